@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kr
+{
+// True when a and b differ by at most one unit of float precision relative to
+// the larger of the two, or when both are closer than the smallest normal float.
+// This is the one comparison the framework uses for "approximately equal".
+bool approximatelyEqual (float a, float b) noexcept;
+} // namespace kr
