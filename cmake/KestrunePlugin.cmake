@@ -23,3 +23,19 @@ function(kr_add_plugin target)
     target_sources(${target} PRIVATE ${KR_SOURCES})
     target_link_libraries(${target} PRIVATE ${KR_LINK} kr_framework kr_juce)
 endfunction()
+
+# kr_add_product_library(<name>)
+#
+# The product library kr_<name>: every .cpp below the product folder except the
+# plug-in entry file PluginEntry.cpp. Tests in tests/products/<name> link it.
+function(kr_add_product_library name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/PluginEntry\\.cpp$")
+    if(NOT sources)
+        return()
+    endif()
+    add_library(kr_${name} STATIC ${sources})
+    target_include_directories(kr_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(kr_${name} PUBLIC kr_framework)
+    target_compile_options(kr_${name} PRIVATE -Wall -Wextra)
+endfunction()
