@@ -1,0 +1,27 @@
+#pragma once
+
+// End-to-end access to the product's built VST3 bundle, loaded through JUCE's
+// VST3 hosting as a DAW would load it. Product test executables get the bundle
+// path as KR_VST3_BUNDLE once the product has a plug-in target.
+#include <HostedPlugin.h>
+#include <RenderJob.h>
+
+#include <gtest/gtest.h>
+
+namespace krtest
+{
+inline std::unique_ptr<juce::AudioPluginInstance> loadProductPlugin (double sampleRate = 48000.0, int blockSize = 512)
+{
+#ifdef KR_VST3_BUNDLE
+    juce::String error;
+    auto plugin = kr::render::HostedPlugin::loadVst3 (juce::File (KR_VST3_BUNDLE), sampleRate, blockSize, error);
+    if (plugin == nullptr)
+        ADD_FAILURE() << error;
+    return plugin;
+#else
+    juce::ignoreUnused (sampleRate, blockSize);
+    ADD_FAILURE() << "This product has no VST3 target yet";
+    return nullptr;
+#endif
+}
+} // namespace krtest

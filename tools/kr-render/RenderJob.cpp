@@ -1,0 +1,237 @@
+#include "RenderJob.h"
+
+#include "HostedPlugin.h"
+#include "TestSignals.h"
+
+#include <cmath>
+
+namespace kr::render
+{
+namespace
+{
+bool fillInput (const juce::File& file,
+                const juce::String& signal,
+                juce::AudioBuffer<float>& buffer,
+                double sampleRate,
+                juce::String& errorMessage)
+{
+    if (file != juce::File())
+    {
+        juce::AudioBuffer<float> read;
+        double fileRate = 0.0;
+        if (! RenderJob::readWav (file, read, fileRate, errorMessage))
+            return false;
+        buffer.clear();
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+        {
+            const int source = juce::jmin (c, read.getNumChannels() - 1);
+            buffer.copyFrom (c, 0, read, source, 0, juce::jmin (buffer.getNumSamples(), read.getNumSamples()));
+        }
+        return true;
+    }
+    return TestSignals::generate (signal, buffer, sampleRate, errorMessage);
+}
+
+juce::MidiBuffer loadMidi (const RenderOptions& options, juce::String& errorMessage, bool& ok)
+{
+    ok = true;
+    if (options.midiFile == juce::File())
+        return options.demoPhrase ? TestSignals::demoPhrase (options.sampleRate, options.seconds) : juce::MidiBuffer();
+
+    juce::FileInputStream stream (options.midiFile);
+    juce::MidiFile midiFile;
+    if (! stream.openedOk() || ! midiFile.readFrom (stream))
+    {
+        ok = false;
+        errorMessage = "Could not read MIDI file " + options.midiFile.getFullPathName();
+        return {};
+    }
+    midiFile.convertTimestampTicksToSeconds();
+
+    juce::MidiBuffer midi;
+    for (int t = 0; t < midiFile.getNumTracks(); ++t)
+        for (const auto* event : *midiFile.getTrack (t))
+            if (! event->message.isMetaEvent())
+                midi.addEvent (event->message, (int) std::round (event->message.getTimeStamp() * options.sampleRate));
+    return midi;
+}
+} // namespace
+
+bool RenderJob::applyParameters (juce::AudioPluginInstance& plugin,
+                                 const juce::StringPairArray& parameters,
+                                 juce::String& errorMessage)
+{
+    for (const auto& name : parameters.getAllKeys())
+    {
+        juce::AudioProcessorParameter* found = nullptr;
+        for (auto* parameter : plugin.getParameters())
+            if (parameter->getName (1024) == name)
+                found = parameter;
+        if (found == nullptr)
+        {
+            errorMessage = "No parameter named \"" + name + "\"";
+            return false;
+        }
+        found->setValueNotifyingHost (found->getValueForText (parameters[name]));
+    }
+    return true;
+}
+
+RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOptions& options)
+{
+    RenderResult result;
+    const bool hasInput = plugin.getBusCount (true) > 0;
+    const bool wantsSideChain = options.sideChainSignal.isNotEmpty() || options.sideChainFile != juce::File();
+    const int sideChannels = wantsSideChain ? options.inputChannels : 0;
+
+    if (! HostedPlugin::configureBuses (plugin, hasInput ? options.inputChannels : 0, options.outputChannels, sideChannels))
+    {
+        result.error = "The plug-in refuses the requested channel layout";
+        return result;
+    }
+
+    const int maxBlock = options.blockSizes.empty() ? options.blockSize
+                                                    : *std::max_element (options.blockSizes.begin(), options.blockSizes.end());
+    plugin.setRateAndBufferSizeDetails (options.sampleRate, maxBlock);
+
+    if (options.stateFile != juce::File())
+    {
+        juce::MemoryBlock state;
+        if (! options.stateFile.loadFileAsData (state))
+        {
+            result.error = "Could not read state file " + options.stateFile.getFullPathName();
+            return result;
+        }
+        plugin.setStateInformation (state.getData(), (int) state.getSize());
+    }
+    if (options.program >= 0)
+    {
+        if (options.program >= plugin.getNumPrograms())
+        {
+            result.error = "Program " + juce::String (options.program) + " out of range (" + juce::String (plugin.getNumPrograms()) + " programs)";
+            return result;
+        }
+        plugin.setCurrentProgram (options.program);
+    }
+    if (! applyParameters (plugin, options.parameters, result.error))
+        return result;
+
+    plugin.prepareToPlay (options.sampleRate, maxBlock);
+
+    const auto totalSamples = (int) std::round (options.seconds * options.sampleRate);
+    const int mainInputs = plugin.getMainBusNumInputChannels();
+    const int totalInputs = plugin.getTotalNumInputChannels();
+    const int totalOutputs = plugin.getTotalNumOutputChannels();
+
+    juce::AudioBuffer<float> input (juce::jmax (1, mainInputs), totalSamples);
+    juce::AudioBuffer<float> sideChain (juce::jmax (1, totalInputs - mainInputs), totalSamples);
+    input.clear();
+    sideChain.clear();
+    if (mainInputs > 0 && ! fillInput (options.inputFile, options.inputSignal, input, options.sampleRate, result.error))
+        return result;
+    if (wantsSideChain && ! fillInput (options.sideChainFile, options.sideChainSignal, sideChain, options.sampleRate, result.error))
+        return result;
+
+    bool midiOk = true;
+    const auto midi = plugin.acceptsMidi() ? loadMidi (options, result.error, midiOk) : juce::MidiBuffer();
+    if (! midiOk)
+        return result;
+
+    result.output.setSize (totalOutputs, totalSamples);
+    result.output.clear();
+    juce::AudioBuffer<float> block (juce::jmax (totalInputs, totalOutputs), maxBlock);
+    juce::MidiBuffer blockMidi;
+
+    size_t sizeIndex = 0;
+    for (int position = 0; position < totalSamples;)
+    {
+        int size = options.blockSizes.empty() ? options.blockSize : options.blockSizes[sizeIndex++ % options.blockSizes.size()];
+        size = juce::jmin (size, totalSamples - position);
+
+        block.setSize (block.getNumChannels(), size, false, false, true);
+        block.clear();
+        for (int c = 0; c < mainInputs; ++c)
+            block.copyFrom (c, 0, input, c, position, size);
+        for (int c = mainInputs; c < totalInputs; ++c)
+            block.copyFrom (c, 0, sideChain, c - mainInputs, position, size);
+
+        blockMidi.clear();
+        blockMidi.addEvents (midi, position, size, -position);
+
+        plugin.processBlock (block, blockMidi);
+
+        for (int c = 0; c < totalOutputs; ++c)
+            result.output.copyFrom (c, position, block, c, 0, size);
+        position += size;
+    }
+    plugin.releaseResources();
+
+    // Latency can be reported after the message thread has run.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    result.latencySamples = plugin.getLatencySamples();
+
+    double sumSquares = 0.0;
+    for (int c = 0; c < result.output.getNumChannels(); ++c)
+    {
+        for (int i = 0; i < totalSamples; ++i)
+        {
+            const float value = result.output.getSample (c, i);
+            if (! std::isfinite (value))
+            {
+                ++result.nonFiniteSamples;
+                continue;
+            }
+            result.peak = juce::jmax (result.peak, std::abs (value));
+            sumSquares += (double) value * value;
+        }
+    }
+    const auto count = (double) juce::jmax (1, result.output.getNumChannels() * totalSamples);
+    result.rms = (float) std::sqrt (sumSquares / count);
+    result.ok = true;
+    return result;
+}
+
+bool RenderJob::writeWav (const juce::AudioBuffer<float>& buffer,
+                          double sampleRate,
+                          const juce::File& file,
+                          juce::String& errorMessage)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+    {
+        errorMessage = "Could not write " + file.getFullPathName();
+        return false;
+    }
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
+                                                                          (unsigned int) buffer.getNumChannels(),
+                                                                          32, {}, 0));
+    if (writer == nullptr)
+    {
+        errorMessage = "Could not create a WAV writer for " + file.getFullPathName();
+        return false;
+    }
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+bool RenderJob::readWav (const juce::File& file,
+                         juce::AudioBuffer<float>& buffer,
+                         double& sampleRate,
+                         juce::String& errorMessage)
+{
+    auto stream = file.existsAsFile() ? file.createInputStream() : nullptr;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? wav.createReaderFor (stream.release(), true) : nullptr);
+    if (reader == nullptr)
+    {
+        errorMessage = "Could not read WAV file " + file.getFullPathName();
+        return false;
+    }
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+    sampleRate = reader->sampleRate;
+    return true;
+}
+} // namespace kr::render

@@ -1,0 +1,168 @@
+// kr-render: renders audio through one of our VST3 plug-ins, loaded the way a
+// DAW loads it, and prints latency, peak and RMS of the result.
+#include "HostedPlugin.h"
+#include "RenderJob.h"
+
+#include <iostream>
+
+namespace
+{
+void printUsage()
+{
+    std::cout <<
+        "usage: kr-render PLUGIN.vst3 [options]\n"
+        "  --out FILE.wav         write the rendered output (32-bit float WAV)\n"
+        "  --rate HZ              sample rate (48000)\n"
+        "  --block N              block size (512); --blocks 1,7,512 cycles sizes\n"
+        "  --seconds S            length (4)\n"
+        "  --channels N           output channels (2); --inputs N input channels (2)\n"
+        "  --program N            select factory program N first\n"
+        "  --state FILE           load a saved state chunk first\n"
+        "  --param NAME=TEXT      set a parameter by name from a value text (repeatable)\n"
+        "  --midi FILE.mid        play a MIDI file (instruments); default: a demo phrase\n"
+        "  --no-demo              no MIDI at all\n"
+        "  --input FILE.wav       process a WAV file (effects)\n"
+        "  --signal SPEC          process a test signal: sine:F[:dB], square:F[:dB],\n"
+        "                         noise[:dB], impulse, silence, dc[:level], sweep[:dB]\n"
+        "  --sidechain FILE.wav|SPEC  feed the side-chain input\n"
+        "  --list                 list programs and parameters, then stop\n";
+}
+
+juce::File fileArgument (const juce::String& text)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (text);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    if (args.isEmpty() || args.contains ("--help") || args.contains ("-h"))
+    {
+        printUsage();
+        return args.isEmpty() ? 1 : 0;
+    }
+
+    kr::render::RenderOptions options;
+    juce::File pluginFile = fileArgument (args[0]);
+    juce::File outFile;
+    bool listOnly = false;
+
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const auto next = [&]() -> juce::String
+        {
+            if (i + 1 >= args.size())
+            {
+                std::cerr << "kr-render: " << arg << " needs a value\n";
+                std::exit (1);
+            }
+            return args[++i];
+        };
+
+        if (arg == "--out") outFile = fileArgument (next());
+        else if (arg == "--rate") options.sampleRate = next().getDoubleValue();
+        else if (arg == "--block") options.blockSize = next().getIntValue();
+        else if (arg == "--blocks")
+            for (const auto& size : juce::StringArray::fromTokens (next(), ",", ""))
+                options.blockSizes.push_back (size.getIntValue());
+        else if (arg == "--seconds") options.seconds = next().getDoubleValue();
+        else if (arg == "--channels") options.outputChannels = next().getIntValue();
+        else if (arg == "--inputs") options.inputChannels = next().getIntValue();
+        else if (arg == "--program") options.program = next().getIntValue();
+        else if (arg == "--state") options.stateFile = fileArgument (next());
+        else if (arg == "--param")
+        {
+            const auto setting = next();
+            if (! setting.contains ("="))
+            {
+                std::cerr << "kr-render: --param takes NAME=TEXT\n";
+                return 1;
+            }
+            options.parameters.set (setting.upToFirstOccurrenceOf ("=", false, false),
+                                    setting.fromFirstOccurrenceOf ("=", false, false));
+        }
+        else if (arg == "--midi") options.midiFile = fileArgument (next());
+        else if (arg == "--no-demo") options.demoPhrase = false;
+        else if (arg == "--input") options.inputFile = fileArgument (next());
+        else if (arg == "--signal") options.inputSignal = next();
+        else if (arg == "--sidechain")
+        {
+            const auto value = next();
+            if (fileArgument (value).existsAsFile())
+                options.sideChainFile = fileArgument (value);
+            else
+                options.sideChainSignal = value;
+        }
+        else if (arg == "--list") listOnly = true;
+        else
+        {
+            std::cerr << "kr-render: unknown option " << arg << "\n";
+            printUsage();
+            return 1;
+        }
+    }
+
+    const bool badNumbers = options.sampleRate < 8000.0 || options.sampleRate > 768000.0 || options.blockSize < 1
+                            || options.seconds <= 0.0 || options.seconds > 3600.0 || options.outputChannels < 1
+                            || options.outputChannels > 64 || options.inputChannels < 0 || options.inputChannels > 64;
+    for (auto size : options.blockSizes)
+        if (size < 1)
+        {
+            std::cerr << "kr-render: block sizes must be positive\n";
+            return 1;
+        }
+    if (badNumbers)
+    {
+        std::cerr << "kr-render: rate, block, seconds or channel count out of range\n";
+        return 1;
+    }
+
+    juce::String error;
+    auto plugin = kr::render::HostedPlugin::loadVst3 (pluginFile, options.sampleRate, options.blockSize, error);
+    if (plugin == nullptr)
+    {
+        std::cerr << "kr-render: " << error << "\n";
+        return 2;
+    }
+
+    std::cout << "plug-in: " << plugin->getName() << "\n";
+    if (listOnly)
+    {
+        for (int p = 0; p < plugin->getNumPrograms(); ++p)
+            std::cout << "program " << p << ": " << plugin->getProgramName (p) << "\n";
+        for (auto* parameter : plugin->getParameters())
+            std::cout << "parameter " << parameter->getParameterIndex() << ": " << parameter->getName (1024)
+                      << " = " << parameter->getCurrentValueAsText() << "\n";
+        return 0;
+    }
+
+    const auto result = kr::render::RenderJob::run (*plugin, options);
+    if (! result.ok)
+    {
+        std::cerr << "kr-render: " << result.error << "\n";
+        return 2;
+    }
+
+    std::cout << "latency: " << result.latencySamples << " samples\n"
+              << "peak: " << juce::String (juce::Decibels::gainToDecibels (result.peak, -160.0f), 2) << " dBFS\n"
+              << "rms: " << juce::String (juce::Decibels::gainToDecibels (result.rms, -160.0f), 2) << " dBFS\n"
+              << "non-finite samples: " << result.nonFiniteSamples << "\n";
+
+    if (outFile != juce::File())
+    {
+        if (! kr::render::RenderJob::writeWav (result.output, options.sampleRate, outFile, error))
+        {
+            std::cerr << "kr-render: " << error << "\n";
+            return 2;
+        }
+        std::cout << "wrote: " << outFile.getFullPathName() << "\n";
+    }
+    return result.nonFiniteSamples > 0 ? 3 : 0;
+}
