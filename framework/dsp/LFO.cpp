@@ -1,0 +1,179 @@
+#include "LFO.h"
+
+
+#include <core/ApproximatelyEqual.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace CDSP
+{
+namespace
+{
+// Below this a smoother stage is flushed to zero: far under any audible or
+// visible level, far above the denormal range.
+constexpr float flushLevel = 1e-20f;
+
+inline float flushTiny (float x) noexcept
+{
+    return std::abs (x) < flushLevel ? 0.0f : x;
+}
+} // namespace
+
+LFO::LFO()
+{
+    cascadeFactor = static_cast<float> (std::sqrt (std::cbrt (2.0) - 1.0));
+    updateCoefficients();
+    stage1 = stage2 = stage3 = 0.0f;
+    elapsed = 0.0;
+    phase = 0.0;
+    state = delayTime > 0.0f ? delaying : running;
+}
+
+void LFO::updateCoefficients() noexcept
+{
+    const double rate = std::max (1.0, double (sampleRate));
+    increment = static_cast<float> (double (frequency) * double (tableSize) / rate);
+
+    const double twoPi = 6.283185307179586;
+    const double samplesPerTimeConstant = double (cascadeFactor) / (std::max (1.0, double (smoothingFrequency)) * twoPi) * double (sampleRate);
+    smoothingCoeff = static_cast<float> (std::exp (-1.0 / std::max (1.0, samplesPerTimeConstant)));
+
+    inverseSampleRate = static_cast<float> (1.0 / rate);
+}
+
+bool LFO::setSampleRate (float newSampleRate) noexcept
+{
+    if (kr::approximatelyEqual (newSampleRate, sampleRate))
+        return true;
+
+    sampleRate = newSampleRate;
+    updateCoefficients();
+    return false;
+}
+
+void LFO::setFrequency (float hz) noexcept
+{
+    if (kr::approximatelyEqual (hz, frequency))
+        return;
+
+    frequency = hz;
+    const float size = static_cast<float> (tableSize);
+    increment = std::min (size * 0.5f, size * hz / std::max (1.0f, sampleRate));
+}
+
+void LFO::setSmoothingFrequency (float hz) noexcept
+{
+    if (kr::approximatelyEqual (hz, smoothingFrequency))
+        return;
+
+    smoothingFrequency = hz;
+    updateCoefficients();
+}
+
+void LFO::setPhaseOffset (float cycles) noexcept
+{
+    const float size = static_cast<float> (tableSize);
+    phaseOffset = cycles >= 0.0f ? size * cycles : size * (cycles + 1.0f);
+}
+
+void LFO::setOneShot (float cycles) noexcept
+{
+    if (cycles > 0.0f)
+    {
+        endPhase = static_cast<float> (tableSize) * cycles;
+        return;
+    }
+
+    endPhase = -1.0f;
+
+    if (state == finished)
+        state = running;
+}
+
+void LFO::restart() noexcept
+{
+    phase = 0.0;
+    elapsed = 0.0;
+    state = delayTime > 0.0f ? delaying : running;
+}
+
+void LFO::reset() noexcept
+{
+    restart();
+    stage1 = stage2 = stage3 = 0.0f;
+}
+
+void LFO::setPosition (double cycles) noexcept
+{
+    state = running;
+    phase = (cycles - std::floor (cycles)) * double (tableSize);
+
+    // Rounding can land exactly on the table size.
+    if (phase >= double (tableSize))
+        phase = 0.0;
+}
+
+float LFO::readTable (double position) const noexcept
+{
+    const std::uint32_t mask = tableSize - 1;
+    const float* data = table.get();
+
+    // floor rather than truncation keeps negative positions on the right entries.
+    if (interpolate)
+    {
+        const double whole = std::floor (position);
+        const auto fraction = static_cast<float> (position - whole);
+        const auto i = static_cast<std::uint32_t> (static_cast<std::int64_t> (whole));
+        return (1.0f - fraction) * data[i & mask] + fraction * data[(i + 1) & mask];
+    }
+
+    const auto nearest = static_cast<std::uint32_t> (static_cast<std::int64_t> (std::floor (position + 0.5)));
+    return data[nearest & mask];
+}
+
+float LFO::advance (float rate) noexcept
+{
+    const double size = double (tableSize);
+
+    if (state == running)
+    {
+        const double x = phase + double (rate * increment);
+
+        if (endPhase <= 0.0f)
+        {
+            phase = x > size ? x - size : x;
+
+            // Fast modulation or a negative rate can leave the cycle; bring it back.
+            if (phase < 0.0 || phase > size)
+                phase -= std::floor (phase / size) * size;
+        }
+        else if (x >= double (endPhase))
+        {
+            phase = endPhase;
+            state = finished;
+        }
+        else
+        {
+            phase = x;
+        }
+    }
+    else if (state == delaying)
+    {
+        if (elapsed >= double (delayTime))
+            state = running;
+        else
+            elapsed += double (inverseSampleRate);
+    }
+
+    float value = readTable (phase + double (phaseOffset));
+
+    if (unipolar)
+        value = (value + gain) * 0.5f;
+
+    stage1 = flushTiny ((stage1 - value) * smoothingCoeff + value);
+    stage2 = flushTiny ((stage2 - stage1) * smoothingCoeff + stage1);
+    stage3 = flushTiny ((stage3 - stage2) * smoothingCoeff + stage2);
+    return stage3;
+}
+} // namespace CDSP
