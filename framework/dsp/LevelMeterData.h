@@ -75,7 +75,8 @@ public:
     float getPowerState (int channel) const noexcept { return powerState[channel]; }
 
 private:
-    void startNewReadingIfConsumed() noexcept;
+    // Clears the consumed flag; true when the next values start a new reading.
+    bool startNewReadingIfConsumed() noexcept;
 
     // The settings the reader also looks at are atomic too, so that a change of
     // mode or channel count on the audio thread is never a data race.

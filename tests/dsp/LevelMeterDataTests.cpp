@@ -174,9 +174,10 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
     std::vector<float> readings;
     while (! done.load())
     {
+        const bool anyWritten = written.load() > 0;
         const float r = meter.getPeak (0);
         meter.markConsumed();
-        if (written.load() > 0)
+        if (anyWritten)
         {
             readings.push_back (r);
             polls.fetch_add (1);
@@ -187,6 +188,8 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
 
     ASSERT_GT (readings.size(), 10u);
     int distinct = 0;
+    for (size_t i = 0; i < readings.size(); ++i)
+        ASSERT_GT (readings[i], 0.0f) << "a restarted reading is never published before it covers a block";
     for (size_t i = 1; i < readings.size(); ++i)
     {
         ASSERT_LE (readings[i], readings[i - 1]) << "a reading may not grow while blocks get quieter";
