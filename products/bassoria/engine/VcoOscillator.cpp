@@ -1,0 +1,199 @@
+#include "VcoOscillator.h"
+
+#include <core/ApproximatelyEqual.h>
+#include <dsp/FastMath.h>
+
+#include <algorithm>
+#include <cmath>
+
+VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, int maximumChannels)
+    : waveform (waveformToUse)
+    , numChannels ((uint8_t) std::min (channels, maximumChannels))
+    , maxChannels ((uint8_t) maximumChannels)
+    , outputs ((size_t) std::max ({ maximumChannels, waveformToUse.getMaxChannels(), 1 }), 0.0f)
+{
+    setPitch (64.0f);
+    update();
+    reset (true, true);
+}
+
+void VcoOscillator::updateFrequency()
+{
+    const float exponent = std::clamp ((pitch - 69.0f) / 12.0f, -30.0f, 30.0f);
+    frequencyHz = 440.0f * fastExp2 (exponent);
+    increment = std::min (frequencyHz * cycle / sampleRate, cycle * 0.5f);
+}
+
+void VcoOscillator::update()
+{
+    incrementPerHz = cycle / sampleRate;
+    updateFrequency();
+
+    const int rampLength = (int) (sampleRate * 0.001f + 0.5f);
+    pulseWidthRamp.setRampLength (rampLength);
+    unisonLevelRamp.setRampLength (rampLength);
+
+    // Pairs of unison phases sit symmetrically around the main pitch, each pair further out.
+    const float divisor = (float) std::max ((int) unisonCount, 1);
+    for (int i = 0; i < maxUnison; ++i)
+    {
+        const float sign = (i & 1) == 0 ? 1.0f : -1.0f;
+        detuneRatios[i] = 1.0f + (sign * (float) (2 * i + 1) + 1.0f) * 0.25f * 0.008f * detune * 6.0f / divisor;
+    }
+
+    selectTables();
+}
+
+void VcoOscillator::selectTables()
+{
+    float p = pitch;
+    // Phase modulation widens the spectrum: pick tables for the highest frequency it reaches.
+    if (fmDepth > 0.0f)
+    {
+        const float widened = std::min ((2.0f * fmDepth * fmRatio * frequencyHz + 18000.0f) / 18000.0f, 1073741824.0f);
+        p += 12.0f * fastLog2 (widened);
+    }
+
+    float position;
+    if (p <= 20.0f)
+        position = 0.0f;
+    else if (p < 111.0f)
+        position = (p - 20.0f) * OscillatorWaveform::levelFactor;
+    else
+        position = 31.0f;
+
+    lowLevel = std::clamp ((int) position, 0, OscillatorWaveform::numLevels - 1);
+    levelFraction = position - (float) lowLevel;
+    highLevel = std::min (lowLevel + 1, OscillatorWaveform::numLevels - 1);
+
+    for (int s = 0; s < OscillatorWaveform::numSubTables; ++s)
+    {
+        lowSet[s] = waveform.subTable (lowLevel, s);
+        highSet[s] = waveform.subTable (highLevel, s);
+    }
+}
+
+void VcoOscillator::setPitch (float semitones)
+{
+    if (kr::approximatelyEqual (semitones, pitch))
+        return;
+
+    pitch = semitones;
+    updateFrequency();
+    selectTables();
+}
+
+void VcoOscillator::setFm (float ratio, float depthCycles)
+{
+    if (kr::approximatelyEqual (ratio, fmRatio) && kr::approximatelyEqual (depthCycles, fmDepth))
+        return;
+
+    fmRatio = ratio;
+    fmDepth = depthCycles;
+    selectTables();
+}
+
+void VcoOscillator::setDetune (float amount)
+{
+    if (kr::approximatelyEqual (amount, detune))
+        return;
+
+    detune = amount;
+    update();
+}
+
+void VcoOscillator::setUnisonCount (int count)
+{
+    int n = count & 0xFE;
+    if (n >= 14 || count < 0)
+        n = maxUnison;
+
+    if (n == unisonCount)
+        return;
+
+    unisonCount = (uint8_t) n;
+    update();
+}
+
+void VcoOscillator::setNumChannels (int n)
+{
+    if (n == numChannels || n > maxChannels || n < 0)
+        return;
+
+    numChannels = (uint8_t) n;
+    update();
+    reset (true, true);
+}
+
+void VcoOscillator::setSampleRate (float fs)
+{
+    if (kr::approximatelyEqual (fs, sampleRate) || ! (fs > 0.0f))
+        return;
+
+    sampleRate = fs;
+    update();
+    reset (true, true);
+}
+
+void VcoOscillator::reset (bool resetPhases, bool resetRamps)
+{
+    if (resetRamps)
+    {
+        pulseWidthRamp.jumpToTarget();
+        unisonLevelRamp.jumpToTarget();
+        std::fill (outputs.begin(), outputs.end(), 0.0f);
+    }
+
+    if (resetPhases)
+    {
+        phases[0] = 0.0f;
+        const int n = unisonCount;
+        const float spacing = cycle / (float) std::max (n, 1);
+        for (int i = 1; i <= maxUnison; ++i)
+            phases[i] = i <= n ? wrap ((float) i * spacing) : 0.0f;
+        fmPhase = 0.0f;
+    }
+}
+
+bool VcoOscillator::syncTo (float masterPhase, float masterIncrement) noexcept
+{
+    if (! (masterPhase < masterIncrement && masterIncrement > 0.0f))
+        return false;
+
+    const float g = masterPhase * increment / masterIncrement;
+    phases[0] = wrap (g);
+
+    const int n = unisonCount;
+    for (int m = 0; m < n; ++m)
+        phases[m + 1] = wrap (g * detuneRatios[m] + (float) m * cycle / (float) n);
+
+    fmPhase = wrap (g * fmRatio);
+    return true;
+}
+
+void VcoOscillator::tick() noexcept
+{
+    const float pulseWidth = pulseWidthRamp.advance();
+    const float unisonLevel = unisonLevelRamp.advance();
+    const int n = unisonCount;
+
+    phases[0] = wrap (phases[0] + increment);
+
+    if (unisonLevel > 0.0f || unisonLevelRamp.getTarget() > 0.0f)
+        for (int i = 1; i <= n; ++i)
+            phases[i] = wrap (phases[i] + detuneRatios[i - 1] * increment);
+
+    const float* renderPhases = phases;
+    if (fmDepth > 0.0f)
+    {
+        fmPhase = wrap (fmPhase + fmRatio * increment);
+        const float s = fmPhase / cycle - 0.5f;
+        const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
+        for (int i = 0; i <= n; ++i)
+            modulatedPhases[i] = wrap (phases[i] + deviation);
+        renderPhases = modulatedPhases;
+    }
+
+    waveform.render (lowSet, highSet, renderPhases, levelFraction, pulseWidth, unisonLevel,
+                     outputs.data(), n, spread != 0);
+}

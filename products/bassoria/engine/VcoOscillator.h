@@ -1,0 +1,109 @@
+#pragma once
+
+#include "OscillatorWaveform.h"
+
+#include <dsp/LinearRamp.h>
+
+#include <cmath>
+
+#include <vector>
+
+/** One oscillator of a voice: a phase accumulator in table samples (4096 per cycle), up to twelve
+    detuned unison phases, a sine phase modulator of its own and the pair of table levels that
+    suits its pitch. Each tick advances the phases and renders the band-limited kernel of the
+    shared OscillatorWaveform into one value per channel. Phases always stay in [0, 4096); the
+    increment never exceeds half a cycle per sample. Allocates only at construction.
+*/
+class VcoOscillator
+{
+public:
+    static constexpr int maxUnison = 12;
+    static constexpr float cycle = (float) OscillatorWaveform::tableSize;
+
+    VcoOscillator (OscillatorWaveform& waveform, int numChannels, int maxChannels);
+
+    /** Recomputes increment, ramp lengths, detune ratios and the table levels. */
+    void update();
+
+    void setPitch (float semitones);
+    void setFm (float ratio, float depthCycles);
+    void setDetune (float amount);
+    /** Masked to an even count; 14 and above become 12. */
+    void setUnisonCount (int count);
+    void setSpread (bool shouldSpread) { spread = shouldSpread ? 1 : 0; }
+    void setPulseWidth (float x) { pulseWidthRamp.setTarget (x); }
+    void setUnisonLevel (float x) { unisonLevelRamp.setTarget (x); }
+    void setNumChannels (int n);
+    void setSampleRate (float fs);
+
+    /** Ramps: snap both ramps to their targets and clear the outputs. Phases: main and FM phases 0,
+        unison phases spread evenly over the cycle. */
+    void reset (bool phases, bool ramps);
+
+    /** Advances one sample and renders it into getOutputs(). */
+    void tick() noexcept;
+
+    /** Hard sync to a master oscillator: when the master wrapped during its last sample (phase
+        below its increment), restarts this oscillator's phases at the matching point of its own
+        cycle. Returns true when it restarted. */
+    bool syncTo (float masterPhase, float masterIncrement) noexcept;
+
+    const float* getOutputs() const noexcept { return outputs.data(); }
+    float getMainPhase() const noexcept { return phases[0]; }
+    float getUnisonPhase (int i) const noexcept { return phases[i]; } // i = 1..12
+    float getFmPhase() const noexcept { return fmPhase; }
+    float getIncrement() const noexcept { return increment; }
+    float getFrequencyHz() const noexcept { return frequencyHz; }
+    float getDetuneRatio (int i) const noexcept { return detuneRatios[i]; } // i = 0..11
+    int getUnisonCount() const noexcept { return unisonCount; }
+    int getLowLevel() const noexcept { return lowLevel; }
+    int getHighLevel() const noexcept { return highLevel; }
+    float getLevelFraction() const noexcept { return levelFraction; }
+    float getPulseWidth() const noexcept { return pulseWidthRamp.getCurrent(); }
+    float getUnisonLevel() const noexcept { return unisonLevelRamp.getCurrent(); }
+    int getRampLength() const noexcept { return pulseWidthRamp.getRampLength(); }
+
+    void setMainPhase (float p) noexcept { phases[0] = wrap (p); }
+    void setUnisonPhase (int i, float p) noexcept { phases[i] = wrap (p); }
+    void setFmPhase (float p) noexcept { fmPhase = wrap (p); }
+
+    static float wrap (float y) noexcept
+    {
+        float r = y - std::trunc (y / cycle) * cycle;
+        if (r < 0.0f)
+            r += cycle;
+        if (r >= cycle)
+            r -= cycle;
+        return r;
+    }
+
+private:
+    void updateFrequency();
+    void selectTables();
+
+    OscillatorWaveform& waveform;
+    uint8_t numChannels;
+    uint8_t maxChannels;
+    float sampleRate = 44100.0f;
+    LinearRamp pulseWidthRamp;
+    LinearRamp unisonLevelRamp;
+    float detune = 1.0f;
+    uint8_t unisonCount = maxUnison;
+    uint8_t spread = 1;
+    float pitch = 64.0f;
+    float levelFraction = 0.0f;
+    int lowLevel = 0;
+    int highLevel = 0;
+    const float* lowSet[OscillatorWaveform::numSubTables] = {};
+    const float* highSet[OscillatorWaveform::numSubTables] = {};
+    float fmRatio = 1.0f;
+    float fmDepth = 0.0f;
+    float incrementPerHz = 0.0f;
+    float phases[maxUnison + 1] = {};
+    float modulatedPhases[maxUnison + 1] = {};
+    float increment = 0.0f;
+    float frequencyHz = 0.0f;
+    float detuneRatios[maxUnison] = {};
+    float fmPhase = 0.0f;
+    std::vector<float> outputs;
+};
