@@ -652,3 +652,41 @@ TEST (CDSPBandeonProcessor, OversamplingReducesAliasingOfTheSaturation)
     EXPECT_GT (plain, 1.0e-3);
     EXPECT_LT (oversampled, plain * 0.1);
 }
+
+TEST (CDSPBandeonProcessor, LimiterHoldsTheCeilingAndReportsItsGain)
+{
+    auto engine = makeEngine (48000.0f, 2, 2);
+    engine->setOutputGain (4.0f);
+    EXPECT_TRUE (engine->setLimiterEnabled (true));
+    const Signal loud { sine (200.0, 0.9, 48000.0, 24000), sine (300.0, 0.9, 48000.0, 24000) };
+    const auto output = run (*engine, loud, 2);
+
+    for (const auto& channel : output)
+        for (size_t i = 0; i < channel.size(); ++i)
+            ASSERT_LE (std::abs (channel[i]), 1.0f + 1.0e-5f) << i;
+    EXPECT_GT (rmsDb (output[0], 12000, 24000), -6.0); // limited, not silenced
+
+    EXPECT_LT (engine->getLimiterMeter().getPeak (0), 0.5f);
+    EXPECT_LE (engine->getOutputMeter().getPeak (0), 1.0f + 1.0e-5f);
+    EXPECT_GT (engine->getOutputMeter().getPower (0), 0.1f);
+}
+
+TEST (CDSPBandeonProcessor, BypassFadesToTheDryInputWhileMetersKeepTheProcessedSignal)
+{
+    const float fs = 44100.0f;
+    auto engine = makeEngine (fs, 1, 1);
+    engine->setOutputGain (0.25f);
+    const Signal tone { sine (500.0, 0.8, fs, 8820) };
+    run (*engine, tone, 1);
+
+    const auto output = run (*engine, tone, 1, 512, true);
+    const int latency = engine->getLatencySamples();
+    // 5 ms of crossfade, then the dry input delayed by the latency.
+    for (size_t i = 300; i < tone[0].size(); ++i)
+        ASSERT_NEAR (output[0][i], tone[0][i - (size_t) latency], 1.0e-6f) << i;
+
+    // The meters still show the processed (quarter-level) signal.
+    engine->getOutputMeter().markConsumed();
+    run (*engine, tone, 1, 512, true);
+    EXPECT_NEAR (engine->getOutputMeter().getPeak (0), 0.2f, 0.01f);
+}
