@@ -1,0 +1,233 @@
+#include "PeakLimiter.h"
+
+#include "SampleArrays.h"
+
+#include <core/ApproximatelyEqual.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Followers below this are flushed: 300 dB under the ceiling, far above denormals.
+constexpr float flushLevel = 1e-15f;
+
+float blockCoefficient (std::uint32_t blockSize, float seconds, float sampleRate)
+{
+    return std::exp (-static_cast<float> (blockSize) / std::max (1.0f, seconds * sampleRate));
+}
+} // namespace
+
+PeakLimiter::PeakLimiter (int numChannelsToUse)
+    : numChannels (static_cast<std::uint8_t> (std::clamp (numChannelsToUse, 0, 255)))
+{
+    prepare();
+    reset();
+}
+
+void PeakLimiter::prepare()
+{
+    if (sampleRate < 64000.0f)
+        lookAhead = 64;
+    else if (sampleRate < 128000.0f)
+        lookAhead = 128;
+    else if (sampleRate < 256000.0f)
+        lookAhead = 256;
+    else
+        lookAhead = 512;
+
+    blockSize = lookAhead / numBlocks;
+
+    delay.setNumChannels (numChannels);
+    delay.setNumSamples (static_cast<int> (lookAhead));
+    for (auto* ring : { &window, &blockPeaks, &levels })
+    {
+        ring->setNumChannels (1);
+        ring->setNumSamples (numBlocks);
+    }
+
+    // A raised-sine weighting of the eight block levels; the oldest block gets
+    // no weight, because its peaks have already left the delay.
+    float* w = window.getChannel (0);
+    w[0] = 0.0f;
+    float sum = 0.0f;
+    for (int i = 0; i < numBlocks - 1; ++i)
+    {
+        const double angle = (i + 0.5) * 2.0 * 3.141592653589793 / (numBlocks - 1);
+        w[i + 1] = static_cast<float> (std::sqrt ((1.0 - std::cos (angle)) / 2.0));
+        sum += w[i + 1];
+    }
+    for (int i = 0; i < numBlocks; ++i)
+        w[i] /= sum;
+
+    attackCoeff = blockCoefficient (blockSize, attackTime, sampleRate);
+    releaseCoeff = blockCoefficient (blockSize, releaseTime, sampleRate);
+    holdCoeff = blockCoefficient (blockSize, holdTime, sampleRate);
+    inverseCeiling = 1.0f / ceiling;
+}
+
+void PeakLimiter::reset() noexcept
+{
+    delay.fill (0.0f);
+    blockPeaks.fill (0.0f);
+    levels.fill (0.0f);
+    writeIndex = blockIndex = 0;
+    follower = holdFollower = 0.0f;
+    gain = previousBlockGain = nextBlockGain = minGain = 1.0f;
+}
+
+bool PeakLimiter::setSampleRate (float newSampleRate)
+{
+    if (kr::approximatelyEqual (newSampleRate, sampleRate))
+        return false;
+
+    sampleRate = std::max (1.0f, newSampleRate);
+    prepare();
+
+    if (enabled)
+        reset();
+
+    return true;
+}
+
+bool PeakLimiter::setNumChannels (int n)
+{
+    const auto count = static_cast<std::uint8_t> (std::clamp (n, 0, 255));
+
+    if (count == numChannels)
+        return false;
+
+    numChannels = count;
+    prepare();
+
+    if (enabled)
+        reset();
+
+    return true;
+}
+
+bool PeakLimiter::setEnabled (bool on) noexcept
+{
+    if (on == enabled)
+        return false;
+
+    enabled = on;
+    reset();
+    return true;
+}
+
+void PeakLimiter::setAttackTime (float seconds)
+{
+    if (kr::approximatelyEqual (seconds, attackTime))
+        return;
+
+    attackTime = seconds;
+    prepare();
+}
+
+void PeakLimiter::setReleaseTime (float seconds)
+{
+    if (kr::approximatelyEqual (seconds, releaseTime))
+        return;
+
+    releaseTime = seconds;
+    prepare();
+}
+
+void PeakLimiter::setHoldTime (float seconds)
+{
+    if (kr::approximatelyEqual (seconds, holdTime))
+        return;
+
+    holdTime = seconds;
+    prepare();
+}
+
+void PeakLimiter::setCeiling (float linearCeiling)
+{
+    // A zero or negative ceiling would divide by zero; -200 dB is the floor.
+    const float newCeiling = std::max (1e-10f, linearCeiling);
+
+    if (kr::approximatelyEqual (newCeiling, ceiling))
+        return;
+
+    ceiling = newCeiling;
+    prepare();
+}
+
+void PeakLimiter::process (const float* const* in, float* const* out, int numSamples) noexcept
+{
+    minGain = 1.0f;
+
+    if (! enabled)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            copySamples (out[c], in[c], numSamples);
+        return;
+    }
+
+    float* peaks = blockPeaks.getChannel (0);
+    const float inverseBlockSize = 1.0f / static_cast<float> (blockSize);
+    const std::uint32_t lookAheadMask = lookAhead - 1;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float peak = 0.0f;
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* ring = delay.getChannel (c);
+            // NaN and Inf are muted here: as the last stage of an output they
+            // would otherwise reach the host (and Inf would drive the gain to 0).
+            const float raw = in[c][i];
+            const float x = std::abs (raw) < 1e30f ? raw : 0.0f;
+            const float delayed = ring[writeIndex];
+            ring[writeIndex] = x;
+            out[c][i] = delayed * gain;
+            peak = std::max (peak, std::abs (x));
+        }
+
+        peaks[blockIndex] = std::max (peaks[blockIndex], peak * inverseCeiling);
+
+        const auto positionInBlock = static_cast<float> ((writeIndex & (blockSize - 1)) + 1);
+        gain = previousBlockGain + positionInBlock * inverseBlockSize * (nextBlockGain - previousBlockGain);
+
+        writeIndex = (writeIndex + 1) & lookAheadMask;
+
+        if ((writeIndex & (blockSize - 1)) == 0)
+            endOfBlock();
+    }
+}
+
+void PeakLimiter::endOfBlock() noexcept
+{
+    float* peaks = blockPeaks.getChannel (0);
+    float* level = levels.getChannel (0);
+    const float* w = window.getChannel (0);
+
+    float m = peaks[0];
+    for (int j = 1; j < numBlocks; ++j)
+        m = std::max (m, peaks[j]);
+
+    const float c = m >= follower ? attackCoeff : releaseCoeff;
+    follower = (follower - m) * c + m;
+    holdFollower = (holdFollower - m) * holdCoeff + m;
+
+    if (follower < flushLevel)
+        follower = 0.0f;
+    if (holdFollower < flushLevel)
+        holdFollower = 0.0f;
+
+    level[blockIndex] = std::max (m, std::max (follower, holdFollower));
+
+    float smoothed = 1e-5f;
+    for (int j = 0; j < numBlocks; ++j)
+        smoothed += level[(blockIndex + 1 + static_cast<std::uint32_t> (j)) & (numBlocks - 1)] * w[j];
+
+    previousBlockGain = nextBlockGain;
+    nextBlockGain = smoothed > 1.0f ? 1.0f / smoothed : 1.0f;
+    minGain = std::min (minGain, nextBlockGain);
+
+    blockIndex = (blockIndex + 1) & (numBlocks - 1);
+    peaks[blockIndex] = 0.0f;
+}
