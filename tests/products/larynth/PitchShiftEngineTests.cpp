@@ -15,7 +15,7 @@ using namespace larynthtest;
 // the switches made during playback never allocate.
 namespace
 {
-std::atomic<long> watchedAllocations { 0 };
+std::atomic<long> watchedAllocations{ 0 };
 thread_local bool watchingAllocations = false;
 
 struct AllocationWatch
@@ -116,7 +116,8 @@ void switchLfoOff (PitchShiftEngine& engine)
 
 bool allFinite (const std::vector<float>& x)
 {
-    return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+    return std::all_of (x.begin(), x.end(), [] (float v)
+                        { return std::isfinite (v); });
 }
 } // namespace
 
@@ -544,9 +545,11 @@ TEST (PitchShiftEngine, FormantCorrectionSilencesAFullyPannedAwayChannel)
     const auto n = engine.getGrainSize();
     engine.correctFormants (2.0f);
     const auto* right = engine.getGrain (1);
-    EXPECT_TRUE (std::all_of (right, right + n, [] (float v) { return v == 0.0f; }));
+    EXPECT_TRUE (std::all_of (right, right + n, [] (float v)
+                              { return v == 0.0f; }));
     const auto* left = engine.getGrain (0);
-    EXPECT_TRUE (std::any_of (left, left + n, [] (float v) { return v != 0.0f; }));
+    EXPECT_TRUE (std::any_of (left, left + n, [] (float v)
+                              { return v != 0.0f; }));
 }
 
 // Formant correction on a vowel shifted up: at amount 1 the envelope peaks stay where
@@ -629,7 +632,7 @@ TEST (PitchShiftEngine, ProcessingAndSwitchesDuringPlaybackNeverAllocate)
     engine.setLfo (1, 2.0f, 0.0f);
     engine.setLfoTuneDepth (3.0f);
     const auto input = vowel (180.0, 700.0, 1800.0, 44100.0, 6000);
-    std::vector<std::vector<float>> stereo { input, input };
+    std::vector<std::vector<float>> stereo{ input, input };
     std::vector<float> in (2), out (2);
     const float* inputs[] = { &in[0], &in[1] };
     float* outputs[] = { &out[0], &out[1] };
