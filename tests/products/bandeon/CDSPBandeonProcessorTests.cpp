@@ -410,18 +410,26 @@ TEST (CDSPBandeonProcessor, NoNonFiniteOutputAtAnyRateOrInput)
 
 TEST (CDSPBandeonProcessor, NonFiniteInputDoesNotPoisonTheEngine)
 {
-    auto engine = makeEngine (44100.0f, 1, 1);
-    const float crossover = 1000.0f;
-    engine->setCrossovers (&crossover, 1, CDSP::IIRFilterBank::fourthOrder);
-    engine->setBandCurve (0, 0, false, 0.0f, 4.0f, -20.0f, 1.0f, 100.0f);
+    for (bool hq : { false, true })
+    {
+        auto engine = makeEngine (44100.0f, 1, 1, hq, 1);
+        const float crossover = 1000.0f;
+        engine->setCrossovers (&crossover, 1, CDSP::IIRFilterBank::fourthOrder);
+        engine->setBandCurve (0, 0, false, 0.0f, 4.0f, -20.0f, 1.0f, 100.0f);
+        engine->setBandSideChain (1, true);
 
-    Signal bad { std::vector<float> (500, 0.1f) };
-    bad[0][100] = std::numeric_limits<float>::quiet_NaN();
-    bad[0][101] = std::numeric_limits<float>::infinity();
-    run (*engine, bad, 1);
+        Signal bad { std::vector<float> (500, 0.1f), std::vector<float> (500, 0.1f) };
+        bad[0][100] = std::numeric_limits<float>::quiet_NaN();
+        bad[0][101] = std::numeric_limits<float>::infinity();
+        bad[1][300] = std::numeric_limits<float>::quiet_NaN();
+        const auto during = run (*engine, bad, 1);
+        expectFinite (during, hq ? "during, oversampled" : "during");
 
-    const auto after = run (*engine, Signal { sine (300.0, 0.5, 44100.0, 4410) }, 1);
-    expectFinite (after, "after a NaN");
+        const Signal good { sine (300.0, 0.5, 44100.0, 4410), sine (300.0, 0.5, 44100.0, 4410) };
+        const auto after = run (*engine, good, 1);
+        expectFinite (after, hq ? "after, oversampled" : "after");
+        EXPECT_GT (rmsDb (after[0], 2205, 4410), -20.0);
+    }
 }
 
 TEST (CDSPBandeonProcessor, NewDataFlagIsSetPerInternalBlock)
