@@ -94,5 +94,5 @@ private:
     std::unique_ptr<std::atomic<float>[]> power;
     float powerCoeff = 0.0f;
     std::unique_ptr<float[]> powerState;
-    std::atomic<std::uint8_t> consumed { 0 };
+    std::atomic<std::uint8_t> consumed{ 0 };
 };

@@ -410,18 +410,26 @@ TEST (CDSPBandeonProcessor, NoNonFiniteOutputAtAnyRateOrInput)
 
 TEST (CDSPBandeonProcessor, NonFiniteInputDoesNotPoisonTheEngine)
 {
-    auto engine = makeEngine (44100.0f, 1, 1);
-    const float crossover = 1000.0f;
-    engine->setCrossovers (&crossover, 1, CDSP::IIRFilterBank::fourthOrder);
-    engine->setBandCurve (0, 0, false, 0.0f, 4.0f, -20.0f, 1.0f, 100.0f);
+    for (bool hq : { false, true })
+    {
+        auto engine = makeEngine (44100.0f, 1, 1, hq, 1);
+        const float crossover = 1000.0f;
+        engine->setCrossovers (&crossover, 1, CDSP::IIRFilterBank::fourthOrder);
+        engine->setBandCurve (0, 0, false, 0.0f, 4.0f, -20.0f, 1.0f, 100.0f);
+        engine->setBandSideChain (1, true);
 
-    Signal bad { std::vector<float> (500, 0.1f) };
-    bad[0][100] = std::numeric_limits<float>::quiet_NaN();
-    bad[0][101] = std::numeric_limits<float>::infinity();
-    run (*engine, bad, 1);
+        Signal bad { std::vector<float> (500, 0.1f), std::vector<float> (500, 0.1f) };
+        bad[0][100] = std::numeric_limits<float>::quiet_NaN();
+        bad[0][101] = std::numeric_limits<float>::infinity();
+        bad[1][300] = std::numeric_limits<float>::quiet_NaN();
+        const auto during = run (*engine, bad, 1);
+        expectFinite (during, hq ? "during, oversampled" : "during");
 
-    const auto after = run (*engine, Signal { sine (300.0, 0.5, 44100.0, 4410) }, 1);
-    expectFinite (after, "after a NaN");
+        const Signal good { sine (300.0, 0.5, 44100.0, 4410), sine (300.0, 0.5, 44100.0, 4410) };
+        const auto after = run (*engine, good, 1);
+        expectFinite (after, hq ? "after, oversampled" : "after");
+        EXPECT_GT (rmsDb (after[0], 2205, 4410), -20.0);
+    }
 }
 
 TEST (CDSPBandeonProcessor, NewDataFlagIsSetPerInternalBlock)
@@ -651,4 +659,42 @@ TEST (CDSPBandeonProcessor, OversamplingReducesAliasingOfTheSaturation)
     const double plain = aliasAt (false), oversampled = aliasAt (true);
     EXPECT_GT (plain, 1.0e-3);
     EXPECT_LT (oversampled, plain * 0.1);
+}
+
+TEST (CDSPBandeonProcessor, LimiterHoldsTheCeilingAndReportsItsGain)
+{
+    auto engine = makeEngine (48000.0f, 2, 2);
+    engine->setOutputGain (4.0f);
+    EXPECT_TRUE (engine->setLimiterEnabled (true));
+    const Signal loud { sine (200.0, 0.9, 48000.0, 24000), sine (300.0, 0.9, 48000.0, 24000) };
+    const auto output = run (*engine, loud, 2);
+
+    for (const auto& channel : output)
+        for (size_t i = 0; i < channel.size(); ++i)
+            ASSERT_LE (std::abs (channel[i]), 1.0f + 1.0e-5f) << i;
+    EXPECT_GT (rmsDb (output[0], 12000, 24000), -6.0); // limited, not silenced
+
+    EXPECT_LT (engine->getLimiterMeter().getPeak (0), 0.5f);
+    EXPECT_LE (engine->getOutputMeter().getPeak (0), 1.0f + 1.0e-5f);
+    EXPECT_GT (engine->getOutputMeter().getPower (0), 0.1f);
+}
+
+TEST (CDSPBandeonProcessor, BypassFadesToTheDryInputWhileMetersKeepTheProcessedSignal)
+{
+    const float fs = 44100.0f;
+    auto engine = makeEngine (fs, 1, 1);
+    engine->setOutputGain (0.25f);
+    const Signal tone { sine (500.0, 0.8, fs, 8820) };
+    run (*engine, tone, 1);
+
+    const auto output = run (*engine, tone, 1, 512, true);
+    const int latency = engine->getLatencySamples();
+    // 5 ms of crossfade, then the dry input delayed by the latency.
+    for (size_t i = 300; i < tone[0].size(); ++i)
+        ASSERT_NEAR (output[0][i], tone[0][i - (size_t) latency], 1.0e-6f) << i;
+
+    // The meters still show the processed (quarter-level) signal.
+    engine->getOutputMeter().markConsumed();
+    run (*engine, tone, 1, 512, true);
+    EXPECT_NEAR (engine->getOutputMeter().getPeak (0), 0.2f, 0.01f);
 }
