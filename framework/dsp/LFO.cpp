@@ -1,6 +1,5 @@
 #include "LFO.h"
 
-
 #include <core/ApproximatelyEqual.h>
 
 #include <algorithm>

@@ -46,6 +46,10 @@ public:
     // A change sets the default level (1 for mode 2, else 0) and resets.
     void setMode (int newMode) noexcept;
 
+    // The level a new reading starts from (a gain meter's neutral gain, say);
+    // takes effect at the next reset or new reading.
+    void setDefaultLevel (float level) noexcept { defaultLevel.store (level); }
+
     // Power state and readings cleared, peaks to the default level.
     void reset() noexcept;
 
@@ -90,5 +94,5 @@ private:
     std::unique_ptr<std::atomic<float>[]> power;
     float powerCoeff = 0.0f;
     std::unique_ptr<float[]> powerState;
-    std::atomic<std::uint8_t> consumed { 0 };
+    std::atomic<std::uint8_t> consumed{ 0 };
 };

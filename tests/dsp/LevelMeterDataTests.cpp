@@ -153,12 +153,14 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
     // last block a consumed reading shows exactly that block.
     LevelMeterData meter (1, 1, LevelMeterData::peakMode);
     constexpr int maxBlocks = 2000000;
-    std::atomic<bool> done { false };
-    std::atomic<int> written { 0 }, polls { 0 };
-    auto amplitude = [] (int k) { return 1.0f - float (k) / float (maxBlocks + 1); };
+    std::atomic<bool> done{ false };
+    std::atomic<int> written{ 0 }, polls{ 0 };
+    auto amplitude = [] (int k)
+    { return 1.0f - float (k) / float (maxBlocks + 1); };
 
     // The writer runs until the reader has polled often enough to interleave.
-    std::thread audio ([&] {
+    std::thread audio ([&]
+                       {
         std::vector<float> block (32);
         for (int k = 0; k < maxBlocks && polls.load() < 2000; ++k)
         {
@@ -168,8 +170,7 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
             meter.process (channels, int (block.size()));
             written.store (k + 1);
         }
-        done.store (true);
-    });
+        done.store (true); });
 
     std::vector<float> readings;
     while (! done.load())

@@ -38,7 +38,8 @@ IIRFilterBank::IIRFilterBank (uint8_t channels, uint8_t maxCh, uint8_t bands)
     , maxBands (std::max<uint8_t> (bands, 1))
     , numChannels (std::min (channels, maxCh))
 {
-    for (int i = 0; i + 1 < maxBands; ++i)
+    // At least one stage: it also holds band 0's saturation in a bank of one band.
+    for (int i = 0; i < std::max (1, maxBands - 1); ++i)
         crossovers.push_back (std::make_unique<CrossoverStage> (numChannels, maxChannels));
 
     for (int j = 0; j + 2 < maxBands; ++j)

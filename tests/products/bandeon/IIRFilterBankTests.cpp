@@ -302,3 +302,15 @@ TEST (IIRFilterBank, FrequencyMovesGlideWithoutClearingState)
         largestStep = std::max (largestStep, std::abs (b[0][i] - b[0][i - 1]));
     EXPECT_LT (largestStep, 0.01f);
 }
+
+TEST (IIRFilterBank, ABankOfOneBandSaturatesItsBand)
+{
+    CDSP::IIRFilterBank bank (1, 1, 1);
+    const float crossover = 1000.0f;
+    bank.setCrossovers (44100.0f, &crossover, 1, CDSP::IIRFilterBank::fourthOrder);
+    EXPECT_EQ (bank.getNumBands(), 1); // no room for a crossover
+    bank.setSaturation (0, 1.0f, 1.0f);
+    EXPECT_EQ (bank.getSaturationAmount (0), 1.0f);
+    const auto out = runBands (bank, std::vector<float> (8, 3.0f));
+    EXPECT_FLOAT_EQ (out[0][7], 1.0f);
+}
