@@ -263,6 +263,10 @@ void ParameterUndoManager::resynchronise (juce::int64 timeNs)
 //==============================================================================
 int ParameterUndoManager::undo()
 {
+    // The history belongs to the message thread; from elsewhere nothing is done.
+    if (! isConsumerThread())
+        return 1;
+
     catchUp();
 
     const int k = currentIndex - (history.getUnchecked (currentIndex)->isModified() ? 0 : 1);
@@ -276,6 +280,9 @@ int ParameterUndoManager::undo()
 
 int ParameterUndoManager::redo()
 {
+    if (! isConsumerThread())
+        return 1;
+
     catchUp();
 
     const int k = lastIndex - currentIndex - (history.getUnchecked (lastIndex)->isModified() ? 0 : 1);

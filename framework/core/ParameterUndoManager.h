@@ -42,11 +42,11 @@ public:
     ~ParameterUndoManager() override;
 
     /** Applies the previous snapshot. 0 when a step was undone, 1 when there was
-        nothing to undo. */
+        nothing to undo (or when called off the message thread). */
     int undo();
 
     /** Applies the next snapshot. 0 when a step was redone, 1 when there was
-        nothing to redo. */
+        nothing to redo (or when called off the message thread). */
     int redo();
 
     int getNumUndoSteps() const;

@@ -1,6 +1,5 @@
 #include "LFO.h"
 
-
 #include <core/ApproximatelyEqual.h>
 
 #include <algorithm>
@@ -17,6 +16,14 @@ constexpr float flushLevel = 1e-20f;
 inline float flushTiny (float x) noexcept
 {
     return std::abs (x) < flushLevel ? 0.0f : x;
+}
+
+// floor as an integer without a library call; unlike truncation it keeps
+// negative positions on the right table entries.
+inline std::int64_t floorToInt (double x) noexcept
+{
+    const auto truncated = static_cast<std::int64_t> (x);
+    return static_cast<double> (truncated) > x ? truncated - 1 : truncated;
 }
 } // namespace
 
@@ -119,17 +126,15 @@ float LFO::readTable (double position) const noexcept
     const std::uint32_t mask = tableSize - 1;
     const float* data = table.get();
 
-    // floor rather than truncation keeps negative positions on the right entries.
     if (interpolate)
     {
-        const double whole = std::floor (position);
-        const auto fraction = static_cast<float> (position - whole);
-        const auto i = static_cast<std::uint32_t> (static_cast<std::int64_t> (whole));
+        const auto whole = floorToInt (position);
+        const auto fraction = static_cast<float> (position - static_cast<double> (whole));
+        const auto i = static_cast<std::uint32_t> (whole);
         return (1.0f - fraction) * data[i & mask] + fraction * data[(i + 1) & mask];
     }
 
-    const auto nearest = static_cast<std::uint32_t> (static_cast<std::int64_t> (std::floor (position + 0.5)));
-    return data[nearest & mask];
+    return data[static_cast<std::uint32_t> (floorToInt (position + 0.5)) & mask];
 }
 
 float LFO::advance (float rate) noexcept

@@ -54,9 +54,9 @@ public:
     float advance (float rate = 1.0f) noexcept;
 
     float getOutput() const noexcept { return stage3; }
-    float getPhase() const noexcept { return static_cast<float> (phase); } // table entries
+    float getPhase() const noexcept { return static_cast<float> (phase); }                       // table entries
     float getNormalisedPhase() const noexcept { return static_cast<float> (phase / tableSize); } // 0..1
-    int getState() const noexcept { return state; }                   // 0 finished, 1 delay, 2 running
+    int getState() const noexcept { return state; }                                              // 0 finished, 1 delay, 2 running
     float getIncrement() const noexcept { return increment; }
     float getSmoothingCoefficient() const noexcept { return smoothingCoeff; }
     float getElapsed() const noexcept { return static_cast<float> (elapsed); }

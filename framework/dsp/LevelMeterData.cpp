@@ -29,21 +29,41 @@ LevelMeterData::LevelMeterData (int numChannelsToUse, int maxChannelsToAllocate,
     reset();
 }
 
-void LevelMeterData::startNewReadingIfConsumed() noexcept
+bool LevelMeterData::startNewReadingIfConsumed() noexcept
 {
-    if (consumed.load() != 0)
-        resetReadings();
+    if (consumed.exchange (0) == 0)
+        return false;
+
+    // The channels in use start from the default level inside the call that
+    // follows, without publishing it first: a reader polling in between would
+    // otherwise see a reading that covers no samples at all.
+    const float startLevel = getDefaultLevel();
+
+    for (int c = getNumChannels(); c < maxChannels; ++c)
+    {
+        power[c].exchange (0.0f);
+        peak[c].exchange (startLevel);
+    }
+
+    return true;
 }
 
 void LevelMeterData::process (const float* const* channels, int numSamples) noexcept
 {
-    startNewReadingIfConsumed();
-
-    if (channels == nullptr || numSamples <= 0)
-        return;
-
+    const bool fresh = startNewReadingIfConsumed();
     const int activeChannels = getNumChannels();
     const float startLevel = getDefaultLevel();
+
+    if (channels == nullptr || numSamples <= 0)
+    {
+        if (fresh)
+            for (int c = 0; c < activeChannels; ++c)
+            {
+                power[c].exchange (0.0f);
+                peak[c].exchange (startLevel);
+            }
+        return;
+    }
 
     // The loop is chosen once per block.
     switch (getMode())
@@ -52,7 +72,7 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             for (int c = 0; c < activeChannels; ++c)
             {
                 const float* x = channels[c];
-                float v = std::max (startLevel, peak[c].load());
+                float v = fresh ? startLevel : std::max (startLevel, peak[c].load());
                 for (int i = 0; i < numSamples; ++i)
                     v = std::max (v, std::abs (x[i]));
                 peak[c].exchange (v);
@@ -63,7 +83,7 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             for (int c = 0; c < activeChannels; ++c)
             {
                 const float* x = channels[c];
-                float v = std::min (startLevel, peak[c].load());
+                float v = fresh ? startLevel : std::min (startLevel, peak[c].load());
                 for (int i = 0; i < numSamples; ++i)
                     v = std::min (v, std::abs (x[i]));
                 peak[c].exchange (v);
@@ -74,8 +94,8 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             for (int c = 0; c < activeChannels; ++c)
             {
                 const float* x = channels[c];
-                float v = std::max (startLevel, peak[c].load());
-                float p = power[c].load();
+                float v = fresh ? startLevel : std::max (startLevel, peak[c].load());
+                float p = fresh ? 0.0f : power[c].load();
                 float state = powerState[c];
                 for (int i = 0; i < numSamples; ++i)
                 {
@@ -91,59 +111,84 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             break;
 
         default:
+            if (fresh)
+                for (int c = 0; c < activeChannels; ++c)
+                {
+                    power[c].exchange (0.0f);
+                    peak[c].exchange (startLevel);
+                }
             break;
     }
 }
 
 void LevelMeterData::processSample (float x) noexcept
 {
-    startNewReadingIfConsumed();
+    const bool fresh = startNewReadingIfConsumed();
 
     if (getNumChannels() == 0)
         return;
 
     const float magnitude = std::abs (x);
     const float startLevel = getDefaultLevel();
+    const float previous = fresh ? startLevel : peak[0].load();
 
     switch (getMode())
     {
         case peakMode:
-            peak[0].exchange (std::max (std::max (startLevel, peak[0].load()), magnitude));
+            peak[0].exchange (std::max (std::max (startLevel, previous), magnitude));
             break;
 
         case minimumMode:
-            peak[0].exchange (std::min (std::min (startLevel, peak[0].load()), magnitude));
+            peak[0].exchange (std::min (std::min (startLevel, previous), magnitude));
             break;
 
         case peakAndPowerMode:
         {
-            peak[0].exchange (std::max (std::max (startLevel, peak[0].load()), magnitude));
+            peak[0].exchange (std::max (std::max (startLevel, previous), magnitude));
             const float square = x * x;
-            powerState[0] = flushTiny ((power[0].load() - square) * powerCoeff + square);
+            const float previousPower = fresh ? 0.0f : power[0].load();
+            powerState[0] = flushTiny ((previousPower - square) * powerCoeff + square);
             power[0].exchange (powerState[0]);
             break;
         }
 
         default:
+            if (fresh)
+            {
+                peak[0].exchange (startLevel);
+                power[0].exchange (0.0f);
+            }
             break;
     }
 }
 
 void LevelMeterData::pushLevel (float x) noexcept
 {
-    startNewReadingIfConsumed();
+    const bool fresh = startNewReadingIfConsumed();
+    const int activeChannels = getNumChannels();
 
-    if (getNumChannels() == 0)
+    if (activeChannels == 0)
         return;
 
     const float v = std::abs (x);
     const int currentMode = getMode();
     const float startLevel = getDefaultLevel();
 
+    // Only channel 0 takes the value; the others start over like a reset.
+    if (fresh)
+        for (int c = 0; c < activeChannels; ++c)
+        {
+            power[c].exchange (0.0f);
+            if (c > 0 || (currentMode != peakMode && currentMode != peakAndPowerMode && currentMode != minimumMode))
+                peak[c].exchange (startLevel);
+        }
+
+    const float previous = fresh ? startLevel : peak[0].load();
+
     if (currentMode == peakMode || currentMode == peakAndPowerMode)
-        peak[0].exchange (std::max (v, std::max (startLevel, peak[0].load())));
+        peak[0].exchange (std::max (v, std::max (startLevel, previous)));
     else if (currentMode == minimumMode)
-        peak[0].exchange (std::min (v, std::min (startLevel, peak[0].load())));
+        peak[0].exchange (std::min (v, std::min (startLevel, previous)));
 }
 
 void LevelMeterData::setSampleRate (float newSampleRate) noexcept

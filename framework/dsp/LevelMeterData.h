@@ -46,6 +46,10 @@ public:
     // A change sets the default level (1 for mode 2, else 0) and resets.
     void setMode (int newMode) noexcept;
 
+    // The level a new reading starts from (a gain meter's neutral gain, say);
+    // takes effect at the next reset or new reading.
+    void setDefaultLevel (float level) noexcept { defaultLevel.store (level); }
+
     // Power state and readings cleared, peaks to the default level.
     void reset() noexcept;
 
@@ -75,7 +79,8 @@ public:
     float getPowerState (int channel) const noexcept { return powerState[channel]; }
 
 private:
-    void startNewReadingIfConsumed() noexcept;
+    // Clears the consumed flag; true when the next values start a new reading.
+    bool startNewReadingIfConsumed() noexcept;
 
     // The settings the reader also looks at are atomic too, so that a change of
     // mode or channel count on the audio thread is never a data race.
@@ -89,5 +94,5 @@ private:
     std::unique_ptr<std::atomic<float>[]> power;
     float powerCoeff = 0.0f;
     std::unique_ptr<float[]> powerState;
-    std::atomic<std::uint8_t> consumed { 0 };
+    std::atomic<std::uint8_t> consumed{ 0 };
 };

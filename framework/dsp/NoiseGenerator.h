@@ -10,7 +10,10 @@ namespace CDSP
 class NoiseGenerator
 {
 public:
-    explicit NoiseGenerator (std::uint32_t seed) noexcept : seed (seed) {}
+    explicit NoiseGenerator (std::uint32_t seed) noexcept
+        : seed (seed)
+    {
+    }
 
     // Seeded from the wall clock in milliseconds.
     NoiseGenerator() noexcept;

@@ -67,13 +67,13 @@ private:
     std::uint32_t blockSize = 8;
     float inverseCeiling = 1.0f;
     float attackCoeff = 0.0f, releaseCoeff = 0.0f, holdCoeff = 0.0f;
-    ChannelBuffer window { 0, 0 };
-    ChannelBuffer delay { 0, 0 };
-    ChannelBuffer blockPeaks { 0, 0 };
+    ChannelBuffer window{ 0, 0 };
+    ChannelBuffer delay{ 0, 0 };
+    ChannelBuffer blockPeaks{ 0, 0 };
     std::uint32_t writeIndex = 0;
     std::uint32_t blockIndex = 0;
     float follower = 0.0f, holdFollower = 0.0f;
-    ChannelBuffer levels { 0, 0 };
+    ChannelBuffer levels{ 0, 0 };
     float gain = 1.0f;
     float previousBlockGain = 1.0f, nextBlockGain = 1.0f;
     float minGain = 1.0f;

@@ -20,20 +20,56 @@ struct HoldFallHold
 };
 
 // Types 20 to 27.
-constexpr HoldFallHold gateShapes[] = { { 0.1f, 0.2f }, { 0.2f, 0.2f }, { 0.3f, 0.2f }, { 0.4f, 0.2f },
-                                        { 0.1f, 0.4f }, { 0.2f, 0.4f }, { 0.3f, 0.4f }, { 0.4f, 0.4f } };
+constexpr HoldFallHold gateShapes[] = {
+    { 0.1f, 0.2f },
+    { 0.2f, 0.2f },
+    { 0.3f, 0.2f },
+    { 0.4f, 0.2f },
+    { 0.1f, 0.4f },
+    { 0.2f, 0.4f },
+    { 0.3f, 0.4f },
+    { 0.4f, 0.4f }
+};
 
 // Types 7 to 11.
 constexpr float pulseWidths[] = { 0.1f, 0.2f, 0.25f, 0.3f, 0.4f };
 
-template <typename Shape>
-void fillTable (float* table, std::uint32_t size, Shape shape)
+// The value of a deterministic shape at phase t in [0, 1).
+float shapeValue (int type, float t) noexcept
 {
-    for (std::uint32_t i = 0; i < size; ++i)
+    switch (type)
     {
-        const float t = static_cast<float> (i) / static_cast<float> (size);
-        table[i] = shape (t - std::floor (t));
+        case 1: return parabolicSine (twoPi * t);
+        case 2: return parabolicCosine (twoPi * t);
+        case 3: return 2.0f * (t - 0.5f);
+        case 4: return 2.0f * (0.5f - t);
+        case 5: return t < 0.5f ? 1.0f : -1.0f;
+        case 6: return t < 0.5f ? 4.0f * t - 1.0f : 1.0f - 4.0f * (t - 0.5f);
+        case 12: return 2.0f * std::floor (4.0f * t) / 3.0f - 1.0f;
+        case 13: return 2.0f * std::floor (8.0f * t) / 7.0f - 1.0f;
+        case 14: return 2.0f * std::floor (16.0f * t) / 15.0f - 1.0f;
+        case 18: return t < 0.25f ? -1.0f : (t < 0.75f ? 4.0f * (t - 0.25f) - 1.0f : 1.0f);
+        case 19: return 2.0f * std::exp (-4.0f * t) - 1.0f;
+        default: break;
     }
+
+    if (type >= 7 && type <= 11)
+        return t <= pulseWidths[type - 7] ? 1.0f : -1.0f;
+
+    if (type >= 20 && type <= 27)
+    {
+        const auto gate = gateShapes[type - 20];
+
+        if (t < gate.start)
+            return 1.0f;
+
+        if (t < gate.start + gate.width)
+            return 1.0f - 2.0f * (t - gate.start) / std::max (1e-8f, gate.width);
+
+        return -1.0f;
+    }
+
+    return 0.0f; // 0 and 30: silence
 }
 
 void fillRandomSteps (float* table, std::uint32_t size, std::uint32_t steps)
@@ -90,47 +126,9 @@ void WaveTable::generateTable()
 
     switch (type)
     {
-        case 1: fillTable (data, size, [] (float t) { return parabolicSine (twoPi * t); }); break;
-        case 2: fillTable (data, size, [] (float t) { return parabolicCosine (twoPi * t); }); break;
-        case 3: fillTable (data, size, [] (float t) { return 2.0f * (t - 0.5f); }); break;
-        case 4: fillTable (data, size, [] (float t) { return 2.0f * (0.5f - t); }); break;
-        case 5: fillTable (data, size, [] (float t) { return t < 0.5f ? 1.0f : -1.0f; }); break;
-        case 6: fillTable (data, size, [] (float t) { return t < 0.5f ? 4.0f * t - 1.0f : 1.0f - 4.0f * (t - 0.5f); }); break;
-
-        case 7: case 8: case 9: case 10: case 11:
-        {
-            const float w = pulseWidths[type - 7];
-            fillTable (data, size, [w] (float t) { return t <= w ? 1.0f : -1.0f; });
-            break;
-        }
-
-        case 12: fillTable (data, size, [] (float t) { return 2.0f * std::floor (4.0f * t) / 3.0f - 1.0f; }); break;
-        case 13: fillTable (data, size, [] (float t) { return 2.0f * std::floor (8.0f * t) / 7.0f - 1.0f; }); break;
-        case 14: fillTable (data, size, [] (float t) { return 2.0f * std::floor (16.0f * t) / 15.0f - 1.0f; }); break;
-
         case 15: fillRandomSteps (data, size, 4); break;
         case 16: fillRandomSteps (data, size, 8); break;
         case 17: fillRandomSteps (data, size, 16); break;
-
-        case 18:
-            fillTable (data, size, [] (float t) { return t < 0.25f ? -1.0f : (t < 0.75f ? 4.0f * (t - 0.25f) - 1.0f : 1.0f); });
-            break;
-
-        case 19: fillTable (data, size, [] (float t) { return 2.0f * std::exp (-4.0f * t) - 1.0f; }); break;
-
-        case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 27:
-        {
-            const auto shape = gateShapes[type - 20];
-            const float width = std::max (1e-8f, shape.width);
-            fillTable (data, size, [shape, width] (float t) {
-                if (t < shape.start)
-                    return 1.0f;
-                if (t < shape.start + shape.width)
-                    return 1.0f - 2.0f * (t - shape.start) / width;
-                return -1.0f;
-            });
-            break;
-        }
 
         case 28:
         {
@@ -148,8 +146,12 @@ void WaveTable::generateTable()
             break;
         }
 
-        default: // 0 and 30: silence
-            std::fill (data, data + size, 0.0f);
+        default:
+            for (std::uint32_t i = 0; i < size; ++i)
+            {
+                const float t = static_cast<float> (i) / static_cast<float> (size);
+                data[i] = shapeValue (type, t - std::floor (t));
+            }
             break;
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -103,4 +104,22 @@ TEST (DelayLine, SizesDelaysChannelsAndClear)
     EXPECT_EQ (line.getWriteIndex(), 0u);
     for (std::uint32_t i = 0; i < line.getLength(); ++i)
         ASSERT_EQ (line.getRing (0)[i], 0.0f);
+}
+
+TEST (DelayLine, SilenceAfterLoudInputLeavesOnlyZeros)
+{
+    DelayLine line (2, 2, 9);
+    for (int i = 0; i < 3000; ++i)
+    {
+        line.write (1, 4.0f * std::sin (0.1f * float (i)));
+        line.processSample (3.0f, 17.25f);
+    }
+    for (std::uint32_t i = 0; i < line.getLength(); ++i)
+    {
+        line.write (1, 0.0f);
+        line.processSample (0.0f, 17.25f);
+    }
+    for (int c = 0; c < 2; ++c)
+        for (std::uint32_t i = 0; i < line.getLength(); ++i)
+            ASSERT_EQ (std::fpclassify (line.getRing (c)[i]), FP_ZERO);
 }

@@ -87,9 +87,8 @@ TEST (FastMath, Log2IsExactAtPowersOfTwoAndWithinBoundBetween)
         EXPECT_EQ (fastLog2 (std::ldexp (1.0f, e)), float (e)) << "2^" << e;
 
     double worst = 0.0;
-    sweepLog (-60, 60, [&] (float x) {
-        worst = std::max (worst, std::abs (double (fastLog2 (x)) - std::log2 (double (x))));
-    });
+    sweepLog (-60, 60, [&] (float x)
+              { worst = std::max (worst, std::abs (double (fastLog2 (x)) - std::log2 (double (x)))); });
     EXPECT_LT (worst, 0.0077);
     // The correction must actually be in use: a plain linear mantissa errs by 0.086.
     EXPECT_GT (worst, 0.004);
@@ -98,9 +97,8 @@ TEST (FastMath, Log2IsExactAtPowersOfTwoAndWithinBoundBetween)
 TEST (FastMath, Log2LimitedStaysInItsRange)
 {
     double worst = 0.0;
-    sweepLog (-30, 30, [&] (float x) {
-        worst = std::max (worst, std::abs (double (fastLog2Limited (x)) - std::log2 (double (x))));
-    });
+    sweepLog (-30, 30, [&] (float x)
+              { worst = std::max (worst, std::abs (double (fastLog2Limited (x)) - std::log2 (double (x)))); });
     EXPECT_LT (worst, 0.0077);
 
     for (float x : { 1e-20f, 0.0f, -1.0f })

@@ -205,7 +205,8 @@ TEST (LFO, PositionSyncMatchesFreeRunning)
 
 TEST (LFO, PhaseOffsetUnipolarRestartAndReset)
 {
-    auto settled = [] (CDSP::LFO& lfo) {
+    auto settled = [] (CDSP::LFO& lfo)
+    {
         for (int i = 0; i < 3000; ++i)
             lfo.advance (0.0f); // rate 0: the phase stands still
         return lfo.getOutput();

@@ -153,12 +153,14 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
     // last block a consumed reading shows exactly that block.
     LevelMeterData meter (1, 1, LevelMeterData::peakMode);
     constexpr int maxBlocks = 2000000;
-    std::atomic<bool> done { false };
-    std::atomic<int> written { 0 }, polls { 0 };
-    auto amplitude = [] (int k) { return 1.0f - float (k) / float (maxBlocks + 1); };
+    std::atomic<bool> done{ false };
+    std::atomic<int> written{ 0 }, polls{ 0 };
+    auto amplitude = [] (int k)
+    { return 1.0f - float (k) / float (maxBlocks + 1); };
 
     // The writer runs until the reader has polled often enough to interleave.
-    std::thread audio ([&] {
+    std::thread audio ([&]
+                       {
         std::vector<float> block (32);
         for (int k = 0; k < maxBlocks && polls.load() < 2000; ++k)
         {
@@ -168,15 +170,15 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
             meter.process (channels, int (block.size()));
             written.store (k + 1);
         }
-        done.store (true);
-    });
+        done.store (true); });
 
     std::vector<float> readings;
     while (! done.load())
     {
+        const bool anyWritten = written.load() > 0;
         const float r = meter.getPeak (0);
         meter.markConsumed();
-        if (written.load() > 0)
+        if (anyWritten)
         {
             readings.push_back (r);
             polls.fetch_add (1);
@@ -187,6 +189,8 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
 
     ASSERT_GT (readings.size(), 10u);
     int distinct = 0;
+    for (size_t i = 0; i < readings.size(); ++i)
+        ASSERT_GT (readings[i], 0.0f) << "a restarted reading is never published before it covers a block";
     for (size_t i = 1; i < readings.size(); ++i)
     {
         ASSERT_LE (readings[i], readings[i - 1]) << "a reading may not grow while blocks get quieter";

@@ -11,7 +11,7 @@ TEST (LinearRamp, ReachesTheTargetExactlyAfterItsLength)
     // linearly so that the k-th advance gives start + k/L of the way.
     for (int length : { 0, 1, 2, 3, 4, 7, 64, 255, 512 })
     {
-        for (auto [from, to] : { std::pair { 0.0f, 1.0f }, std::pair { 1.0f, 0.0f }, std::pair { -0.3f, 0.7f } })
+        for (auto [from, to] : { std::pair{ 0.0f, 1.0f }, std::pair{ 1.0f, 0.0f }, std::pair{ -0.3f, 0.7f } })
         {
             LinearRamp ramp;
             ramp.setTarget (from);

@@ -86,7 +86,7 @@ TEST (NoiseGenerator, IntegersAreUniformAndInRange)
     {
         int min, max;
     };
-    for (auto r : { Range { 0, 1 }, Range { 0, 9 }, Range { -4, 3 }, Range { 100, 131 } })
+    for (auto r : { Range{ 0, 1 }, Range{ 0, 9 }, Range{ -4, 3 }, Range{ 100, 131 } })
     {
         const int span = r.max - r.min + 1;
         std::vector<int> counts (size_t (span), 0);
@@ -107,7 +107,8 @@ TEST (NoiseGenerator, IntegersAreUniformAndInRange)
 TEST (NoiseGenerator, GaussianHasUnitVarianceAndBoundedTails)
 {
     CDSP::NoiseGenerator noise (2024);
-    const auto s = measure (200000, [&] { return double (noise.nextGaussian()); });
+    const auto s = measure (200000, [&]
+                            { return double (noise.nextGaussian()); });
     EXPECT_NEAR (s.mean, 0.0, 0.01);
     EXPECT_NEAR (s.sd, 1.0, 0.01);
     EXPECT_GE (s.min, -3.873);
@@ -146,7 +147,8 @@ TEST (NoiseGenerator, ShapedRandomStaysInRangeAndClustersNearTheCentre)
     };
     for (const auto& c : cases)
     {
-        const auto s = measure (100000, [&] { return double (noise.nextShapedRandom (c.centre, c.spread, 0.0f, 1.0f)); });
+        const auto s = measure (100000, [&]
+                                { return double (noise.nextShapedRandom (c.centre, c.spread, 0.0f, 1.0f)); });
         EXPECT_NEAR (s.mean, c.mean, c.meanTolerance) << c.why;
         EXPECT_NEAR (s.sd, c.sd, c.sdTolerance) << c.why;
         if (c.spread < 1e-3f)
@@ -157,7 +159,8 @@ TEST (NoiseGenerator, ShapedRandomStaysInRangeAndClustersNearTheCentre)
     }
 
     // Wide spread around 0.8 covers the whole range.
-    const auto wide = measure (100000, [&] { return double (noise.nextShapedRandom (0.8f, 0.3f, 0.0f, 1.0f)); });
+    const auto wide = measure (100000, [&]
+                               { return double (noise.nextShapedRandom (0.8f, 0.3f, 0.0f, 1.0f)); });
     EXPECT_LT (wide.min, 0.05);
     EXPECT_GT (wide.max, 0.95);
 }

@@ -49,8 +49,7 @@ TEST (PeakLimiter, LatencyBySampleRate)
         float sampleRate;
         int latency;
     };
-    const Case cases[] = { { 22050, 64 }, { 44100, 64 }, { 48000, 64 }, { 63999, 64 }, { 64000, 128 }, { 88200, 128 }, { 96000, 128 },
-                           { 128000, 256 }, { 176400, 256 }, { 192000, 256 }, { 256000, 512 }, { 384000, 512 } };
+    const Case cases[] = { { 22050, 64 }, { 44100, 64 }, { 48000, 64 }, { 63999, 64 }, { 64000, 128 }, { 88200, 128 }, { 96000, 128 }, { 128000, 256 }, { 176400, 256 }, { 192000, 256 }, { 256000, 512 }, { 384000, 512 } };
     PeakLimiter limiter (2);
     EXPECT_EQ (limiter.getLatencySamples(), 64) << "built at 44100 Hz";
     for (const auto& c : cases)

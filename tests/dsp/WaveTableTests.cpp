@@ -75,10 +75,6 @@ TEST (WaveTable, DeterministicShapesHaveTheirDefiningValues)
         { 14, "16 stairs", [] (double t) { return 2 * std::floor (16 * t) / 15 - 1; } },
         { 18, "ramp between holds", [] (double t) { return t < 0.25 ? -1.0 : (t < 0.75 ? 4 * t - 2 : 1.0); } },
         { 19, "exponential decay", [] (double t) { return 2 * std::exp (-4 * t) - 1; } },
-        { 20, "gate 0.1/0.2", [] (double t) { return t < 0.1 ? 1.0 : (t < 0.3 ? 1 - 10 * (t - 0.1) : -1.0); } },
-        { 23, "gate 0.4/0.2", [] (double t) { return t < 0.4 ? 1.0 : (t < 0.6 ? 1 - 10 * (t - 0.4) : -1.0); } },
-        { 24, "gate 0.1/0.4", [] (double t) { return t < 0.1 ? 1.0 : (t < 0.5 ? 1 - 5 * (t - 0.1) : -1.0); } },
-        { 27, "gate 0.4/0.4", [] (double t) { return t < 0.4 ? 1.0 : (t < 0.8 ? 1 - 5 * (t - 0.4) : -1.0); } },
         { 30, "silence again", [] (double) { return 0.0; } },
     };
     for (const auto& c : cases)
@@ -86,6 +82,24 @@ TEST (WaveTable, DeterministicShapesHaveTheirDefiningValues)
         const auto table = tableOf (c.type);
         for (int i = 0; i < N; ++i)
             ASSERT_NEAR (table[size_t (i)], c.entry (double (i) / N), 1e-5) << c.name << " entry " << i;
+    }
+
+    // All eight hold-fall-hold gates: +1, a straight fall, -1.
+    const double starts[] = { 0.1, 0.2, 0.3, 0.4, 0.1, 0.2, 0.3, 0.4 };
+    const double widths[] = { 0.2, 0.2, 0.2, 0.2, 0.4, 0.4, 0.4, 0.4 };
+    for (int g = 0; g < 8; ++g)
+    {
+        const auto table = tableOf (20 + g);
+        for (int i = 0; i < N; ++i)
+        {
+            const double t = double (i) / N;
+            const double expected = t < starts[g] ? 1.0 : (t < starts[g] + widths[g] ? 1.0 - 2.0 * (t - starts[g]) / widths[g] : -1.0);
+            ASSERT_NEAR (table[size_t (i)], expected, 1e-5) << "gate type " << 20 + g << " entry " << i;
+        }
+        // The fall passes 0 half way: at start + width / 2.
+        const int middle = int (std::lround ((starts[g] + widths[g] / 2) * N));
+        if (std::abs ((starts[g] + widths[g] / 2) * N - middle) < 1e-9)
+            EXPECT_NEAR (table[size_t (middle)], 0.0f, 1e-5f) << "gate type " << 20 + g;
     }
 
     // Zero crossings and peaks stated outright.

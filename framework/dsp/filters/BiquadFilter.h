@@ -123,6 +123,9 @@ public:
     const CoefficientSet& getCurrent() const noexcept { return current; }
     const CoefficientSet& getTarget() const noexcept { return target; }
 
+    /** The running state (null without channels), for owners that bound it in place. */
+    BiquadState* getState() noexcept { return state.get(); }
+
 private:
     void processFixed (const float* in, float* out, int channel, int numSamples) noexcept;
 

@@ -13,11 +13,11 @@ struct GrainConfiguration
     static constexpr std::uint32_t maxGrainSize = 4096;
     static constexpr std::uint32_t maxCorrelationSize = 8192;
 
-    std::uint32_t oversampling = 3;     // K: input samples held K times in the ring
-    std::uint32_t grainSize = 2048;     // N
+    std::uint32_t oversampling = 3;       // K: input samples held K times in the ring
+    std::uint32_t grainSize = 2048;       // N
     std::uint32_t correlationSize = 4096; // M
     std::uint32_t hop = 551;
-    float antiImagingCutoff = 0.0f;     // fraction of the oversampled rate K x fs
+    float antiImagingCutoff = 0.0f; // fraction of the oversampled rate K x fs
     int antiImagingOrder = 6;
 
     /** Everything above for a rate (Hz), a playback ratio and the low-latency switch.

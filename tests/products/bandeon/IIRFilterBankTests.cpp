@@ -72,12 +72,14 @@ TEST (IIRFilterBank, BandsSumToAFlatMagnitudeForRandomCrossovers)
 
     for (uint8_t type : { CDSP::IIRFilterBank::secondOrder, CDSP::IIRFilterBank::fourthOrder })
     {
-        for (int bands = 1; bands <= 12; ++bands)
+        for (int trial = 0; trial < 36; ++trial)
         {
+            // Three random sets for every band count, passed in a random order.
+            const int bands = 1 + trial % 12;
             std::vector<float> crossovers;
             for (int i = 0; i + 1 < bands; ++i)
                 crossovers.push_back ((float) std::exp (logFrequency (random)));
-            std::sort (crossovers.begin(), crossovers.end());
+            std::shuffle (crossovers.begin(), crossovers.end(), random);
 
             CDSP::IIRFilterBank bank (1, 1, 12);
             bank.setCrossovers ((float) fs, crossovers.data(), (uint8_t) crossovers.size(), type);
@@ -273,4 +275,44 @@ TEST (IIRFilterBank, MultichannelBandsMatchTheMonoBank)
             const float expectedRight = i >= 3 ? -0.5f * monoOut.getChannel (band, 0)[i - 3] : 0.0f;
             ASSERT_NEAR (stereoOut.getChannel (band, 1)[i], expectedRight, 1.0e-7f);
         }
+}
+
+TEST (IIRFilterBank, FrequencyMovesGlideWithoutClearingState)
+{
+    const float fs = 44100.0f;
+    CDSP::IIRFilterBank bank (1, 1, 12);
+    bank.setRampLength (441);
+    const float before[] = { 1000.0f, 4000.0f };
+    const float after[] = { 1500.0f, 3000.0f };
+    bank.setCrossovers (fs, before, 2, CDSP::IIRFilterBank::fourthOrder);
+    bank.reset();
+
+    std::vector<float> tone (8192);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * (float) std::sin (2.0 * pi * 100.0 * (double) i / fs);
+
+    std::vector<float> first (tone.begin(), tone.begin() + 4096), second (tone.begin() + 4096, tone.end());
+    const auto a = runBands (bank, first);
+    bank.setCrossovers (fs, after, 2, CDSP::IIRFilterBank::fourthOrder);
+    EXPECT_EQ (bank.getNumBands(), 3);
+    const auto b = runBands (bank, second);
+
+    // A 100 Hz tone of 0.5 moves by at most about 0.0071 per sample; clearing the
+    // state at the move would jump by about the amplitude.
+    float largestStep = std::abs (b[0][0] - a[0].back());
+    for (size_t i = 1; i < b[0].size(); ++i)
+        largestStep = std::max (largestStep, std::abs (b[0][i] - b[0][i - 1]));
+    EXPECT_LT (largestStep, 0.01f);
+}
+
+TEST (IIRFilterBank, ABankOfOneBandSaturatesItsBand)
+{
+    CDSP::IIRFilterBank bank (1, 1, 1);
+    const float crossover = 1000.0f;
+    bank.setCrossovers (44100.0f, &crossover, 1, CDSP::IIRFilterBank::fourthOrder);
+    EXPECT_EQ (bank.getNumBands(), 1); // no room for a crossover
+    bank.setSaturation (0, 1.0f, 1.0f);
+    EXPECT_EQ (bank.getSaturationAmount (0), 1.0f);
+    const auto out = runBands (bank, std::vector<float> (8, 3.0f));
+    EXPECT_FLOAT_EQ (out[0][7], 1.0f);
 }

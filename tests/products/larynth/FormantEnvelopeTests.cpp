@@ -29,14 +29,14 @@ TEST (FormantEnvelope, SourceBins)
         float ratio, amount;
         std::uint32_t fftSize, source;
     } cases[] = {
-        { 100, 2.0f, 1.0f, 2048, 200 },   // full correction reads the envelope at twice the frequency
-        { 512, 2.0f, 1.0f, 2048, 1023 },  // beyond the last bin: the last bin below Nyquist
+        { 100, 2.0f, 1.0f, 2048, 200 },  // full correction reads the envelope at twice the frequency
+        { 512, 2.0f, 1.0f, 2048, 1023 }, // beyond the last bin: the last bin below Nyquist
         { 1000, 2.0f, 1.0f, 2048, 1023 },
-        { 101, 0.5f, 1.0f, 2048, 51 },    // 50.5 rounds up
-        { 100, 4.0f, 0.5f, 2048, 250 },   // half way at ratio 4: j x 2.5
-        { 100, 2.0f, 0.5f, 2048, 150 },   // formants half way back
-        { 100, 2.0f, 0.0f, 2048, 100 },   // no correction: every bin reads itself
-        { 1, 0.25f, 1.0f, 2048, 0 },      // 0.25 + 0.5 rounds to DC
+        { 101, 0.5f, 1.0f, 2048, 51 },  // 50.5 rounds up
+        { 100, 4.0f, 0.5f, 2048, 250 }, // half way at ratio 4: j x 2.5
+        { 100, 2.0f, 0.5f, 2048, 150 }, // formants half way back
+        { 100, 2.0f, 0.0f, 2048, 100 }, // no correction: every bin reads itself
+        { 1, 0.25f, 1.0f, 2048, 0 },    // 0.25 + 0.5 rounds to DC
         { 1, 0.5f, 1.0f, 1024, 1 },
         { 300, 4.0f, 1.0f, 1024, 511 },
     };

@@ -15,7 +15,7 @@ using namespace larynthtest;
 // the switches made during playback never allocate.
 namespace
 {
-std::atomic<long> watchedAllocations { 0 };
+std::atomic<long> watchedAllocations{ 0 };
 thread_local bool watchingAllocations = false;
 
 struct AllocationWatch
@@ -116,7 +116,8 @@ void switchLfoOff (PitchShiftEngine& engine)
 
 bool allFinite (const std::vector<float>& x)
 {
-    return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+    return std::all_of (x.begin(), x.end(), [] (float v)
+                        { return std::isfinite (v); });
 }
 } // namespace
 
@@ -161,6 +162,39 @@ TEST (PitchShiftEngine, ConfigurationFollowsRateAndLowLatency)
 
     EXPECT_FALSE (engine.setLowLatency (false));
     EXPECT_TRUE (engine.setLowLatency (true));
+}
+
+TEST (PitchShiftEngine, ChannelCountChangesReconfigureAndClear)
+{
+    PitchShiftEngine engine (2, 4);
+    run (engine, { sine (220.0, 44100.0, 6000), sine (220.0, 44100.0, 6000) });
+    EXPECT_FALSE (engine.isLastGrainSilent());
+
+    engine.setNumChannels (2); // unchanged: the state stays
+    EXPECT_FALSE (engine.isLastGrainSilent());
+
+    engine.setNumChannels (9);
+    EXPECT_EQ (engine.getNumChannels(), 4);
+    EXPECT_TRUE (engine.isLastGrainSilent());
+    EXPECT_EQ (engine.getHighPass().getNumChannels(), 4);
+    EXPECT_EQ (engine.getAntiImagingFilter().getNumChannels(), 4);
+
+    const auto tone = sine (220.0, 44100.0, 8000);
+    const auto out = run (engine, { tone, tone, tone, tone });
+    for (const auto& channel : out)
+        EXPECT_NEAR (rms (channel, 5000, 3000), rms (out[0], 5000, 3000), 1e-6);
+    EXPECT_GT (rms (out[3], 5000, 3000), 0.1);
+}
+
+TEST (PitchShiftEngine, NonNumbersLeaveTheSettingsAlone)
+{
+    PitchShiftEngine engine (1, 1);
+    engine.setSampleRate (std::nanf (""));
+    engine.setPitchRatio (std::nanf (""));
+    engine.setDelay (std::nanf (""));
+    EXPECT_FLOAT_EQ (engine.getSampleRate(), 44100.0f);
+    EXPECT_FLOAT_EQ (engine.getPitchRatio(), 1.0f);
+    EXPECT_TRUE (allFinite (runMono (engine, whiteNoise (5000, 2))));
 }
 
 TEST (PitchShiftEngine, PitchRatioDrivesHopAndHighPassWithoutClearing)
@@ -345,6 +379,22 @@ TEST (PitchShiftEngine, DelayAndLfoDelayMoveTheGrain)
     }
 }
 
+TEST (PitchShiftEngine, DelayIsLimitedToWhatTheRingHolds)
+{
+    PitchShiftEngine engine (1, 1);
+    switchLfoOff (engine);
+    engine.setDelay (10.0f);
+    const auto input = softNoise (40000, 4, 44100.0);
+    const auto out = runMono (engine, input);
+
+    // The oldest sample a grain reads stays inside the ring: at most
+    // (65536 - 2 hop) / K - 1 input samples behind the input, the grain included.
+    const auto expected = (65536 - 2 * 551) / 3 - 1;
+    const auto found = crossCorrelationLag (input, out, 32000, 6000, expected - 8, expected + 8);
+    EXPECT_NEAR (found.lag, expected, 3);
+    EXPECT_GT (found.normalised, 0.85);
+}
+
 TEST (PitchShiftEngine, LfoTuneDepthModulatesThePitch)
 {
     const double rate = 44100.0;
@@ -409,6 +459,22 @@ TEST (PitchShiftEngine, LfoPanDepthSwingsBetweenTheSides)
     }
     EXPECT_GE (leftOnly, 10);
     EXPECT_GE (rightOnly, 10);
+}
+
+TEST (PitchShiftEngine, LfoWaveZeroLetsThePanReturnToItsSetting)
+{
+    PitchShiftEngine stereo (2, 2);
+    stereo.setLfo (5, 0.01f, 0.0f);
+    stereo.setLfoPosition (0.25);
+    stereo.setLfoPanDepth (0.5f);
+    const auto tone = sine (330.0, 44100.0, 12000);
+    auto out = run (stereo, { tone, tone });
+    EXPECT_LT (rms (out[0], 8000, 4000), 0.05 * rms (out[1], 8000, 4000)); // panned right
+
+    stereo.setLfo (0, 0.01f, 0.0f);
+    out = run (stereo, { tone, tone });
+    EXPECT_NEAR (std::abs (stereo.getLfoOutput()), 0.0f, 1e-3f);
+    EXPECT_NEAR (rms (out[0], 8000, 4000), rms (out[1], 8000, 4000), 0.01 * rms (out[1], 8000, 4000));
 }
 
 TEST (PitchShiftEngine, FreezeRepeatsTheCapturedSound)
@@ -544,9 +610,11 @@ TEST (PitchShiftEngine, FormantCorrectionSilencesAFullyPannedAwayChannel)
     const auto n = engine.getGrainSize();
     engine.correctFormants (2.0f);
     const auto* right = engine.getGrain (1);
-    EXPECT_TRUE (std::all_of (right, right + n, [] (float v) { return v == 0.0f; }));
+    EXPECT_TRUE (std::all_of (right, right + n, [] (float v)
+                              { return v == 0.0f; }));
     const auto* left = engine.getGrain (0);
-    EXPECT_TRUE (std::any_of (left, left + n, [] (float v) { return v != 0.0f; }));
+    EXPECT_TRUE (std::any_of (left, left + n, [] (float v)
+                              { return v != 0.0f; }));
 }
 
 // Formant correction on a vowel shifted up: at amount 1 the envelope peaks stay where
@@ -629,7 +697,7 @@ TEST (PitchShiftEngine, ProcessingAndSwitchesDuringPlaybackNeverAllocate)
     engine.setLfo (1, 2.0f, 0.0f);
     engine.setLfoTuneDepth (3.0f);
     const auto input = vowel (180.0, 700.0, 1800.0, 44100.0, 6000);
-    std::vector<std::vector<float>> stereo { input, input };
+    std::vector<std::vector<float>> stereo{ input, input };
     std::vector<float> in (2), out (2);
     const float* inputs[] = { &in[0], &in[1] };
     float* outputs[] = { &out[0], &out[1] };

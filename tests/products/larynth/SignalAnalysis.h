@@ -187,7 +187,7 @@ struct Correlation
 inline Correlation crossCorrelationLag (const std::vector<float>& input, const std::vector<float>& output,
                                         size_t start, size_t length, int minLag, int maxLag)
 {
-    Correlation best { minLag, -2.0 };
+    Correlation best{ minLag, -2.0 };
     for (int lag = minLag; lag <= maxLag; ++lag)
     {
         double sum = 0.0, ei = 0.0, eo = 0.0;
@@ -232,7 +232,8 @@ inline std::vector<double> envelopePeaks (const std::vector<float>& x, size_t st
         }
     }
 
-    std::sort (peaks.begin(), peaks.end(), [] (const Peak& a, const Peak& b) { return a.level > b.level; });
+    std::sort (peaks.begin(), peaks.end(), [] (const Peak& a, const Peak& b)
+               { return a.level > b.level; });
     peaks.resize (std::min (peaks.size(), count));
 
     std::vector<double> frequencies;

@@ -1,0 +1,258 @@
+#include "VcfFilter.h"
+
+#include <core/ApproximatelyEqual.h>
+#include <dsp/FastMath.h>
+
+#include <algorithm>
+
+namespace
+{
+// Bit i set: stage i (S0.0, S0.1, S1.0, S1.1) takes part in the topology.
+constexpr unsigned stagesUsedBy (int topology) noexcept
+{
+    switch (topology)
+    {
+        case 1: return 0x1u;
+        case 2: return 0x3u;
+        case 3: return 0x7u;
+        case 4: return 0xFu;
+        case 5: return 0x3u;
+        case 6: return 0x7u;
+        case 7: return 0xFu;
+        case 8: return 0xFu;
+        default: return 0x0u;
+    }
+}
+} // namespace
+
+VcfFilter::VcfFilter (int channels, int maximumChannels)
+    : renderRoutine (&VcfFilter::render<bypass>)
+    , numChannels ((uint8_t) std::min (channels, maximumChannels))
+    , maxChannels ((uint8_t) maximumChannels)
+    , output ((size_t) std::max (maximumChannels, 1), 0.0f)
+{
+    for (auto& stage : stages)
+    {
+        stage = std::make_unique<BiquadFilter> (numChannels, maxChannels);
+        stage->setParameters (44100.0f, 0, 100.0f, 0.70710677f, 1.0f, 0.0f);
+        stage->reset();
+    }
+    setType (0);
+}
+
+template <int T>
+void VcfFilter::render (const float* input) noexcept
+{
+    constexpr unsigned used = stagesUsedBy (T);
+
+    if constexpr (used != 0)
+    {
+        if ((sampleCounter & (coefficientInterval - 1)) == 0)
+        {
+            coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
+            double numerator[3], denominator[3];
+            for (int i = 0; i < numStages; ++i)
+                if ((used >> i) & 1u)
+                {
+                    coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
+                    stages[i]->setCoefficients (denominator, numerator);
+                }
+        }
+    }
+
+    auto& s0 = *stages[0];
+    auto& s1 = *stages[1];
+    auto& s2 = *stages[2];
+    auto& s3 = *stages[3];
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float x = input[c];
+        float y;
+        if constexpr (T == single)
+            y = s0.processSample (x, c);
+        else if constexpr (T == series2)
+            y = s1.processSample (s0.processSample (x, c), c);
+        else if constexpr (T == series3)
+            y = s2.processSample (s1.processSample (s0.processSample (x, c), c), c);
+        else if constexpr (T == series4)
+            y = s3.processSample (s2.processSample (s1.processSample (s0.processSample (x, c), c), c), c);
+        else if constexpr (T == parallel2)
+            y = s0.processSample (x, c) + s1.processSample (x, c);
+        else if constexpr (T == parallel3)
+            y = s0.processSample (x, c) + s1.processSample (x, c) + s2.processSample (x, c);
+        else if constexpr (T == parallel4)
+            y = s0.processSample (x, c) + s1.processSample (x, c) + s2.processSample (x, c) + s3.processSample (x, c);
+        else if constexpr (T == twoChains)
+            y = s1.processSample (s0.processSample (x, c), c) + s3.processSample (s2.processSample (x, c), c);
+        else
+            y = x;
+        output[(size_t) c] = y;
+    }
+
+    if constexpr (used != 0)
+    {
+        for (int i = 0; i < numStages; ++i)
+            if ((used >> i) & 1u)
+                stages[i]->advanceCoefficientRamp();
+
+        sampleCounter = (sampleCounter + 1) & (coefficientInterval - 1);
+    }
+    else
+    {
+        (void) s0;
+        (void) s1;
+        (void) s2;
+        (void) s3;
+    }
+}
+
+VcfFilter::RenderRoutine VcfFilter::routineFor (int t) noexcept
+{
+    switch (t)
+    {
+        case single: return &VcfFilter::render<single>;
+        case series2: return &VcfFilter::render<series2>;
+        case series3: return &VcfFilter::render<series3>;
+        case series4: return &VcfFilter::render<series4>;
+        case parallel2: return &VcfFilter::render<parallel2>;
+        case parallel3: return &VcfFilter::render<parallel3>;
+        case parallel4: return &VcfFilter::render<parallel4>;
+        case twoChains: return &VcfFilter::render<twoChains>;
+        default: return &VcfFilter::render<bypass>;
+    }
+}
+
+int VcfFilter::topologyOf (int typeIndex) noexcept
+{
+    const auto& r = CDSP::VCFFiltercoef::typeRecord (typeIndex);
+    auto present = [&r] (int g, int s) { return r.group[g].stage[s].numerator >= 0 && r.group[g].stage[s].denominator >= 0; };
+    auto absent = [&r] (int g, int s) { return r.group[g].stage[s].numerator < 0 && r.group[g].stage[s].denominator < 0; };
+
+    const bool G = r.groupsInSeries != 0;
+    const bool A = r.group[0].stagesInSeries != 0;
+    const bool B = r.group[1].stagesInSeries != 0;
+    const bool p00 = present (0, 0), p01 = present (0, 1), p10 = present (1, 0), p11 = present (1, 1);
+    const bool a00 = absent (0, 0), a01 = absent (0, 1), a10 = absent (1, 0), a11 = absent (1, 1);
+
+    if (G && A && B && a00 && a01 && a10 && a11)
+        return bypass;
+    if (G && A && B && p00 && a01 && a10 && a11)
+        return single;
+    if (G && A && B && p00 && p01 && a10 && a11)
+        return series2;
+    if (G && A && B && p00 && p01 && p10 && a11)
+        return series3;
+    if (G && A && B && p00 && p01 && p10 && p11)
+        return series4;
+    if (G && ! A && B && p00 && p01 && a10 && a11)
+        return parallel2;
+    if (! G && A && B && p00 && p01 && p10 && p11)
+        return twoChains;
+    if (! G && ! A && ! B && p00 && p01 && p10 && p11)
+        return parallel4;
+    if (! G && ! A && B && p00 && p01 && p10 && a11)
+        return parallel3;
+    return bypass;
+}
+
+void VcfFilter::setType (int typeIndex)
+{
+    const int index = std::clamp (typeIndex, 0, CDSP::VCFFiltercoef::numTypes - 1);
+    if (index == operatingPoint.typeIndex)
+        return;
+
+    operatingPoint.typeIndex = (uint8_t) index;
+    topology = topologyOf (index);
+    renderRoutine = routineFor (topology);
+    updateCoefficients();
+    reset();
+}
+
+void VcfFilter::setSupercharge (bool on) noexcept
+{
+    const uint8_t flag = on ? 1 : 0;
+    if (flag != operatingPoint.supercharge)
+        operatingPoint.supercharge = flag;
+}
+
+void VcfFilter::updateCoefficients()
+{
+    coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
+    double numerator[3], denominator[3];
+    for (int i = 0; i < numStages; ++i)
+    {
+        if (stages[i]->getRampLength() != coefficientInterval)
+            stages[i]->setRampLength (coefficientInterval);
+        coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
+        stages[i]->setCoefficients (denominator, numerator);
+    }
+}
+
+void VcfFilter::reset()
+{
+    std::fill (output.begin(), output.end(), 0.0f);
+    for (auto& stage : stages)
+        stage->reset();
+    sampleCounter = 0;
+}
+
+void VcfFilter::setSampleRate (float fs)
+{
+    if (kr::approximatelyEqual (fs, sampleRate))
+        return;
+
+    sampleRate = std::max (1.0f, fs);
+    coefficientEngine.setSampleRate (sampleRate);
+    updateCoefficients();
+    reset();
+}
+
+void VcfFilter::setNumChannels (int n)
+{
+    n = std::clamp (n, 0, (int) maxChannels);
+    if (n == numChannels)
+        return;
+
+    numChannels = (uint8_t) n;
+    for (auto& stage : stages)
+        stage->setNumChannels (n);
+    reset();
+}
+
+void VcfFilter::processWithMix (const float* input, float mix) noexcept
+{
+    if (! enabled)
+    {
+        std::copy (input, input + numChannels, output.begin());
+        return;
+    }
+
+    (this->*renderRoutine) (input);
+    if (mix < 1.0f)
+        for (int c = 0; c < numChannels; ++c)
+            output[(size_t) c] = (1.0f - mix) * input[c] + mix * output[(size_t) c];
+}
+
+void VcfFilter::limitState (float inGain, float outGain) noexcept
+{
+    if (! enabled)
+        return;
+
+    for (auto& stage : stages)
+    {
+        auto* state = stage->getState();
+        if (state == nullptr)
+            continue;
+
+        const int channels = stage->getNumChannels();
+        const int sections = stage->getNumSections();
+        for (int s = 0; s < sections; ++s)
+            for (int c = 0; c < channels; ++c)
+            {
+                float* pair = state->getPair (s, c);
+                pair[0] = softClip (inGain * pair[0]) * outGain;
+                pair[1] = softClip (inGain * pair[1]) * outGain;
+            }
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "VCFFiltercoef.h"
+
+#include <dsp/filters/BiquadFilter.h>
+
+#include <memory>
+#include <vector>
+
+/** The multimode filter of one voice layer: up to four biquad stages arranged in series or in
+    parallel as the filter type prescribes, one frame (one value per channel) per call.
+
+    Coefficients are recomputed from the cutoff note and resonance every 16 samples and each
+    stage glides linearly to them over the next 16 samples, so modulation never clicks. The
+    signal flow is chosen once per type change; the per-sample path has no branch on the
+    topology. Type, sample-rate and channel-count changes reset the stages; cutoff, resonance and
+    supercharge changes never do. Allocates only at construction.
+*/
+class VcfFilter
+{
+public:
+    static constexpr int numStages = 4;
+    static constexpr uint32_t coefficientInterval = 16;
+
+    VcfFilter (int numChannels, int maxChannels);
+
+    /** Type index 0..20 (larger values act as 20); unchanged types do nothing. */
+    void setType (int typeIndex);
+    void setCutoffNote (float note) noexcept { cutoffNote = note; }
+    void setResonance (float r) noexcept { resonance = r; }
+    void setSupercharge (bool on) noexcept;
+    void setSampleRate (float fs);
+    void setNumChannels (int n);
+    void setEnabled (bool shouldBeEnabled) noexcept { enabled = shouldBeEnabled; }
+
+    /** Recomputes the coefficients of all four stages now. */
+    void updateCoefficients();
+
+    /** Clears output, stage states and ramps; the stages jump to their last targets. */
+    void reset();
+
+    bool isCoefficientUpdateDue() const noexcept { return (sampleCounter & (coefficientInterval - 1)) == 0; }
+
+    /** Filters one frame of numChannels values; the result is in getOutput(). */
+    void process (const float* input) noexcept { (this->*renderRoutine) (input); }
+
+    /** As process, then blends towards the input for mix < 1; passes the input when disabled. */
+    void processWithMix (const float* input, float mix) noexcept;
+
+    /** Soft-limits every state value s of the active stages to softClip (inGain s) outGain. */
+    void limitState (float inGain, float outGain) noexcept;
+
+    const float* getOutput() const noexcept { return output.data(); }
+    int getType() const noexcept { return operatingPoint.typeIndex; }
+    bool isEnabled() const noexcept { return enabled; }
+    int getNumChannels() const noexcept { return numChannels; }
+    const BiquadFilter& getStage (int index) const noexcept { return *stages[(size_t) index]; }
+    const CDSP::VcfOperatingPoint& getOperatingPoint() const noexcept { return operatingPoint; }
+    uint32_t getSampleCounter() const noexcept { return sampleCounter; }
+
+private:
+    enum Topology
+    {
+        bypass,
+        single,
+        series2,
+        series3,
+        series4,
+        parallel2,
+        parallel3,
+        parallel4,
+        twoChains
+    };
+
+    using RenderRoutine = void (VcfFilter::*) (const float*) noexcept;
+
+    template <int T>
+    void render (const float* input) noexcept;
+
+    static RenderRoutine routineFor (int topology) noexcept;
+    static int topologyOf (int typeIndex) noexcept;
+
+    RenderRoutine renderRoutine;
+    uint8_t numChannels;
+    uint8_t maxChannels;
+    uint32_t sampleCounter = 0;
+    float sampleRate = 44100.0f;
+    bool enabled = true;
+    float cutoffNote = 64.0f;
+    float resonance = 0.0f;
+    std::vector<float> output;
+    CDSP::VCFFiltercoef coefficientEngine;
+    CDSP::VcfOperatingPoint operatingPoint;
+    std::unique_ptr<BiquadFilter> stages[numStages];
+    int topology = bypass;
+};
