@@ -1,5 +1,7 @@
 #include "WavetableBank.h"
 
+#include <core/ApproximatelyEqual.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -140,7 +142,7 @@ void WavetableBank::update (int sampleCount)
 
 void WavetableBank::setSampleRate (float rate)
 {
-    if (rate == sampleRate)
+    if (kr::approximatelyEqual (rate, sampleRate) || ! (rate > 0.0f))
         return;
 
     sampleRate = rate;
