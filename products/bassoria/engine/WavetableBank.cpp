@@ -21,7 +21,7 @@ const std::array<float, sineTableSize>& halfSampleSineTable()
 {
     static const auto table = []
     {
-        std::array<float, sineTableSize> t {};
+        std::array<float, sineTableSize> t{};
         for (int i = 0; i < sineTableSize; ++i)
             t[(size_t) i] = (float) std::sin (2.0 * pi * i / sineTableSize);
         return t;
