@@ -4,6 +4,7 @@
 // VST3 hosting as a DAW would load it. Product test executables get the bundle
 // path as KR_VST3_BUNDLE once the product has a plug-in target.
 #include <HostedPlugin.h>
+#include <TestSignals.h>
 #include <RenderJob.h>
 
 #include <gtest/gtest.h>
