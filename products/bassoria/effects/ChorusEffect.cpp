@@ -1,5 +1,7 @@
 #include "ChorusEffect.h"
 
+#include "EffectMath.h"
+
 #include <core/ApproximatelyEqual.h>
 
 #include <algorithm>
@@ -187,8 +189,8 @@ void ChorusEffect::processMode0 (const float* const* in, float* const* out, int 
         for (int c = 0; c < n; ++c)
         {
             const float x = in[c][sample];
-            line.getChannel (c)[writeIndex] = highPass.processSample (lowPass.processSample (x, c), c);
-            out[c][sample] = x + wet[static_cast<size_t> (c)] * gain;
+            line.getChannel (c)[writeIndex] = flushTiny (highPass.processSample (lowPass.processSample (x, c), c));
+            out[c][sample] = flushTiny (x + wet[static_cast<size_t> (c)] * gain);
         }
 
         writeIndex = (writeIndex + 1) & (lineLength - 1);

@@ -1,5 +1,7 @@
 #include "DelayEffect.h"
 
+#include "EffectMath.h"
+
 #include <core/ApproximatelyEqual.h>
 
 #include <algorithm>
@@ -153,14 +155,14 @@ void DelayEffect::processMode1 (const float* const* in, float* const* out, int n
             const float x = in[c][sample];
             const float fullTap = readTap (ring, length);
             const float echo = c == 0 ? fullTap : readTap (ring, halfLength);
-            out[c][sample] = x + echoGain * echo;
+            out[c][sample] = flushTiny (x + echoGain * echo);
 
             float fed = highPass.processSample (x + feedbackGain * fullTap, c);
 
             if (useLowPass)
                 fed = lowPass.processSample (fed, c);
 
-            ring[writeIndex] = fed;
+            ring[writeIndex] = flushTiny (fed);
         }
 
         writeIndex = (writeIndex + 1) & mask;

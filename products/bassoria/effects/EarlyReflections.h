@@ -53,7 +53,7 @@ public:
 
         if (channel < preDelayLine.getNumChannels())
         {
-            preDelayLine.write (channel, x);
+            preDelayLine.write (channel, flushTiny (x));
             x = preDelayLine.readInteger (channel, static_cast<std::uint32_t> (preDelayLine.getDelay()));
         }
 

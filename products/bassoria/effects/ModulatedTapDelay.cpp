@@ -97,7 +97,7 @@ float ModulatedTapDelay::process (float x) noexcept
     lowPass.advanceCoefficientRamp();
     x = lowPass.processSample (highPass.processSample (x, 0), 0);
 
-    line.write (0, x);
+    line.write (0, flushTiny (x));
     line.advanceWriteIndex();
 
     const auto periodSamples = static_cast<float> (period);
@@ -139,5 +139,5 @@ float ModulatedTapDelay::process (float x) noexcept
         }
     }
 
-    return out;
+    return flushTiny (out);
 }

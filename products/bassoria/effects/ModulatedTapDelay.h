@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectMath.h"
 #include "OnePoleSmoother.h"
 
 #include <dsp/DelayLine.h>

@@ -1,5 +1,7 @@
 #include "ReverbEffect.h"
 
+#include "EffectMath.h"
+
 #include <core/ApproximatelyEqual.h>
 #include <dsp/FastMath.h>
 
@@ -461,12 +463,12 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
             if (useTone)
                 w = bankTone.processSample (w, c);
 
-            out[c][sample] = in[c][sample] * dry + w;
+            out[c][sample] = flushTiny (in[c][sample] * dry + w);
         }
 
         if constexpr (layout == Layout::multiChannel)
             for (int c = wetChannels; c < n; ++c)
-                out[c][sample] = in[c][sample] * dry;
+                out[c][sample] = flushTiny (in[c][sample] * dry);
 
         if constexpr (withShimmer)
         {
@@ -492,11 +494,11 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
             auto& filter = dampingFilter[index];
             filter.advanceCoefficientRamp();
             auto& delay = line[index];
-            delay.write (0, filter.processSample (v[index], 0));
+            delay.write (0, flushTiny (filter.processSample (v[index], 0)));
             const float direction = (i & 1) == 0 ? 1.0f : -1.0f;
             const float read = delay.readFractional (0, lineLength[index] + (1.0f + direction * l) * depthSamples);
             delay.advanceWriteIndex();
-            y[index] = read * feedbackGain[index].advance();
+            y[index] = flushTiny (read * feedbackGain[index].advance());
             outputGain[index].advance();
         }
 

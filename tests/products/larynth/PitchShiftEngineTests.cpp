@@ -654,6 +654,32 @@ TEST (PitchShiftEngine, FormantCorrectionKeepsTheVowelEnvelope)
     }
 }
 
+// Shifted down, the vowel's upper harmonics come from the valley above the first
+// formant; correction raises them back towards the input's envelope (within its
+// +20 dB limit), so the spectral balance tilts up against the uncorrected shift.
+TEST (PitchShiftEngine, FormantCorrectionLiftsTheEnvelopeOfADownwardShift)
+{
+    const double rate = 44100.0, f0 = 200.0, ratio = 0.5;
+    const auto input = vowel (f0, 600.0, 1700.0, rate, 44100);
+    double balance[2] = {};
+    for (int a = 0; a < 2; ++a)
+    {
+        PitchShiftEngine engine (1, 1);
+        engine.setPitchRatio (static_cast<float> (ratio));
+        engine.setFormantAmount (a == 0 ? 0.0f : 1.0f);
+        switchLfoOff (engine);
+        const auto out = runMono (engine, input);
+        double low = 0.0, high = 0.0;
+        for (double f = f0 * ratio; f < 4000.0; f += f0 * ratio)
+        {
+            const auto m = magnitudeAt (out.data() + 13000, 26000, f, rate);
+            (f < 1000.0 ? low : high) += m * m;
+        }
+        balance[a] = 10.0 * std::log10 (high / low);
+    }
+    EXPECT_GT (balance[1], balance[0] + 6.0) << balance[0] << " " << balance[1];
+}
+
 TEST (PitchShiftEngine, OutputStaysFiniteForHardSignalsAtEveryRate)
 {
     const float rates[] = { 22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f, 384000.0f };
