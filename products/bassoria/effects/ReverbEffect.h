@@ -85,6 +85,7 @@ public:
     bool hasPendingReset() const noexcept { return resetPending; }
     int getLineLength (int line) const noexcept { return static_cast<int> (lineLength[static_cast<size_t> (line)]); }
     float getFeedbackGainTarget (int line) const noexcept { return feedbackGain[static_cast<size_t> (line)].getTarget(); }
+    float getFeedbackGainCurrent (int line) const noexcept { return feedbackGain[static_cast<size_t> (line)].getCurrent(); }
     float getOutputGainTarget (int line) const noexcept { return outputGain[static_cast<size_t> (line)].getTarget(); }
     int getPreDelaySamples() const noexcept { return static_cast<int> (preDelaySamples); }
     const EarlyReflections& getDiffuser() const noexcept { return diffuser; }
