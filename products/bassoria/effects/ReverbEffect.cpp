@@ -79,7 +79,13 @@ void ReverbEffect::setEnabled (bool on) noexcept
 
 void ReverbEffect::setNumChannels (int n) noexcept
 {
-    channels = clampChannels (n, maxChannels);
+    const auto newCount = clampChannels (n, maxChannels);
+
+    // Rings of a channel that comes back still hold old sound: start clean.
+    if (newCount != channels)
+        resetPending = true;
+
+    channels = newCount;
     changed = true;
 }
 

@@ -233,3 +233,19 @@ TEST (DelayEffect, BlockSizeAndSeparateBuffersDoNotChangeTheResult)
     EXPECT_EQ (render (1, true), whole);
     EXPECT_EQ (render (97, false), whole);
 }
+
+TEST (DelayEffect, FeedbackFiltersFollowANewSampleRate)
+{
+    DelayEffect delay (2, 2);
+    delay.setHighPassFrequency (150.0f);
+    delay.setLowPassFrequency (5000.0f);
+    delay.setSampleRate (96000.0f);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& p = delay.getFilters().getFilter (i).getParameters();
+        EXPECT_EQ (p.sampleRate, 96000.0f) << "filter " << i;
+        EXPECT_EQ (p.frequency, i == 0 ? 150.0f : 5000.0f) << "filter " << i;
+        EXPECT_EQ (p.type, i == 0 ? 12 : 10) << "filter " << i;
+    }
+}
