@@ -494,6 +494,11 @@ void OscillatorWaveform::applyRecipe (int s, int recipe)
 
 bool OscillatorWaveform::setWaveform (int id)
 {
+    // Every id outside 1..31 means off; folding them to 0 keeps a large id from wrapping onto a
+    // valid one in the 8-bit store.
+    if (id < 1 || id > numWaveforms)
+        id = 0;
+
     if (id == waveformId)
         return false;
 

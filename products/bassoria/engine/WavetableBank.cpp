@@ -104,6 +104,9 @@ void WavetableBank::setWaveform (int layer, int slot, int waveformId)
     if (layer < 0 || layer >= numLayers || slot < 0 || slot >= slotsPerLayer)
         return;
 
+    if (waveformId < 1 || waveformId > OscillatorWaveform::numWaveforms)
+        waveformId = 0;
+
     const size_t i = (size_t) (layer * slotsPerLayer + slot);
     if (requestedIds[i] == waveformId)
         return;
