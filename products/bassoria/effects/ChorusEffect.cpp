@@ -53,6 +53,8 @@ void ChorusEffect::setNumChannels (int n) noexcept
         return;
 
     channels = static_cast<std::uint8_t> (n);
+    // A channel that comes back must not replay what its ring held before.
+    line.fill (0.0f);
     lowPass.setNumChannels (std::min (n, lowPass.getMaxChannels()));
     highPass.setNumChannels (std::min (n, highPass.getMaxChannels()));
 }

@@ -63,6 +63,14 @@ void DelayEffect::setSampleRate (float newSampleRate) noexcept
         return;
 
     sampleRate = std::max (1.0f, newSampleRate);
+
+    // The feedback filters keep their corners at the new rate.
+    if (highPassFrequency > 0.0f)
+        setHighPassFrequency (highPassFrequency);
+
+    if (lowPassFrequency > 0.0f)
+        setLowPassFrequency (lowPassFrequency);
+
     reset();
 }
 
@@ -88,11 +96,13 @@ void DelayEffect::setRampLength (int numSamples) noexcept
 
 void DelayEffect::setHighPassFrequency (float hz)
 {
+    highPassFrequency = hz;
     filters.setFilterParameters (0, sampleRate, typeFirstOrderHighPass, hz, sqrtHalf, 1.0f, 0.0f);
 }
 
 void DelayEffect::setLowPassFrequency (float hz)
 {
+    lowPassFrequency = hz;
     filters.setFilterParameters (1, sampleRate, typeFirstOrderLowPass, hz, sqrtHalf, 1.0f, 0.0f);
 }
 

@@ -698,3 +698,34 @@ TEST (CDSPBandeonProcessor, BypassFadesToTheDryInputWhileMetersKeepTheProcessedS
     run (*engine, tone, 1, 512, true);
     EXPECT_NEAR (engine->getOutputMeter().getPeak (0), 0.2f, 0.01f);
 }
+
+TEST (CDSPBandeonProcessor, AnalyzerShowsTheInputSpectrumWhenEnabled)
+{
+    const double fs = 48000.0;
+    auto engine = makeEngine ((float) fs, 1, 1);
+    auto& analyzer = engine->getAnalyzer();
+    EXPECT_FALSE (analyzer.isEnabled());
+    EXPECT_EQ (analyzer.getBandType(), 1);
+    EXPECT_FLOAT_EQ (analyzer.getBandQ(), 20.0f);
+    EXPECT_EQ (analyzer.getHopSize(), 1024u);
+
+    // Disabled: feeding it changes nothing.
+    const Signal tone { sine (1000.0, 0.5, fs, 16384) };
+    run (*engine, tone, 1);
+    EXPECT_FLOAT_EQ (analyzer.getMaxLevelDb (0), -160.0f);
+
+    EXPECT_TRUE (analyzer.setEnabled (true));
+    engine->setInputGain (0.5f);
+    engine->reset();
+    run (*engine, tone, 1);
+    ASSERT_TRUE (analyzer.hasNewData());
+
+    const float* levels = analyzer.getBandLevels (0);
+    const float* centres = analyzer.getBandCentres();
+    int loudest = 0;
+    for (int b = 1; b < analyzer.getNumBands(); ++b)
+        if (levels[b] > levels[loudest])
+            loudest = b;
+    EXPECT_NEAR (centres[loudest], 1000.0f, 1000.0f / 20.0f);
+    EXPECT_GT (levels[loudest], -40.0f);
+}

@@ -161,7 +161,8 @@ TEST (DelayEffect, EveryRepeatIsFilteredOnceMore)
         const std::complex<double> z = std::polar (1.0, -2 * pi * hz / fs);
         const auto lp = ReferenceBiquad::firstOrderLowPass (2000.0, fs);
         const auto hp = ReferenceBiquad::firstOrderHighPass (100.0, fs);
-        const auto h = [&] (const ReferenceBiquad& f) { return (f.b0 + f.b1 * z) / (1.0 + f.a1 * z); };
+        const auto h = [&] (const ReferenceBiquad& f)
+        { return (f.b0 + f.b1 * z) / (1.0 + f.a1 * z); };
         return std::abs (h (lp) * h (hp));
     };
 
@@ -232,4 +233,20 @@ TEST (DelayEffect, BlockSizeAndSeparateBuffersDoNotChangeTheResult)
     const auto whole = render (length, true);
     EXPECT_EQ (render (1, true), whole);
     EXPECT_EQ (render (97, false), whole);
+}
+
+TEST (DelayEffect, FeedbackFiltersFollowANewSampleRate)
+{
+    DelayEffect delay (2, 2);
+    delay.setHighPassFrequency (150.0f);
+    delay.setLowPassFrequency (5000.0f);
+    delay.setSampleRate (96000.0f);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& p = delay.getFilters().getFilter (i).getParameters();
+        EXPECT_EQ (p.sampleRate, 96000.0f) << "filter " << i;
+        EXPECT_EQ (p.frequency, i == 0 ? 150.0f : 5000.0f) << "filter " << i;
+        EXPECT_EQ (p.type, i == 0 ? 12 : 10) << "filter " << i;
+    }
 }

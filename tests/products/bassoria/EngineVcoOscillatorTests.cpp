@@ -20,7 +20,7 @@ double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0
 // A bank of one layer and one slot, shared by the tests (building it is the slow part).
 struct Slot
 {
-    WavetableBank bank { 1, 2, 1, 1, 44100.0f };
+    WavetableBank bank{ 1, 2, 1, 1, 44100.0f };
 
     Slot() { bank.enableInterpolation(); }
 
@@ -150,7 +150,8 @@ TEST (EngineVcoOscillator, PulseWidthSetsTheDutyCycle)
         s.note = 33.0f;
         s.pulseWidth = c.x;
         const auto x = render (s, 132300);
-        const auto high = std::count_if (x.begin(), x.end(), [] (float v) { return v > 0.0f; });
+        const auto high = std::count_if (x.begin(), x.end(), [] (float v)
+                                         { return v > 0.0f; });
         EXPECT_NEAR ((double) high / (double) x.size(), c.duty, 0.004) << c.why;
     }
 }
@@ -295,7 +296,7 @@ TEST (EngineVcoOscillator, UnisonCountPhasesAndRatios)
     {
         int requested, expected;
     };
-    for (const auto& c : { Case { 5, 4 }, Case { 13, 12 }, Case { 14, 12 }, Case { 0, 0 }, Case { 7, 6 } })
+    for (const auto& c : { Case{ 5, 4 }, Case{ 13, 12 }, Case{ 14, 12 }, Case{ 0, 0 }, Case{ 7, 6 } })
     {
         vco.setUnisonCount (c.requested);
         EXPECT_EQ (vco.getUnisonCount(), c.expected) << c.requested;
@@ -461,7 +462,7 @@ TEST (EngineVcoOscillator, NearestAndInterpolatingKernelsAgreeOnWholeSamplePosit
         int id;
         float x;
     };
-    for (const auto& c : { Case { 2, 0.5f }, Case { 15, 0.5f }, Case { 3, 1.0f }, Case { 7, 1.0f }, Case { 26, 1.0f } })
+    for (const auto& c : { Case{ 2, 0.5f }, Case{ 15, 0.5f }, Case{ 3, 1.0f }, Case{ 7, 1.0f }, Case{ 26, 1.0f } })
     {
         std::vector<float> outputs[2];
         for (int interpolate = 0; interpolate < 2; ++interpolate)

@@ -540,3 +540,30 @@ TEST (ReverbEffect, BlockSizeAndSeparateBuffersDoNotChangeTheResult)
     EXPECT_EQ (render (1, true), whole);
     EXPECT_EQ (render (333, false), whole);
 }
+
+TEST (ReverbEffect, AChannelCountChangeStartsFromSilence)
+{
+    ReverbEffect reverb (2, 2);
+    applyProcessorSettings (reverb, 100.0f, 100.0f);
+    TestNoise noise;
+    std::vector<float> left (8000), right (8000);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = noise.next();
+        right[i] = noise.next();
+    }
+    float* p[] = { left.data(), right.data() };
+    reverb.process (p, p, 8000);
+
+    reverb.setNumChannels (1);
+    reverb.setNumChannels (2);
+    EXPECT_TRUE (reverb.hasPendingReset());
+    std::fill (left.begin(), left.end(), 0.0f);
+    std::fill (right.begin(), right.end(), 0.0f);
+    reverb.process (p, p, 8000);
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (left[i] == 0.0f && right[i] == 0.0f) << i;
+
+    reverb.setNumChannels (2); // the same count: nothing to clear
+    EXPECT_FALSE (reverb.hasPendingReset());
+}
