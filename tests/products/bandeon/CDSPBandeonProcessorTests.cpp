@@ -757,3 +757,33 @@ TEST (CDSPBandeonProcessor, LongSilenceAfterLoudInputLeavesNoSubnormalState)
     }
     EXPECT_EQ (quiet[0].back(), 0.0f);
 }
+
+TEST (CDSPBandeonProcessor, ChannelLayoutsPassTheCommonChannels)
+{
+    struct Layout
+    {
+        uint8_t inputs, outputs;
+    };
+    const Layout layouts[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 2, 4 }, { 6, 6 }, { 16, 16 } };
+
+    auto engine = makeEngine (48000.0f, 2, 2);
+    engine->setBandWidth (0, 0.0f); // the engine's default width of 0.5 widens stereo
+    for (const auto& layout : layouts)
+    {
+        engine->setNumChannels (layout.inputs, layout.outputs);
+        ASSERT_EQ (engine->getNumCommonChannels(), std::min (layout.inputs, layout.outputs));
+        const int latency = engine->getLatencySamples();
+
+        Signal input;
+        for (int c = 0; c < layout.inputs; ++c)
+            input.push_back (sine (200.0 * (c + 1), 0.5, 48000.0, 2000));
+        const auto output = run (*engine, input, layout.outputs, 100);
+
+        for (int c = 0; c < layout.outputs; ++c)
+            for (size_t i = (size_t) latency; i < 2000; ++i)
+            {
+                const float expected = c < std::min (layout.inputs, layout.outputs) ? input[(size_t) c][i - (size_t) latency] : 0.0f;
+                ASSERT_NEAR (output[(size_t) c][i], expected, 1.0e-6f) << (int) layout.inputs << "x" << (int) layout.outputs << " channel " << c;
+            }
+    }
+}
