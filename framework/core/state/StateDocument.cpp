@@ -348,7 +348,12 @@ int readIntegerAttribute (const juce::XmlElement& element, juce::StringRef name,
     if (! element.hasAttribute (name))
         return defaultValue;
 
-    auto text = element.getStringAttribute (name).getCharPointer().findEndOfWhitespace();
+    return readInteger (element.getStringAttribute (name));
+}
+
+int readInteger (const juce::String& textToRead)
+{
+    auto text = textToRead.getCharPointer().findEndOfWhitespace();
 
     const bool negative = *text == '-';
     if (negative || *text == '+')

@@ -68,6 +68,10 @@ std::unique_ptr<juce::XmlElement> getXmlFromStateChunk (const void* data, int si
     (RFC 1950, level 2). */
 bool compressXmlToBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
 
+/** JUCE's integer reading of a text (optional sign, leading digits, 0 for
+    other text), saturating instead of overflowing. */
+int readInteger (const juce::String& text);
+
 /** JUCE's integer reading of an attribute (optional sign, leading digits, 0 for
     other text), saturating instead of overflowing; defaultValue when absent. */
 int readIntegerAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue);
