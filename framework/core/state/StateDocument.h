@@ -24,7 +24,7 @@ constexpr int chunkCompressionLevel = 2;
 /** The document text in the one format used for every file and chunk. */
 juce::String toText (const juce::XmlElement& element);
 
-/** Parses text after the size, depth and DTD checks; null when refused or malformed. */
+/** Parses text after the size, UTF-8, depth and DTD checks; null when refused or malformed. */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
 /** Decodes raw bytes as text (UTF-8, or UTF-16 with a byte-order mark) and parses them. */
