@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include <cmath>
 
@@ -484,4 +485,38 @@ TEST (PhasoscopeProcessor, CurrentProgramChunkLoadsIntoTheCurrentProgram)
     processor.setCurrentProgram (4);
     processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_EQ (processor.getParameterForSlot (PhasoscopeProcessor::lineSlot)->getStepIndex(), 9);
+}
+
+TEST (PhasoscopeProcessor, DisplayReadsWhileTheAudioThreadFeeds)
+{
+    // The editor's reads (FIFO, mean squares, band results) race the audio
+    // thread by design; they must stay lock-free, finite and in range.
+    PreparedScope scope (44100.0);
+    scope.processor.editorShowing = true;
+    std::atomic<bool> done { false };
+    bool readsInRange = true;
+
+    std::thread display ([&]
+    {
+        auto& analyzer = scope.processor.getAnalyzer();
+        auto& fifo = scope.processor.getFifo();
+        while (! done)
+        {
+            const float* correlations = analyzer.getCorrelations();
+            for (int band = 0; band < analyzer.getNumBands(); ++band)
+                readsInRange = readsInRange && std::isfinite (correlations[band]) && std::abs (correlations[band]) <= 1.001f;
+            const auto n = fifo.getNumReady();
+            for (uint32_t k = 0; k < n; ++k)
+                readsInRange = readsInRange && std::abs (fifo.readSample (0, k)) <= 1.0f;
+            fifo.advanceRead (n);
+            readsInRange = readsInRange && std::isfinite (scope.processor.getSmoothedCrossPower());
+            std::this_thread::yield();
+        }
+    });
+
+    auto buffer = noise (2, 88200, 13);
+    process (scope.processor, buffer, 256);
+    done = true;
+    display.join();
+    EXPECT_TRUE (readsInRange);
 }
