@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -358,4 +360,48 @@ TEST (PowerSpectrum, AnyBlockSizeGivesTheSameSpectrum)
         else
             EXPECT_EQ (powers, reference) << blockSize;
     }
+}
+
+TEST (PowerSpectrum, LongSilenceLeavesNoDenormalAverages)
+{
+    StereoImageAnalyzer analyser (2, 1024);
+    analyser.setEnabled (true);
+    const auto loud = noise (1024 * 8, 2);
+    feed (analyser, { &loud, &loud });
+    const std::vector<float> silence (1024 * 2000, 0.0f);
+    feed (analyser, { &silence, &silence }, 4096);
+    for (int k = 0; k < 512; ++k)
+    {
+        for (int c = 0; c < 2; ++c)
+            ASSERT_NE (std::fpclassify (analyser.getAveragedPower (c, k)), FP_SUBNORMAL) << k;
+        ASSERT_NE (std::fpclassify (analyser.getCrossSpectrum (k)), FP_SUBNORMAL) << k;
+    }
+}
+
+TEST (StereoImageAnalyzer, ReaderAndWriterOnTwoThreads)
+{
+    // The editor reads while the audio thread computes frames: every value read
+    // is finite, whichever frames it combines (a mix of two frames may step a
+    // little outside [-1, 1], never far).
+    StereoImageAnalyzer analyser (2, 1024);
+    analyser.setEnabled (true);
+    std::atomic<bool> done { false };
+    std::atomic<int> badValues { 0 };
+    std::thread reader ([&] {
+        while (! done.load())
+        {
+            const float* correlations = analyser.getCorrelations();
+            const float* differences = analyser.getLevelDifferences();
+            const float* levels = analyser.getBandLevels (0);
+            for (int b = 0; b < analyser.getNumBands(); ++b)
+                if (! std::isfinite (correlations[b]) || std::abs (correlations[b]) > 2.0f || ! std::isfinite (differences[b])
+                    || ! std::isfinite (levels[b]))
+                    ++badValues;
+        }
+    });
+    const auto l = noise (1024 * 300, 3), r = noise (1024 * 300, 4);
+    feed (analyser, { &l, &r }, 256);
+    done = true;
+    reader.join();
+    EXPECT_EQ (badValues.load(), 0);
 }

@@ -49,7 +49,7 @@ void FFTAnalyzer::setBandType (int type)
 
 void FFTAnalyzer::setBandQ (float q)
 {
-    if (kr::approximatelyEqual (q, bandQ))
+    if (kr::approximatelyEqual (q, bandQ.load()))
         return;
     bandQ = std::max (1e-8f, q);
     mappingDirty = true;
@@ -57,7 +57,7 @@ void FFTAnalyzer::setBandQ (float q)
 
 void FFTAnalyzer::setTilt (float dbPerOctave)
 {
-    if (kr::approximatelyEqual (dbPerOctave, tilt))
+    if (kr::approximatelyEqual (dbPerOctave, tilt.load()))
         return;
     tilt = dbPerOctave;
     mappingDirty = true;
@@ -135,14 +135,15 @@ void FFTAnalyzer::computeBandMapping()
         ++count;
     };
 
-    if (bandType == 0)
+    const int type = bandType.load();
+    if (type == 0)
     {
         for (uint32_t u = 0; u < last; ++u)
             addBand (u, u + 1, std::max (static_cast<double> (u), 0.5) * binHz, 1.0);
     }
-    else if (bandType == 1)
+    else if (type == 1)
     {
-        const double q = bandQ;
+        const double q = bandQ.load();
         const double s = std::sqrt (1.0 / (4.0 * q * q) + 1.0);
         const double v = 1.0 / (2.0 * q);
         const double ratio = (v + s) / (s - v);
@@ -159,7 +160,7 @@ void FFTAnalyzer::computeBandMapping()
             w += std::max (1u, static_cast<uint32_t> ((edge + w) / 2.0 - w));
         }
     }
-    else if (bandType == 2)
+    else if (type == 2)
     {
         const double u = 1.0 / std::max (1u, last);
         uint32_t v = 0;
@@ -175,9 +176,10 @@ void FFTAnalyzer::computeBandMapping()
         }
     }
 
-    if (tilt != 0.0f)
+    const float tiltDb = tilt.load();
+    if (tiltDb != 0.0f)
     {
-        const double exponent = tilt / (10.0 * std::log10 (2.0));
+        const double exponent = tiltDb / (10.0 * std::log10 (2.0));
         for (uint32_t b = 0; b < count; ++b)
             bandWeights[b] = static_cast<float> (bandWeights[b] * std::pow (std::max (static_cast<double> (bandCentres[b]), 20.0) / 100.0, exponent));
     }
@@ -188,15 +190,17 @@ void FFTAnalyzer::computeBandMapping()
 void FFTAnalyzer::computeBandLevels()
 {
     const int channels = getNumChannels();
-    const int outputs = perChannel ? channels : (channels > 0 ? 1 : 0);
+    const bool separate = perChannel.load();
+    const bool hold = peakHold.load();
+    const int outputs = separate ? channels : (channels > 0 ? 1 : 0);
     for (int out = 0; out < outputs; ++out)
     {
         float* levels = bandLevels.data() + static_cast<size_t> (out) * fftSize;
         for (uint32_t b = 0; b < numBands; ++b)
         {
             double sum = 0.0;
-            const int fromChannel = perChannel ? out : 0;
-            const int toChannel = perChannel ? out + 1 : channels;
+            const int fromChannel = separate ? out : 0;
+            const int toChannel = separate ? out + 1 : channels;
             for (int c = fromChannel; c < toChannel; ++c)
                 for (uint32_t k = bandFirstBin[b]; k < bandEndBin[b]; ++k)
                     sum += getAveragedPower (c, static_cast<int> (k));
@@ -204,7 +208,7 @@ void FFTAnalyzer::computeBandLevels()
             if (weighted > 1e-16f)
             {
                 const float level = fastLog2 (weighted) * 0.30103f * 10.0f;
-                levels[b] = peakHold ? std::max (levels[b], level) : level;
+                levels[b] = hold ? std::max (levels[b], level) : level;
             }
             else
             {

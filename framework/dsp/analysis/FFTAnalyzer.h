@@ -41,9 +41,9 @@ public:
 
     int getNumBands() const noexcept { return static_cast<int> (numBands); }
     int getNumOutputChannels() const noexcept { return perChannel ? getNumChannels() : 1; }
-    bool isPerChannel() const noexcept { return perChannel; }
-    int getBandType() const noexcept { return bandType; }
-    float getBandQ() const noexcept { return bandQ; }
+    bool isPerChannel() const noexcept { return perChannel.load(); }
+    int getBandType() const noexcept { return bandType.load(); }
+    float getBandQ() const noexcept { return bandQ.load(); }
     uint32_t getBandFirstBin (int band) const noexcept { return bandFirstBin[static_cast<size_t> (band)]; }
     uint32_t getBandEndBin (int band) const noexcept { return bandEndBin[static_cast<size_t> (band)]; }
     float getBandWeight (int band) const noexcept { return bandWeights[static_cast<size_t> (band)]; }
@@ -59,11 +59,12 @@ protected:
     virtual void clearReaderResults();
     bool takeReaderClear() noexcept { return readerClearPending.exchange (false); }
 
-    uint8_t bandType = 0;
-    float bandQ = 4.2426405f;
-    bool perChannel = false;
-    float tilt = 0.0f;
-    bool peakHold = false;
+    // Settings may be changed on the audio thread while the reader maps bands.
+    std::atomic<uint8_t> bandType { 0 };
+    std::atomic<float> bandQ { 4.2426405f };
+    std::atomic<bool> perChannel { false };
+    std::atomic<float> tilt { 0.0f };
+    std::atomic<bool> peakHold { false };
     std::atomic<bool> mappingDirty { true };
     std::atomic<bool> readerClearPending { false };
     std::vector<float> bandCentres;

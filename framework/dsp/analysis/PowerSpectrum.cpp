@@ -32,8 +32,8 @@ PowerSpectrum::PowerSpectrum (int channels, int maxChannelCount, int size, FftEn
     : fftSize (nextPowerOfTwo (size))
     , maxChannels (static_cast<uint8_t> (std::clamp (maxChannelCount, 0, 255)))
     , decimator (std::clamp (channels, 0, std::clamp (maxChannelCount, 0, 255)), std::clamp (maxChannelCount, 0, 255), 7)
-    , hopSize (fftSize / 2)
 {
+    hopSize = fftSize / 2;
     numChannels = std::clamp (channels, 0, static_cast<int> (maxChannels));
     const size_t half = fftSize / 2;
     averagedPower = std::make_unique<std::atomic<float>[]> (half * maxChannels);
@@ -90,7 +90,7 @@ void PowerSpectrum::updateSettings()
         numBins = std::min (half, static_cast<uint32_t> (static_cast<float> (fftSize) * maxHz * static_cast<float> (factor) / std::max (1.0f, fs) + 0.5f));
 
     averagingCoeff = averagingTime > 0.0f
-                         ? std::exp (-2.0f * static_cast<float> (hopSize) * static_cast<float> (factor) / (fs * averagingTime + 1.0f))
+                         ? std::exp (-2.0f * static_cast<float> (hopSize.load()) * static_cast<float> (factor) / (fs * averagingTime + 1.0f))
                          : 0.0f;
 }
 
@@ -132,7 +132,7 @@ void PowerSpectrum::setNumChannels (int n)
 
 void PowerSpectrum::setHopSize (int n)
 {
-    if (n <= 0 || (n & (n - 1)) != 0 || static_cast<uint32_t> (n) > fftSize || static_cast<uint32_t> (n) == hopSize)
+    if (n <= 0 || (n & (n - 1)) != 0 || static_cast<uint32_t> (n) > fftSize || static_cast<uint32_t> (n) == hopSize.load())
         return;
     hopSize = static_cast<uint32_t> (n);
     updateSettings();
@@ -162,7 +162,7 @@ float PowerSpectrum::getFrameInterval() const noexcept
 {
     if (! active.load())
         return -1.0f;
-    return static_cast<float> (std::max (1u, decimation.load())) * static_cast<float> (hopSize) / sampleRate.load();
+    return static_cast<float> (std::max (1u, decimation.load())) * static_cast<float> (hopSize.load()) / sampleRate.load();
 }
 
 void PowerSpectrum::process (const float* const* channels, int numSamples)
@@ -173,6 +173,7 @@ void PowerSpectrum::process (const float* const* channels, int numSamples)
 
     const uint32_t factor = decimation.load();
     const uint32_t n = fftSize;
+    const uint32_t hop = hopSize.load();
     for (int i = 0; i < numSamples; ++i)
     {
         if (factor > 1)
@@ -190,7 +191,7 @@ void PowerSpectrum::process (const float* const* channels, int numSamples)
         }
 
         ++writePosition;
-        if (writePosition % hopSize == 0)
+        if (writePosition % hop == 0)
         {
             writePosition %= n;
             prepareFftInput();
@@ -250,8 +251,12 @@ void PowerSpectrum::updateAverages()
         auto* power = powerRow (c);
         if (silent)
         {
+            // Decaying values are flushed long before they could turn denormal.
             for (uint32_t k = 0; k < bins; ++k)
-                power[k].store (power[k].load (std::memory_order_relaxed) * a, std::memory_order_relaxed);
+            {
+                const float v = power[k].load (std::memory_order_relaxed) * a;
+                power[k].store (v < 1e-30f ? 0.0f : v, std::memory_order_relaxed);
+            }
         }
         else
         {

@@ -77,7 +77,7 @@ public:
     uint32_t getNumBins() const noexcept { return fftSize / 2; }
     uint32_t getNumActiveBins() const noexcept { return numBins.load(); }
     uint32_t getFftSize() const noexcept { return fftSize; }
-    uint32_t getHopSize() const noexcept { return hopSize; }
+    uint32_t getHopSize() const noexcept { return hopSize.load(); }
     uint32_t getDecimation() const noexcept { return decimation.load(); }
     float getSampleRate() const noexcept { return sampleRate.load(); }
     float getMaxFrequency() const noexcept { return maxFrequency.load(); }
@@ -127,6 +127,6 @@ protected:
     uint32_t writePosition = 0;
     uint32_t decimationCounter = 0;
     float averagingCoeff = 0.0f;
-    uint32_t hopSize = 2048;
+    std::atomic<uint32_t> hopSize { 2048 };
 };
 } // namespace CDSP

@@ -61,7 +61,10 @@ void StereoImageAnalyzer::updateCrossSpectrum()
     if (silent)
     {
         for (uint32_t k = 0; k < bins; ++k)
-            cross[k].store (cross[k].load (std::memory_order_relaxed) * a, std::memory_order_relaxed);
+        {
+            const float v = cross[k].load (std::memory_order_relaxed) * a;
+            cross[k].store (std::abs (v) < 1e-30f ? 0.0f : v, std::memory_order_relaxed);
+        }
     }
     else if (channels == 2)
     {

@@ -79,5 +79,5 @@ private:
     std::uint8_t maxChannels;
     DelayLine preDelayLine;
     std::array<AllpassStage, numStages> stages;
-    std::array<float, numStages> fractions {};
+    std::array<float, numStages> fractions{};
 };

@@ -13,7 +13,7 @@ constexpr int typeHighPass = 3;
 } // namespace
 
 ModulatedTapDelay::ModulatedTapDelay()
-    : line (1, 1, DelayLine::ceilLog2 (static_cast<std::uint32_t> (std::floor (0.4f * highestSampleRate + 0.5f))))
+    : line (1, 1, DelayLine::ceilLog2 (static_cast<std::uint32_t> (std::floor (maxTime * highestSampleRate + 0.5f))))
 {
     for (auto& r : rate)
         r.setTarget (1.0f);

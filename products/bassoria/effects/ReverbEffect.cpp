@@ -51,9 +51,9 @@ ReverbEffect::ReverbEffect (int numChannels, int maxChannelsToAllocate)
     , wet (maxChannels, 0.0f)
     , outputBank (channels, maxChannels, 3)
     , diffuser (channels, maxChannels, capacityFor (maxPreDelay), capacityFor (maxLineTime * 0.15f))
-    , dampingFilter { BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1) }
-    , line { DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))),
-             DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))) }
+    , dampingFilter{ BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1) }
+    , line{ DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))),
+            DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))) }
 {
     modulationDepth.setTarget (0.0006f);
     crossMix.setTarget (1.0f);
@@ -280,7 +280,7 @@ void ReverbEffect::updateParameters()
     diffuser.setCoefficient (std::clamp (0.8f * diffusion, -1.0f, 1.0f));
     diffuser.setNumChannels (channels);
 
-    std::array<float, numLines> spreadWeights {};
+    std::array<float, numLines> spreadWeights{};
     float weightSum = 0.0f;
 
     for (int i = 0; i < numLines; ++i)
@@ -293,8 +293,8 @@ void ReverbEffect::updateParameters()
     // kept is 1 ms, and each gain stays above 1e-6 so the output taps (R / g)
     // remain finite however fast the decay.
     const float decay = std::max (decayTime, 0.001f);
-    std::array<float, numLines> attenuationDb {};
-    std::array<float, numLines> gains {};
+    std::array<float, numLines> attenuationDb{};
+    std::array<float, numLines> gains{};
     float gainPowerSum = 0.0f;
 
     for (int i = 0; i < numLines; ++i)
@@ -404,7 +404,7 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
     const int wetChannels = layout == Layout::mono ? 1 : 2;
     // Which channel's diffused input each line takes: all channel 0 in mono,
     // alternating left/right in stereo.
-    std::array<int, numLines> lineInputChannel {};
+    std::array<int, numLines> lineInputChannel{};
 
     for (int k = 0; k < numLines; ++k)
         lineInputChannel[static_cast<size_t> (k)] = (n - 1) & k;
@@ -484,7 +484,7 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
                 input[static_cast<size_t> (c)] += returned;
         }
 
-        std::array<float, numLines> v {
+        std::array<float, numLines> v{
             y[0] + y[1] + y[2] + y[3] + input[static_cast<size_t> (lineInputChannel[0])],
             -y[0] + y[1] - y[2] + y[3] + input[static_cast<size_t> (lineInputChannel[1])],
             -y[0] - y[1] + y[2] + y[3] + input[static_cast<size_t> (lineInputChannel[2])],

@@ -132,11 +132,11 @@ private:
     bool shimmerOn = false;
     std::array<LinearRamp, numLines> feedbackGain;
     std::array<LinearRamp, numLines> outputGain;
-    std::array<float, numLines> lineLength {};
+    std::array<float, numLines> lineLength{};
     float preDelaySamples = 0.0f;
     bool changed = false;
     bool resetPending = false;
-    std::array<float, numLines> lineOutput {};
+    std::array<float, numLines> lineOutput{};
     std::vector<float> input;
     std::vector<float> wet;
     BiquadCascade outputBank;

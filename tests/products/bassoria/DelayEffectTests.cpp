@@ -161,7 +161,8 @@ TEST (DelayEffect, EveryRepeatIsFilteredOnceMore)
         const std::complex<double> z = std::polar (1.0, -2 * pi * hz / fs);
         const auto lp = ReferenceBiquad::firstOrderLowPass (2000.0, fs);
         const auto hp = ReferenceBiquad::firstOrderHighPass (100.0, fs);
-        const auto h = [&] (const ReferenceBiquad& f) { return (f.b0 + f.b1 * z) / (1.0 + f.a1 * z); };
+        const auto h = [&] (const ReferenceBiquad& f)
+        { return (f.b0 + f.b1 * z) / (1.0 + f.a1 * z); };
         return std::abs (h (lp) * h (hp));
     };
 

@@ -34,7 +34,7 @@ int rampFor (float sampleRate)
 
 struct ChorusDriver : EffectDriver
 {
-    ChorusEffect chorus { 2, 2 };
+    ChorusEffect chorus{ 2, 2 };
 
     void prepare (float sampleRate) override
     {
@@ -63,7 +63,7 @@ struct ChorusDriver : EffectDriver
 
 struct DelayDriver : EffectDriver
 {
-    DelayEffect delay { 2, 2 };
+    DelayEffect delay{ 2, 2 };
     float sampleRate = 44100.0f;
 
     void prepare (float rate) override
@@ -102,7 +102,7 @@ struct DelayDriver : EffectDriver
 
 struct ReverbDriver : EffectDriver
 {
-    ReverbEffect reverb { 2, 2 };
+    ReverbEffect reverb{ 2, 2 };
 
     void prepare (float sampleRate) override
     {
@@ -194,9 +194,9 @@ TEST_P (EffectStress, ThirtySecondsOfNoiseWithRandomChangesStayFiniteAndBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllEffectsAndRates, EffectStress,
-                          testing::Values (StressCase { "chorus", 22050.0f }, StressCase { "chorus", 48000.0f }, StressCase { "chorus", 384000.0f },
-                                           StressCase { "delay", 22050.0f }, StressCase { "delay", 48000.0f }, StressCase { "delay", 384000.0f },
-                                           StressCase { "reverb", 22050.0f }, StressCase { "reverb", 48000.0f }, StressCase { "reverb", 384000.0f }),
+                          testing::Values (StressCase{ "chorus", 22050.0f }, StressCase{ "chorus", 48000.0f }, StressCase{ "chorus", 384000.0f },
+                                           StressCase{ "delay", 22050.0f }, StressCase{ "delay", 48000.0f }, StressCase{ "delay", 384000.0f },
+                                           StressCase{ "reverb", 22050.0f }, StressCase{ "reverb", 48000.0f }, StressCase{ "reverb", 384000.0f }),
                           [] (const testing::TestParamInfo<StressCase>& info)
                           { return std::string (info.param.effect) + std::to_string (static_cast<int> (info.param.sampleRate)); });
 
