@@ -159,6 +159,7 @@ void ParameterUndoManager::processPendingChanges()
             // A dropped gesture end would hold every later step shut; at worst
             // this splits a drag that is still going on into two steps.
             std::fill (gestureActive.begin(), gestureActive.end(), juce::uint8 (0));
+            numActiveGestures = 0;
         }
     }
 
@@ -194,7 +195,11 @@ void ParameterUndoManager::handleEvent (const ParameterEventQueue::Event& event)
                 changeMessageDue = true;
 
             if (event.index >= 0 && (size_t) event.index < gestureActive.size())
-                gestureActive[(size_t) event.index] = starting ? 1 : 0;
+            {
+                auto& active = gestureActive[(size_t) event.index];
+                numActiveGestures += (starting ? 1 : 0) - (int) active;
+                active = starting ? 1 : 0;
+            }
 
             lastChangeTime = juce::jmax (lastChangeTime, event.timeNs);
             break;
@@ -222,9 +227,8 @@ bool ParameterUndoManager::maybeStartNewStep (juce::int64 timeNs)
     if (! current->isModified())
         return false;
 
-    for (auto active : gestureActive)
-        if (active != 0)
-            return false;
+    if (numActiveGestures > 0)
+        return false;
 
     if (timeNs - lastChangeTime < minimumPauseNs)
         return false;
@@ -338,12 +342,7 @@ int ParameterUndoManager::getNumRedoSteps() const
 bool ParameterUndoManager::anyGestureActive() const
 {
     catchUp();
-
-    for (auto active : gestureActive)
-        if (active != 0)
-            return true;
-
-    return false;
+    return numActiveGestures > 0;
 }
 
 int ParameterUndoManager::getHistorySize() const

@@ -101,6 +101,7 @@ private:
     int lastIndex = 0;
     juce::int64 lastChangeTime = 0;
     std::vector<juce::uint8> gestureActive;
+    int numActiveGestures = 0;
     bool replaying = false;
     bool changeMessageDue = false;
 

@@ -2,8 +2,9 @@
 
 // End-to-end access to the product's built VST3 bundle, loaded through JUCE's
 // VST3 hosting as a DAW would load it. Product test executables get the bundle
-// path as KR_VST3_BUNDLE once the product has a plug-in target.
+// binary folder (inside the bundle) as KR_VST3_BINARY_DIR once the product has a plug-in target.
 #include <HostedPlugin.h>
+#include <TestSignals.h>
 #include <RenderJob.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +13,9 @@ namespace krtest
 {
 inline std::unique_ptr<juce::AudioPluginInstance> loadProductPlugin (double sampleRate = 48000.0, int blockSize = 512)
 {
-#ifdef KR_VST3_BUNDLE
+#ifdef KR_VST3_BINARY_DIR
     juce::String error;
-    auto plugin = kr::render::HostedPlugin::loadVst3 (juce::File (KR_VST3_BUNDLE), sampleRate, blockSize, error);
+    auto plugin = kr::render::HostedPlugin::loadVst3 (juce::File (KR_VST3_BINARY_DIR).getChildFile ("../.."), sampleRate, blockSize, error);
     if (plugin == nullptr)
         ADD_FAILURE() << error;
     return plugin;

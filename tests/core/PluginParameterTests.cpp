@@ -430,6 +430,9 @@ TEST (PluginParameter, ConstructorFormsAndIdentity)
     EXPECT_EQ (plain.getParameterID(), "Cutoff");
     EXPECT_EQ (plain.getName (100), "Cutoff");
     EXPECT_EQ (plain.getName (3), "Cut");
+
+    PluginParameter accented ("Gain", juce::String::fromUTF8 ("\xc3\x84rger"), "", 2, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ (accented.getName (2), juce::String::fromUTF8 ("\xc3\x84r")) << "a cut name keeps its two-byte first character";
     EXPECT_EQ (plain.getLabel(), "Hz");
     EXPECT_EQ (plain.getNumSteps(), 128);
     EXPECT_FALSE (plain.isGlobal());

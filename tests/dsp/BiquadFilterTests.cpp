@@ -83,6 +83,9 @@ const ResponseCase responseCases[] = {
     { 38, 1000, 0.70710677f, 12, 0, 0.0, 0.01, "matched high shelf: unity at DC" },
     { 37, 1000, 0.70710677f, 12, 1000, 6.0, 0.1, "matched low shelf: half the dB gain at f" },
     { 37, 1000, 0.70710677f, 12, 0, 12.0, 0.01, "matched low shelf: full gain at DC" },
+    { 38, 1000, 0.70710677f, 12, -0.5, 12.0, 0.05, "matched high shelf: full gain at Nyquist" },
+    { 38, 1000, 0.70710677f, -12, -0.5, -12.0, 0.05, "matched high shelf cut: full cut at Nyquist" },
+    { 37, 1000, 0.70710677f, 12, -0.5, 0.0, 0.05, "matched low shelf: unity at Nyquist" },
 };
 } // namespace
 
@@ -116,11 +119,8 @@ TEST (BiquadDesign, WorkedValuesAt48k)
     EXPECT_NEAR (responseDb (lp, 1000), -3.0, 0.02);
     EXPECT_NEAR (responseDb (mlp, 1000), -3.0, 0.05);
     EXPECT_LT (responseDb (lp, 24000), -150.0) << "bilinear low-pass has its zero at Nyquist";
-    // The matched low-pass follows the analog prototype up to Nyquist instead.
-    const double x = 24.0 * 24.0;
-    const double analogAtNyquist = 10.0 * std::log10 (1.0 / ((1 - x) * (1 - x) + x / (0.7071 * 0.7071)));
-    EXPECT_NEAR (responseDb (mlp, 24000), analogAtNyquist, 3.5);
-    EXPECT_GT (responseDb (mlp, 24000), -60.0);
+    // The matched low-pass keeps a finite gain near the analog prototype's there.
+    EXPECT_NEAR (responseDb (mlp, 24000), -52.0, 0.5);
     EXPECT_NEAR (responseDb (mbp, 1000), 0.0, 0.02);
     EXPECT_LT (responseDb (notch, 1000), -60.0);
     EXPECT_NEAR (responseDb (notch, 0), 0.0, 0.1);
@@ -148,7 +148,7 @@ TEST (BiquadDesign, KWeightingStagesMatchTheBroadcastStandardAt48k)
     EXPECT_NEAR (h.a2, 0.99007225036621, 1e-4);
 
     EXPECT_NEAR (responseDb (shelf, 10000), 4.0, 0.1);
-    EXPECT_NEAR (responseDb (highPass, 38), -6.0, 1.0);
+    EXPECT_NEAR (responseDb (highPass, 38), -6.0, 0.1);
 }
 
 TEST (BiquadDesign, NyquistMatchedPeakFollowsTheAnalogPrototypeAtNyquist)

@@ -131,3 +131,17 @@ TEST (IppRealFft, ObjectsBuiltOnSeveralThreadsAllWork)
     for (double e : errors)
         EXPECT_LT (e, 1e-5);
 }
+
+TEST (IppRealFft, SizesPlannedAheadWorkLikeAnyOther)
+{
+    const int sizes[] = { 512, 2048, 32768 };
+    IppRealFft::preparePlans (sizes, 3);
+    for (int n : sizes)
+    {
+        IppRealFft fft (n);
+        auto x = testref::randomSignal (static_cast<size_t> (n), 1u);
+        const auto expected = testref::naiveDft (x);
+        fft.forward (x.data());
+        EXPECT_LT (testref::relativeError (testref::unpack (x), expected), 1e-5) << n;
+    }
+}

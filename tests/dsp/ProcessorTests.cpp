@@ -302,3 +302,24 @@ TEST (Processor, NullChannelPointersAreSkipped)
     EXPECT_EQ (out, input);
     EXPECT_EQ (extra, std::vector<float> (64, 0.0f));
 }
+
+TEST (Processor, CrossfadeLastsFiveMillisecondsAtEveryRate)
+{
+    for (float fs : { 22050.0f, 48000.0f, 96000.0f, 384000.0f })
+    {
+        CDSP::Processor processor (1, 1, 1, 1);
+        processor.setSampleRate (fs);
+        const auto expected = static_cast<int> (std::ceil (fs * 0.005f + 1.0f));
+        std::vector<float> in (static_cast<size_t> (expected) + 10, 0.25f), out (in.size());
+        int reached = -1;
+        for (size_t i = 0; i < in.size() && reached < 0; ++i)
+        {
+            const float* ins[] = { in.data() + i };
+            float* outs[] = { out.data() + i };
+            processor.process (ins, outs, 1, true);
+            if (processor.getBypassMix() >= 1.0f)
+                reached = static_cast<int> (i) + 1;
+        }
+        EXPECT_NEAR (reached, expected, 1) << fs;
+    }
+}

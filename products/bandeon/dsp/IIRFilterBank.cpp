@@ -99,18 +99,31 @@ void IIRFilterBank::setRampLength (uint32_t samples)
 
 void IIRFilterBank::setCrossovers (float newSampleRate, const float* newFrequencies, uint8_t count, uint8_t type)
 {
-    sampleRate = std::max (1.0f, newSampleRate);
-    crossoverType = type;
-    numFrequencies = std::min<uint8_t> (count, (uint8_t) (maxBands - 1));
+    newSampleRate = std::max (1.0f, newSampleRate);
+    const auto newCount = std::min<uint8_t> (count, (uint8_t) (maxBands - 1));
 
-    for (int i = 0; i < numFrequencies; ++i)
-        frequencies[(size_t) i] = newFrequencies[i];
+    std::array<float, 256> sorted {};
+    for (int i = 0; i < newCount; ++i)
+        sorted[(size_t) i] = newFrequencies[i];
 
     // Insertion sort: at most eleven values, no allocation.
-    for (int i = 1; i < numFrequencies; ++i)
-        for (int j = i; j > 0 && frequencies[(size_t) j] < frequencies[(size_t) j - 1]; --j)
-            std::swap (frequencies[(size_t) j], frequencies[(size_t) j - 1]);
+    for (int i = 1; i < newCount; ++i)
+        for (int j = i; j > 0 && sorted[(size_t) j] < sorted[(size_t) j - 1]; --j)
+            std::swap (sorted[(size_t) j], sorted[(size_t) j - 1]);
 
+    // The processor applies its parameters every block: an unchanged setting
+    // returns before touching a filter.
+    bool unchanged = numBands > 0 && newCount == numFrequencies && type == crossoverType
+                     && kr::approximatelyEqual (newSampleRate, sampleRate);
+    for (int i = 0; unchanged && i < newCount; ++i)
+        unchanged = kr::approximatelyEqual (sorted[(size_t) i], frequencies[(size_t) i]);
+    if (unchanged)
+        return;
+
+    sampleRate = newSampleRate;
+    crossoverType = type;
+    numFrequencies = newCount;
+    frequencies = sorted;
     design();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectMath.h"
+
 #include <dsp/DelayLine.h>
 
 // One Schroeder allpass section on a multi-channel delay line: flat magnitude,
@@ -16,7 +18,7 @@ public:
     float process (int channel, float x, float k) noexcept
     {
         const float delayed = line.readInteger (channel, static_cast<std::uint32_t> (line.getDelay()));
-        const float w = x + k * delayed;
+        const float w = flushTiny (x + k * delayed);
         line.write (channel, w);
         return delayed - k * w;
     }

@@ -1,5 +1,7 @@
 #include "ChorusEffect.h"
 
+#include "EffectMath.h"
+
 #include <core/ApproximatelyEqual.h>
 
 #include <algorithm>
@@ -51,6 +53,8 @@ void ChorusEffect::setNumChannels (int n) noexcept
         return;
 
     channels = static_cast<std::uint8_t> (n);
+    // A channel that comes back must not replay what its ring held before.
+    line.fill (0.0f);
     lowPass.setNumChannels (std::min (n, lowPass.getMaxChannels()));
     highPass.setNumChannels (std::min (n, highPass.getMaxChannels()));
 }
@@ -187,8 +191,8 @@ void ChorusEffect::processMode0 (const float* const* in, float* const* out, int 
         for (int c = 0; c < n; ++c)
         {
             const float x = in[c][sample];
-            line.getChannel (c)[writeIndex] = highPass.processSample (lowPass.processSample (x, c), c);
-            out[c][sample] = x + wet[static_cast<size_t> (c)] * gain;
+            line.getChannel (c)[writeIndex] = flushTiny (highPass.processSample (lowPass.processSample (x, c), c));
+            out[c][sample] = flushTiny (x + wet[static_cast<size_t> (c)] * gain);
         }
 
         writeIndex = (writeIndex + 1) & (lineLength - 1);

@@ -1,5 +1,7 @@
 #include "DelayEffect.h"
 
+#include "EffectMath.h"
+
 #include <core/ApproximatelyEqual.h>
 
 #include <algorithm>
@@ -61,6 +63,14 @@ void DelayEffect::setSampleRate (float newSampleRate) noexcept
         return;
 
     sampleRate = std::max (1.0f, newSampleRate);
+
+    // The feedback filters keep their corners at the new rate.
+    if (highPassFrequency > 0.0f)
+        setHighPassFrequency (highPassFrequency);
+
+    if (lowPassFrequency > 0.0f)
+        setLowPassFrequency (lowPassFrequency);
+
     reset();
 }
 
@@ -86,11 +96,13 @@ void DelayEffect::setRampLength (int numSamples) noexcept
 
 void DelayEffect::setHighPassFrequency (float hz)
 {
+    highPassFrequency = hz;
     filters.setFilterParameters (0, sampleRate, typeFirstOrderHighPass, hz, sqrtHalf, 1.0f, 0.0f);
 }
 
 void DelayEffect::setLowPassFrequency (float hz)
 {
+    lowPassFrequency = hz;
     filters.setFilterParameters (1, sampleRate, typeFirstOrderLowPass, hz, sqrtHalf, 1.0f, 0.0f);
 }
 
@@ -153,14 +165,14 @@ void DelayEffect::processMode1 (const float* const* in, float* const* out, int n
             const float x = in[c][sample];
             const float fullTap = readTap (ring, length);
             const float echo = c == 0 ? fullTap : readTap (ring, halfLength);
-            out[c][sample] = x + echoGain * echo;
+            out[c][sample] = flushTiny (x + echoGain * echo);
 
             float fed = highPass.processSample (x + feedbackGain * fullTap, c);
 
             if (useLowPass)
                 fed = lowPass.processSample (fed, c);
 
-            ring[writeIndex] = fed;
+            ring[writeIndex] = flushTiny (fed);
         }
 
         writeIndex = (writeIndex + 1) & mask;

@@ -66,6 +66,8 @@ private:
     BiquadCascade filters;
     float sampleRate = 44100.0f;
     float length = 0.0f;
+    float highPassFrequency = 0.0f; // 0 = not set, the filter passes
+    float lowPassFrequency = 0.0f;
     LinearRamp level;
     LinearRamp feedback;
     std::uint8_t mode = 0;

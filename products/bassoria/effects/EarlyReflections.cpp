@@ -14,11 +14,11 @@ int bitsFor (int capacity)
 EarlyReflections::EarlyReflections (int numChannels, int maxChannelsToAllocate, int preDelayCapacity, int stageCapacity)
     : maxChannels (static_cast<std::uint8_t> (std::clamp (maxChannelsToAllocate, 1, 255)))
     , preDelayLine (numChannels, maxChannels, bitsFor (preDelayCapacity))
-    , stages { AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
-               AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
-               AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
-               AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
-               AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)) }
+    , stages{ AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
+              AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
+              AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
+              AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)),
+              AllpassStage (numChannels, maxChannels, bitsFor (stageCapacity)) }
 {
     double sum = 0.0;
 

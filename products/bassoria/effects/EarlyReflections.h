@@ -53,7 +53,7 @@ public:
 
         if (channel < preDelayLine.getNumChannels())
         {
-            preDelayLine.write (channel, x);
+            preDelayLine.write (channel, flushTiny (x));
             x = preDelayLine.readInteger (channel, static_cast<std::uint32_t> (preDelayLine.getDelay()));
         }
 
@@ -79,5 +79,5 @@ private:
     std::uint8_t maxChannels;
     DelayLine preDelayLine;
     std::array<AllpassStage, numStages> stages;
-    std::array<float, numStages> fractions {};
+    std::array<float, numStages> fractions{};
 };

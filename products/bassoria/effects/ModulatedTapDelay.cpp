@@ -13,7 +13,7 @@ constexpr int typeHighPass = 3;
 } // namespace
 
 ModulatedTapDelay::ModulatedTapDelay()
-    : line (1, 1, DelayLine::ceilLog2 (static_cast<std::uint32_t> (std::floor (0.4f * highestSampleRate + 0.5f))))
+    : line (1, 1, DelayLine::ceilLog2 (static_cast<std::uint32_t> (std::floor (maxTime * highestSampleRate + 0.5f))))
 {
     for (auto& r : rate)
         r.setTarget (1.0f);
@@ -97,7 +97,7 @@ float ModulatedTapDelay::process (float x) noexcept
     lowPass.advanceCoefficientRamp();
     x = lowPass.processSample (highPass.processSample (x, 0), 0);
 
-    line.write (0, x);
+    line.write (0, flushTiny (x));
     line.advanceWriteIndex();
 
     const auto periodSamples = static_cast<float> (period);
@@ -139,5 +139,5 @@ float ModulatedTapDelay::process (float x) noexcept
         }
     }
 
-    return out;
+    return flushTiny (out);
 }

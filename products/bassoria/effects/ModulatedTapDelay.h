@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectMath.h"
 #include "OnePoleSmoother.h"
 
 #include <dsp/DelayLine.h>
@@ -42,18 +43,18 @@ private:
     std::uint8_t numTaps = 1;
     float maxTime = 0.4f;
     DelayLine line;
-    BiquadFilter lowPass { 1, 1 };
-    BiquadFilter highPass { 1, 1 };
+    BiquadFilter lowPass{ 1, 1 };
+    BiquadFilter highPass{ 1, 1 };
     float sampleRate = 44100.0f;
     std::array<OnePoleSmoother, maxTaps> rate;
     std::array<OnePoleSmoother, maxTaps> gain;
     float lowPassGain = 1.0f;
-    float periodTime = 0.4f;
+    float periodTime = maxTime;
     float highPassFrequency = 100.0f;
     float lowPassFrequency = 5000.0f;
     float highPassQ = 0.7f;
     float lowPassQ = 0.7f;
     std::uint32_t period = 2;
     float inversePeriod = 0.5f;
-    std::array<float, maxTaps> phase {};
+    std::array<float, maxTaps> phase{};
 };

@@ -1,5 +1,7 @@
 #include "ReverbEffect.h"
 
+#include "EffectMath.h"
+
 #include <core/ApproximatelyEqual.h>
 #include <dsp/FastMath.h>
 
@@ -49,9 +51,9 @@ ReverbEffect::ReverbEffect (int numChannels, int maxChannelsToAllocate)
     , wet (maxChannels, 0.0f)
     , outputBank (channels, maxChannels, 3)
     , diffuser (channels, maxChannels, capacityFor (maxPreDelay), capacityFor (maxLineTime * 0.15f))
-    , dampingFilter { BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1) }
-    , line { DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))),
-             DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))) }
+    , dampingFilter{ BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1), BiquadFilter (1, 1) }
+    , line{ DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))),
+            DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))), DelayLine (1, 1, bitsFor (capacityFor (maxLineTime))) }
 {
     modulationDepth.setTarget (0.0006f);
     crossMix.setTarget (1.0f);
@@ -77,7 +79,13 @@ void ReverbEffect::setEnabled (bool on) noexcept
 
 void ReverbEffect::setNumChannels (int n) noexcept
 {
-    channels = clampChannels (n, maxChannels);
+    const auto newCount = clampChannels (n, maxChannels);
+
+    // Rings of a channel that comes back still hold old sound: start clean.
+    if (newCount != channels)
+        resetPending = true;
+
+    channels = newCount;
     changed = true;
 }
 
@@ -272,7 +280,7 @@ void ReverbEffect::updateParameters()
     diffuser.setCoefficient (std::clamp (0.8f * diffusion, -1.0f, 1.0f));
     diffuser.setNumChannels (channels);
 
-    std::array<float, numLines> spreadWeights {};
+    std::array<float, numLines> spreadWeights{};
     float weightSum = 0.0f;
 
     for (int i = 0; i < numLines; ++i)
@@ -285,8 +293,8 @@ void ReverbEffect::updateParameters()
     // kept is 1 ms, and each gain stays above 1e-6 so the output taps (R / g)
     // remain finite however fast the decay.
     const float decay = std::max (decayTime, 0.001f);
-    std::array<float, numLines> attenuationDb {};
-    std::array<float, numLines> gains {};
+    std::array<float, numLines> attenuationDb{};
+    std::array<float, numLines> gains{};
     float gainPowerSum = 0.0f;
 
     for (int i = 0; i < numLines; ++i)
@@ -396,7 +404,7 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
     const int wetChannels = layout == Layout::mono ? 1 : 2;
     // Which channel's diffused input each line takes: all channel 0 in mono,
     // alternating left/right in stereo.
-    std::array<int, numLines> lineInputChannel {};
+    std::array<int, numLines> lineInputChannel{};
 
     for (int k = 0; k < numLines; ++k)
         lineInputChannel[static_cast<size_t> (k)] = (n - 1) & k;
@@ -461,12 +469,12 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
             if (useTone)
                 w = bankTone.processSample (w, c);
 
-            out[c][sample] = in[c][sample] * dry + w;
+            out[c][sample] = flushTiny (in[c][sample] * dry + w);
         }
 
         if constexpr (layout == Layout::multiChannel)
             for (int c = wetChannels; c < n; ++c)
-                out[c][sample] = in[c][sample] * dry;
+                out[c][sample] = flushTiny (in[c][sample] * dry);
 
         if constexpr (withShimmer)
         {
@@ -476,7 +484,7 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
                 input[static_cast<size_t> (c)] += returned;
         }
 
-        std::array<float, numLines> v {
+        std::array<float, numLines> v{
             y[0] + y[1] + y[2] + y[3] + input[static_cast<size_t> (lineInputChannel[0])],
             -y[0] + y[1] - y[2] + y[3] + input[static_cast<size_t> (lineInputChannel[1])],
             -y[0] - y[1] + y[2] + y[3] + input[static_cast<size_t> (lineInputChannel[2])],
@@ -492,11 +500,11 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
             auto& filter = dampingFilter[index];
             filter.advanceCoefficientRamp();
             auto& delay = line[index];
-            delay.write (0, filter.processSample (v[index], 0));
+            delay.write (0, flushTiny (filter.processSample (v[index], 0)));
             const float direction = (i & 1) == 0 ? 1.0f : -1.0f;
             const float read = delay.readFractional (0, lineLength[index] + (1.0f + direction * l) * depthSamples);
             delay.advanceWriteIndex();
-            y[index] = read * feedbackGain[index].advance();
+            y[index] = flushTiny (read * feedbackGain[index].advance());
             outputGain[index].advance();
         }
 

@@ -85,6 +85,7 @@ public:
     bool hasPendingReset() const noexcept { return resetPending; }
     int getLineLength (int line) const noexcept { return static_cast<int> (lineLength[static_cast<size_t> (line)]); }
     float getFeedbackGainTarget (int line) const noexcept { return feedbackGain[static_cast<size_t> (line)].getTarget(); }
+    float getFeedbackGainCurrent (int line) const noexcept { return feedbackGain[static_cast<size_t> (line)].getCurrent(); }
     float getOutputGainTarget (int line) const noexcept { return outputGain[static_cast<size_t> (line)].getTarget(); }
     int getPreDelaySamples() const noexcept { return static_cast<int> (preDelaySamples); }
     const EarlyReflections& getDiffuser() const noexcept { return diffuser; }
@@ -131,11 +132,11 @@ private:
     bool shimmerOn = false;
     std::array<LinearRamp, numLines> feedbackGain;
     std::array<LinearRamp, numLines> outputGain;
-    std::array<float, numLines> lineLength {};
+    std::array<float, numLines> lineLength{};
     float preDelaySamples = 0.0f;
     bool changed = false;
     bool resetPending = false;
-    std::array<float, numLines> lineOutput {};
+    std::array<float, numLines> lineOutput{};
     std::vector<float> input;
     std::vector<float> wet;
     BiquadCascade outputBank;

@@ -75,7 +75,7 @@ constexpr Recipe recipeTable[OscillatorWaveform::numRecipes + 1] = {
 constexpr uint8_t waveformRecipes[OscillatorWaveform::numWaveforms + 1][OscillatorWaveform::numSubTables] = {
     { 0, 0, 0, 0 },
     { 36, 0, 0, 0 }, // 1 saw
-    { 1, 0, 0, 0 }, // 2 square
+    { 1, 0, 0, 0 },  // 2 square
     { 1, 0, 0, 0 },
     { 5, 0, 0, 0 },
     { 8, 0, 0, 0 },
@@ -88,7 +88,7 @@ constexpr uint8_t waveformRecipes[OscillatorWaveform::numWaveforms + 1][Oscillat
     { 5, 20, 0, 0 },
     { 8, 21, 0, 0 },
     { 11, 22, 0, 0 },
-    { 3, 0, 0, 0 }, // 15 sine
+    { 3, 0, 0, 0 },  // 15 sine
     { 37, 0, 0, 0 }, // 16 trapezoid
     { 1, 2, 0, 0 },
     { 0, 2, 0, 0 },
@@ -240,7 +240,7 @@ struct SawWithTwoPulses
         const float ahead = p + k.w;
         const float behind = p + sizeF - k.w;
         return R::read (t[0], behind) - R::read (t[0], p) + R::read (t[1], p) - R::read (t[1], ahead)
-             + k.d * (R::read (t[2], ahead) + R::read (t[3], behind));
+               + k.d * (R::read (t[2], ahead) + R::read (t[3], behind));
     }
 };
 
@@ -342,7 +342,7 @@ struct SplitTriangle
         const float ahead = p + k.w;
         const float behind = p + sizeF - k.w;
         return R::read (t[0], behind) - R::read (t[0], ahead)
-             - k.scale * (2.0f * R::read (t[1], p) - R::read (t[1], behind) - R::read (t[1], ahead));
+               - k.scale * (2.0f * R::read (t[1], p) - R::read (t[1], behind) - R::read (t[1], ahead));
     }
 };
 
@@ -366,7 +366,7 @@ struct SawWithPulseB
         const float sawAhead = R::read (t[0], ahead);
         const float sawBehind = R::read (t[0], behind);
         return R::read (t[0], p) - sawAhead + R::read (t[1], behind) - R::read (t[1], ahead)
-             + k.d * (sawAhead + sawBehind);
+               + k.d * (sawAhead + sawBehind);
     }
 };
 
@@ -417,7 +417,10 @@ struct KernelEntry
 };
 
 template <class Shape>
-constexpr KernelEntry entry() { return { KernelPair<Shape>::nearest, KernelPair<Shape>::linear }; }
+constexpr KernelEntry entry()
+{
+    return { KernelPair<Shape>::nearest, KernelPair<Shape>::linear };
+}
 
 const KernelEntry kernelTable[OscillatorWaveform::numWaveforms + 1] = {
     { nullptr, nullptr },
@@ -491,6 +494,11 @@ void OscillatorWaveform::applyRecipe (int s, int recipe)
 
 bool OscillatorWaveform::setWaveform (int id)
 {
+    // Every id outside 1..31 means off; folding them to 0 keeps a large id from wrapping onto a
+    // valid one in the 8-bit store.
+    if (id < 1 || id > numWaveforms)
+        id = 0;
+
     if (id == waveformId)
         return false;
 

@@ -12,7 +12,7 @@ namespace CDSP
 {
 namespace
 {
-constexpr VcfStageRecord none { -1, -1, 0 };
+constexpr VcfStageRecord none{ -1, -1, 0 };
 
 constexpr VcfTypeRecord typeTable[VCFFiltercoef::numTypes] = {
     { "Passthrough", 1, 0, { { 0, 1, { none, none } }, { 0, 1, { none, none } } } },
@@ -49,7 +49,7 @@ using PrototypeRows = std::array<Triple, rows>;
 // Where the middle value is an extremum the curve is flat there, so each half stays monotone.
 std::array<double, rows> throughThreeRows (double first, double middle, double last)
 {
-    std::array<double, rows> out {};
+    std::array<double, rows> out{};
     if (first == 0.0 && middle == 0.0 && last == 0.0)
         return out;
 
@@ -96,7 +96,7 @@ std::array<double, rows> throughThreeRows (double first, double middle, double l
 
 PrototypeRows squareLaw (double c2, double c1First, double c1Last)
 {
-    PrototypeRows r {};
+    PrototypeRows r{};
     for (int k = 0; k < rows; ++k)
     {
         const double u = 1.0 - k / 36.0;
@@ -109,7 +109,7 @@ PrototypeRows tabulatedDenominator (double a0, double a18, double a36, double b0
 {
     const auto p2 = throughThreeRows (a0, a18, a36);
     const auto p1 = throughThreeRows (b0, b18, b36);
-    PrototypeRows r {};
+    PrototypeRows r{};
     for (int k = 0; k < rows; ++k)
         r[(size_t) k] = { p2[(size_t) k], p1[(size_t) k], 1.0 };
     return r;
@@ -124,7 +124,7 @@ enum Term
 
 PrototypeRows geometric (Term term, double first, double ratio)
 {
-    PrototypeRows r {};
+    PrototypeRows r{};
     for (int k = 0; k < rows; ++k)
     {
         r[(size_t) k] = { 0.0, 0.0, 0.0 };
@@ -136,7 +136,7 @@ PrototypeRows geometric (Term term, double first, double ratio)
 PrototypeRows tabulatedNumerator (Term term, double v0, double v18, double v36)
 {
     const auto v = throughThreeRows (v0, v18, v36);
-    PrototypeRows r {};
+    PrototypeRows r{};
     for (int k = 0; k < rows; ++k)
     {
         r[(size_t) k] = { 0.0, 0.0, 0.0 };
@@ -148,7 +148,7 @@ PrototypeRows tabulatedNumerator (Term term, double v0, double v18, double v36)
 PrototypeRows notchNumerator (double p2First)
 {
     constexpr double ratio = 0.990708629601;
-    PrototypeRows r {};
+    PrototypeRows r{};
     for (int k = 0; k < rows; ++k)
     {
         const double g = std::pow (ratio, (double) k);
@@ -498,7 +498,7 @@ void VCFFiltercoef::getResponseDb (int type, float resonance, bool supercharge, 
         bool present;
         float n[3], d[3];
     };
-    Section sections[2][2] {};
+    Section sections[2][2]{};
 
     for (int g = 0; g < 2; ++g)
         for (int s = 0; s < 2; ++s)
@@ -536,12 +536,12 @@ void VCFFiltercoef::getResponseDb (int type, float resonance, bool supercharge, 
         {
             if (! s.present)
                 return { 0.0f, 0.0f };
-            const ComplexF num { s.n[2] + 1e-6f - s.n[0] * w2, s.n[1] * w };
-            const ComplexF den { s.d[2] + 1e-6f - s.d[0] * w2, s.d[1] * w };
+            const ComplexF num{ s.n[2] + 1e-6f - s.n[0] * w2, s.n[1] * w };
+            const ComplexF den{ s.d[2] + 1e-6f - s.d[0] * w2, s.d[1] * w };
             return divide (num, den);
         };
 
-        ComplexF groupResponse[2] {};
+        ComplexF groupResponse[2]{};
         for (int g = 0; g < 2; ++g)
         {
             if (! groupTakesPart[g])
@@ -555,7 +555,7 @@ void VCFFiltercoef::getResponseDb (int type, float resonance, bool supercharge, 
                 groupResponse[g] = h0 + h1;
         }
 
-        ComplexF total { 1.0f, 0.0f };
+        ComplexF total{ 1.0f, 0.0f };
         if (groupTakesPart[0])
             total = groupResponse[0];
         if (groupTakesPart[1])

@@ -15,7 +15,7 @@ struct VcfStageRecord
 
 struct VcfGroupRecord
 {
-    uint8_t kindCode; // descriptive only
+    uint8_t kindCode;       // descriptive only
     uint8_t stagesInSeries; // 1: stage 1 follows stage 0; 0: both take the group input, outputs summed
     VcfStageRecord stage[2];
 };
@@ -23,7 +23,7 @@ struct VcfGroupRecord
 struct VcfTypeRecord
 {
     char name[64];
-    uint8_t groupsInSeries; // 1: group 1 follows group 0; 0: both take the input, outputs summed
+    uint8_t groupsInSeries;     // 1: group 1 follows group 0; 0: both take the input, outputs summed
     uint8_t superchargeAllowed; // the response function applies the supercharge blend
     VcfGroupRecord group[2];
 };

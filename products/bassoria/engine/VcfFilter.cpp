@@ -126,8 +126,10 @@ VcfFilter::RenderRoutine VcfFilter::routineFor (int t) noexcept
 int VcfFilter::topologyOf (int typeIndex) noexcept
 {
     const auto& r = CDSP::VCFFiltercoef::typeRecord (typeIndex);
-    auto present = [&r] (int g, int s) { return r.group[g].stage[s].numerator >= 0 && r.group[g].stage[s].denominator >= 0; };
-    auto absent = [&r] (int g, int s) { return r.group[g].stage[s].numerator < 0 && r.group[g].stage[s].denominator < 0; };
+    auto present = [&r] (int g, int s)
+    { return r.group[g].stage[s].numerator >= 0 && r.group[g].stage[s].denominator >= 0; };
+    auto absent = [&r] (int g, int s)
+    { return r.group[g].stage[s].numerator < 0 && r.group[g].stage[s].denominator < 0; };
 
     const bool G = r.groupsInSeries != 0;
     const bool A = r.group[0].stagesInSeries != 0;

@@ -69,7 +69,9 @@ public:
 
     static float wrap (float y) noexcept
     {
-        float r = y - std::trunc (y / cycle) * cycle;
+        // Truncation by an integer conversion: phases stay far below 2^31 cycles, and it keeps the
+        // per-sample path free of library calls.
+        float r = y - (float) (int) (y * (1.0f / cycle)) * cycle;
         if (r < 0.0f)
             r += cycle;
         if (r >= cycle)

@@ -1,5 +1,7 @@
 #include "WavetableBank.h"
 
+#include <core/ApproximatelyEqual.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,7 +21,7 @@ const std::array<float, sineTableSize>& halfSampleSineTable()
 {
     static const auto table = []
     {
-        std::array<float, sineTableSize> t {};
+        std::array<float, sineTableSize> t{};
         for (int i = 0; i < sineTableSize; ++i)
             t[(size_t) i] = (float) std::sin (2.0 * pi * i / sineTableSize);
         return t;
@@ -102,6 +104,9 @@ void WavetableBank::setWaveform (int layer, int slot, int waveformId)
     if (layer < 0 || layer >= numLayers || slot < 0 || slot >= slotsPerLayer)
         return;
 
+    if (waveformId < 1 || waveformId > OscillatorWaveform::numWaveforms)
+        waveformId = 0;
+
     const size_t i = (size_t) (layer * slotsPerLayer + slot);
     if (requestedIds[i] == waveformId)
         return;
@@ -140,7 +145,7 @@ void WavetableBank::update (int sampleCount)
 
 void WavetableBank::setSampleRate (float rate)
 {
-    if (rate == sampleRate)
+    if (kr::approximatelyEqual (rate, sampleRate) || ! (rate > 0.0f))
         return;
 
     sampleRate = rate;

@@ -39,6 +39,42 @@ float FormantEnvelope::smoothingCoefficient (float ratio, float sampleRate, std:
     return std::exp (-6.0f * binSpacing / bandwidth);
 }
 
+namespace
+{
+// One one-pole sweep y[k] = y[k] + (y[k - 1] - y[k]) c over count values from
+// first on, stepping by step (+1 forward, -1 backward); first[-step] is the fixed
+// start value. Four values per step of the recursion: the parts that do not
+// depend on the running value are computed ahead, so the dependency chain is one
+// multiply-add per four bins instead of per bin.
+void sweep (float* first, std::ptrdiff_t step, std::uint32_t count, float c) noexcept
+{
+    const float g = 1.0f - c;
+    const float c2 = c * c, c3 = c2 * c, c4 = c2 * c2;
+    float y = first[-step];
+    float* p = first;
+    std::uint32_t i = 0;
+
+    for (; i + 4 <= count; i += 4, p += 4 * step)
+    {
+        const float u1 = g * p[0];
+        const float s2 = c * u1 + g * p[step];
+        const float s3 = c * s2 + g * p[2 * step];
+        const float s4 = c * s3 + g * p[3 * step];
+        p[0] = c * y + u1;
+        p[step] = c2 * y + s2;
+        p[2 * step] = c3 * y + s3;
+        y = c4 * y + s4;
+        p[3 * step] = y;
+    }
+
+    for (; i < count; ++i, p += step)
+    {
+        y = c * y + g * p[0];
+        p[0] = y;
+    }
+}
+} // namespace
+
 void FormantEnvelope::smooth (float* envelope, std::uint32_t numBins, float coefficient) noexcept
 {
     if (numBins < 2)
@@ -46,11 +82,8 @@ void FormantEnvelope::smooth (float* envelope, std::uint32_t numBins, float coef
 
     for (int pass = 0; pass < smoothingPasses; ++pass)
     {
-        for (std::uint32_t j = 1; j < numBins; ++j)
-            envelope[j] += (envelope[j - 1] - envelope[j]) * coefficient;
-
-        for (std::uint32_t j = numBins - 1; j-- > 0;)
-            envelope[j] += (envelope[j + 1] - envelope[j]) * coefficient;
+        sweep (envelope + 1, 1, numBins - 1, coefficient);
+        sweep (envelope + numBins - 2, -1, numBins - 1, coefficient);
     }
 }
 

@@ -154,6 +154,9 @@ void PitchShiftEngine::prepare()
 
 void PitchShiftEngine::setSampleRate (float newRate)
 {
+    // A NaN rate would poison every coefficient and position; it is ignored.
+    if (std::isnan (newRate))
+        return;
     newRate = std::clamp (newRate, 11025.0f, 384000.0f);
     if (kr::approximatelyEqual (newRate, sampleRate))
         return;
@@ -183,6 +186,8 @@ bool PitchShiftEngine::setLowLatency (bool shouldBeLowLatency)
 
 void PitchShiftEngine::setPitchRatio (float ratio)
 {
+    if (std::isnan (ratio))
+        return;
     ratio = std::clamp (ratio, 0.25f, 4.0f);
     if (kr::approximatelyEqual (ratio, pitchRatio))
         return;
@@ -192,7 +197,7 @@ void PitchShiftEngine::setPitchRatio (float ratio)
 
 void PitchShiftEngine::setDelay (float seconds) noexcept
 {
-    if (! kr::approximatelyEqual (seconds, delaySeconds))
+    if (std::isfinite (seconds) && ! kr::approximatelyEqual (seconds, delaySeconds))
         delaySeconds = seconds;
 }
 
@@ -315,9 +320,12 @@ void PitchShiftEngine::buildWindow() noexcept
     std::fill (window.begin() + riseLength + fallLength, window.begin() + grainSize, 0.0f);
 }
 
-float PitchShiftEngine::maximumDelay() const noexcept
+float PitchShiftEngine::maximumDelay (float d) const noexcept
 {
-    return static_cast<float> ((ringSize - 2 * hop) / oversampling) - 1.0f;
+    // A grain reaches up to N x max(1, d) input samples behind its read offset, so
+    // that much is kept free: the oldest sample it reads is always still in the ring.
+    const auto ringLimit = static_cast<float> ((ringSize - 2 * hop) / oversampling) - 1.0f;
+    return std::max (0.0f, ringLimit - static_cast<float> (grainSize) * std::max (1.0f, d));
 }
 
 float PitchShiftEngine::panGain (int channel, float lfoOut) const noexcept
@@ -342,7 +350,7 @@ void PitchShiftEngine::synthesizeGrain() noexcept
 
     auto targetDelay = (lfoOut * lfoDelayDepth + delaySeconds) * sampleRate
                        - (lowLatency ? static_cast<float> (grainSize) : 0.0f);
-    targetDelay = targetDelay > 0.0f ? std::min (targetDelay, maximumDelay()) : 0.0f;
+    targetDelay = targetDelay > 0.0f ? std::min (targetDelay, maximumDelay (d)) : 0.0f;
 
     bool forced;
     if (riseLength != fallLength || fallLength != hop)
@@ -502,7 +510,7 @@ void PitchShiftEngine::alignGrain (float d, float targetDelay, bool forced) noex
     const auto lag = lagIndex > 0 ? static_cast<float> (lagIndex) + delta : std::max (0.0f, delta);
 
     const auto placed = lag * d + targetDelay;
-    readOffset = placed > 0.0f ? std::min (placed, maximumDelay()) : 0.0f;
+    readOffset = placed > 0.0f ? std::min (placed, maximumDelay (d)) : 0.0f;
 }
 
 void PitchShiftEngine::overlapAddGrain() noexcept

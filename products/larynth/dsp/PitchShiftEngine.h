@@ -116,7 +116,7 @@ private:
     void alignGrain (float d, float targetDelay, bool forced) noexcept;
     void overlapAddGrain() noexcept;
     float panGain (int channel, float lfoOut) const noexcept;
-    float maximumDelay() const noexcept;
+    float maximumDelay (float d) const noexcept;
     IppRealFft& fftOfSize (std::uint32_t size) noexcept;
 
     std::uint8_t numChannels;

@@ -72,12 +72,14 @@ TEST (IIRFilterBank, BandsSumToAFlatMagnitudeForRandomCrossovers)
 
     for (uint8_t type : { CDSP::IIRFilterBank::secondOrder, CDSP::IIRFilterBank::fourthOrder })
     {
-        for (int bands = 1; bands <= 12; ++bands)
+        for (int trial = 0; trial < 36; ++trial)
         {
+            // Three random sets for every band count, passed in a random order.
+            const int bands = 1 + trial % 12;
             std::vector<float> crossovers;
             for (int i = 0; i + 1 < bands; ++i)
                 crossovers.push_back ((float) std::exp (logFrequency (random)));
-            std::sort (crossovers.begin(), crossovers.end());
+            std::shuffle (crossovers.begin(), crossovers.end(), random);
 
             CDSP::IIRFilterBank bank (1, 1, 12);
             bank.setCrossovers ((float) fs, crossovers.data(), (uint8_t) crossovers.size(), type);

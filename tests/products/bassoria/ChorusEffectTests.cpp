@@ -265,3 +265,28 @@ TEST (ChorusEffect, BlockSizeDoesNotChangeTheResult)
     EXPECT_EQ (render (1), whole);
     EXPECT_EQ (render (37), whole);
 }
+
+TEST (ChorusEffect, AChannelThatComesBackDoesNotReplayItsOldRing)
+{
+    ChorusEffect chorus (2, 2);
+    applyHeldSettings (chorus);
+    chorus.reset();
+    TestNoise noise;
+    std::vector<float> left (4000), right (4000);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = noise.next();
+        right[i] = noise.next();
+    }
+    float* p[] = { left.data(), right.data() };
+    chorus.process (p, p, 4000);
+
+    chorus.setNumChannels (1);
+    chorus.setNumChannels (2);
+    std::fill (left.begin(), left.end(), 0.0f);
+    std::fill (right.begin(), right.end(), 0.0f);
+    chorus.process (p, p, 4000);
+
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (left[i] == 0.0f && right[i] == 0.0f) << i;
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -160,7 +161,8 @@ TEST (DelayEffect, EveryRepeatIsFilteredOnceMore)
         const std::complex<double> z = std::polar (1.0, -2 * pi * hz / fs);
         const auto lp = ReferenceBiquad::firstOrderLowPass (2000.0, fs);
         const auto hp = ReferenceBiquad::firstOrderHighPass (100.0, fs);
-        const auto h = [&] (const ReferenceBiquad& f) { return (f.b0 + f.b1 * z) / (1.0 + f.a1 * z); };
+        const auto h = [&] (const ReferenceBiquad& f)
+        { return (f.b0 + f.b1 * z) / (1.0 + f.a1 * z); };
         return std::abs (h (lp) * h (hp));
     };
 
@@ -191,4 +193,60 @@ TEST (DelayEffect, DisabledCopiesAndSwitchingOnStartsSilent)
     f.delay.process (sp, sp, 1000);
     for (float s : silence)
         ASSERT_EQ (s, 0.0f);
+}
+
+TEST (DelayEffect, BlockSizeAndSeparateBuffersDoNotChangeTheResult)
+{
+    TestNoise noise;
+    constexpr int length = 12000;
+    std::vector<float> inLeft (length), inRight (length);
+    for (int i = 0; i < length; ++i)
+    {
+        inLeft[static_cast<size_t> (i)] = noise.next();
+        inRight[static_cast<size_t> (i)] = noise.next();
+    }
+
+    auto render = [&] (int blockSize, bool inPlace)
+    {
+        DelayEffect delay (2, 2);
+        delay.setLength (1501.0f);
+        delay.setLevel (0.6f);
+        delay.setFeedback (0.6f);
+        delay.setHighPassFrequency (150.0f);
+        delay.setLowPassFrequency (5000.0f);
+        delay.setRampLength (882);
+        std::vector<float> left = inLeft, right = inRight;
+        std::vector<float> outLeft (length), outRight (length);
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const int n = std::min (blockSize, length - start);
+            const float* in[] = { left.data() + start, right.data() + start };
+            float* out[] = { outLeft.data() + start, outRight.data() + start };
+            float* same[] = { left.data() + start, right.data() + start };
+            delay.process (in, inPlace ? same : out, n);
+        }
+
+        return inPlace ? std::make_pair (left, right) : std::make_pair (outLeft, outRight);
+    };
+
+    const auto whole = render (length, true);
+    EXPECT_EQ (render (1, true), whole);
+    EXPECT_EQ (render (97, false), whole);
+}
+
+TEST (DelayEffect, FeedbackFiltersFollowANewSampleRate)
+{
+    DelayEffect delay (2, 2);
+    delay.setHighPassFrequency (150.0f);
+    delay.setLowPassFrequency (5000.0f);
+    delay.setSampleRate (96000.0f);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& p = delay.getFilters().getFilter (i).getParameters();
+        EXPECT_EQ (p.sampleRate, 96000.0f) << "filter " << i;
+        EXPECT_EQ (p.frequency, i == 0 ? 150.0f : 5000.0f) << "filter " << i;
+        EXPECT_EQ (p.type, i == 0 ? 12 : 10) << "filter " << i;
+    }
 }

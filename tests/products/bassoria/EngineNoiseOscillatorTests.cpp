@@ -67,7 +67,7 @@ TEST (EngineNoiseOscillator, WhiteNoiseIsTheGeneratorSequenceFromItsSeed)
         mono.setType (1);
         mono.setStereo (false);
         mono.setNoteAndQ (100.0f, 1.0f); // white ignores note and Q
-        ReferenceLcg reference { seed };
+        ReferenceLcg reference{ seed };
         for (int i = 0; i < 1000; ++i)
         {
             mono.render();
@@ -79,7 +79,7 @@ TEST (EngineNoiseOscillator, WhiteNoiseIsTheGeneratorSequenceFromItsSeed)
         // Stereo: one draw per channel, in channel order.
         NoiseOscillator stereo (2, 2, seed);
         stereo.setType (1);
-        ReferenceLcg again { seed };
+        ReferenceLcg again{ seed };
         for (int i = 0; i < 500; ++i)
         {
             stereo.render();

@@ -154,7 +154,8 @@ inline double powerAbove (const std::vector<double>& spectrum, size_t n, double 
 
 inline bool allFinite (const std::vector<float>& x)
 {
-    return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+    return std::all_of (x.begin(), x.end(), [] (float v)
+                        { return std::isfinite (v); });
 }
 
 inline double decibels (double powerRatio) { return 10.0 * std::log10 (powerRatio + 1e-300); }

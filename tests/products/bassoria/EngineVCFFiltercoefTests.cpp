@@ -31,7 +31,7 @@ TEST (EngineVCFFiltercoef, WorkedResponseValues)
     EXPECT_NEAR (responseAt (1, 0.0f, false, 1.0f), -6.02f, 0.01f);
     EXPECT_NEAR (responseAt (1, 1.0f, false, 1.0f), 24.30f, 0.01f);
 
-    std::vector<float> w { 0.01f, 0.5f, 1.0f, 3.0f, 100.0f };
+    std::vector<float> w{ 0.01f, 0.5f, 1.0f, 3.0f, 100.0f };
     std::vector<float> out (w.size(), -1.0f);
     VCFFiltercoef::getResponseDb (0, 0.7f, true, w.data(), (int) w.size(), out.data());
     for (float v : out)
@@ -72,8 +72,8 @@ TEST (EngineVCFFiltercoef, ResponseMatchesTheAnalogPrototypesWorkedByHand)
     // Parallel groups add: type 12 = (S0.0 + S0.1) + S1.0.
     const double w = 0.8;
     const cd type12 = cd (0, 2.000023026 * w) / poly (1.000023026, 2.000023026, 1, w)
-                    + cd (0, 1.000011513 * w) / poly (0.2500057566, 1.000011513, 1, w)
-                    + cd (0, 0.5000057565 * w) / poly (0.06250143914, 0.5000057565, 1, w);
+                      + cd (0, 1.000011513 * w) / poly (0.2500057566, 1.000011513, 1, w)
+                      + cd (0, 0.5000057565 * w) / poly (0.06250143914, 0.5000057565, 1, w);
     EXPECT_NEAR (responseAt (12, 0.0f, false, (float) w), db (type12), 0.01);
 }
 
@@ -241,7 +241,8 @@ TEST (EngineVCFFiltercoef, TabulatedRowsPassTheGivenValuesAndStayMonotoneInEachH
     };
     for (const auto& c : cases)
     {
-        auto value = [&] (int row) { return VCFFiltercoef::denominatorPrototype (c.denominator, row)[c.term]; };
+        auto value = [&] (int row)
+        { return VCFFiltercoef::denominatorPrototype (c.denominator, row)[c.term]; };
         EXPECT_NEAR (value (0), c.row0, 1e-12);
         EXPECT_NEAR (value (18), c.row18, 1e-12);
         EXPECT_NEAR (value (36), c.row36, 1e-12);

@@ -20,7 +20,7 @@ double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0
 // A bank of one layer and one slot, shared by the tests (building it is the slow part).
 struct Slot
 {
-    WavetableBank bank { 1, 2, 1, 1, 44100.0f };
+    WavetableBank bank{ 1, 2, 1, 1, 44100.0f };
 
     Slot() { bank.enableInterpolation(); }
 
@@ -150,7 +150,8 @@ TEST (EngineVcoOscillator, PulseWidthSetsTheDutyCycle)
         s.note = 33.0f;
         s.pulseWidth = c.x;
         const auto x = render (s, 132300);
-        const auto high = std::count_if (x.begin(), x.end(), [] (float v) { return v > 0.0f; });
+        const auto high = std::count_if (x.begin(), x.end(), [] (float v)
+                                         { return v > 0.0f; });
         EXPECT_NEAR ((double) high / (double) x.size(), c.duty, 0.004) << c.why;
     }
 }
@@ -295,7 +296,7 @@ TEST (EngineVcoOscillator, UnisonCountPhasesAndRatios)
     {
         int requested, expected;
     };
-    for (const auto& c : { Case { 5, 4 }, Case { 13, 12 }, Case { 14, 12 }, Case { 0, 0 }, Case { 7, 6 } })
+    for (const auto& c : { Case{ 5, 4 }, Case{ 13, 12 }, Case{ 14, 12 }, Case{ 0, 0 }, Case{ 7, 6 } })
     {
         vco.setUnisonCount (c.requested);
         EXPECT_EQ (vco.getUnisonCount(), c.expected) << c.requested;
@@ -450,4 +451,42 @@ TEST (EngineVcoOscillator, SilentWhileBuildingAndFiniteAtEveryRate)
                 }
             }
         }
+}
+
+TEST (EngineVcoOscillator, NearestAndInterpolatingKernelsAgreeOnWholeSamplePositions)
+{
+    // 440 Hz at 28160 Hz is an increment of exactly 64 table samples; with widths that are whole
+    // samples too, both kernel families read the same table entries.
+    struct Case
+    {
+        int id;
+        float x;
+    };
+    for (const auto& c : { Case{ 2, 0.5f }, Case{ 15, 0.5f }, Case{ 3, 1.0f }, Case{ 7, 1.0f }, Case{ 26, 1.0f } })
+    {
+        std::vector<float> outputs[2];
+        for (int interpolate = 0; interpolate < 2; ++interpolate)
+        {
+            WavetableBank bank (1, 1, 1, 1, 44100.0f);
+            if (interpolate == 1)
+                bank.enableInterpolation();
+            bank.setWaveform (0, 0, c.id);
+            bank.update (-1);
+            ASSERT_EQ (bank.waveform (0, 0).isInterpolating(), interpolate == 1);
+            VcoOscillator vco (bank.waveform (0, 0), 1, 1);
+            vco.setSampleRate (28160.0f);
+            vco.setUnisonCount (0);
+            vco.setPitch (69.0f);
+            vco.setPulseWidth (c.x);
+            vco.reset (true, true);
+            ASSERT_EQ (vco.getIncrement(), 64.0f);
+            for (int i = 0; i < 640; ++i)
+            {
+                vco.tick();
+                outputs[interpolate].push_back (vco.getOutputs()[0]);
+            }
+        }
+        for (size_t i = 0; i < outputs[0].size(); ++i)
+            ASSERT_NEAR (outputs[0][i], outputs[1][i], 1e-6f) << "id " << c.id << " sample " << i;
+    }
 }

@@ -210,7 +210,7 @@ TEST (EngineWavetableBank, InvalidIdsClearEveryRecipeAndStaySilent)
 {
     WavetableBank bank (1, 1, 1, 1, 44100.0f);
     auto& w = bank.waveform (0, 0);
-    for (int id : { 0, 32, 200 })
+    for (int id : { 0, 32, 200, 257, -3 }) // 257 must not wrap onto id 1
     {
         bank.setWaveform (0, 0, 24);
         bank.update (-1);

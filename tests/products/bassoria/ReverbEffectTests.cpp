@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -466,4 +467,103 @@ TEST (ReverbEffect, LinesScaleWithTheSampleRate)
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR (reverb.getLineLength (i), std::floor (0.4 * std::pow (3.0, -i * 0.25) * rate / sum + 0.5), 1.0) << rate << " line " << i;
     }
+}
+
+TEST (ReverbEffect, LoopGainsRiseOverTwentyFiveMillisecondsAndFallOverTwo)
+{
+    const struct
+    {
+        float fromPercent, toPercent;
+        int rampSamples;
+        const char* why;
+    } cases[] = {
+        { 0.0f, 100.0f, 1103, "a longer decay raises the loop gains: 25 ms at 44.1 kHz" },
+        { 100.0f, 0.0f, 88, "a shorter decay lowers them: 2 ms" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ReverbEffect reverb (1, 1);
+        applyProcessorSettings (reverb, c.fromPercent, 50.0f);
+        reverb.updateParameters();
+        reverb.reset();
+        const float before = reverb.getFeedbackGainCurrent (0);
+
+        applyProcessorSettings (reverb, c.toPercent, 50.0f);
+        std::vector<float> buffer (static_cast<size_t> (c.rampSamples - 1), 0.0f);
+        float* p[] = { buffer.data() };
+        reverb.process (p, p, c.rampSamples - 1);
+        const float target = reverb.getFeedbackGainTarget (0);
+        EXPECT_NE (reverb.getFeedbackGainCurrent (0), target) << c.why;
+        EXPECT_TRUE ((reverb.getFeedbackGainCurrent (0) - before) * (target - before) > 0) << c.why;
+
+        reverb.process (p, p, 1);
+        EXPECT_EQ (reverb.getFeedbackGainCurrent (0), target) << c.why;
+    }
+}
+
+TEST (ReverbEffect, BlockSizeAndSeparateBuffersDoNotChangeTheResult)
+{
+    TestNoise noise;
+    constexpr int length = 20000;
+    std::vector<float> inLeft (length), inRight (length);
+    for (int i = 0; i < length; ++i)
+    {
+        inLeft[static_cast<size_t> (i)] = noise.next();
+        inRight[static_cast<size_t> (i)] = noise.next();
+    }
+
+    auto render = [&] (int blockSize, bool inPlace)
+    {
+        ReverbEffect reverb (2, 2);
+        applyProcessorSettings (reverb, 40.0f, 60.0f);
+        std::vector<float> left = inLeft, right = inRight;
+        std::vector<float> outLeft (length), outRight (length);
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const int n = std::min (blockSize, length - start);
+            const float* in[] = { left.data() + start, right.data() + start };
+            float* out[] = { outLeft.data() + start, outRight.data() + start };
+            float* same[] = { left.data() + start, right.data() + start };
+            reverb.process (in, inPlace ? same : out, n);
+        }
+
+        if (inPlace)
+            return std::make_pair (left, right);
+
+        EXPECT_EQ (left, inLeft); // the input is left alone
+        return std::make_pair (outLeft, outRight);
+    };
+
+    const auto whole = render (length, true);
+    EXPECT_EQ (render (1, true), whole);
+    EXPECT_EQ (render (333, false), whole);
+}
+
+TEST (ReverbEffect, AChannelCountChangeStartsFromSilence)
+{
+    ReverbEffect reverb (2, 2);
+    applyProcessorSettings (reverb, 100.0f, 100.0f);
+    TestNoise noise;
+    std::vector<float> left (8000), right (8000);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = noise.next();
+        right[i] = noise.next();
+    }
+    float* p[] = { left.data(), right.data() };
+    reverb.process (p, p, 8000);
+
+    reverb.setNumChannels (1);
+    reverb.setNumChannels (2);
+    EXPECT_TRUE (reverb.hasPendingReset());
+    std::fill (left.begin(), left.end(), 0.0f);
+    std::fill (right.begin(), right.end(), 0.0f);
+    reverb.process (p, p, 8000);
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_TRUE (left[i] == 0.0f && right[i] == 0.0f) << i;
+
+    reverb.setNumChannels (2); // the same count: nothing to clear
+    EXPECT_FALSE (reverb.hasPendingReset());
 }

@@ -79,6 +79,31 @@ TEST (FormantEnvelope, SmoothingIsZeroPhaseAndKeepsConstants)
         EXPECT_NEAR (v, 0.25f, 1e-6f);
 }
 
+TEST (FormantEnvelope, SmoothingMatchesSixPlainForwardAndBackwardSweeps)
+{
+    for (std::uint32_t numBins : { 2u, 3u, 7u, 512u, 1024u, 2048u })
+    {
+        std::vector<float> values (numBins);
+        for (std::uint32_t j = 0; j < numBins; ++j)
+            values[j] = 1.0f + std::abs (std::sin (0.37f * static_cast<float> (j))) * static_cast<float> (j % 17);
+
+        // The recursion written out, one bin at a time, in double.
+        std::vector<double> expected (values.begin(), values.end());
+        const double c = 0.8;
+        for (int pass = 0; pass < 6; ++pass)
+        {
+            for (std::uint32_t j = 1; j < numBins; ++j)
+                expected[j] += (expected[j - 1] - expected[j]) * c;
+            for (std::uint32_t j = numBins - 1; j-- > 0;)
+                expected[j] += (expected[j + 1] - expected[j]) * c;
+        }
+
+        FormantEnvelope::smooth (values.data(), numBins, 0.8f);
+        for (std::uint32_t j = 0; j < numBins; ++j)
+            ASSERT_NEAR (values[j], expected[j], 1e-5 * expected[j]) << numBins << " bins, bin " << j;
+    }
+}
+
 TEST (FormantEnvelope, MeasureSumsChannelsAndAddsTheFloorOnce)
 {
     const std::uint32_t n = 16;

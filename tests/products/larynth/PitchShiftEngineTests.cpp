@@ -164,6 +164,39 @@ TEST (PitchShiftEngine, ConfigurationFollowsRateAndLowLatency)
     EXPECT_TRUE (engine.setLowLatency (true));
 }
 
+TEST (PitchShiftEngine, ChannelCountChangesReconfigureAndClear)
+{
+    PitchShiftEngine engine (2, 4);
+    run (engine, { sine (220.0, 44100.0, 6000), sine (220.0, 44100.0, 6000) });
+    EXPECT_FALSE (engine.isLastGrainSilent());
+
+    engine.setNumChannels (2); // unchanged: the state stays
+    EXPECT_FALSE (engine.isLastGrainSilent());
+
+    engine.setNumChannels (9);
+    EXPECT_EQ (engine.getNumChannels(), 4);
+    EXPECT_TRUE (engine.isLastGrainSilent());
+    EXPECT_EQ (engine.getHighPass().getNumChannels(), 4);
+    EXPECT_EQ (engine.getAntiImagingFilter().getNumChannels(), 4);
+
+    const auto tone = sine (220.0, 44100.0, 8000);
+    const auto out = run (engine, { tone, tone, tone, tone });
+    for (const auto& channel : out)
+        EXPECT_NEAR (rms (channel, 5000, 3000), rms (out[0], 5000, 3000), 1e-6);
+    EXPECT_GT (rms (out[3], 5000, 3000), 0.1);
+}
+
+TEST (PitchShiftEngine, NonNumbersLeaveTheSettingsAlone)
+{
+    PitchShiftEngine engine (1, 1);
+    engine.setSampleRate (std::nanf (""));
+    engine.setPitchRatio (std::nanf (""));
+    engine.setDelay (std::nanf (""));
+    EXPECT_FLOAT_EQ (engine.getSampleRate(), 44100.0f);
+    EXPECT_FLOAT_EQ (engine.getPitchRatio(), 1.0f);
+    EXPECT_TRUE (allFinite (runMono (engine, whiteNoise (5000, 2))));
+}
+
 TEST (PitchShiftEngine, PitchRatioDrivesHopAndHighPassWithoutClearing)
 {
     PitchShiftEngine engine (1, 1);
@@ -346,6 +379,22 @@ TEST (PitchShiftEngine, DelayAndLfoDelayMoveTheGrain)
     }
 }
 
+TEST (PitchShiftEngine, DelayIsLimitedToWhatTheRingHolds)
+{
+    PitchShiftEngine engine (1, 1);
+    switchLfoOff (engine);
+    engine.setDelay (10.0f);
+    const auto input = softNoise (40000, 4, 44100.0);
+    const auto out = runMono (engine, input);
+
+    // The oldest sample a grain reads stays inside the ring: at most
+    // (65536 - 2 hop) / K - 1 input samples behind the input, the grain included.
+    const auto expected = (65536 - 2 * 551) / 3 - 1;
+    const auto found = crossCorrelationLag (input, out, 32000, 6000, expected - 8, expected + 8);
+    EXPECT_NEAR (found.lag, expected, 3);
+    EXPECT_GT (found.normalised, 0.85);
+}
+
 TEST (PitchShiftEngine, LfoTuneDepthModulatesThePitch)
 {
     const double rate = 44100.0;
@@ -410,6 +459,22 @@ TEST (PitchShiftEngine, LfoPanDepthSwingsBetweenTheSides)
     }
     EXPECT_GE (leftOnly, 10);
     EXPECT_GE (rightOnly, 10);
+}
+
+TEST (PitchShiftEngine, LfoWaveZeroLetsThePanReturnToItsSetting)
+{
+    PitchShiftEngine stereo (2, 2);
+    stereo.setLfo (5, 0.01f, 0.0f);
+    stereo.setLfoPosition (0.25);
+    stereo.setLfoPanDepth (0.5f);
+    const auto tone = sine (330.0, 44100.0, 12000);
+    auto out = run (stereo, { tone, tone });
+    EXPECT_LT (rms (out[0], 8000, 4000), 0.05 * rms (out[1], 8000, 4000)); // panned right
+
+    stereo.setLfo (0, 0.01f, 0.0f);
+    out = run (stereo, { tone, tone });
+    EXPECT_NEAR (std::abs (stereo.getLfoOutput()), 0.0f, 1e-3f);
+    EXPECT_NEAR (rms (out[0], 8000, 4000), rms (out[1], 8000, 4000), 0.01 * rms (out[1], 8000, 4000));
 }
 
 TEST (PitchShiftEngine, FreezeRepeatsTheCapturedSound)
@@ -587,6 +652,32 @@ TEST (PitchShiftEngine, FormantCorrectionKeepsTheVowelEnvelope)
             }
         }
     }
+}
+
+// Shifted down, the vowel's upper harmonics come from the valley above the first
+// formant; correction raises them back towards the input's envelope (within its
+// +20 dB limit), so the spectral balance tilts up against the uncorrected shift.
+TEST (PitchShiftEngine, FormantCorrectionLiftsTheEnvelopeOfADownwardShift)
+{
+    const double rate = 44100.0, f0 = 200.0, ratio = 0.5;
+    const auto input = vowel (f0, 600.0, 1700.0, rate, 44100);
+    double balance[2] = {};
+    for (int a = 0; a < 2; ++a)
+    {
+        PitchShiftEngine engine (1, 1);
+        engine.setPitchRatio (static_cast<float> (ratio));
+        engine.setFormantAmount (a == 0 ? 0.0f : 1.0f);
+        switchLfoOff (engine);
+        const auto out = runMono (engine, input);
+        double low = 0.0, high = 0.0;
+        for (double f = f0 * ratio; f < 4000.0; f += f0 * ratio)
+        {
+            const auto m = magnitudeAt (out.data() + 13000, 26000, f, rate);
+            (f < 1000.0 ? low : high) += m * m;
+        }
+        balance[a] = 10.0 * std::log10 (high / low);
+    }
+    EXPECT_GT (balance[1], balance[0] + 6.0) << balance[0] << " " << balance[1];
 }
 
 TEST (PitchShiftEngine, OutputStaysFiniteForHardSignalsAtEveryRate)

@@ -98,16 +98,39 @@ inline std::vector<float> vowel (double f0, double formant1, double formant2, do
     return s;
 }
 
-/** Magnitude of a Hann-windowed direct DFT sum at one frequency. */
+/** Magnitude of a Hann-windowed direct DFT sum at one frequency. The DFT kernel
+    and the window advance by complex rotation, renormalised now and then, which
+    keeps them accurate to about 1e-12 over a second of samples. */
 inline double magnitudeAt (const float* x, size_t length, double frequency, double sampleRate)
 {
-    double re = 0.0, im = 0.0;
     const auto w = 2.0 * pi * frequency / sampleRate;
+    const auto v = 2.0 * pi / static_cast<double> (length - 1);
+    const double stepRe = std::cos (w), stepIm = -std::sin (w);
+    const double windowStepRe = std::cos (v), windowStepIm = std::sin (v);
+    double kernelRe = 1.0, kernelIm = 0.0, windowRe = 1.0, windowIm = 0.0;
+    double re = 0.0, im = 0.0;
     for (size_t i = 0; i < length; ++i)
     {
-        const auto hann = 0.5 - 0.5 * std::cos (2.0 * pi * static_cast<double> (i) / static_cast<double> (length - 1));
-        re += hann * x[i] * std::cos (w * static_cast<double> (i));
-        im -= hann * x[i] * std::sin (w * static_cast<double> (i));
+        const auto sample = (0.5 - 0.5 * windowRe) * x[i];
+        re += sample * kernelRe;
+        im += sample * kernelIm;
+
+        const auto nextRe = kernelRe * stepRe - kernelIm * stepIm;
+        kernelIm = kernelRe * stepIm + kernelIm * stepRe;
+        kernelRe = nextRe;
+        const auto nextWindowRe = windowRe * windowStepRe - windowIm * windowStepIm;
+        windowIm = windowRe * windowStepIm + windowIm * windowStepRe;
+        windowRe = nextWindowRe;
+
+        if ((i & 1023) == 1023)
+        {
+            const auto k = 1.0 / std::sqrt (kernelRe * kernelRe + kernelIm * kernelIm);
+            kernelRe *= k;
+            kernelIm *= k;
+            const auto h = 1.0 / std::sqrt (windowRe * windowRe + windowIm * windowIm);
+            windowRe *= h;
+            windowIm *= h;
+        }
     }
     return std::sqrt (re * re + im * im);
 }

@@ -1,0 +1,6 @@
+#include "PhasoscopeProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PhasoscopeProcessor();
+}
