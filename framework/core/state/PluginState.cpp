@@ -575,8 +575,8 @@ PluginState::ReadResult PluginState::readProgramElement (const juce::XmlElement&
     if (element == nullptr)
         return ReadResult::missing;
 
-    // Every lookup below walks the attribute list, so an element with absurdly
-    // many attributes (a hostile document) is not read at all.
+    // Indexed access walks the attribute list from its start, so an element
+    // with absurdly many attributes (a hostile document) is not read at all.
     if (element->getNumAttributes() > 2 * numValues + 4096)
         return ReadResult::missing;
 

@@ -324,6 +324,9 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinaryXml (const void* data, int siz
     if (available > StateDocument::maxStateDocumentBytes)
         return nullptr;
 
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, available))
+        return nullptr;
+
     return StateDocument::parseText (juce::String::fromUTF8 (bytes + 8, available));
 }
 
