@@ -1,5 +1,6 @@
 // The whole multiband engine, 12 bands at fourth order, stereo at 48 kHz, as the
-// fraction of one core it needs in real time.
+// fraction of one core it needs in real time (the counter core_fraction, shown
+// with a unit of seconds per second).
 #include <dsp/CDSPBandeonProcessor.h>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@ namespace
 void BandeonEngine12Bands4thOrderStereo48k (benchmark::State& state)
 {
     const bool highQuality = state.range (0) != 0;
+    const bool spectrumShown = state.range (1) != 0;
     constexpr uint32_t hostBlock = 512;
     constexpr float sampleRate = 48000.0f;
 
@@ -31,6 +33,7 @@ void BandeonEngine12Bands4thOrderStereo48k (benchmark::State& state)
         engine.setBandWidth (b, 0.2f);
     }
     engine.setLimiterEnabled (true);
+    engine.getAnalyzer().setEnabled (spectrumShown);
     engine.reset();
 
     std::mt19937 random (1);
@@ -55,5 +58,6 @@ void BandeonEngine12Bands4thOrderStereo48k (benchmark::State& state)
     state.counters["core_fraction"] = benchmark::Counter (blockSeconds,
                                                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK (BandeonEngine12Bands4thOrderStereo48k)->Arg (0)->Arg (1);
+// Arguments: high quality off/on, spectrum analyser off/on (the editor showing it).
+BENCHMARK (BandeonEngine12Bands4thOrderStereo48k)->Args ({ 0, 0 })->Args ({ 1, 0 })->Args ({ 1, 1 });
 } // namespace

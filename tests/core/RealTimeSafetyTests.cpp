@@ -16,7 +16,13 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define KR_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KR_SANITIZER_ALLOCATOR)
  #define KR_COUNT_ALLOCATIONS 0
 #elif defined(__GLIBC__)
  #define KR_COUNT_ALLOCATIONS 1

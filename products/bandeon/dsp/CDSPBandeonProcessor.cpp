@@ -60,6 +60,7 @@ CDSPBandeonProcessor::CDSPBandeonProcessor (uint8_t numIns, uint8_t numOuts, uin
 {
     inputGainRamp.resetToUnity();
 
+    analyzer = std::make_unique<FFTAnalyzer> (commonChannels(), maxCommonChannels);
     bank = std::make_unique<IIRFilterBank> (commonChannels(), maxCommonChannels, maxBands);
     bandBuffers = std::make_unique<BandBuffers> (maxBands, maxCommonChannels, maxBlockSize);
 
@@ -127,6 +128,21 @@ CDSPBandeonProcessor::CDSPBandeonProcessor (uint8_t numIns, uint8_t numOuts, uin
 CDSPBandeonProcessor::~CDSPBandeonProcessor() = default;
 
 //==============================================================================
+void CDSPBandeonProcessor::configureAnalyzer()
+{
+    // Constant-Q bands for the spectrum editor, up to 20 kHz.
+    analyzer->setSampleRate (sampleRate);
+    if (analyzer->getBandType() != 1)
+    {
+        analyzer->setBandType (1);
+        if (! analyzer->isEnabled())
+            analyzer->reset();
+    }
+    analyzer->setMaxFrequency (20000.0f);
+    analyzer->setBandQ (20.0f);
+    analyzer->setHopSize (desktopSystem ? 1024 : 2048);
+}
+
 void CDSPBandeonProcessor::applyBankSaturation()
 {
     for (int b = 0; b < bank->getNumBands(); ++b)
@@ -136,6 +152,8 @@ void CDSPBandeonProcessor::applyBankSaturation()
 void CDSPBandeonProcessor::prepare()
 {
     prepareNeeded = false;
+
+    configureAnalyzer();
 
     oversampling = oversamplingFor (sampleRate, highQuality);
     if (highQuality)
@@ -207,6 +225,7 @@ void CDSPBandeonProcessor::reset()
     Processor::reset();
 
     inputGainRamp.jumpToTarget();
+    analyzer->reset();
     bank->reset();
     upsampler->reset();
     downsampler->reset();
@@ -240,6 +259,7 @@ void CDSPBandeonProcessor::setNumChannels (uint8_t newNumInputs, uint8_t newNumO
     Processor::setNumChannels (newNumInputs, newNumOutputs);
 
     const uint8_t common = commonChannels();
+    analyzer->setNumChannels (common);
     bank->setNumChannels (common);
     outputMeter->setNumChannels (numOutputs);
     upsampler->setNumChannels (common);
@@ -448,6 +468,8 @@ void CDSPBandeonProcessor::processPiece (const float* const* inputs, float* cons
                     outputs[ch][i] = inputs[ch][i] * gain;
         }
     }
+
+    analyzer->process (outputs, (int) numSamples);
 
     // The internal block: each output sample takes the result of the previous block
     // at the position where its input is stored.

@@ -8,6 +8,7 @@
 #include <dsp/LevelMeterData.h>
 #include <dsp/LinearRamp.h>
 #include <dsp/PeakLimiter.h>
+#include <dsp/analysis/FFTAnalyzer.h>
 #include <dsp/engine/Processor.h>
 #include <dsp/filters/EllipticFilter.h>
 
@@ -71,6 +72,7 @@ public:
     bool consumeNewData() noexcept { return newData.exchange (false); }
 
     // Read by the editor and the tests.
+    FFTAnalyzer& getAnalyzer() noexcept { return *analyzer; }
     const IIRFilterBank& getFilterBank() const noexcept { return *bank; }
     LevelMeterData& getBandLevelMeter (int band) noexcept { return *bandLevelMeters[(size_t) band]; }
     LevelMeterData& getBandMaxGainMeter (int band) noexcept { return *bandMaxGainMeters[(size_t) band]; }
@@ -100,6 +102,7 @@ private:
     void sumBands();
     void clearBlockBuffers();
     void applyBankSaturation();
+    void configureAnalyzer();
     uint8_t commonChannels() const noexcept { return getNumCommonChannels(); }
     bool validBand (int band) const noexcept { return band >= 0 && band < maxBands; }
 
@@ -110,6 +113,7 @@ private:
     const bool desktopSystem;
 
     LinearRamp inputGainRamp;
+    std::unique_ptr<FFTAnalyzer> analyzer;
     std::unique_ptr<IIRFilterBank> bank;
     std::unique_ptr<BandBuffers> bandBuffers;
     std::vector<std::unique_ptr<LevelMeterData>> bandLevelMeters;
