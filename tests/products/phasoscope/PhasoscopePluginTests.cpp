@@ -1,5 +1,6 @@
 // The built VST3 bundle, loaded the way a DAW loads it.
 #include <common/ProductPlugin.h>
+#include <core/state/StateDocument.h>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,16 @@ TEST (PhasoscopePlugin, HostedStateRoundTripAndGarbageState)
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass->getValue(), 1.0f);
     plugin->setCurrentProgram (6);
+
+    // A chunk of another plug-in (same document, other plug-in code) is refused.
+    auto xml = getXmlFromStateChunk (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("pluginCode", 1261523028);
+    xml->setAttribute ("currentProgram", 1);
+    juce::MemoryBlock foreign;
+    ASSERT_TRUE (compressXmlToBlock (*xml, foreign));
+    plugin->setStateInformation (foreign.getData(), (int) foreign.getSize());
+    EXPECT_EQ (plugin->getCurrentProgram(), 6);
 
     juce::Random random (42);
     for (int attempt = 0; attempt < 50; ++attempt)

@@ -392,6 +392,25 @@ TEST (PhasoscopeProcessor, BandLayoutPerSampleRate)
     }
 }
 
+TEST (PhasoscopeProcessor, At96kHzTheBandsAreThoseOf48kHz)
+{
+    std::vector<float> centres[2];
+    int index = 0;
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        PreparedScope scope (rate);
+        scope.processor.editorShowing = true;
+        auto buffer = noise (2, 512, 1);
+        process (scope.processor, buffer, 512);
+        auto& analyzer = scope.processor.getAnalyzer();
+        const float* c = analyzer.getBandFrequencies();
+        centres[index++].assign (c, c + analyzer.getNumBands());
+    }
+    ASSERT_EQ (centres[0].size(), centres[1].size());
+    for (size_t band = 0; band < centres[0].size(); ++band)
+        EXPECT_FLOAT_EQ (centres[1][band], centres[0][band]) << "band " << band;
+}
+
 TEST (PhasoscopeProcessor, SilentRightChannelReadsAsLeftFarLouder)
 {
     PreparedScope scope (44100.0);
