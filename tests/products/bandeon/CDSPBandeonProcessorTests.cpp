@@ -729,3 +729,61 @@ TEST (CDSPBandeonProcessor, AnalyzerShowsTheInputSpectrumWhenEnabled)
     EXPECT_NEAR (centres[loudest], 1000.0f, 1000.0f / 20.0f);
     EXPECT_GT (levels[loudest], -40.0f);
 }
+
+TEST (CDSPBandeonProcessor, LongSilenceAfterLoudInputLeavesNoSubnormalState)
+{
+    auto engine = makeEngine (44100.0f, 2, 2, true);
+    const float crossovers[] = { 100.0f, 1000.0f, 10000.0f };
+    engine->setCrossovers (crossovers, 3, CDSP::IIRFilterBank::fourthOrder);
+    for (int b = 0; b < 4; ++b)
+    {
+        engine->setBandCurve (b, 0, false, 6.0f, 4.0f, -30.0f, 1.0f, 40.0f);
+        engine->setBandTimes (b, 0.001f, 0.05f, 0.25f);
+    }
+    engine->setLimiterEnabled (true);
+    engine->reset();
+
+    run (*engine, Signal { sine (700.0, 0.9, 44100.0, 44100), sine (90.0, 0.9, 44100.0, 44100) }, 2);
+    const auto quiet = run (*engine, Signal (2, std::vector<float> (44100 * 20, 0.0f)), 2, 4096);
+
+    for (const auto& channel : quiet)
+        for (size_t i = 0; i < channel.size(); i += 97)
+            ASSERT_NE (std::fpclassify (channel[i]), FP_SUBNORMAL) << i;
+    for (int b = 0; b < 12; ++b)
+    {
+        EXPECT_NE (std::fpclassify (engine->getBandPower (b)), FP_SUBNORMAL) << b;
+        EXPECT_NE (std::fpclassify (engine->getBandGainTarget (b)), FP_SUBNORMAL) << b;
+        EXPECT_NE (std::fpclassify (engine->getBandLevelMeter (b).getPeak (0)), FP_SUBNORMAL) << b;
+    }
+    EXPECT_EQ (quiet[0].back(), 0.0f);
+}
+
+TEST (CDSPBandeonProcessor, ChannelLayoutsPassTheCommonChannels)
+{
+    struct Layout
+    {
+        uint8_t inputs, outputs;
+    };
+    const Layout layouts[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 2, 4 }, { 6, 6 }, { 16, 16 } };
+
+    auto engine = makeEngine (48000.0f, 2, 2);
+    engine->setBandWidth (0, 0.0f); // the engine's default width of 0.5 widens stereo
+    for (const auto& layout : layouts)
+    {
+        engine->setNumChannels (layout.inputs, layout.outputs);
+        ASSERT_EQ (engine->getNumCommonChannels(), std::min (layout.inputs, layout.outputs));
+        const int latency = engine->getLatencySamples();
+
+        Signal input;
+        for (int c = 0; c < layout.inputs; ++c)
+            input.push_back (sine (200.0 * (c + 1), 0.5, 48000.0, 2000));
+        const auto output = run (*engine, input, layout.outputs, 100);
+
+        for (int c = 0; c < layout.outputs; ++c)
+            for (size_t i = (size_t) latency; i < 2000; ++i)
+            {
+                const float expected = c < std::min (layout.inputs, layout.outputs) ? input[(size_t) c][i - (size_t) latency] : 0.0f;
+                ASSERT_NEAR (output[(size_t) c][i], expected, 1.0e-6f) << (int) layout.inputs << "x" << (int) layout.outputs << " channel " << c;
+            }
+    }
+}
