@@ -136,6 +136,9 @@ public:
     double getDspLoad() const noexcept { return cpuMeter.getLoad(); }
     PluginParameterClipboard& getParameterClipboard() noexcept { return *parameterClipboard; }
 
+    /** True from a latency-changing switch until the message thread has reported it. */
+    bool isLatencyUpdatePending() const noexcept { return isUpdatePending(); }
+
     /** The side-chain channel count the last block gave the engine. */
     int getLastSideChainChannels() const noexcept { return lastSideChainChannels.load(); }
 
