@@ -36,9 +36,7 @@ TEST (BandeonPlugin, HostedIdentityAndParameters)
 
     const auto& parameters = plugin->getParameters();
     ASSERT_GE (parameters.size(), 297);
-    const std::pair<int, const char*> slots[] = { { 0, "XFreq1" }, { 22, "Makeup1" }, { 32, "Thrb1c1" },
-                                                  { 262, "Audition" }, { 265, "Bypass" }, { 271, "Limiter" },
-                                                  { 296, "Link band controls" } };
+    const std::pair<int, const char*> slots[] = { { 0, "XFreq1" }, { 22, "Makeup1" }, { 32, "Thrb1c1" }, { 262, "Audition" }, { 265, "Bypass" }, { 271, "Limiter" }, { 296, "Link band controls" } };
     for (const auto& [slot, name] : slots)
         EXPECT_EQ (parameters[slot]->getName (100), name) << slot;
 }
@@ -52,8 +50,13 @@ TEST (BandeonPlugin, HostedLatencyFollowsRateHqAndLimiter)
         const char* limiter;
         int latency;
     } cases[] = {
-        { 44100.0, "0", "0", 44 }, { 44100.0, "0", "1", 108 }, { 44100.0, "1", "0", 48 }, { 44100.0, "1", "1", 112 },
-        { 48000.0, "0", "0", 48 }, { 96000.0, "1", "0", 104 }, { 192000.0, "1", "0", 192 },
+        { 44100.0, "0", "0", 44 },
+        { 44100.0, "0", "1", 108 },
+        { 44100.0, "1", "0", 48 },
+        { 44100.0, "1", "1", 112 },
+        { 48000.0, "0", "0", 48 },
+        { 96000.0, "1", "0", 104 },
+        { 192000.0, "1", "0", 192 },
     };
     for (const auto& c : cases)
     {
