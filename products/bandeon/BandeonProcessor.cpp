@@ -54,11 +54,11 @@ BandeonProcessor::BandeonProcessor()
     cpuMeter.reset();
 
     engine = std::make_unique<CDSP::CDSPBandeonProcessor> ((uint8_t) getChannelCountOfBus (true, 0),
-                                                            (uint8_t) getChannelCountOfBus (false, 0),
-                                                            (uint8_t) maxChannels, (uint8_t) maxChannels,
-                                                            (uint8_t) numBands, (uint8_t) numCurves,
-                                                            (uint8_t) getChannelCountOfBus (true, 1),
-                                                            (uint8_t) maxSideChainChannels, true);
+                                                           (uint8_t) getChannelCountOfBus (false, 0),
+                                                           (uint8_t) maxChannels, (uint8_t) maxChannels,
+                                                           (uint8_t) numBands, (uint8_t) numCurves,
+                                                           (uint8_t) getChannelCountOfBus (true, 1),
+                                                           (uint8_t) maxSideChainChannels, true);
 
     createParameters();
 
@@ -142,7 +142,8 @@ void BandeonProcessor::createParameters()
         for (int k = 0; k < numCurves; ++k)
         {
             // The five parameters of a curve are all made before any is added.
-            const auto id = [&] (const char* stem) { return stem + number + "c" + juce::String (k + 1); };
+            const auto id = [&] (const char* stem)
+            { return stem + number + "c" + juce::String (k + 1); };
             const auto make = [&] (const char* stem, const char* unit, juce::uint16 steps, float minimum,
                                    float maximum, float defaultValue, juce::uint8 scale)
             {

@@ -23,8 +23,7 @@ TEST_F (LayoutFixture, OneBandWhenEveryCrossoverIsOff)
     // Before the host sets a rate the top edge is the top of the crossover range.
     EXPECT_EQ (processor.getBandUpperFrequency (0), 15000.0f);
 
-    const std::pair<double, float> rates[] = { { 44100.0, 22050.0f }, { 48000.0, 24000.0f }, { 22050.0, 15000.0f },
-                                               { 192000.0, 96000.0f } };
+    const std::pair<double, float> rates[] = { { 44100.0, 22050.0f }, { 48000.0, 24000.0f }, { 22050.0, 15000.0f }, { 192000.0, 96000.0f } };
     for (const auto& [rate, top] : rates)
     {
         prepare (rate);
@@ -126,9 +125,7 @@ TEST_F (LayoutFixture, ResponseCurveFollowsTheMakeupOfTheBandHoldingTheFrequency
     EXPECT_TRUE (curve.xMeterID.isEmpty());
     EXPECT_TRUE (curve.yMeterID.isEmpty());
 
-    const std::pair<float, float> points[] = { { 20.0f, -6.0f }, { 1999.0f, -6.0f }, { 2000.0f, 4.5f },
-                                               { 4999.0f, 4.5f }, { 5000.0f, 20.0f }, { 19000.0f, 20.0f },
-                                               { 30000.0f, 0.0f } };
+    const std::pair<float, float> points[] = { { 20.0f, -6.0f }, { 1999.0f, -6.0f }, { 2000.0f, 4.5f }, { 4999.0f, 4.5f }, { 5000.0f, 20.0f }, { 19000.0f, 20.0f }, { 30000.0f, 0.0f } };
     for (const auto& [frequency, gain] : points)
         EXPECT_FLOAT_EQ (curve.curve (frequency), gain) << frequency << " Hz";
 

@@ -87,13 +87,40 @@ TEST (ParameterTable, DefaultStepsAsWorkedOut)
         const char* id;
         int step;
     } cases[] = {
-        { "Makeup3", 400 }, { "Attack3", 29 }, { "Release3", 70 }, { "MidSide3", 100 }, { "SatAmount3", 100 },
-        { "ComLink3", 100 }, { "SatDrive3", 400 }, { "ComDrive3", 200 }, { "Thrb3c1", 400 }, { "Thrb3c2", 200 },
-        { "Ratb3c1", 0 }, { "Ratb3c2", 0 }, { "Rngb3c1", 200 }, { "Rngb3c2", 100 }, { "Modb3c1", 0 },
-        { "Modb3c2", 1 }, { "Kneb3c1", 30 }, { "Kneb3c2", 30 }, { "Audition", 0 }, { "InputGain", 300 },
-        { "OutputGain", 300 }, { "Amount", 100 }, { "Filterbank", 1 }, { "AutoRel3", 1 }, { "Enable3", 1 },
-        { "Curve3", 0 }, { "ExtSideChain3", 0 }, { "XEnable4", 0 }, { "Bypass", 0 }, { "HqMode", 0 },
-        { "LimiterEnable", 0 }, { "BandControlLink", 0 }, { "SelectedBand", 0 }, { "SpectrumAnalyzerMode", 0 },
+        { "Makeup3", 400 },
+        { "Attack3", 29 },
+        { "Release3", 70 },
+        { "MidSide3", 100 },
+        { "SatAmount3", 100 },
+        { "ComLink3", 100 },
+        { "SatDrive3", 400 },
+        { "ComDrive3", 200 },
+        { "Thrb3c1", 400 },
+        { "Thrb3c2", 200 },
+        { "Ratb3c1", 0 },
+        { "Ratb3c2", 0 },
+        { "Rngb3c1", 200 },
+        { "Rngb3c2", 100 },
+        { "Modb3c1", 0 },
+        { "Modb3c2", 1 },
+        { "Kneb3c1", 30 },
+        { "Kneb3c2", 30 },
+        { "Audition", 0 },
+        { "InputGain", 300 },
+        { "OutputGain", 300 },
+        { "Amount", 100 },
+        { "Filterbank", 1 },
+        { "AutoRel3", 1 },
+        { "Enable3", 1 },
+        { "Curve3", 0 },
+        { "ExtSideChain3", 0 },
+        { "XEnable4", 0 },
+        { "Bypass", 0 },
+        { "HqMode", 0 },
+        { "LimiterEnable", 0 },
+        { "BandControlLink", 0 },
+        { "SelectedBand", 0 },
+        { "SpectrumAnalyzerMode", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (stepOf (c.id), c.step) << c.id;
@@ -153,10 +180,17 @@ TEST (ParameterTable, TypedPointersAddressTheSlotsOfTheirBand)
     }
 
     const std::pair<PluginParameter*, int> globals[] = {
-        { processor.getAudition(), 262 }, { processor.getSelectedBand(), 263 }, { processor.getFilterbank(), 264 },
-        { processor.getBypass(), 265 }, { processor.getInputGain(), 266 }, { processor.getOutputGain(), 267 },
-        { processor.getAmount(), 268 }, { processor.getHqMode(), 269 }, { processor.getSpectrumAnalyzerMode(), 270 },
-        { processor.getLimiterEnable(), 271 }, { processor.getBandControlLink(), 296 },
+        { processor.getAudition(), 262 },
+        { processor.getSelectedBand(), 263 },
+        { processor.getFilterbank(), 264 },
+        { processor.getBypass(), 265 },
+        { processor.getInputGain(), 266 },
+        { processor.getOutputGain(), 267 },
+        { processor.getAmount(), 268 },
+        { processor.getHqMode(), 269 },
+        { processor.getSpectrumAnalyzerMode(), 270 },
+        { processor.getLimiterEnable(), 271 },
+        { processor.getBandControlLink(), 296 },
     };
     for (const auto& [parameter, slot] : globals)
         EXPECT_EQ (parameter->getParameterIndex(), slot);

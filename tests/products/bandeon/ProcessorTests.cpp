@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -16,7 +17,8 @@ using Wrapper = juce::AudioProcessor::WrapperType;
 // Builds processors as a given plug-in wrapper would.
 struct ScopedWrapperType
 {
-    explicit ScopedWrapperType (Wrapper type) : previous (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
+    explicit ScopedWrapperType (Wrapper type)
+        : previous (juce::PluginHostType::jucePlugInClientCurrentWrapperType)
     {
         juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
         juce::AudioProcessor::setTypeOfNextNewPlugin (type);
@@ -31,7 +33,8 @@ struct ScopedWrapperType
 
 juce::AudioProcessor::BusesLayout makeLayout (int in, int out, int sideChain, bool withSideChainBus = true)
 {
-    const auto set = [] (int n) { return n == 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::discreteChannels (n); };
+    const auto set = [] (int n)
+    { return n == 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::discreteChannels (n); };
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (set (in));
     if (withSideChainBus)
@@ -113,12 +116,12 @@ TEST (Processor, LayoutRules)
         int in, out, sideChain;
         bool accepted;
     } cases[] = {
-        { Wrapper::wrapperType_AAX, 1, 2, 0, true },    // mono in, stereo out
+        { Wrapper::wrapperType_AAX, 1, 2, 0, true }, // mono in, stereo out
         { Wrapper::wrapperType_AAX, 2, 1, 0, false },
         { Wrapper::wrapperType_AAX, 4, 6, 0, false },
         { Wrapper::wrapperType_AAX, 4, 4, 2, true },
         { Wrapper::wrapperType_AAX, 0, 2, 0, true },
-        { Wrapper::wrapperType_VST3, 2, 6, 2, true },   // other formats take any mismatch
+        { Wrapper::wrapperType_VST3, 2, 6, 2, true }, // other formats take any mismatch
         { Wrapper::wrapperType_VST3, 6, 1, 0, true },
         { Wrapper::wrapperType_VST3, 16, 16, 16, true },
         { Wrapper::wrapperType_VST3, 2, 2, 17, false },
@@ -486,4 +489,91 @@ TEST (Processor, EveryInstalledFactoryProgramLoadsAndPlays)
         EXPECT_GT (rms, 0.3 / std::sqrt (2.0) * 0.1);
         EXPECT_LT (rms, 0.3 / std::sqrt (2.0) * 6.0);
     }
+}
+
+TEST (Processor, StateLoadsWhileAudioRunsDoNotRace)
+{
+    BandeonProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    // Two states that switch HQ, the limiter and the crossovers, all of which
+    // make the engine prepare itself again.
+    juce::MemoryBlock chunks[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        BandeonProcessor source;
+        source.getHqMode()->setStepIndex ((juce::uint16) i);
+        source.getLimiterEnable()->setStepIndex ((juce::uint16) (1 - i));
+        for (int slot = 0; slot < 11; slot += 1 + i)
+            source.getCrossoverEnable (slot)->setStepIndex (1);
+        source.getStateInformation (chunks[i]);
+    }
+
+    std::atomic<bool> running { true };
+    std::atomic<int> nonFinite { 0 };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+                       {
+        juce::AudioBuffer<float> buffer (4, 256);
+        juce::MidiBuffer midi;
+        for (int n = 0; running.load() || n < 50; ++n)
+        {
+            fillSine (buffer, 4, 0.5f, 0.05, n * 256);
+            {
+                // As the plug-in wrappers do around every block.
+                const juce::ScopedLock sl (processor.getCallbackLock());
+                processor.processBlock (buffer, midi);
+            }
+            if (! allFinite (buffer))
+                ++nonFinite;
+            ++blocks;
+        } });
+
+    for (int i = 0; i < 60; ++i)
+        processor.setStateInformation (chunks[i % 2].getData(), (int) chunks[i % 2].getSize());
+    running = false;
+    audio.join();
+
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_GE (blocks.load(), 50);
+    EXPECT_EQ (processor.getHqMode()->getStepIndex(), 1);
+    EXPECT_TRUE (processor.getEngine().isHighQuality());
+}
+
+TEST (Processor, GenericEditorUntilTheProductEditorExists)
+{
+    BandeonProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    editor.reset();
+}
+
+TEST (Processor, StateLoadWaitsForTheRunningBlock)
+{
+    BandeonProcessor processor;
+    juce::MemoryBlock chunk;
+    {
+        BandeonProcessor source;
+        source.getHqMode()->setStepIndex (1);
+        source.getStateInformation (chunk);
+    }
+
+    std::atomic<bool> done { false };
+    std::thread host;
+    {
+        // A block in progress: the wrappers hold the callback lock around it.
+        const juce::ScopedLock block (processor.getCallbackLock());
+        host = std::thread ([&]
+        {
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            done = true;
+        });
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        EXPECT_FALSE (done.load());
+        EXPECT_FALSE (processor.getEngine().isHighQuality());
+    }
+    host.join();
+    EXPECT_TRUE (done.load());
+    EXPECT_TRUE (processor.getEngine().isHighQuality());
 }
