@@ -37,3 +37,6 @@ struct BandParameterSet
     /** True when every pointer is set (the processor has filled the record). */
     bool isComplete() const noexcept;
 };
+
+/** The editor's name for the same record: a band's parameters as one block. */
+using BandParameterBlock = BandParameterSet;
