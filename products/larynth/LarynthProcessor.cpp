@@ -174,7 +174,8 @@ PluginParameter* LarynthProcessor::getSnapshotParameter (int snapshot, int offse
 //==============================================================================
 void LarynthProcessor::getDryWetGains (float mix, float& dry, float& wet) noexcept
 {
-    const auto f = [] (float x) { return 16.0f * x * (std::abs (x) - 0.5f); };
+    const auto f = [] (float x)
+    { return 16.0f * x * (std::abs (x) - 0.5f); };
     const float quarter = mix * 0.25f;
     dry = f (quarter - std::floor (quarter + 0.25f) - 0.25f);
     wet = f (quarter - 0.5f);
@@ -186,8 +187,10 @@ LarynthProcessor::SectionSettings LarynthProcessor::getSectionSettings (int sect
     const int s = juce::jlimit (0, numSnapshots - 1, (int) snapshotIndexParameter->getStepIndex());
     const auto* const* snapshot = snapshotParameters[s];
     const auto* const* p = snapshot + sectionAOffset + juce::jlimit (0, numSections - 1, section) * parametersPerSection;
-    const auto value = [] (const PluginParameter* parameter) { return parameter->getRealValue(); };
-    const auto on = [] (const PluginParameter* parameter) { return parameter->getStepIndex() != 0; };
+    const auto value = [] (const PluginParameter* parameter)
+    { return parameter->getRealValue(); };
+    const auto on = [] (const PluginParameter* parameter)
+    { return parameter->getStepIndex() != 0; };
 
     float dry = 0.0f, wet = 0.0f;
     getDryWetGains (value (snapshot[dryWetMix]) / 100.0f, dry, wet);
@@ -211,7 +214,7 @@ LarynthProcessor::SectionSettings LarynthProcessor::getSectionSettings (int sect
     settings.lfoDelayDepth = value (p[sectionLfo2Delay]) / 1000.0f;
     settings.lfoPanDepth = value (p[sectionLfo2Pan]) / 100.0f;
     settings.lfoFreezeThreshold = p[sectionLfo2Freeze]->getStepIndex() != 0 ? 1.0f - value (p[sectionLfo2Freeze]) / 100.0f
-                                                                      : std::numeric_limits<float>::infinity();
+                                                                            : std::numeric_limits<float>::infinity();
 
     for (int band = 0; band < 3; ++band)
     {
@@ -276,19 +279,10 @@ void LarynthProcessor::copySnapshot (int source, int destination)
     if (from.size() != to.size())
         return;
 
+    // The normalised value lands on the same step also for the logarithmic
+    // parameters (their mapping round-trips every step).
     for (int j = 0; j < from.size(); ++j)
     {
-        auto* a = dynamic_cast<PluginParameter*> (from[j]);
-        auto* b = dynamic_cast<PluginParameter*> (to[j]);
-
-        // The step itself is copied: a normalised value would round-trip through
-        // the logarithmic mapping and could land on a neighbouring step.
-        if (a != nullptr && b != nullptr && a->numSteps == b->numSteps)
-        {
-            b->setStepIndex (a->getStepIndex());
-            continue;
-        }
-
         const float v = from[j]->getValue();
         to[j]->setValue (v);
         to[j]->sendValueChangedMessageToListeners (v);

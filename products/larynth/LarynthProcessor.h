@@ -43,9 +43,18 @@ public:
     enum SnapshotOffset
     {
         dryWetMix = 0,
-        eqLshEnable, eqLshFreq, eqLshQ, eqLshGain,
-        eqPeqEnable, eqPeqFreq, eqPeqQ, eqPeqGain,
-        eqHshEnable, eqHshFreq, eqHshQ, eqHshGain,
+        eqLshEnable,
+        eqLshFreq,
+        eqLshQ,
+        eqLshGain,
+        eqPeqEnable,
+        eqPeqFreq,
+        eqPeqQ,
+        eqPeqGain,
+        eqHshEnable,
+        eqHshFreq,
+        eqHshQ,
+        eqHshGain,
         sectionAOffset,
         sectionBOffset = sectionAOffset + parametersPerSection
     };
@@ -53,9 +62,22 @@ public:
     /** Positions inside one section's 16. */
     enum SectionOffset
     {
-        sectionEnable = 0, sectionPitchShift, sectionPitchTune, sectionFormantCor, sectionLevel, sectionPan,
-        sectionDelay, sectionFreeze, sectionLfoWave, sectionLfoFreq, sectionLfoPhase, sectionLfo2Tune,
-        sectionLfo2Delay, sectionLfo2Pan, sectionLfo2Freeze, sectionLfoBeatSync
+        sectionEnable = 0,
+        sectionPitchShift,
+        sectionPitchTune,
+        sectionFormantCor,
+        sectionLevel,
+        sectionPan,
+        sectionDelay,
+        sectionFreeze,
+        sectionLfoWave,
+        sectionLfoFreq,
+        sectionLfoPhase,
+        sectionLfo2Tune,
+        sectionLfo2Delay,
+        sectionLfo2Pan,
+        sectionLfo2Freeze,
+        sectionLfoBeatSync
     };
 
     /** What the selected snapshot asks of one section, in the engine's units. */

@@ -222,6 +222,13 @@ TEST_F (MappingFixture, LowLatencySwitchReachesBothSectionsAndTheHostLater)
     processor.prepareToPlay (48000.0, 512);
     EXPECT_EQ (processor.getLatencySamples(), 2048);
 
+    struct Counter : public juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } changes;
+    processor.addChangeListener (&changes);
+
     processor.getLowLatencyParameter()->setStepIndex (1);
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();
@@ -234,11 +241,13 @@ TEST_F (MappingFixture, LowLatencySwitchReachesBothSectionsAndTheHostLater)
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (changes.count, 1) << "the editor hears of the new latency";
 
     processor.getLowLatencyParameter()->setStepIndex (0);
     processor.processBlock (buffer, midi);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (processor.getLatencySamples(), 2048);
+    processor.removeChangeListener (&changes);
 }
 
 namespace
@@ -278,6 +287,18 @@ TEST_F (MappingFixture, CopySnapshotCopiesEveryStepAndTellsTheHost)
     EXPECT_EQ (counter.indices.getLast(), 180);
     EXPECT_EQ (processor.getSnapshotIndexParameter()->getStepIndex(), 2);
     EXPECT_EQ (processor.getSnapshotParameter (1, 20)->getStepIndex(), untouched);
+}
+
+TEST_F (MappingFixture, EveryStepSurvivesTheNormalisedRoundTrip)
+{
+    // The snapshot copy and the host both pass normalised values: every step of
+    // every parameter, logarithmic ones included, must come back as itself.
+    for (int slot = 0; slot < LarynthProcessor::numParameters; ++slot)
+    {
+        const auto* parameter = processor.getParameterForSlot (slot);
+        for (int step = 0; step < parameter->numSteps; ++step)
+            ASSERT_EQ (parameter->getStepForNormalisedValue (parameter->stepToNormalised (step)), step) << parameter->paramID;
+    }
 }
 
 TEST_F (MappingFixture, CopySnapshotIgnoresEqualAndOutOfRangeIndices)

@@ -178,7 +178,7 @@ TEST (ParameterTable, WaveParametersCarryOneLabelPerStep)
         for (int section = 0; section < 2; ++section)
         {
             auto* wave = processor.getSnapshotParameter (s, LarynthProcessor::sectionAOffset + 16 * section
-                                                                 + LarynthProcessor::sectionLfoWave);
+                                                                + LarynthProcessor::sectionLfoWave);
             ASSERT_NE (wave, nullptr);
             EXPECT_TRUE (wave->paramID.endsWith ("LFOWave"));
             for (int step = 0; step < 30; ++step)

@@ -189,7 +189,8 @@ TEST (PluginLarynth, ChannelLayoutsTheHostMayAskFor)
         for (int ch = 0; ch < outs; ++ch)
         {
             const auto samples = channelOf (output, ch);
-            ASSERT_TRUE (std::all_of (samples.begin(), samples.end(), [] (float v) { return std::isfinite (v); }));
+            ASSERT_TRUE (std::all_of (samples.begin(), samples.end(), [] (float v)
+                                      { return std::isfinite (v); }));
             const int source = juce::jmin (ch, ins - 1);
             EXPECT_NEAR (larynthtest::dominantFrequency (samples, 8192, 12000, 48000.0, 150.0, 1100.0), 200.0 + 50.0 * source, 1.0) << ch;
         }

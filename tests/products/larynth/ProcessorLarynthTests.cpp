@@ -1,7 +1,7 @@
 // The plug-in processor without a host: programs, state chunks, layouts, the
 // factory content and what the block callbacks publish.
-#include <LarynthProcessor.h>
 #include <LarynthFactoryData.h>
+#include <LarynthProcessor.h>
 
 #include <core/state/StateDocument.h>
 
@@ -79,6 +79,9 @@ TEST (ProcessorLarynth, IdentityAndCallbacks)
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getPluginState()->getGuiScaleMode(), 1) << "desktop builds scale by default";
+    EXPECT_EQ (processor.getPluginState()->getDefaultGuiWidth(), 900);
+    EXPECT_EQ (processor.getPluginState()->getDefaultGuiHeight(), 600);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
@@ -117,7 +120,8 @@ TEST (ProcessorLarynth, DefaultBankIsTheOneProgram)
     for (int s = 0; s < 4; ++s)
         for (int section = 0; section < 2; ++section)
             EXPECT_EQ (processor.getSnapshotParameter (s, LarynthProcessor::sectionAOffset + 16 * section + LarynthProcessor::sectionLfoWave)
-                           ->getStepIndex(), 0);
+                           ->getStepIndex(),
+                       0);
     EXPECT_EQ (processor.getLowLatencyParameter()->getStepIndex(), 0);
     EXPECT_EQ (processor.getSnapshotIndexParameter()->getStepIndex(), 0);
 }
@@ -234,7 +238,8 @@ TEST (ProcessorLarynth, StateRoundTripRestoresEveryStep)
     // The engine follows the loaded snapshot at once.
     const int s = target.getSnapshotIndexParameter()->getStepIndex();
     EXPECT_NEAR (target.getEngine().getSection (1).getPitchRatio(),
-                 std::clamp (target.getSectionSettings (1).pitchRatio, 0.25f, 4.0f), 1.0e-6f) << s;
+                 std::clamp (target.getSectionSettings (1).pitchRatio, 0.25f, 4.0f), 1.0e-6f)
+        << s;
 }
 
 TEST (ProcessorLarynth, CurrentProgramChunkReplacesOnlyThatProgram)
@@ -308,7 +313,8 @@ TEST (ProcessorLarynth, ForeignOrBrokenChunksChangeNothingButClearTheEngine)
 TEST (ProcessorLarynth, LayoutsOfTheVst3AndStandaloneWrappers)
 {
     LarynthProcessor processor;
-    const auto layout = [] (int ins, int outs) {
+    const auto layout = [] (int ins, int outs)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add (juce::AudioChannelSet::discreteChannels (ins));
         l.outputBuses.add (juce::AudioChannelSet::discreteChannels (outs));
@@ -330,7 +336,8 @@ TEST (ProcessorLarynth, LayoutsOfTheAaxWrapper)
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     ASSERT_EQ (processor.wrapperType, juce::AudioProcessor::wrapperType_AAX);
 
-    const auto layout = [] (int ins, int outs) {
+    const auto layout = [] (int ins, int outs)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add (juce::AudioChannelSet::discreteChannels (ins));
         l.outputBuses.add (juce::AudioChannelSet::discreteChannels (outs));
@@ -391,5 +398,33 @@ TEST (ProcessorLarynth, NonFiniteInputNeverReachesTheOutput)
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << block << ", " << i;
+    }
+}
+
+TEST (ProcessorLarynth, NoSubnormalEverLeavesTheProcessor)
+{
+    LarynthProcessor processor;
+    processor.prepareToPlay (44100.0, 2048);
+    processor.getSnapshotParameter (0, LarynthProcessor::dryWetMix)->setRealValue (50.0f);
+    processor.getSnapshotParameter (0, LarynthProcessor::eqLshEnable)->setStepIndex (1);
+    processor.getSnapshotParameter (0, LarynthProcessor::eqLshGain)->setRealValue (12.0f);
+    juce::AudioBuffer<float> buffer (2, 2048);
+    juce::MidiBuffer midi;
+    fillNoise (buffer, 21);
+    processor.processBlock (buffer, midi);
+
+    // A decaying tail, then input made of subnormal numbers only.
+    for (int block = 0; block < 60; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, block < 30 ? 0.0f : (i % 2 == 0 ? 1.0e-40f : -3.0e-41f));
+        if (block % 2 == 0)
+            processor.processBlock (buffer, midi);
+        else
+            processor.processBlockBypassed (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_NE (std::fpclassify (buffer.getSample (c, i)), FP_SUBNORMAL) << block << ", " << i;
     }
 }
