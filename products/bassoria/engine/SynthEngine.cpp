@@ -20,6 +20,13 @@ uint8_t clampCount (int n, int low) noexcept
     return (uint8_t) std::clamp (n, low, 255);
 }
 
+// Values this small (-600 dB) only come from decaying filter tails; they leave the engine as 0 so
+// that no subnormal number reaches the effects and the host.
+inline float flushTiny (float x) noexcept
+{
+    return std::abs (x) < 1.0e-30f ? 0.0f : x;
+}
+
 void setRampValue (LinearRamp& ramp, float value) noexcept
 {
     ramp.setTarget (value);
@@ -462,10 +469,10 @@ void SynthEngine::setSustain (bool on) noexcept
 void SynthEngine::allNotesOff() noexcept
 {
     sustain = false;
+    // Voices held only by the sustain pedal (key up, envelopes still held) are released too:
+    // with the flag cleared nothing else would ever release them.
     for (auto& voice : voices)
     {
-        if (! voice->key.gate)
-            continue;
         voice->key.gate = false;
         releaseVoice (*voice);
     }
@@ -853,7 +860,7 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
         {
             renderSample();
             for (int c = 0; c < channels; ++c)
-                outputs[c][i] = mix[(size_t) c];
+                outputs[c][i] = flushTiny (mix[(size_t) c]);
         }
         else if constexpr (Path == 1)
         {
@@ -865,14 +872,14 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
                     mix[(size_t) c] = decimator.processSample (mix[(size_t) c], c);
             }
             for (int c = 0; c < channels; ++c)
-                outputs[c][i] = mix[(size_t) c];
+                outputs[c][i] = flushTiny (mix[(size_t) c]);
         }
         else
         {
             if (decimationPhase == 0)
                 renderSample();
             for (int c = 0; c < channels; ++c)
-                outputs[c][i] = decimator.processSample (mix[(size_t) c], c);
+                outputs[c][i] = flushTiny (decimator.processSample (mix[(size_t) c], c));
             if (++decimationPhase >= -rateFactor)
                 decimationPhase = 0;
         }
@@ -892,6 +899,22 @@ void SynthEngine::render (float* const* outputs, int numSamples, int startSample
         renderPath<2> (outputs, numSamples, startSample);
     else
         renderPath<0> (outputs, numSamples, startSample);
+
+    // Once every voice has been silent for a while the decimator's ringing has died away far
+    // below audibility; clearing it then keeps its decaying state from turning subnormal.
+    bool anySounding = false;
+    for (int v = 0; v < activeVoices && ! anySounding; ++v)
+        anySounding = voices[(size_t) v]->isSounding();
+    if (anySounding)
+    {
+        silentSamples = 0;
+    }
+    else if (silentSamples < decimatorSettleSamples)
+    {
+        silentSamples += numSamples;
+        if (silentSamples >= decimatorSettleSamples)
+            decimator.reset();
+    }
 }
 
 float SynthEngine::getEnvelopeLevel (int envelope) const noexcept

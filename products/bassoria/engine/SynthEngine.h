@@ -39,8 +39,9 @@ public:
     // Notes and controllers
 
     void handleNote (int note, int velocity, bool isNoteOn) noexcept;
-    /** Every keyed voice is released and the sustain flag cleared; the held flags of the note
-        stack are cleared too, so no later release falls back to a note that is no longer down. */
+    /** Every voice still held (by its key or by the sustain pedal) is released and the sustain
+        flag cleared; the held flags of the note stack are cleared too, so no later release falls
+        back to a note that is no longer down. */
     void allNotesOff() noexcept;
     /** On only stores the flag; going off releases every voice whose key is up. */
     void setSustain (bool on) noexcept;
@@ -265,6 +266,8 @@ private:
     std::vector<std::unique_ptr<StepGate>> gates;
     EllipticFilter decimator;
     int8_t decimationPhase = 0;
+    static constexpr int decimatorSettleSamples = 8192;
+    int silentSamples = 0;
     float decimatorPassbandHz = 0.0f;
     std::vector<float> mix;
 

@@ -840,3 +840,43 @@ TEST (SynthEngine, EnvelopeReadoutsAndRateChanges)
     f.engine.setEnvelopeEnabled (0, false);
     EXPECT_EQ (f.engine.getEnvelopeLevel (0), 0.0f);
 }
+
+TEST (SynthEngine, AllNotesOffAlsoReleasesVoicesHeldByTheSustainPedal)
+{
+    EngineFixture f;
+    f.settings().ampSustain = 0.5f;
+    f.engine.handleNote (50, 100, true);
+    f.engine.setSustain (true);
+    f.engine.handleNote (50, 0, false);
+    f.render (4800);
+    ASSERT_EQ (f.stage (0), Env::stageSustain);
+    f.engine.allNotesOff();
+    EXPECT_FALSE (f.engine.isSustainOn());
+    EXPECT_EQ (f.stage (0), Env::stageRelease);
+    f.render (48000);
+    EXPECT_TRUE (f.voice (0).layers[0]->getAmpEnvelope().isIdle());
+}
+
+TEST (SynthEngine, SilenceAfterANoteHasNoSubnormalsAndEndsInZeros)
+{
+    struct Case
+    {
+        float fs;
+        bool eco;
+    };
+    for (const auto& c : { Case { 44100.0f, false }, Case { 96000.0f, true }, Case { 22050.0f, false } })
+    {
+        EngineFixture f (c.fs, c.eco, 2);
+        f.engine.handleNote (40, 127, true);
+        f.render ((int) (0.1f * c.fs));
+        f.engine.handleNote (40, 0, false);
+        const auto out = f.render ((int) (1.5f * c.fs));
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            ASSERT_NE (std::fpclassify (out[i]), FP_SUBNORMAL) << c.fs << " at " << i;
+            ASSERT_NE (std::fpclassify (f.lastRight[i]), FP_SUBNORMAL) << c.fs << " at " << i;
+        }
+        EXPECT_EQ (out.back(), 0.0f) << c.fs;
+        EXPECT_EQ (f.lastRight.back(), 0.0f) << c.fs;
+    }
+}
