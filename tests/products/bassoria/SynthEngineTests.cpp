@@ -763,3 +763,80 @@ TEST (SynthEngine, ChannelCountChangesFollowThroughTheVoices)
     for (size_t i = 0; i < left.size(); ++i)
         EXPECT_NEAR (left[i], f.lastRight[i], 1e-5f); // centred: both channels alike
 }
+
+TEST (SynthEngine, HardSyncLocksTheSlaveToTheMastersPeriod)
+{
+    // Oscillator 0 runs silently at note 45 (110 Hz); oscillator 1 sounds 7.3 semitones higher.
+    // With sync the sound repeats at the master's period, so its fundamental is 110 Hz; without
+    // it the fundamental is the slave's own.
+    for (bool sync : { true, false })
+    {
+        EngineFixture f (48000.0f);
+        auto& s = f.settings();
+        EngineFixture::setRamp (s.oscillators[0].level, 0.0f);
+        EngineFixture::setRamp (s.oscillators[1].pulseWidth, 0.5f);
+        f.engine.setVcoWaveform (0, 1, 1);
+        f.engine.finishPendingTables();
+        s.oscillators[1].pitchOffset = 7.3f;
+        s.oscillators[1].hardSync = sync ? 1 : 0;
+        f.engine.handleNote (45, 100, true);
+        f.render (4800);
+        const double slaveHz = f.voice (0).layers[0]->getOscillator (1).getFrequencyHz();
+        ASSERT_GT (slaveHz, 160.0);
+        const auto out = f.render (65536);
+        const auto spectrum = engine_test::powerSpectrum (out);
+        const double master = engine_test::bandPower (spectrum, out.size(), 48000.0, 110.0, 3);
+        const double slave = engine_test::bandPower (spectrum, out.size(), 48000.0, slaveHz, 3);
+        if (sync)
+            EXPECT_GT (master, 1e-3 * slave);
+        else
+            EXPECT_LT (master, 1e-6 * slave);
+    }
+}
+
+TEST (SynthEngine, KeySyncRestartsLfoAndGateOnNoteOn)
+{
+    EngineFixture f (48000.0f);
+    f.engine.setLfoWaveform (0, 1);
+    f.engine.setLfoFrequency (0, 3.0f);
+    f.engine.setLfoKeySync (0, true);
+    f.engine.setLfoWaveform (1, 1);
+    f.engine.setLfoFrequency (1, 3.0f);
+    f.engine.setGateEnabled (0, true);
+    f.engine.setGateFrequency (0, 1.0f);
+    f.engine.setGateKeySync (0, true);
+    f.render (10000);
+    ASSERT_GT (f.engine.getLfo (0)->getPhase(), 10.0f);
+    ASSERT_GT (f.engine.getGate (0)->getPhase(), 0.1f);
+    const float freePhase = f.engine.getLfo (1)->getPhase();
+    f.engine.handleNote (50, 100, true);
+    EXPECT_EQ (f.engine.getLfo (0)->getPhase(), 0.0f);
+    EXPECT_EQ (f.engine.getGate (0)->getPhase(), 0.0f);
+    EXPECT_EQ (f.engine.getLfo (1)->getPhase(), freePhase); // without key sync it runs on
+}
+
+TEST (SynthEngine, EnvelopeReadoutsAndRateChanges)
+{
+    EngineFixture f (48000.0f);
+    f.engine.setEnvelopeEnabled (0, true);
+    f.engine.setEnvAttack (0, 0.001f);
+    f.engine.setEnvSustain (0, 1.0f);
+    f.engine.setLfoWaveform (0, 5);
+    f.engine.setLfoEnvelope (0, 0);
+    f.engine.handleNote (50, 100, true);
+    f.engine.handleNote (57, 100, true);
+    f.render (4800);
+    EXPECT_NEAR (f.engine.getEnvelopeLevel (0), 1.0f, 1e-3f);
+    EXPECT_EQ (f.engine.getEnvelopeLevel (1), 0.0f);
+    EXPECT_NEAR (std::abs (f.engine.getLfoDisplayValue (0)), std::abs (f.engine.getLfo (0)->getOutput()), 1e-3f);
+    f.engine.setLfoWaveform (1, 0); // LFOs start as sines; waveform 0 takes one out
+    EXPECT_EQ (f.engine.getLfoDisplayValue (1), 0.0f);
+
+    // A new sample rate silences the modulation envelopes until the next note.
+    f.engine.setSampleRate (44100.0f);
+    EXPECT_EQ (f.engine.getEnvelopeLevel (0), 0.0f);
+    EXPECT_TRUE (f.voice (0).envelopes[0]->isIdle());
+
+    f.engine.setEnvelopeEnabled (0, false);
+    EXPECT_EQ (f.engine.getEnvelopeLevel (0), 0.0f);
+}
