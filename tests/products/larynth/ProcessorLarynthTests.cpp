@@ -428,3 +428,36 @@ TEST (ProcessorLarynth, NoSubnormalEverLeavesTheProcessor)
                 ASSERT_NE (std::fpclassify (buffer.getSample (c, i)), FP_SUBNORMAL) << block << ", " << i;
     }
 }
+
+TEST (ProcessorLarynth, EdgeRatesAndBlocksLongerThanPrepared)
+{
+    for (const double rate : { 22050.0, 384000.0 })
+    {
+        SCOPED_TRACE (rate);
+        LarynthProcessor processor;
+        processor.prepareToPlay (rate, 512);
+        processor.getSnapshotParameter (0, LarynthProcessor::dryWetMix)->setRealValue (50.0f);
+        processor.getSnapshotParameter (0, LarynthProcessor::sectionAOffset + LarynthProcessor::sectionPitchShift)->setRealValue (-12.0f);
+        processor.getSnapshotParameter (0, LarynthProcessor::sectionBOffset + LarynthProcessor::sectionEnable)->setStepIndex (1);
+        processor.getSnapshotParameter (0, LarynthProcessor::sectionBOffset + LarynthProcessor::sectionPitchShift)->setRealValue (12.0f);
+
+        juce::MidiBuffer midi;
+        double energy = 0.0;
+        unsigned seed = 30;
+        for (const int size : { 1, 7, 8192, 20000, 333 })
+        {
+            juce::AudioBuffer<float> buffer (2, size);
+            fillNoise (buffer, seed++);
+            processor.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < size; ++i)
+                {
+                    const float v = buffer.getSample (c, i);
+                    ASSERT_TRUE (std::isfinite (v)) << size << ", " << i;
+                    ASSERT_LT (std::abs (v), 16.0f);
+                    energy += (double) v * v;
+                }
+        }
+        EXPECT_GT (energy, 1.0);
+    }
+}
