@@ -39,7 +39,7 @@ BassoriaProcessor::BassoriaProcessor()
 
     const int channels = juce::jmin (2, getMainBusNumOutputChannels());
 
-    engine = std::make_unique<InternalSynthEngine> (channels, 2);
+    engine = std::make_unique<SynthEngine> (5, 1, numOscillators, 1, numLfos, 1, numGateSteps, 1, channels, 2);
     chorus = std::make_unique<ChorusEffect> (channels, 2);
     reverb = std::make_unique<ReverbEffect> (channels, 2);
     delay = std::make_unique<DelayEffect> (channels, 2);
@@ -54,6 +54,7 @@ BassoriaProcessor::BassoriaProcessor()
     limiter->setHoldTime (0.01f);
     limiter->prepare();
     limiter->reset();
+    arpeggiator = std::make_unique<Arpeggiator> (numArpNotes, 0.0005);
 
     BassoriaParameterTable::createParameters (*this, slots);
     BassoriaParameterTable::attachValueLabels (slots);
@@ -70,7 +71,6 @@ BassoriaProcessor::BassoriaProcessor()
     setLatencySamples (currentLatency());
 
     onScreenMidi.ensureSize (8192);
-    drivingMidi.ensureSize (8192);
     addListener (this);
 
     gateDisplayStep = 0;
@@ -83,6 +83,7 @@ BassoriaProcessor::~BassoriaProcessor()
 {
     cancelPendingUpdate();
     removeListener (this);
+    arpeggiator.reset();
     limiter.reset();
     masterGain.reset();
     delay.reset();
@@ -144,7 +145,7 @@ int BassoriaProcessor::currentLatency() const noexcept
 void BassoriaProcessor::configureDsp (float fs, int n)
 {
     engine->setSampleRate (fs);
-    if (n <= engine->getMaxChannels())
+    if (n <= 2)
         engine->setNumChannels (n);
 
     outputMeter.setSampleRate (fs);
@@ -182,7 +183,7 @@ void BassoriaProcessor::prepareToPlay (double sampleRate, int)
     const int n = getMainBusNumOutputChannels();
     configureDsp ((float) sampleRate, n);
     applyParameters();
-    engine->completePendingBuilds();
+    engine->finishPendingTables();
     PositionInfoProcessor::reset();
     engine->reset();
 
@@ -196,7 +197,7 @@ void BassoriaProcessor::prepareToPlay (double sampleRate, int)
     masterGain->jumpToTarget();
     limiter->reset();
     limiterMeter.reset();
-    allNotesOffRequest = 0;
+    arpeggiator->reset();
 
     if (currentLatency() != getLatencySamples())
         setLatencySamples (currentLatency());
@@ -216,6 +217,7 @@ void BassoriaProcessor::reset()
     masterGain->jumpToTarget();
     limiter->reset();
     limiterMeter.reset();
+    arpeggiator->reset();
     CpuLoadMeter::reset();
 }
 
@@ -321,7 +323,7 @@ void BassoriaProcessor::handleAsyncUpdate()
 void BassoriaProcessor::audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details)
 {
     if (processor == this && details.programChanged)
-        allNotesOffRequest.store (1);
+        arpeggiator->markChanged();
 }
 
 //==============================================================================
@@ -355,17 +357,11 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     controllerState.processNextMidiBuffer (midi, numSamples, false);
     midi.addEvents (onScreenMidi, 0, numSamples, 0);
 
-    // A pending all-notes-off request puts All Notes Off on every channel in
-    // front of the block's own events.
+    // The arpeggiator turns held keys into pattern notes; a pending change makes
+    // it start the block with All Notes Off on every channel.
     const juce::MidiBuffer* driving = &midi;
-    if (allNotesOffRequest.exchange (0) != 0)
-    {
-        drivingMidi.clear();
-        for (int channel = 1; channel <= 16; ++channel)
-            drivingMidi.addEvent (juce::MidiMessage::allNotesOff (channel), 0);
-        drivingMidi.addEvents (midi, 0, -1, 0);
-        driving = &drivingMidi;
-    }
+    if (arpeggiator->isEnabled() || arpeggiator->isChangePending())
+        driving = &arpeggiator->process (getBpm(), getPpqPosition(), midi, numSamples, getSampleRate());
 
     // The engine renders only when the buffer holds every channel it expects.
     const bool channelsFit = buffer.getNumChannels() >= engine->getNumChannels();
@@ -427,18 +423,13 @@ void BassoriaProcessor::handleMidiMessage (const juce::MidiMessage& message)
     else if (status == 0xb0 && d1 == 120)
         engine->reset();
     else if (status == 0xe0)
-        engine->pitchBend.setTarget ((float) (d2 * 128 + d1 - 8192) * (1.0f / 8192.0f));
+        engine->setPitchBend ((float) (d2 * 128 + d1 - 8192) * (1.0f / 8192.0f));
     else if (status == 0xd0)
-        engine->pressure.setTarget ((float) d1 * (1.0f / 128.0f));
+        engine->setPressure ((float) d1 * (1.0f / 128.0f));
     else if (status == 0xb0 && d1 == 64)
-    {
-        if (d2 >= 64)
-            engine->setSustainFlag();
-        else
-            engine->setSustain (false);
-    }
+        engine->setSustain (d2 >= 64);
     else if (status == 0xb0 && d1 == 1)
-        engine->modWheel.setTarget ((float) d2 / 127.0f);
+        engine->setModWheel ((float) d2 / 127.0f);
 }
 
 //==============================================================================
@@ -483,13 +474,10 @@ void BassoriaProcessor::applyLfoParameters()
 
     for (int n = 0; n < numLfos; ++n)
     {
-        auto& lfoObject = engine->lfos[n];
-        auto& settings = engine->lfoSettings[n];
         const bool enabled = isOn (lfo (lfoEnable, n));
-
         const int wave = enabled ? (int) (value (lfo (lfoWave, n)) + 0.5f) : 0;
-        if (wave != lfoObject.getType())
-            lfoObject.setType (wave);
+        if (wave != engine->getLfo (n)->getType())
+            engine->setLfoWaveform (n, wave);
 
         const int keyMode = stepOf (lfo (lfoKeyMode, n));
 
@@ -501,8 +489,6 @@ void BassoriaProcessor::applyLfoParameters()
             if (isOn (lfo (lfoTempoSync, n)))
                 frequency = frequency * tempo / 60.0f;
 
-            const float phase = value (lfo (lfoPhase, n)) / 100.0f;
-
             float startDelay = 0.0f;
             const float delaySetting = value (lfo (lfoDelay, n));
             if (keyMode == 1 && delaySetting > 0.0f)
@@ -513,25 +499,23 @@ void BassoriaProcessor::applyLfoParameters()
             }
             const bool continuous = keyMode == 1 ? isOn (lfo (lfoContinuous, n)) : true;
 
-            settings.keySync = keyMode == 1;
-            lfoObject.setUnipolar (isOn (lfo (lfoUnipolar, n)));
-            lfoObject.setFrequency (frequency);
-            lfoObject.setSmoothingFrequency (juce::jmax (250.0f, 2.0f * frequency));
-            lfoObject.setPhaseOffset (phase);
+            engine->setLfoKeySync (n, keyMode == 1);
+            engine->setLfoUnipolar (n, isOn (lfo (lfoUnipolar, n)));
+            engine->setLfoFrequency (n, frequency);
+            engine->setLfoPhaseOffset (n, value (lfo (lfoPhase, n)) / 100.0f);
 
-            settings.envelopeIndex = stepOf (lfo (lfoEnvelopeIndex, n)) - 1;
-            settings.startDelay = startDelay;
-            lfoObject.setDelayTime (startDelay);
+            const int envelopeIndex = stepOf (lfo (lfoEnvelopeIndex, n)) - 1;
+            if (envelopeIndex < engine->getNumEnvelopes())
+                engine->setLfoEnvelope (n, envelopeIndex);
+            engine->setLfoDelay (n, startDelay);
 
-            lfoObject.setOneShot (continuous ? 0.0f : value (lfo (lfoCycles, n)));
+            // Cycles 0 means free running (and restarts a finished LFO).
+            engine->setLfoCycles (n, continuous ? 0.0f : value (lfo (lfoCycles, n)));
 
             if (keyMode == 2)
-                lfoObject.setPosition ((double) frequency * seconds);
+                engine->setLfoPhase (n, (double) frequency * seconds);
 
-            float display = lfoObject.getType() != 0 ? lfoObject.getOutput() : 0.0f;
-            if (settings.envelopeIndex >= 0 && engine->isEnvelopeEnabled())
-                display *= engine->getEnvelopeLevel();
-            lfoDisplay[n].exchange (display);
+            lfoDisplay[n].exchange (engine->getLfoDisplayValue (n));
         }
         else
         {
@@ -539,36 +523,40 @@ void BassoriaProcessor::applyLfoParameters()
         }
 
         for (int m = 0; m < numLfos; ++m)
-            settings.speedByLfo[m] = keyMode == 2 ? 0.0f : value (lfoLfo (lfoLfoSpeed, n, m)) / 100.0f;
-        settings.speedByWheel = keyMode == 2 ? 0.0f : value (lfo (wheelLfoSpeed, n)) / 100.0f;
+            engine->setLfoLfoSpeed (n, m, keyMode == 2 ? 0.0f : value (lfoLfo (lfoLfoSpeed, n, m)) / 100.0f);
+        engine->setWheelLfoSpeed (n, keyMode == 2 ? 0.0f : value (lfo (wheelLfoSpeed, n)) / 100.0f);
     }
 }
 
 void BassoriaProcessor::applyEnvelopeParameters()
 {
-    engine->setEnvelopeEnabled (isOn (envEnable));
+    engine->setEnvelopeEnabled (0, isOn (envEnable));
     if (! isOn (envEnable))
     {
         envelopeDisplay.exchange (0.0f);
         return;
     }
 
-    const float delayTime = stepOf (envDelay) == 0 ? 0.0f : value (envDelay) / 1000.0f;
-    const float attack = stepOf (envAttack) == 0 ? 0.00005f : value (envAttack) / 1000.0f;
-    engine->setModEnvelope (delayTime, attack, value (envDecay) / 1000.0f, value (envSustain) / 100.0f,
-                            value (envRelease) / 1000.0f, isOn (envLooping));
-    envelopeDisplay.exchange (engine->getModEnvelopeOutput());
+    engine->setEnvDelay (0, stepOf (envDelay) == 0 ? 0.0f : value (envDelay) / 1000.0f);
+    engine->setEnvAttack (0, stepOf (envAttack) == 0 ? 0.00005f : value (envAttack) / 1000.0f);
+    engine->setEnvDecay (0, value (envDecay) / 1000.0f);
+    engine->setEnvRelease (0, value (envRelease) / 1000.0f);
+    engine->setEnvSustain (0, value (envSustain) / 100.0f);
+    engine->setEnvLooping (0, isOn (envLooping));
+    envelopeDisplay.exchange (engine->getEnvelopeLevel (0));
 }
 
 void BassoriaProcessor::applyVoiceParameters()
 {
     auto& e = *engine;
+    auto& layer = *e.getLayerSettings (0);
     // Exact here: an approximate logarithm would detune every note by up to 5 cents.
     const float tuningOffset = 12.0f * std::log2 (value (tuning) / 440.0f);
     const float transposition = value (transpose);
 
     e.setGlideTime (value (noteGlide) / 1000.0f);
-    e.setPlayMode (stepOf (playMode));
+    if (stepOf (playMode) != e.getPlayMode())
+        e.setPlayMode (stepOf (playMode));
 
     bool syncMaster = false;
     for (int k = 1; k < numOscillators; ++k)
@@ -576,157 +564,158 @@ void BassoriaProcessor::applyVoiceParameters()
 
     for (int k = 0; k < numOscillators; ++k)
     {
-        auto& o = e.oscillators[k];
+        auto& o = layer.oscillators[(size_t) k];
         const bool sounds = isOn (vco (vcoLevel, k)) && isOn (vco (vcoEnable, k));
-        const bool runs = sounds || (k == 0 && syncMaster);
-        if (! runs)
+        if (! sounds && ! (k == 0 && syncMaster))
         {
-            e.setWaveform (k, 0);
+            if (o.waveform != 0)
+                e.setVcoWaveform (0, k, 0);
             continue;
         }
 
-        e.setWaveform (k, stepOf (vco (vcoWaveform, k)) + 1);
+        const int waveform = stepOf (vco (vcoWaveform, k)) + 1;
+        if (waveform != o.waveform)
+            e.setVcoWaveform (0, k, waveform);
         o.level.setTarget (isOn (vco (vcoEnable, k)) ? value (vco (vcoLevel, k)) / 100.0f : 0.0f);
-        o.lowPath = isOn (vco (vcoLoudness, k));
+        o.lowPath = isOn (vco (vcoLoudness, k)) ? 1 : 0;
         o.pitchOffset = transposition + value (vco (vcoTune, k)) + tuningOffset;
         o.pan.setTarget (value (vco (vcoPan, k)) / 100.0f * 0.5f + 0.5f);
         o.pulseWidth.setTarget (value (vco (vcoPulseWidth, k)) / 100.0f * 0.5f + 0.5f);
         o.unisonLevel.setTarget (value (vco (vcoUnison, k)) / 100.0f);
         o.detune = value (vco (vcoUnisonSpread, k)) / 100.0f;
-        o.unisonCount = (int) (value (vco (vcoUnisonVoices, k)) + 0.5f);
-        o.punch = value (vco (vcoPunch, k));
+        o.unisonCount = (juce::uint8) (int) (value (vco (vcoUnisonVoices, k)) + 0.5f);
+        o.punchAmount = value (vco (vcoPunch, k));
         o.punchTime = value (vco (vcoPunchTime, k)) / 1000.0f;
-        o.keyboardFollow = true;
-        o.spread = isOn (vco (vcoStereo, k));
-        o.hardSync = isOn (vco (vcoSync, k));
-        o.keySync = isOn (vco (vcoReset, k));
+        o.keyFollow = 1;
+        o.spread = isOn (vco (vcoStereo, k)) ? 1 : 0;
+        o.hardSync = isOn (vco (vcoSync, k)) ? 1 : 0;
+        o.keySync = isOn (vco (vcoReset, k)) ? 1 : 0;
         o.velocityToLevelDb = value (vco (vcoVelocityToLevel, k));
         o.velocityToPulseWidth = value (vco (vcoVelocityToPwm, k)) / 100.0f;
         o.velocityToFm = value (vco (vcoVelocityToFm, k)) / 100.0f;
         o.velocityToPunch = value (vco (vcoVelocityToPunch, k)) / 100.0f;
         const float ratio = value (vco (vcoFmFrequency, k));
         o.fmRatio.setTarget (ratio);
-        o.fmIndex.setTarget (value (vco (vcoFmDepth, k)) * 0.05f / ratio);
+        o.fmDepth.setTarget (value (vco (vcoFmDepth, k)) * 0.05f / ratio);
     }
 
     // Noise source.
-    const bool noiseSounds = isOn (noiseLevel) && isOn (noiseEnable);
-    if (! noiseSounds)
-        e.setNoiseType (0);
+    auto& noise = layer.noiseSources[0];
+    if (! (isOn (noiseLevel) && isOn (noiseEnable)))
+        noise.type = 0;
     else if (stepOf (noiseWaveform) < 7)
-        e.setNoiseType (stepOf (noiseWaveform) + 1);
-    e.noise.level.setTarget (isOn (noiseEnable) ? value (noiseLevel) / 100.0f : 0.0f);
-    e.noise.pan.setTarget (value (noisePan) / 100.0f * 0.5f + 0.5f);
-    e.noise.pitchOffset = transposition + value (noiseTune) + tuningOffset;
-    e.noise.resonance.setTarget (value (noiseQ) / 100.0f);
-    e.noise.burst = value (noiseBurst) / 100.0f;
-    e.noise.stereo = isOn (noiseStereo);
-    e.noise.punch = value (noisePunch);
-    e.noise.punchTime = value (noisePunchTime) / 1000.0f;
-    e.noise.velocityToLevelDb = value (noiseVelocityToLevel);
+        noise.type = (juce::uint8) (stepOf (noiseWaveform) + 1);
+    noise.level.setTarget (isOn (noiseEnable) ? value (noiseLevel) / 100.0f : 0.0f);
+    noise.pan.setTarget (value (noisePan) / 100.0f * 0.5f + 0.5f);
+    noise.filterNote = transposition + value (noiseTune) + tuningOffset;
+    noise.resonance.setTarget (value (noiseQ) / 100.0f);
+    noise.burst = value (noiseBurst) / 100.0f;
+    noise.stereo = isOn (noiseStereo) ? 1 : 0;
+    noise.punchAmount = value (noisePunch);
+    noise.punchTime = value (noisePunchTime) / 1000.0f;
+    noise.velocityToLevelDb = value (noiseVelocityToLevel);
 
     // Amplifier envelope.
-    auto& amp = e.ampEnvelope;
-    amp.attack = stepOf (vcaAttack) == 0 ? 0.00001f : value (vcaAttack) / 1000.0f;
-    amp.decay = value (vcaDecay) / 1000.0f;
-    amp.sustain = value (vcaSustain) / 100.0f;
-    amp.release = value (vcaRelease) / 1000.0f;
-    amp.velocityToAttack = amp.velocityToDecay = amp.velocityToSustain = amp.velocityToRelease = 0.0f;
-    amp.looping = false;
+    layer.ampAttack = stepOf (vcaAttack) == 0 ? 0.00001f : value (vcaAttack) / 1000.0f;
+    layer.ampDecay = value (vcaDecay) / 1000.0f;
+    layer.ampSustain = value (vcaSustain) / 100.0f;
+    layer.ampRelease = value (vcaRelease) / 1000.0f;
+    layer.ampVelocityToAttack = layer.ampVelocityToDecay = 0.0f;
+    layer.ampVelocityToSustain = layer.ampVelocityToRelease = 0.0f;
+    layer.ampLooping = 0;
 
     // Filter.
-    auto& f = e.filter;
     if (stepOf (vcfType) < vcfTypeChoices.getNumChoices())
-        e.setFilterType (vcfTypeChoices.getChoice (stepOf (vcfType)).valueId);
-    f.cutoff.setTarget (value (vcfCutoff));
-    f.noteTracking = isOn (vcfTracking) ? 1.0f : 0.0f;
-    f.resonance.setTarget (value (vcfResonance) / 100.0f);
-    f.drive.setTarget (value (vcfDrive) / 100.0f);
-    f.nonLinearity = stepOf (vcfNonLinearity);
-    f.keyToResonance = 0.0f;
-    e.setSupercharge (isOn (vcfSupercharge));
-    f.randomCutoff = value (randomVcfNote) / 100.0f * 12.0f;
-    f.velocityToCutoff = value (vcfVelocityToNote) / 100.0f;
-    f.velocityToResonance = value (vcfVelocityToQ) / 100.0f;
+    {
+        const auto type = (juce::uint8) vcfTypeChoices.getChoice (stepOf (vcfType)).valueId;
+        if (type != layer.filterType)
+            layer.filterType = type;
+    }
+    layer.cutoffNote.setTarget (value (vcfCutoff));
+    layer.keyTracking = isOn (vcfTracking) ? 1.0f : 0.0f;
+    layer.resonance.setTarget (value (vcfResonance) / 100.0f);
+    layer.drive.setTarget (value (vcfDrive) / 100.0f);
+    layer.saturationType = (juce::uint8) stepOf (vcfNonLinearity);
+    layer.keyToResonance = 0.0f;
+    if ((layer.supercharge != 0) != isOn (vcfSupercharge))
+        layer.supercharge = isOn (vcfSupercharge) ? 1 : 0;
+    e.setRandomVcfNote (0, value (randomVcfNote) / 100.0f * 12.0f);
+    layer.velocityToCutoff = value (vcfVelocityToNote) / 100.0f;
+    layer.velocityToResonance = value (vcfVelocityToQ) / 100.0f;
 
     // Modulation amounts; those of a switched-off source keep their values.
     for (int m = 0; m < numLfos; ++m)
     {
         if (! isOn (lfo (lfoEnable, m)))
             continue;
-        auto& r = e.lfoRoutes[m];
         for (int k = 0; k < numOscillators; ++k)
         {
-            r.vcoNote[k] = value (vcoLfo (lfoVcoNote, k, m));
-            r.vcoPwm[k] = value (vcoLfo (lfoVcoPwm, k, m)) / 100.0f;
-            r.vcoFm[k] = value (vcoLfo (lfoVcoFm, k, m)) / 100.0f;
-            r.vcoLevel[k] = value (vcoLfo (lfoVcoLevel, k, m)) / 100.0f;
-            r.vcoPan[k] = value (vcoLfo (lfoVcoPan, k, m)) / 100.0f;
+            e.setLfoVcoNote (0, k, m, value (vcoLfo (lfoVcoNote, k, m)));
+            e.setLfoVcoPwm (0, k, m, value (vcoLfo (lfoVcoPwm, k, m)) / 100.0f);
+            e.setLfoVcoFm (0, k, m, value (vcoLfo (lfoVcoFm, k, m)) / 100.0f);
+            e.setLfoVcoLevel (0, k, m, value (vcoLfo (lfoVcoLevel, k, m)) / 100.0f);
+            e.setLfoVcoPan (0, k, m, value (vcoLfo (lfoVcoPan, k, m)) / 100.0f);
         }
-        r.noiseLevel = value (lfo (lfoNoiseLevel, m)) / 100.0f;
-        r.noisePan = value (lfo (lfoNoisePan, m)) / 100.0f;
-        r.vcfQ = value (lfo (lfoVcfQ, m)) / 100.0f;
-        r.vcfNote = value (lfo (lfoVcfNote, m));
+        e.setLfoNoiseLevel (0, 0, m, value (lfo (lfoNoiseLevel, m)) / 100.0f);
+        e.setLfoNoisePan (0, 0, m, value (lfo (lfoNoisePan, m)) / 100.0f);
+        e.setLfoVcfQ (0, m, value (lfo (lfoVcfQ, m)) / 100.0f);
+        e.setLfoVcfNote (0, m, value (lfo (lfoVcfNote, m)));
     }
 
     if (isOn (gateEnable))
     {
-        auto& r = e.gateRoutes;
         for (int k = 0; k < numOscillators; ++k)
         {
-            r.vcoLevel[k] = value (vco (gateVcoLevel, k)) / 100.0f;
-            r.vcoPan[k] = value (vco (gateVcoPan, k)) / 100.0f;
-            r.vcoPwm[k] = value (vco (gateVcoPwm, k)) / 100.0f;
-            r.vcoFm[k] = value (vco (gateVcoFm, k)) / 100.0f;
-            r.vcoNote[k] = value (vco (gateVcoNote, k));
+            e.setGateVcoLevel (0, k, 0, value (vco (gateVcoLevel, k)) / 100.0f);
+            e.setGateVcoPan (0, k, 0, value (vco (gateVcoPan, k)) / 100.0f);
+            e.setGateVcoPwm (0, k, 0, value (vco (gateVcoPwm, k)) / 100.0f);
+            e.setGateVcoFm (0, k, 0, value (vco (gateVcoFm, k)) / 100.0f);
+            e.setGateVcoNote (0, k, 0, value (vco (gateVcoNote, k)));
         }
-        r.noiseLevel = value (gateNoiseLevel) / 100.0f;
-        r.noisePan = value (gateNoisePan) / 100.0f;
-        r.vcfQ = value (gateVcfQ) / 100.0f;
-        r.vcfNote = value (gateVcfNote);
+        e.setGateNoiseLevel (0, 0, 0, value (gateNoiseLevel) / 100.0f);
+        e.setGateNoisePan (0, 0, 0, value (gateNoisePan) / 100.0f);
+        e.setGateVcfQ (0, 0, value (gateVcfQ) / 100.0f);
+        e.setGateVcfNote (0, 0, value (gateVcfNote));
     }
 
     if (isOn (envEnable))
     {
-        auto& r = e.envelopeRoutes;
         for (int k = 0; k < numOscillators; ++k)
         {
-            r.vcoLevel[k] = value (vco (envVcoLevel, k)) / 100.0f;
-            r.vcoPwm[k] = value (vco (envVcoPwm, k)) / 100.0f;
-            r.vcoPan[k] = value (vco (envVcoPan, k)) / 100.0f;
-            r.vcoFm[k] = value (vco (envVcoFm, k)) / 100.0f;
-            r.vcoNote[k] = value (vco (envVcoNote, k));
+            e.setEnvVcoLevel (0, k, 0, value (vco (envVcoLevel, k)) / 100.0f);
+            e.setEnvVcoPwm (0, k, 0, value (vco (envVcoPwm, k)) / 100.0f);
+            e.setEnvVcoPan (0, k, 0, value (vco (envVcoPan, k)) / 100.0f);
+            e.setEnvVcoFm (0, k, 0, value (vco (envVcoFm, k)) / 100.0f);
+            e.setEnvVcoNote (0, k, 0, value (vco (envVcoNote, k)));
         }
-        r.noiseLevel = value (envNoiseLevel) / 100.0f;
-        r.noisePan = value (envNoisePan) / 100.0f;
-        r.vcfQ = value (envVcfQ) / 100.0f;
-        r.vcfNote = value (envVcfNote);
+        e.setEnvNoiseLevel (0, 0, 0, value (envNoiseLevel) / 100.0f);
+        e.setEnvNoisePan (0, 0, 0, value (envNoisePan) / 100.0f);
+        e.setEnvVcfQ (0, 0, value (envVcfQ) / 100.0f);
+        e.setEnvVcfNote (0, 0, value (envVcfNote));
     }
 
-    auto& w = e.wheelRoutes;
     for (int k = 0; k < numOscillators; ++k)
     {
         for (int m = 0; m < numLfos; ++m)
-            w.vcoLfoNote[k][m] = value (vcoLfo (wheelVcoLfoNote, k, m)) * 0.5f;
-        w.vcoPwm[k] = value (vco (wheelVcoPwm, k)) / 100.0f;
-        w.vcoFm[k] = value (vco (wheelVcoFm, k)) / 100.0f;
-        e.bendRange[k] = value (vco (bendVcoNote, k));
-        e.randomNote[k] = value (vco (randomVcoNote, k)) / 100.0f * 0.5f;
+            e.setWheelVibrato (0, k, m, value (vcoLfo (wheelVcoLfoNote, k, m)) * 0.5f);
+        e.setWheelVcoPwm (0, k, value (vco (wheelVcoPwm, k)) / 100.0f);
+        e.setWheelVcoFm (0, k, value (vco (wheelVcoFm, k)) / 100.0f);
+        e.setBendVcoNote (0, k, value (vco (bendVcoNote, k)));
+        e.setRandomVcoNote (0, k, value (vco (randomVcoNote, k)) / 100.0f * 0.5f);
     }
-    w.vcfQ = value (wheelVcfQ) / 100.0f;
-    w.vcfNote = value (wheelVcfNote);
-    e.noiseBendRange = value (bendNoiseNote);
-    e.pressureToCutoff = value (pressureVcfNote);
-    e.pressureToResonance = value (pressureVcfQ) / 100.0f;
-    e.noiseRandomNote = value (randomNoiseNote) / 100.0f * 0.5f;
+    e.setWheelVcfQ (0, value (wheelVcfQ) / 100.0f);
+    e.setWheelVcfNote (0, value (wheelVcfNote));
+    e.setBendNoiseNote (0, 0, value (bendNoiseNote));
+    e.setPressureVcfNote (0, value (pressureVcfNote));
+    e.setPressureVcfQ (0, value (pressureVcfQ) / 100.0f);
+    e.setRandomNoiseNote (0, 0, value (randomNoiseNote) / 100.0f * 0.5f);
 }
 
 void BassoriaProcessor::applyGateParameters()
 {
-    auto& gate = engine->gate;
     if (! isOn (gateEnable))
     {
-        gate.setEnabled (false);
+        engine->setGateEnabled (0, false);
         gateDisplayStep.exchange (255);
         gateDisplayValue.exchange (0.0f);
         return;
@@ -738,26 +727,25 @@ void BassoriaProcessor::applyGateParameters()
     if (isOn (gateTempoSync))
         speed = speed * getBpm() / 60.0f;
 
-    gate.setEnabled (true);
-    gate.setDuty (value (gateDuty) / 100.0f);
-    gate.setSlope (1.0f);
-    gate.setUnipolar (false);
-    gate.setLength ((int) value (gateLength));
-    engine->gateKeySync = stepOf (gateKeyMode) == 1;
-    gate.setFrequency (speed);
-    engine->gatePhaseIncrement = speed / juce::jmax (1.0f, gate.getRate());
+    engine->setGateEnabled (0, true);
+    engine->setGateDuty (0, value (gateDuty) / 100.0f);
+    engine->setGateSlope (0, 1.0f);
+    engine->getGate (0)->setUnipolar (false);
+    engine->setGateLength (0, (int) value (gateLength));
+    engine->setGateKeySync (0, stepOf (gateKeyMode) == 1);
+    engine->setGateFrequency (0, speed);
 
     if (stepOf (gateKeyMode) == 2)
-        gate.setPhase ((double) speed * getTimeInSeconds());
+        engine->setGatePhase (0, (double) speed * getTimeInSeconds());
 
-    for (int i = 0; i < juce::jmin (numGateSteps, gate.getCapacity()); ++i)
+    for (int i = 0; i < juce::jmin (numGateSteps, engine->getGate (0)->getCapacity()); ++i)
     {
-        gate.setStepShape (i, stepOf (gateStep (gateStepShape, i)));
-        gate.setStepLevel (i, value (gateStep (gateStepLevel, i)) / 100.0f);
+        engine->setGateStepShape (0, i, stepOf (gateStep (gateStepShape, i)));
+        engine->setGateStepLevel (0, i, value (gateStep (gateStepLevel, i)) / 100.0f);
     }
 
-    gateDisplayStep.exchange ((juce::uint8) gate.getStepIndex());
-    gateDisplayValue.exchange (gate.getOutput());
+    gateDisplayStep.exchange ((juce::uint8) engine->getGateStep (0));
+    gateDisplayValue.exchange (engine->getGateOutput (0));
 }
 
 void BassoriaProcessor::applyEffectParameters()
@@ -838,19 +826,18 @@ void BassoriaProcessor::applyEffectParameters()
 
 void BassoriaProcessor::applyArpeggiatorParameters()
 {
-    // The pattern player is not part of this build; its switch and channel
-    // still release held notes when they change, as a pattern change would.
-    bool changed = false;
-    if (isOn (arpEnable) && stepOf (midiChannel) != arpeggiatorChannel)
+    // Rounding half away from zero.
+    const auto rounded = [] (float x) { return (int) std::lround (x); };
+
+    if (isOn (arpEnable))
     {
-        arpeggiatorChannel = stepOf (midiChannel);
-        changed = true;
+        arpeggiator->setHostSync (stepOf (arpMode) == 1);
+        arpeggiator->setLoopLength ((double) value (arpDuration));
+        for (int i = 0; i < numArpNotes; ++i)
+            arpeggiator->setNote (i, rounded (value (arpNote (arpNoteOffset, i))),
+                                  rounded (value (arpNote (arpNoteVelocity, i))),
+                                  (double) value (arpNote (arpNoteBegin, i)), (double) value (arpNote (arpNoteEnd, i)));
+        arpeggiator->setChannel (stepOf (midiChannel));
     }
-    if (isOn (arpEnable) != arpeggiatorEnabled)
-    {
-        arpeggiatorEnabled = isOn (arpEnable);
-        changed = true;
-    }
-    if (changed)
-        allNotesOffRequest.store (1);
+    arpeggiator->setEnabled (isOn (arpEnable));
 }

@@ -3,7 +3,9 @@
 #include "BassoriaParameterTable.h"
 #include "BassoriaSlots.h"
 #include "GroupedChoiceLists.h"
-#include "InternalSynthEngine.h"
+
+#include <engine/Arpeggiator.h>
+#include <engine/SynthEngine.h>
 
 #include <effects/ChorusEffect.h>
 #include <effects/DelayEffect.h>
@@ -162,7 +164,8 @@ public:
         gate index other than 0. */
     juce::Array<PluginParameter*> getGateParameters (int gateIndex) const;
 
-    InternalSynthEngine& getEngine() noexcept { return *engine; }
+    SynthEngine& getEngine() noexcept { return *engine; }
+    Arpeggiator& getArpeggiator() noexcept { return *arpeggiator; }
     ChorusEffect& getChorus() noexcept { return *chorus; }
     ReverbEffect& getReverb() noexcept { return *reverb; }
     DelayEffect& getDelay() noexcept { return *delay; }
@@ -215,26 +218,20 @@ private:
     NoiseTypeChoices noiseTypeChoices;
     VcfTypeChoices vcfTypeChoices;
 
-    std::unique_ptr<InternalSynthEngine> engine;
+    std::unique_ptr<SynthEngine> engine;
     std::unique_ptr<ChorusEffect> chorus;
     std::unique_ptr<ReverbEffect> reverb;
     std::unique_ptr<DelayEffect> delay;
     std::unique_ptr<LinearRamp> masterGain;
     std::unique_ptr<PeakLimiter> limiter;
+    std::unique_ptr<Arpeggiator> arpeggiator;
 
     juce::MidiBuffer onScreenMidi;
-    juce::MidiBuffer drivingMidi;
-
-    // Raised by a program change reported to the host and by the arpeggiator
-    // switch: the next block starts with All Notes Off on all 16 channels.
-    std::atomic<int> allNotesOffRequest { 0 };
 
     // Settings last written to the effects, so unchanged values cost nothing.
     float lastChorusLowPass = -1.0f, lastChorusHighPass = -1.0f;
     float lastDelayHighPass = -1.0f, lastDelayLowPass = -1.0f;
     float lastDelayLength = -1.0f;
-    bool arpeggiatorEnabled = false;
-    int arpeggiatorChannel = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BassoriaProcessor)
 };

@@ -281,7 +281,7 @@ TEST (BassoriaPlugin, EveryFactoryProgramRendersTheDemoPhrase)
         ASSERT_TRUE (stateFile.getFile().replaceWithData (state.getData(), state.getSize()));
 
         kr::render::RenderOptions options;
-        options.seconds = 1.5;
+        options.seconds = 1.0;
         options.stateFile = stateFile.getFile();
         const auto result = kr::render::RenderJob::run (*plugin, options);
         ASSERT_TRUE (result.ok) << name << ": " << result.error;

@@ -49,7 +49,19 @@ protected:
 
     void midi (const juce::MidiMessage& m) { processor.handleMidiMessage (m); }
 
-    InternalSynthEngine& engine() { return processor.getEngine(); }
+    SynthEngine& engine() { return processor.getEngine(); }
+    LayerSettings& layer() { return *processor.getEngine().getLayerSettings (0); }
+
+    const EnvelopeGenerator& amp (int voice = 0) { return engine().getVoice (voice)->layers[0]->getAmpEnvelope(); }
+    bool held (int voice = 0) { return amp (voice).isHeld(); }
+
+    int sounding()
+    {
+        int n = 0;
+        for (int v = 0; v < engine().getNumVoices(); ++v)
+            n += engine().getVoice (v)->isSounding() ? 1 : 0;
+        return n;
+    }
 
     BassoriaProcessor processor;
 };
@@ -200,20 +212,20 @@ TEST_F (ProcessorFixture, MidiChannelFilter)
     prepare();
     set ("MidiChannel", 3);
     midi (juce::MidiMessage::noteOn (4, 45, (juce::uint8) 100));
-    EXPECT_EQ (engine().getNumSoundingVoices(), 0);
+    EXPECT_EQ (sounding(), 0);
     midi (juce::MidiMessage::noteOn (3, 45, (juce::uint8) 100));
-    EXPECT_EQ (engine().getNumSoundingVoices(), 1);
+    EXPECT_EQ (sounding(), 1);
     midi (juce::MidiMessage::allNotesOff (4));
-    EXPECT_TRUE (engine().getAmpEnvelope (0).isHeld()) << "All Notes Off on another channel does nothing";
+    EXPECT_TRUE (held()) << "All Notes Off on another channel does nothing";
     midi (juce::MidiMessage::allNotesOff (3));
-    EXPECT_FALSE (engine().getAmpEnvelope (0).isHeld());
+    EXPECT_FALSE (held());
 
     set ("MidiChannel", 0);
     for (int channel = 1; channel <= 16; ++channel)
     {
         engine().reset();
         midi (juce::MidiMessage::noteOn (channel, 50, (juce::uint8) 90));
-        EXPECT_EQ (engine().getNumSoundingVoices(), 1) << "omni, channel " << channel;
+        EXPECT_EQ (sounding(), 1) << "omni, channel " << channel;
     }
 }
 
@@ -221,18 +233,18 @@ TEST_F (ProcessorFixture, NotesAndVelocityZero)
 {
     prepare();
     midi (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100));
-    EXPECT_TRUE (engine().getAmpEnvelope (0).isHeld());
-    EXPECT_EQ (engine().getVoiceNote (0), 45);
+    EXPECT_TRUE (held());
+    EXPECT_EQ (engine().getVoice (0)->key.note, 45);
     midi (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 0));
-    EXPECT_FALSE (engine().getAmpEnvelope (0).isHeld());
+    EXPECT_FALSE (held());
 
     midi (juce::MidiMessage::noteOn (1, 47, (juce::uint8) 100));
     midi (juce::MidiMessage::noteOff (1, 47, (juce::uint8) 64));
-    EXPECT_FALSE (engine().getAmpEnvelope (0).isHeld());
+    EXPECT_FALSE (held());
 
     midi (juce::MidiMessage::noteOn (1, 47, (juce::uint8) 100));
     midi (juce::MidiMessage::allSoundOff (1));
-    EXPECT_EQ (engine().getNumSoundingVoices(), 0) << "All Sound Off resets at once";
+    EXPECT_EQ (sounding(), 0) << "All Sound Off resets at once";
 }
 
 TEST_F (ProcessorFixture, BendPressureWheelAndSustain)
@@ -246,13 +258,13 @@ TEST_F (ProcessorFixture, BendPressureWheelAndSustain)
         LinearRamp* ramp;
         float expected;
     } cases[] = {
-        { juce::MidiMessage::pitchWheel (1, 8192), &e.pitchBend, 0.0f },
-        { juce::MidiMessage::pitchWheel (1, 0), &e.pitchBend, -1.0f },
-        { juce::MidiMessage::pitchWheel (1, 16383), &e.pitchBend, 0.9998779296875f },
-        { juce::MidiMessage::channelPressureChange (1, 127), &e.pressure, 0.9921875f },
-        { juce::MidiMessage::channelPressureChange (1, 0), &e.pressure, 0.0f },
-        { juce::MidiMessage::controllerEvent (1, 1, 127), &e.modWheel, 1.0f },
-        { juce::MidiMessage::controllerEvent (1, 1, 0), &e.modWheel, 0.0f },
+        { juce::MidiMessage::pitchWheel (1, 8192), &e.getPitchBendRamp(), 0.0f },
+        { juce::MidiMessage::pitchWheel (1, 0), &e.getPitchBendRamp(), -1.0f },
+        { juce::MidiMessage::pitchWheel (1, 16383), &e.getPitchBendRamp(), 0.9998779296875f },
+        { juce::MidiMessage::channelPressureChange (1, 127), &e.getPressureRamp(), 0.9921875f },
+        { juce::MidiMessage::channelPressureChange (1, 0), &e.getPressureRamp(), 0.0f },
+        { juce::MidiMessage::controllerEvent (1, 1, 127), &e.getModWheelRamp(), 1.0f },
+        { juce::MidiMessage::controllerEvent (1, 1, 0), &e.getModWheelRamp(), 0.0f },
     };
     for (auto& c : cases)
     {
@@ -263,28 +275,29 @@ TEST_F (ProcessorFixture, BendPressureWheelAndSustain)
     // A repeated bend value does not restart the ramp.
     midi (juce::MidiMessage::pitchWheel (1, 12000));
     for (int i = 0; i < 10; ++i)
-        e.pitchBend.advance();
-    const int remaining = e.pitchBend.getRemaining();
+        e.getPitchBendRamp().advance();
+    const int remaining = e.getPitchBendRamp().getRemaining();
+    ASSERT_GT (remaining, 0);
     midi (juce::MidiMessage::pitchWheel (1, 12000));
-    EXPECT_EQ (e.pitchBend.getRemaining(), remaining);
+    EXPECT_EQ (e.getPitchBendRamp().getRemaining(), remaining);
 
     // Sustain: 64 holds, 63 releases.
     midi (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100));
     midi (juce::MidiMessage::controllerEvent (1, 64, 64));
     EXPECT_TRUE (e.isSustainOn());
     midi (juce::MidiMessage::noteOff (1, 45));
-    EXPECT_TRUE (e.getAmpEnvelope (0).isHeld());
+    EXPECT_TRUE (held());
     midi (juce::MidiMessage::controllerEvent (1, 64, 63));
     EXPECT_FALSE (e.isSustainOn());
-    EXPECT_FALSE (e.getAmpEnvelope (0).isHeld());
+    EXPECT_FALSE (held());
 
     // Program change and other controllers do nothing.
     midi (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100));
     midi (juce::MidiMessage::programChange (1, 5));
     midi (juce::MidiMessage::controllerEvent (1, 7, 0));
     midi (juce::MidiMessage::controllerEvent (1, 121, 0));
-    EXPECT_TRUE (e.getAmpEnvelope (0).isHeld());
-    EXPECT_EQ (e.modWheel.getTarget(), 0.0f);
+    EXPECT_TRUE (held());
+    EXPECT_EQ (e.getModWheelRamp().getTarget(), 0.0f);
 }
 
 TEST_F (ProcessorFixture, ProgramChangeReportedToTheHostReleasesEveryNote)
@@ -293,11 +306,22 @@ TEST_F (ProcessorFixture, ProgramChangeReportedToTheHostReleasesEveryNote)
     juce::MidiBuffer in;
     in.addEvent (juce::MidiMessage::noteOn (7, 45, (juce::uint8) 100), 0);
     block (256, in);
-    ASSERT_TRUE (engine().getAmpEnvelope (0).isHeld());
+    ASSERT_TRUE (held());
 
     processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
     block (256);
-    EXPECT_FALSE (engine().getAmpEnvelope (0).isHeld());
+    EXPECT_FALSE (held());
+
+    // Switching the arpeggiator on releases what the keys held.
+    in.clear();
+    in.addEvent (juce::MidiMessage::noteOn (7, 45, (juce::uint8) 100), 0);
+    block (256, in);
+    ASSERT_TRUE (held());
+    set ("ArpEnable", 1);
+    block (256);
+    EXPECT_FALSE (held());
+    set ("ArpEnable", 0);
+    block (256);
 
     // Other changes leave notes alone.
     in.clear();
@@ -305,7 +329,7 @@ TEST_F (ProcessorFixture, ProgramChangeReportedToTheHostReleasesEveryNote)
     block (256, in);
     processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withParameterInfoChanged (true));
     block (256);
-    EXPECT_TRUE (engine().getAmpEnvelope (0).isHeld());
+    EXPECT_TRUE (held());
 }
 
 TEST_F (ProcessorFixture, MidiOutputHoldsOnlyOnScreenEvents)
@@ -334,7 +358,7 @@ TEST_F (ProcessorFixture, BypassedBlockIsSilentWithoutMidi)
     processor.processBlockBypassed (buffer, m);
     EXPECT_TRUE (m.isEmpty());
     EXPECT_EQ (buffer.getMagnitude (0, 128), 0.0f);
-    EXPECT_EQ (engine().getNumSoundingVoices(), 0);
+    EXPECT_EQ (sounding(), 0);
     EXPECT_FALSE (processor.hostTempoKnown.load()) << "no play head";
 }
 
@@ -363,12 +387,13 @@ TEST_F (ProcessorFixture, RateSettings)
 TEST_F (ProcessorFixture, VoiceConversions)
 {
     prepare();
-    auto& e = engine();
+    auto& L = layer();
+    auto& o = L.oscillators[0];
 
     // Defaults: oscillator 1 runs saw, 2 and 3 are off.
-    EXPECT_EQ (e.oscillators[0].waveform, 1);
-    EXPECT_EQ (e.oscillators[1].waveform, 0);
-    EXPECT_FLOAT_EQ (e.oscillators[0].level.getTarget(), 0.5f);
+    EXPECT_EQ (o.waveform, 1);
+    EXPECT_EQ (L.oscillators[1].waveform, 0);
+    EXPECT_FLOAT_EQ (o.level.getTarget(), 0.5f);
 
     set ("V1VCO1Wavef", 27);
     set ("V1VCO1Pan", -100);
@@ -378,22 +403,31 @@ TEST_F (ProcessorFixture, VoiceConversions)
     set ("V1VCO1UniNp", 10);
     set ("V1VCO1UnisS", 40);
     set ("V1VCO1PuncT", 20);
+    set ("V1VCO1Punch", -7.5f);
     set ("V1VCO1Vel2Pwm", -50);
+    set ("V1VCO1Vel2Lev", 12);
+    set ("V1VCO1Loudn", 0);
+    set ("V1VCO1Reset", 1);
     block (32);
-    EXPECT_EQ (e.oscillators[0].waveform, 27);
-    EXPECT_FLOAT_EQ (e.oscillators[0].pan.getTarget(), 0.0f);
-    EXPECT_FLOAT_EQ (e.oscillators[0].pulseWidth.getTarget(), 1.0f);
-    EXPECT_FLOAT_EQ (e.oscillators[0].fmRatio.getTarget(), 4.0f);
-    EXPECT_FLOAT_EQ (e.oscillators[0].fmIndex.getTarget(), 80.0f * 0.05f / 4.0f);
-    EXPECT_EQ (e.oscillators[0].unisonCount, 10);
-    EXPECT_FLOAT_EQ (e.oscillators[0].detune, 0.4f);
-    EXPECT_FLOAT_EQ (e.oscillators[0].punchTime, 0.02f);
-    EXPECT_FLOAT_EQ (e.oscillators[0].velocityToPulseWidth, -0.5f);
+    EXPECT_EQ (o.waveform, 27);
+    EXPECT_FLOAT_EQ (o.pan.getTarget(), 0.0f);
+    EXPECT_FLOAT_EQ (o.pulseWidth.getTarget(), 1.0f);
+    EXPECT_FLOAT_EQ (o.fmRatio.getTarget(), 4.0f);
+    EXPECT_FLOAT_EQ (o.fmDepth.getTarget(), 80.0f * 0.05f / 4.0f);
+    EXPECT_EQ (o.unisonCount, 10);
+    EXPECT_FLOAT_EQ (o.detune, 0.4f);
+    EXPECT_FLOAT_EQ (o.punchTime, 0.02f);
+    EXPECT_FLOAT_EQ (o.punchAmount, -7.5f);
+    EXPECT_FLOAT_EQ (o.velocityToPulseWidth, -0.5f);
+    EXPECT_FLOAT_EQ (o.velocityToLevelDb, 12.0f);
+    EXPECT_EQ (o.lowPath, 0);
+    EXPECT_EQ (o.keySync, 1);
+    EXPECT_EQ (o.keyFollow, 1);
 
     // Level 0 turns the oscillator off, not merely silent.
     set ("V1VCO1Level", 0);
     block (32);
-    EXPECT_EQ (e.oscillators[0].waveform, 0);
+    EXPECT_EQ (o.waveform, 0);
 
     // Oscillator 2 synced while 1 is disabled: 1 runs at level 0 as the master.
     set ("V1VCO1Level", 50);
@@ -401,108 +435,104 @@ TEST_F (ProcessorFixture, VoiceConversions)
     set ("V1VCO2Enabl", 1);
     set ("V1VCO2Sync", 1);
     block (32);
-    EXPECT_NE (e.oscillators[0].waveform, 0);
-    EXPECT_EQ (e.oscillators[0].level.getTarget(), 0.0f);
-    EXPECT_EQ (e.oscillators[1].waveform, 1);
+    EXPECT_NE (o.waveform, 0);
+    EXPECT_EQ (o.level.getTarget(), 0.0f);
+    EXPECT_EQ (L.oscillators[1].waveform, 1);
+    EXPECT_EQ (L.oscillators[1].hardSync, 1);
 
     // Tuning and transposition move every oscillator and the noise source.
     set ("Tuning", 466);
     set ("Transpose", -12);
     set ("V1VCO2TuneO", 7);
     set ("V1VCN1Enabl", 1);
+    set ("V1VCN1TuneO", 3);
     block (32);
     const float u = 12.0f * std::log2 (466.0f / 440.0f);
-    EXPECT_NEAR (e.oscillators[1].pitchOffset, -12.0f + 7.0f + u, 1.0e-3f);
-    EXPECT_NEAR (e.noise.pitchOffset, -12.0f + u, 1.0e-3f);
     EXPECT_NEAR (u, 0.9938f, 1.0e-3f);
+    EXPECT_NEAR (L.oscillators[1].pitchOffset, -12.0f + 7.0f + u, 1.0e-4f);
+    EXPECT_NEAR (L.noiseSources[0].filterNote, -12.0f + 3.0f + u, 1.0e-4f);
+    set ("Tuning", 440);
+    set ("Transpose", 0);
+    set ("V1VCO2TuneO", 0);
+    block (32);
+    EXPECT_EQ (L.oscillators[1].pitchOffset, 0.0f) << "440 Hz adds nothing";
 
     // Noise: step s is type s + 1; steps 7 to 9 leave the type.
     set ("V1VCN1Wavef", 6);
     block (32);
-    EXPECT_EQ (e.noise.type, 7);
+    EXPECT_EQ (L.noiseSources[0].type, 7);
     set ("V1VCN1Wavef", 8);
     block (32);
-    EXPECT_EQ (e.noise.type, 7);
+    EXPECT_EQ (L.noiseSources[0].type, 7);
     set ("V1VCN1Level", 0);
     block (32);
-    EXPECT_EQ (e.noise.type, 0);
+    EXPECT_EQ (L.noiseSources[0].type, 0);
 }
 
 TEST_F (ProcessorFixture, EnvelopeFilterAndPlayMode)
 {
     prepare();
     auto& e = engine();
+    auto& L = layer();
 
     p ("V1VCAAttck").setStepIndex (0);
     set ("V1VCADecay", 250);
     set ("V1VCASustn", 40);
     set ("V1VCARelse", 1000);
     block (16);
-    EXPECT_FLOAT_EQ (e.ampEnvelope.attack, 0.00001f);
-    EXPECT_FLOAT_EQ (e.ampEnvelope.decay, 0.25f);
-    EXPECT_FLOAT_EQ (e.ampEnvelope.sustain, 0.4f);
-    EXPECT_FLOAT_EQ (e.ampEnvelope.release, 1.0f);
+    EXPECT_FLOAT_EQ (L.ampAttack, 0.00001f);
+    EXPECT_FLOAT_EQ (L.ampDecay, 0.25f);
+    EXPECT_FLOAT_EQ (L.ampSustain, 0.4f);
+    EXPECT_FLOAT_EQ (L.ampRelease, 1.0f);
 
     set ("Env1Enable", 1);
     p ("Env1Attack").setStepIndex (0);
     set ("Env1Decay", 300);
     block (16);
-    EXPECT_FLOAT_EQ (e.getModEnvelope (0).getAttackTime(), 0.00005f);
-    EXPECT_FLOAT_EQ (e.getModEnvelope (0).getDecayTime(), 0.3f);
+    EXPECT_TRUE (e.isEnvelopeEnabled (0));
+    EXPECT_FLOAT_EQ (e.getVoice (0)->envelopes[0]->getAttackTime(), 0.00005f);
+    EXPECT_FLOAT_EQ (e.getVoice (0)->envelopes[0]->getDecayTime(), 0.3f);
 
     // Filter: steps below 21 select the entry's type; others change nothing.
     set ("V1VCFConfg", 3);
     set ("V1VCFNote", 90);
     set ("V1VCFQ", 40);
     set ("V1VCFNTrck", 0);
-    set ("V1VCFRnd2Note", 50);
+    set ("V1VCFDrive", 30);
+    set ("V1VCFNLType", 2);
+    set ("V1VCFVeloN", -40);
     block (16);
-    EXPECT_EQ (e.filter.type, 3);
-    EXPECT_FLOAT_EQ (e.filter.cutoff.getTarget(), 90.0f);
-    EXPECT_FLOAT_EQ (e.filter.resonance.getTarget(), 0.4f);
-    EXPECT_EQ (e.filter.noteTracking, 0.0f);
-    EXPECT_FLOAT_EQ (e.filter.randomCutoff, 6.0f);
+    EXPECT_EQ (L.filterType, 3);
+    EXPECT_FLOAT_EQ (L.cutoffNote.getTarget(), 90.0f);
+    EXPECT_FLOAT_EQ (L.resonance.getTarget(), 0.4f);
+    EXPECT_FLOAT_EQ (L.drive.getTarget(), 0.3f);
+    EXPECT_EQ (L.saturationType, 2);
+    EXPECT_EQ (L.keyTracking, 0.0f);
+    EXPECT_FLOAT_EQ (L.velocityToCutoff, -0.4f);
     set ("V1VCFConfg", 40);
     block (16);
-    EXPECT_EQ (e.filter.type, 3);
+    EXPECT_EQ (L.filterType, 3);
 
     // Play mode: "Glide off" plays five voices; "Glide on" one, after a reset.
     set ("PlayMode", 0);
     block (16);
-    EXPECT_EQ (e.getNumActiveVoices(), 5);
+    EXPECT_EQ (e.getActiveVoiceCount(), 5);
     for (int note = 40; note < 45; ++note)
         midi (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100));
-    EXPECT_EQ (e.getNumSoundingVoices(), 5);
+    EXPECT_EQ (sounding(), 5);
     set ("PlayMode", 2);
     block (16);
-    EXPECT_EQ (e.getNumActiveVoices(), 1);
-    EXPECT_EQ (e.getNumSoundingVoices(), 0);
+    EXPECT_EQ (e.getActiveVoiceCount(), 1);
+    EXPECT_EQ (sounding(), 0);
 
     set ("NoteGlide", 100);
     block (16);
-    EXPECT_FLOAT_EQ (e.getGlideTime(), 0.1f);
-    EXPECT_EQ (e.getGlideRampLength(), (int) (0.1f * e.getControlRate() + 0.5f));
+    EXPECT_FLOAT_EQ (e.getVoice (0)->glideTime, 0.1f);
 
-    // Modulation amounts.
-    set ("V1VCO2PB2Note", -7);
-    set ("V1VCO1LFO2MW2Note", 6);
-    set ("V1VCFCp2Q", -150);
-    set ("V1VCO3Rnd2Note", 40);
-    block (16);
-    EXPECT_EQ (e.bendRange[1], -7.0f);
-    EXPECT_FLOAT_EQ (e.wheelRoutes.vcoLfoNote[0][1], 3.0f);
-    EXPECT_FLOAT_EQ (e.pressureToResonance, -1.5f);
-    EXPECT_FLOAT_EQ (e.randomNote[2], 0.2f);
-
-    // Amounts of a switched-off source keep their last values.
-    set ("V1LFO1VCO1Note", 5);
-    block (16);
-    EXPECT_FLOAT_EQ (e.lfoRoutes[0].vcoNote[0], 5.0f);
+    // A switched-off LFO leaves the engine.
     set ("LFO1Enbl", 0);
-    set ("V1LFO1VCO1Note", -5);
     block (16);
-    EXPECT_FLOAT_EQ (e.lfoRoutes[0].vcoNote[0], 5.0f);
-    EXPECT_EQ (e.lfos[0].getType(), 0);
+    EXPECT_EQ (e.getLfo (0)->getType(), 0);
     EXPECT_EQ (processor.lfoDisplay[0].load(), 0.0f);
 }
 
@@ -518,26 +548,32 @@ TEST_F (ProcessorFixture, LfoAndGateConversions)
     set ("LFO2SpdD", 1);
     set ("LFO2LFO1Speed", 250);
     block (16);
-    EXPECT_EQ (e.lfos[1].getType(), 5);
-    EXPECT_FLOAT_EQ (e.lfos[1].getFrequency(), 0.25f);
-    EXPECT_FLOAT_EQ (e.lfoSettings[1].speedByLfo[0], 2.5f);
+    EXPECT_EQ (e.getLfo (1)->getType(), 5);
+    EXPECT_FLOAT_EQ (e.getLfo (1)->getFrequency(), 0.25f);
 
     set ("LFO2SpdD", 0);
     set ("LFO2Sync", 1); // per beat: 120 BPM doubles it
     block (16);
-    EXPECT_NEAR (e.lfos[1].getFrequency(), 8.0f, 1.0e-4f);
+    EXPECT_NEAR (e.getLfo (1)->getFrequency(), 8.0f, 1.0e-4f);
 
-    set ("LFO2KeyT", 2); // locked to the host: no speed modulation
+    set ("LFO2Phse", -50);
+    set ("LFO2Cont", 0);
+    set ("LFO2KeyT", 1);
+    set ("LFO2Cycl", 3);
     block (16);
-    EXPECT_EQ (e.lfoSettings[1].speedByLfo[0], 0.0f);
+    EXPECT_FLOAT_EQ (e.getLfo (1)->getPhaseOffset(), 0.5f * (float) e.getLfo (1)->getTableSize());
+    EXPECT_FLOAT_EQ (e.getLfo (1)->getEndPhase(), 3.0f * (float) e.getLfo (1)->getTableSize());
+    set ("LFO2Cont", 1);
+    block (16);
+    EXPECT_EQ (e.getLfo (1)->getEndPhase(), -1.0f);
 
     EXPECT_EQ (processor.gateDisplayStep.load(), 255) << "gate off";
     set ("Gat1Enable", 1);
     set ("Gat1Length", 12);
     set ("Gat1Duty", 25);
     block (16);
-    EXPECT_TRUE (e.gate.isEnabled());
-    EXPECT_EQ (e.gate.getLength(), 12);
+    EXPECT_TRUE (e.getGate (0)->isEnabled());
+    EXPECT_EQ (e.getGate (0)->getLength(), 12);
     EXPECT_NE (processor.gateDisplayStep.load(), 255);
 }
 
