@@ -26,19 +26,39 @@ std::vector<float> testSignal (size_t n)
     return x;
 }
 
+// Fresh input for every transform (so repeated transforms never grow into
+// infinities), copied from a source placed 2 KB past the data modulo 4 KB: a
+// copy between buffers whose addresses agree in their low 12 bits stalls on
+// false store-to-load dependencies and would double the measured time.
+struct TransformBuffers
+{
+    explicit TransformBuffers (int n)
+        : size (static_cast<size_t> (n)), storage (2 * size + 512)
+    {
+        data = storage.data();
+        source = storage.data() + size + 512;
+        const auto signal = testSignal (size);
+        std::copy (signal.begin(), signal.end(), source);
+    }
+
+    void refill() noexcept { std::copy (source, source + size, data); }
+
+    size_t size;
+    std::vector<float> storage;
+    float* data = nullptr;
+    float* source = nullptr;
+};
+
 void Dsp2_IppRealFftForward (benchmark::State& state)
 {
     const int n = static_cast<int> (state.range (0));
     IppRealFft fft (n);
-    const auto source = testSignal (static_cast<size_t> (n));
-    auto data = source;
+    TransformBuffers buffers (n);
     for (auto _ : state)
     {
-        // Fresh input each time (a copy costs little beside the transform) so
-        // repeated transforms never grow into infinities.
-        std::copy (source.begin(), source.end(), data.begin());
-        fft.forward (data.data());
-        benchmark::DoNotOptimize (data.data());
+        buffers.refill();
+        fft.forward (buffers.data);
+        benchmark::DoNotOptimize (buffers.data);
     }
     state.SetItemsProcessed (state.iterations());
 }
@@ -47,13 +67,12 @@ void Dsp2_RealFftForward (benchmark::State& state)
 {
     const int n = static_cast<int> (state.range (0));
     RealFft fft (n);
-    const auto source = testSignal (static_cast<size_t> (n));
-    auto data = source;
+    TransformBuffers buffers (n);
     for (auto _ : state)
     {
-        std::copy (source.begin(), source.end(), data.begin());
-        fft.perform (data.data());
-        benchmark::DoNotOptimize (data.data());
+        buffers.refill();
+        fft.perform (buffers.data);
+        benchmark::DoNotOptimize (buffers.data);
     }
     state.SetItemsProcessed (state.iterations());
 }

@@ -265,6 +265,13 @@ float PluginParameter::getRealValueForNormalisedValue (float normalisedValue) co
     return getRealValueForStep (getStepForNormalisedValue (normalisedValue));
 }
 
+float PluginParameter::getOffsetRealValue (float offset) const noexcept
+{
+    if (std::abs (offset) < 0.5f / (float) juce::jmax (1, (int) numSteps))
+        return getRealValue();
+    return getRealValueForNormalisedValue (juce::jlimit (0.0f, 1.0f, stepToNormalised (getStepIndex()) + offset));
+}
+
 float PluginParameter::getStepSize() const noexcept
 {
     return (float) stepSizeOf (numSteps, minimum, maximum);

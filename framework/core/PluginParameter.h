@@ -87,6 +87,11 @@ public:
     float getNormalisedValueForRealValue (float realValue) const noexcept;
     float getRealValueForNormalisedValue (float normalisedValue) const noexcept;
     float getStepSize() const noexcept;
+
+    /** The real value of the step nearest to the current normalised value moved
+        by offset (clamped to 0..1); the current value when the offset is less
+        than half a step. The parameter is not changed. */
+    float getOffsetRealValue (float offset) const noexcept;
     float getMinimum() const noexcept { return minimum; }
     float getMaximum() const noexcept { return maximum; }
     juce::uint16 getDefaultStepIndex() const noexcept { return defaultStep; }

@@ -182,6 +182,7 @@ void BassoriaProcessor::prepareToPlay (double sampleRate, int)
     const int n = getMainBusNumOutputChannels();
     configureDsp ((float) sampleRate, n);
     applyParameters();
+    engine->completePendingBuilds();
     PositionInfoProcessor::reset();
     engine->reset();
 
@@ -326,7 +327,7 @@ void BassoriaProcessor::audioProcessorChanged (juce::AudioProcessor* processor, 
 //==============================================================================
 void BassoriaProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    hostTempoKnown = updatePositionInfo (getPlayHead(), getSampleRate(), buffer.getNumSamples(), value (bpm));
+    hostTempoKnown = updatePositionInfo (getPlayHead(), getSampleRate(), buffer.getNumSamples(), value (BassoriaSlots::bpm));
     buffer.clear();
     midi.clear();
 }
@@ -337,10 +338,12 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     beginBlock();
 
     const int numSamples = buffer.getNumSamples();
-    auto* const* channels = buffer.getArrayOfWritePointers();
+    // A synthesizer has no input: whatever the host left in the buffer goes.
+    // The write pointers are taken after clearing, which marks it as not clear.
     buffer.clear();
+    auto* const* channels = buffer.getArrayOfWritePointers();
 
-    hostTempoKnown.exchange (updatePositionInfo (getPlayHead(), getSampleRate(), numSamples, value (bpm)));
+    hostTempoKnown.exchange (updatePositionInfo (getPlayHead(), getSampleRate(), numSamples, value (BassoriaSlots::bpm)));
     songPositionBeats.exchange (getPpqPosition());
 
     applyParameters();
@@ -560,7 +563,8 @@ void BassoriaProcessor::applyEnvelopeParameters()
 void BassoriaProcessor::applyVoiceParameters()
 {
     auto& e = *engine;
-    const float tuningOffset = 12.0f * fastLog2 (value (tuning) / 440.0f);
+    // Exact here: an approximate logarithm would detune every note by up to 5 cents.
+    const float tuningOffset = 12.0f * std::log2 (value (tuning) / 440.0f);
     const float transposition = value (transpose);
 
     e.setGlideTime (value (noteGlide) / 1000.0f);
@@ -767,12 +771,12 @@ void BassoriaProcessor::applyEffectParameters()
         chorus->setDelay (0.0051f);
         chorus->setDepth (0.005f);
         chorus->setRate (value (chorusLfoFrequency));
-        if (differs (value (chorusLowPass), chorusLowPass) || differs (value (chorusHighPass), chorusHighPass))
+        if (differs (value (chorusLowPass), lastChorusLowPass) || differs (value (chorusHighPass), lastChorusHighPass))
         {
-            chorusLowPass = value (chorusLowPass);
-            chorusHighPass = value (chorusHighPass);
-            chorus->setLowPassFrequency (chorusLowPass);
-            chorus->setHighPassFrequency (chorusHighPass);
+            lastChorusLowPass = value (chorusLowPass);
+            lastChorusHighPass = value (chorusHighPass);
+            chorus->setLowPassFrequency (lastChorusLowPass);
+            chorus->setHighPassFrequency (lastChorusHighPass);
         }
         chorus->selectMode0();
         chorus->setRampLength (rampLength);
@@ -797,9 +801,9 @@ void BassoriaProcessor::applyEffectParameters()
         const float beats = getBpm();
         const float samples = (float) juce::jmin ((int) delay->getLineLength() - 1,
                                                   (int) (value (delayLength) * 60.0f / juce::jmax (1.0f, beats * 16.0f) * fs + 0.5f));
-        if (differs (samples, delayLengthSamples))
+        if (differs (samples, lastDelayLength))
         {
-            delayLengthSamples = samples;
+            lastDelayLength = samples;
             delay->setLength (samples);
             if (delay->isEnabled())
                 delay->reset();
@@ -808,15 +812,15 @@ void BassoriaProcessor::applyEffectParameters()
         delay->setLevel (level);
         delay->setFeedback (level);
         delay->selectMode1();
-        if (differs (value (delayHighPass), delayHighPass))
+        if (differs (value (delayHighPass), lastDelayHighPass))
         {
-            delayHighPass = value (delayHighPass);
-            delay->setHighPassFrequency (delayHighPass);
+            lastDelayHighPass = value (delayHighPass);
+            delay->setHighPassFrequency (lastDelayHighPass);
         }
-        if (differs (value (delayLowPass), delayLowPass))
+        if (differs (value (delayLowPass), lastDelayLowPass))
         {
-            delayLowPass = value (delayLowPass);
-            delay->setLowPassFrequency (delayLowPass);
+            lastDelayLowPass = value (delayLowPass);
+            delay->setLowPassFrequency (lastDelayLowPass);
         }
         delay->setRampLength (rampLength);
     }

@@ -203,6 +203,10 @@ private:
     float value (int slot) const noexcept { return slots[(size_t) slot]->getRealValue(); }
     int stepOf (int slot) const noexcept { return slots[(size_t) slot]->getStepIndex(); }
     bool isOn (int slot) const noexcept { return slots[(size_t) slot]->getStepIndex() != 0; }
+    // A float member named like a slot must never be taken for the slot.
+    float value (double) const = delete;
+    int stepOf (double) const = delete;
+    bool isOn (double) const = delete;
 
     BassoriaParameterTable::Slots slots {};
     std::unique_ptr<PluginState> state;
@@ -226,11 +230,9 @@ private:
     std::atomic<int> allNotesOffRequest { 0 };
 
     // Settings last written to the effects, so unchanged values cost nothing.
-    float chorusLowPass = -1.0f, chorusHighPass = -1.0f;
-    float reverbHighPass = -1.0f, reverbLowPass = -1.0f;
-    float delayHighPass = -1.0f, delayLowPass = -1.0f;
-    float delayLengthSamples = -1.0f;
-    float lfoSmoothing[2] { -1.0f, -1.0f };
+    float lastChorusLowPass = -1.0f, lastChorusHighPass = -1.0f;
+    float lastDelayHighPass = -1.0f, lastDelayLowPass = -1.0f;
+    float lastDelayLength = -1.0f;
     bool arpeggiatorEnabled = false;
     int arpeggiatorChannel = 0;
 

@@ -118,6 +118,8 @@ public:
     void setRateFactor (int factor) noexcept { rateFactor = factor; }
     int getRateFactor() const noexcept { return rateFactor; }
     void enableInterpolation();
+    /** Builds every requested waveform now (off the audio thread, in preparation). */
+    void completePendingBuilds() { bank.update (-1); }
 
     void setPlayMode (int mode);
     int getPlayMode() const noexcept { return playMode; }
@@ -158,6 +160,8 @@ public:
     float getVoicePitch (int voice) const noexcept { return voices[(size_t) voice]->glide.getCurrent(); }
     int getVoiceNote (int voice) const noexcept { return voices[(size_t) voice]->note; }
     bool isVoiceActive (int voice) const noexcept { return ! voices[(size_t) voice]->amp.isIdle(); }
+    const EnvelopeGenerator& getAmpEnvelope (int voice) const noexcept { return voices[(size_t) voice]->amp; }
+    const EnvelopeGenerator& getModEnvelope (int voice) const noexcept { return voices[(size_t) voice]->mod; }
 
     //==============================================================================
     // Settings written by the processor once per block.

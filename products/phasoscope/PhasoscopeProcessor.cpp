@@ -155,6 +155,8 @@ void PhasoscopeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         return;
 
     syncAnalyzerSettings();
+    if (analyzerResetPending.exchange (false))
+        analyzer->reset();
     const ScopedBlock denormalMode (*this);
 
     if (numSamples < 1 || numChannels < 1)
@@ -267,8 +269,9 @@ void PhasoscopeProcessor::setCurrentProgramStateInformation (const void* data, i
 
 void PhasoscopeProcessor::finishStateLoad()
 {
-    syncAnalyzerSettings();
-    analyzer->reset();
+    // The audio thread may be feeding the analyser right now: its settings sync
+    // and reset are left to the next block.
+    analyzerResetPending = true;
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
     sendChangeMessage();
 }

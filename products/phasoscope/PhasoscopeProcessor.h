@@ -103,6 +103,7 @@ private:
     std::atomic<float> smoothedLeftPower { 0.0f };
     std::atomic<float> smoothedRightPower { 0.0f };
     std::atomic<float> smoothedCrossPower { 0.0f };
+    std::atomic<bool> analyzerResetPending { false };
     PluginParameter* parameters[numSlots] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeProcessor)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace
 {
@@ -139,7 +140,13 @@ PluginState::PluginState (int pluginCodeToUse,
     , factoryBuildTime (compileTime())
 {
     for (auto* parameter : parameters)
-        pluginParameters.push_back (dynamic_cast<PluginParameter*> (parameter));
+    {
+        auto* pluginParameter = dynamic_cast<PluginParameter*> (parameter);
+        pluginParameters.push_back (pluginParameter);
+        parameterIds.push_back (pluginParameter != nullptr && pluginParameter->paramID.isNotEmpty()
+                                    ? juce::Identifier (pluginParameter->paramID)
+                                    : juce::Identifier());
+    }
 
     joinProgramClipboard (clipboard);
 
@@ -529,8 +536,8 @@ bool PluginState::writeProgramXml (const juce::String& tag, juce::XmlElement& pa
 
     const int count = juce::jmin ((int) pluginParameters.size(), numValues);
     for (int i = 0; i < count; ++i)
-        if (auto* parameter = pluginParameters[(size_t) i])
-            element->setAttribute (parameter->paramID, (int) program->getValue ((unsigned int) i));
+        if (pluginParameters[(size_t) i] != nullptr && parameterIds[(size_t) i].isValid())
+            element->setAttribute (parameterIds[(size_t) i], (int) program->getValue ((unsigned int) i));
 
     return true;
 }
@@ -568,10 +575,18 @@ PluginState::ReadResult PluginState::readProgramElement (const juce::XmlElement&
     if (element == nullptr)
         return ReadResult::missing;
 
-    // Every lookup below walks the attribute list, so an element with absurdly
-    // many attributes (a hostile document) is not read at all.
+    // Indexed access walks the attribute list from its start, so an element
+    // with absurdly many attributes (a hostile document) is not read at all.
     if (element->getNumAttributes() > 2 * numValues + 4096)
         return ReadResult::missing;
+
+    // One pass over the attribute list, then a lookup per parameter: a bank of
+    // many programs of hundreds of parameters stays linear in its size.
+    std::unordered_map<juce::String, const juce::String*> attributes;
+    const int numAttributes = element->getNumAttributes();
+    attributes.reserve ((size_t) numAttributes);
+    for (int k = 0; k < numAttributes; ++k)
+        attributes.emplace (element->getAttributeName (k), &element->getAttributeValue (k));
 
     const int count = juce::jmin ((int) pluginParameters.size(), numValues);
 
@@ -580,11 +595,14 @@ PluginState::ReadResult PluginState::readProgramElement (const juce::XmlElement&
         auto* parameter = pluginParameters[(size_t) i];
 
         if (parameter == nullptr)
+        {
             target.setValue ((unsigned int) i, 0);
-        else if (element->hasAttribute (parameter->paramID))
-            target.setValue ((unsigned int) i, stepOf (readIntegerAttribute (*element, parameter->paramID, 0)));
-        else
-            target.setValue ((unsigned int) i, parameter->getDefaultStepIndex());
+            continue;
+        }
+
+        const auto found = attributes.find (parameter->paramID);
+        target.setValue ((unsigned int) i, found != attributes.end() ? stepOf (readInteger (*found->second))
+                                                                     : parameter->getDefaultStepIndex());
     }
 
     if (! element->hasAttribute ("Name"))

@@ -283,6 +283,7 @@ private:
     // (null for parameters of other classes).
     juce::Array<juce::AudioProcessorParameter*> parameters;
     std::vector<PluginParameter*> pluginParameters;
+    std::vector<juce::Identifier> parameterIds;
 
     juce::OwnedArray<PluginProgram> programs;
     int currentProgram = 0;

@@ -139,10 +139,21 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
     if (text.isEmpty() || text.getNumBytesAsUTF8() > (size_t) maxStateDocumentBytes)
         return nullptr;
 
+    // JUCE's parser steps over a multi-byte character without looking at its
+    // bytes, so a lead byte cut off at the end would make it read past the text.
+    const char* raw = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+        return nullptr;
+
     if (! isSafeToParse (text))
         return nullptr;
 
-    juce::XmlDocument document (text);
+    // JUCE's parser steps over the end of the text after an unterminated
+    // character reference at the very end ("&#x41") and looks a few characters
+    // ahead at markup starts.
+    // Trailing white space after the document means nothing to XML and keeps
+    // every such look-ahead inside the text.
+    juce::XmlDocument document (text + juce::String::repeatedString (" ", 16));
     return document.getDocumentElement();
 }
 
@@ -313,6 +324,9 @@ std::unique_ptr<juce::XmlElement> getXmlFromBinaryXml (const void* data, int siz
     if (available > StateDocument::maxStateDocumentBytes)
         return nullptr;
 
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, available))
+        return nullptr;
+
     return StateDocument::parseText (juce::String::fromUTF8 (bytes + 8, available));
 }
 
@@ -348,7 +362,12 @@ int readIntegerAttribute (const juce::XmlElement& element, juce::StringRef name,
     if (! element.hasAttribute (name))
         return defaultValue;
 
-    auto text = element.getStringAttribute (name).getCharPointer().findEndOfWhitespace();
+    return readInteger (element.getStringAttribute (name));
+}
+
+int readInteger (const juce::String& textToRead)
+{
+    auto text = textToRead.getCharPointer().findEndOfWhitespace();
 
     const bool negative = *text == '-';
     if (negative || *text == '+')

@@ -24,7 +24,7 @@ constexpr int chunkCompressionLevel = 2;
 /** The document text in the one format used for every file and chunk. */
 juce::String toText (const juce::XmlElement& element);
 
-/** Parses text after the size, depth and DTD checks; null when refused or malformed. */
+/** Parses text after the size, UTF-8, depth and DTD checks; null when refused or malformed. */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
 /** Decodes raw bytes as text (UTF-8, or UTF-16 with a byte-order mark) and parses them. */
@@ -67,6 +67,10 @@ std::unique_ptr<juce::XmlElement> getXmlFromStateChunk (const void* data, int si
 /** Replaces the block's content with the element's text as one zlib stream
     (RFC 1950, level 2). */
 bool compressXmlToBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
+
+/** JUCE's integer reading of a text (optional sign, leading digits, 0 for
+    other text), saturating instead of overflowing. */
+int readInteger (const juce::String& text);
 
 /** JUCE's integer reading of an attribute (optional sign, leading digits, 0 for
     other text), saturating instead of overflowing; defaultValue when absent. */

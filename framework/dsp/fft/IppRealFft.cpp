@@ -123,12 +123,16 @@ void IppRealFft::forward (float* data) noexcept
     }
 }
 
+void IppRealFft::multiply (float* data, int count, float factor) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        data[i] *= factor;
+}
+
 void IppRealFft::forwardScaled (float* data) noexcept
 {
     forward (data);
-    const float scale = inverseSize;
-    for (uint32_t i = 0; i < size; ++i)
-        data[i] *= scale;
+    multiply (data, static_cast<int> (size), inverseSize);
 }
 
 void IppRealFft::inverse (float* data) noexcept

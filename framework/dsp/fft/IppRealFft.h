@@ -32,6 +32,10 @@ public:
     /** Unscaled inverse from the packed layout: inverse (forward (x)) = N x. */
     void inverse (float* data) noexcept;
 
+    /** In place: every one of count values multiplied by factor (spectra scaled
+        between transforms). */
+    static void multiply (float* data, int count, float factor) noexcept;
+
     uint32_t getSize() const noexcept { return size; }
     uint8_t getOrder() const noexcept { return order; }
     float getInverseSize() const noexcept { return inverseSize; }

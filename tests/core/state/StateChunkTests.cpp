@@ -1,5 +1,8 @@
 #include "StateTestProcessor.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace krtest;
 
 namespace
@@ -306,4 +309,55 @@ TEST (StateChunk, ChunkCallsWithoutDataOrPrograms)
     juce::MemoryBlock chunk;
     ASSERT_TRUE (state->getStateInformation (chunk));
     EXPECT_FALSE (empty.setStateInformation (chunk.getData(), (int) chunk.getSize()));
+}
+
+TEST (StateChunk, OtherModesCarryOnlyCodesCurrentProgramAndPreferences)
+{
+    StateTestProcessor processor;
+    auto state = makeState (processor);
+    state->setCurrentProgramIndex (1);
+
+    juce::XmlElement root ("kvx");
+    ASSERT_TRUE (state->saveToXml (root, 7, true));
+    EXPECT_EQ (root.getIntAttribute ("currentProgram"), 1);
+    EXPECT_EQ (root.getNumChildElements(), 1);
+    EXPECT_NE (root.getChildByName ("GuiPreferences"), nullptr);
+
+    StateTestProcessor other;
+    auto read = makeState (other);
+    root.getChildByName ("GuiPreferences")->setAttribute ("guiWidth", 1234);
+    ASSERT_TRUE (read->loadFromXml (root, 7, true));
+    EXPECT_EQ (read->getCurrentProgramIndex(), 1);
+    EXPECT_EQ (read->getGuiWidth(), 1234);
+}
+
+TEST (StateChunk, HostStateCallsAndProgramChangesFromTwoThreads)
+{
+    // The host saves and restores state on its thread while the editor
+    // switches and renames programs; the state lock keeps every chunk whole.
+    StateTestProcessor processor;
+    auto state = makeState (processor, { testPluginCode, 4 });
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> badChunks { 0 };
+
+    std::thread host ([&] {
+        juce::MemoryBlock chunk;
+        for (int i = 0; i < 200; ++i)
+        {
+            if (! state->getStateInformation (chunk) || ! state->setStateInformation (chunk.getData(), (int) chunk.getSize()))
+                ++badChunks;
+        }
+        stop = true;
+    });
+
+    for (int i = 0; ! stop; ++i)
+    {
+        state->setCurrentProgramIndex (i % 4);
+        state->setProgramName (i % 4, ("Name " + juce::String (i)).toRawUTF8());
+        processor.gain->setStepIndex ((juce::uint16) (i % 101));
+    }
+
+    host.join();
+    EXPECT_EQ (badChunks.load(), 0);
 }

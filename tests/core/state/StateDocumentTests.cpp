@@ -163,6 +163,50 @@ TEST (StateDocument, ChunkDecodingAcceptsOnlyCompleteStreamsAndBinaryXml)
     EXPECT_EQ (getXmlFromCompressedBinary (stream.getData(), -5), nullptr);
 }
 
+TEST (StateDocument, BinaryXmlWithBrokenUtf8IsRefused)
+{
+    // A four-byte lead byte inside an attribute value right before the end:
+    // JUCE's parser would skip its missing continuation bytes past the text.
+    // Strings are allocated in rounded sizes, so several lengths make sure one
+    // of them ends exactly at its allocation (where a sanitizer sees it).
+    for (int padding = 0; padding < 8; ++padding)
+    {
+        const auto text = "<a b=\"" + std::string ((size_t) padding, 'x') + "\xf0";
+        juce::MemoryBlock chunk;
+        {
+            juce::MemoryOutputStream out (chunk, false);
+            out.write ("VC2!", 4);
+            out.writeInt ((int) text.size());
+            out.write (text.data(), text.size());
+        }
+
+        EXPECT_EQ (getXmlFromBinaryXml (chunk.getData(), (int) chunk.getSize()), nullptr) << padding;
+    }
+
+    EXPECT_EQ (StateDocument::parseText (juce::String::fromUTF8 ("<a b=\"\xc3\"/>")), nullptr);
+    EXPECT_NE (StateDocument::parseText (juce::String::fromUTF8 ("<a b=\"\xc3\xa9\"/>")), nullptr);
+}
+
+TEST (StateDocument, TextsEndingInsideAReferenceOrMarkupAreRefused)
+{
+    // JUCE's parser steps past the end after an unterminated character
+    // reference and looks ahead past markup starts; each must simply fail.
+    // Several lengths, for the same reason as above.
+    for (int padding = 0; padding < 8; ++padding)
+    {
+        for (const char* ending : { "&#x4", "&#xFFFFF", "&#65", "&amp", "<", "<!", "<!-", "<![CDATA" })
+        {
+            for (const char* start : { "<a>", "<a b=\"" })
+            {
+                const auto text = start + juce::String::repeatedString ("x", padding) + ending;
+                EXPECT_EQ (StateDocument::parseText (text), nullptr) << text;
+            }
+        }
+    }
+
+    EXPECT_NE (StateDocument::parseText ("<a><b/></a>"), nullptr);
+}
+
 TEST (StateDocument, Utf16TextWithByteOrderMarkIsRead)
 {
     // "<a b="1"/>" in UTF-16 little-endian with its byte-order mark.

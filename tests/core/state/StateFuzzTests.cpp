@@ -1,5 +1,7 @@
 #include "StateTestProcessor.h"
 
+#include <cstdlib>
+
 using namespace krtest;
 
 namespace
@@ -91,11 +93,18 @@ TEST (StateFuzz, RandomAndMutatedChunksNeverCrashAndRefusalsChangeNothing)
     juce::Random random (20261231);
     int accepted = 0, refused = 0;
 
-    for (int i = 0; i < 3000; ++i)
+    // CI runs a few thousand cases; KR_FUZZ_CASES asks for a longer run.
+    const char* requested = std::getenv ("KR_FUZZ_CASES");
+    const int cases = requested != nullptr ? juce::jmax (3000, juce::String (requested).getIntValue()) : 3000;
+
+    for (int i = 0; i < cases; ++i)
     {
         juce::MemoryBlock chunk;
-        switch (i % 6)
+        switch (i % 8)
         {
+            // Documents cut at any point, the endings JUCE's parser handles worst.
+            case 6: chunk = zlibOf (bankText.substring (0, random.nextInt (bankText.length()))); break;
+            case 7: chunk = binaryXmlOf (mutateText (random, programText).substring (0, random.nextInt (programText.length()))); break;
             case 0: chunk = randomBytes (random, 300); break;
             case 1: chunk = mutate (random, bankChunk); break;
             case 2: chunk = mutate (random, programChunk); break;

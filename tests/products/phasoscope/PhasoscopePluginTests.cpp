@@ -1,5 +1,6 @@
 // The built VST3 bundle, loaded the way a DAW loads it.
 #include <common/ProductPlugin.h>
+#include <core/state/StateDocument.h>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,38 @@ TEST (PhasoscopePlugin, HostedStateRoundTripAndGarbageState)
     plugin->setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (plugin->getCurrentProgram(), 6);
 
+    const juce::StringArray names { "Default", "Fine detail", "Long fade time", "Faded blur",
+                                    "Clear lines", "Where are my glasses", "200% zoom", "400% zoom" };
+    for (int p = 0; p < names.size(); ++p)
+        EXPECT_EQ (plugin->getProgramName (p), names[p]);
+
+    // "Long fade time" is stored paused: the host sees Bypass on.
+    plugin->setCurrentProgram (2);
+    {
+        // The host hands the program change over with the next block.
+        plugin->prepareToPlay (48000.0, 64);
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        juce::MidiBuffer midi;
+        plugin->processBlock (block, midi);
+        plugin->releaseResources();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    EXPECT_EQ (bypass->getValue(), 1.0f);
+    plugin->setCurrentProgram (6);
+
+    // A chunk of another plug-in (same document, other plug-in code) is refused.
+    auto xml = getXmlFromStateChunk (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("pluginCode", 1261523028);
+    xml->setAttribute ("currentProgram", 1);
+    juce::MemoryBlock foreign;
+    ASSERT_TRUE (compressXmlToBlock (*xml, foreign));
+    plugin->setStateInformation (foreign.getData(), (int) foreign.getSize());
+    EXPECT_EQ (plugin->getCurrentProgram(), 6);
+
     juce::Random random (42);
     for (int attempt = 0; attempt < 50; ++attempt)
     {
@@ -56,4 +89,23 @@ TEST (PhasoscopePlugin, HostedStateRoundTripAndGarbageState)
         plugin->setStateInformation (junk.getData(), (int) junk.getSize());
     }
     EXPECT_EQ (plugin->getCurrentProgram(), 6);
+}
+
+TEST (PhasoscopePlugin, HostedLayouts)
+{
+    auto plugin = krtest::loadProductPlugin();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_FALSE (kr::render::HostedPlugin::configureBuses (*plugin, 4, 4, 0));
+    EXPECT_TRUE (kr::render::HostedPlugin::configureBuses (*plugin, 1, 2, 0));
+
+    kr::render::RenderOptions options;
+    options.inputChannels = 1;
+    options.outputChannels = 2;
+    options.seconds = 0.1;
+    options.inputSignal = "sine:440";
+    const auto result = kr::render::RenderJob::run (*plugin, options);
+    ASSERT_TRUE (result.ok) << result.error;
+    for (int i = 0; i < result.output.getNumSamples(); ++i)
+        ASSERT_EQ (result.output.getSample (1, i), result.output.getSample (0, i));
+    EXPECT_GT (result.peak, 0.4f);
 }

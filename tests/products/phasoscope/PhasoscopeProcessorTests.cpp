@@ -1,6 +1,11 @@
 #include "PhasoscopeProcessor.h"
 
+#include <core/state/StateDocument.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
 
 #include <cmath>
 
@@ -169,17 +174,39 @@ TEST (PhasoscopeProcessor, DefaultBankPrograms)
     EXPECT_EQ (processor.getProgramName (-1), "");
 }
 
-TEST (PhasoscopeProcessor, PassesStereoAudioUnchangedAtAnyBlockSize)
+TEST (PhasoscopeProcessor, TenSecondsOfStereoPassBitExact)
 {
-    for (int blockSize : { 1, 7, 512, 4096 })
+    struct Case
     {
-        PreparedScope scope;
-        const auto input = noise (2, 6000, blockSize);
+        double sampleRate;
+        bool bypass;
+        bool editorShowing;
+    };
+    const Case cases[] = {
+        { 44100.0, false, false }, { 44100.0, true, false }, { 48000.0, false, true }, { 48000.0, true, true },
+    };
+    const int blockSizes[] = { 1, 7, 512, 4096, 333 };
+
+    for (const auto& c : cases)
+    {
+        PreparedScope scope (c.sampleRate);
+        scope.parameter (PhasoscopeProcessor::bypassSlot).setStepIndex (c.bypass ? 1 : 0);
+        scope.processor.editorShowing = c.editorShowing;
+
+        const int length = (int) (10.0 * c.sampleRate);
+        const auto input = noise (2, length, (int) c.sampleRate);
         auto buffer = input;
-        process (scope.processor, buffer, blockSize);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i)) << "block " << blockSize;
+        juce::MidiBuffer midi;
+        for (int start = 0, b = 0; start < length; ++b)
+        {
+            const int n = juce::jmin (blockSizes[b % 5], length - start);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, n);
+            scope.processor.processBlock (block, midi);
+            start += n;
+        }
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (std::memcmp (buffer.getReadPointer (ch), input.getReadPointer (ch), sizeof (float) * (size_t) length), 0)
+                << c.sampleRate << " Hz, bypass " << c.bypass << ", channel " << ch;
     }
 }
 
@@ -321,10 +348,109 @@ TEST (PhasoscopeProcessor, BandCorrelationsOfIdenticalAndOppositeChannels)
         {
             if (centres[band] < 30.0f)
                 continue;
-            EXPECT_NEAR (correlations[band], c.expectedCorrelation, 1e-3f) << "band " << band;
+            EXPECT_NEAR (correlations[band], c.expectedCorrelation, 1e-4f) << "band " << band;
             EXPECT_NEAR (differences[band], 0.0f, 1e-2f) << "band " << band;
         }
     }
+}
+
+TEST (PhasoscopeProcessor, BandLayoutPerSampleRate)
+{
+    struct Case
+    {
+        double sampleRate;
+        int bands;
+        float lowest, highest;
+        int bandsFrom30HzTo20kHz;
+    };
+    // Band counts and centre ranges of constant-Q bands with Q = 3 over a
+    // 4096-point analysis limited to 20 kHz, worked out for these rates.
+    const Case cases[] = {
+        { 44100.0, 41, 5.38f, 18179.0f, 38 },
+        { 48000.0, 40, 5.86f, 17339.0f, -1 },
+        { 96000.0, 40, 5.86f, 17339.0f, -1 }, // decimated by 2: the 48 kHz layout
+    };
+    for (const auto& c : cases)
+    {
+        PreparedScope scope (c.sampleRate);
+        scope.processor.editorShowing = true;
+        auto buffer = noise (2, 512, 1);
+        process (scope.processor, buffer, 512);
+
+        auto& analyzer = scope.processor.getAnalyzer();
+        const float* centres = analyzer.getBandFrequencies();
+        ASSERT_EQ (analyzer.getNumBands(), c.bands) << c.sampleRate;
+        EXPECT_NEAR (centres[0], c.lowest, 0.01f) << c.sampleRate;
+        EXPECT_NEAR (centres[c.bands - 1], c.highest, 1.0f) << c.sampleRate;
+        if (c.bandsFrom30HzTo20kHz >= 0)
+        {
+            int inRange = 0;
+            for (int band = 0; band < c.bands; ++band)
+                inRange += centres[band] >= 30.0f && centres[band] <= 20000.0f ? 1 : 0;
+            EXPECT_EQ (inRange, c.bandsFrom30HzTo20kHz);
+        }
+    }
+}
+
+TEST (PhasoscopeProcessor, At96kHzTheBandsAreThoseOf48kHz)
+{
+    std::vector<float> centres[2];
+    int index = 0;
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        PreparedScope scope (rate);
+        scope.processor.editorShowing = true;
+        auto buffer = noise (2, 512, 1);
+        process (scope.processor, buffer, 512);
+        auto& analyzer = scope.processor.getAnalyzer();
+        const float* c = analyzer.getBandFrequencies();
+        centres[index++].assign (c, c + analyzer.getNumBands());
+    }
+    ASSERT_EQ (centres[0].size(), centres[1].size());
+    for (size_t band = 0; band < centres[0].size(); ++band)
+        EXPECT_FLOAT_EQ (centres[1][band], centres[0][band]) << "band " << band;
+}
+
+TEST (PhasoscopeProcessor, SilentRightChannelReadsAsLeftFarLouder)
+{
+    PreparedScope scope (44100.0);
+    scope.processor.editorShowing = true;
+    auto buffer = noise (2, 44100, 11);
+    buffer.clear (1, 0, buffer.getNumSamples());
+    process (scope.processor, buffer, 512);
+
+    auto& analyzer = scope.processor.getAnalyzer();
+    const float* correlations = analyzer.getCorrelations();
+    const float* differences = analyzer.getLevelDifferences();
+    const float* centres = analyzer.getBandFrequencies();
+    for (int band = 0; band < analyzer.getNumBands(); ++band)
+    {
+        if (centres[band] < 30.0f)
+            continue;
+        EXPECT_GT (differences[band], 100.0f) << "band " << band;
+        EXPECT_NEAR (correlations[band], 0.0f, 1e-3f) << "band " << band;
+    }
+}
+
+TEST (PhasoscopeProcessor, StateLoadLeavesTheAnalyserResetToTheAudioThread)
+{
+    PreparedScope scope (44100.0);
+    scope.processor.editorShowing = true;
+    auto buffer = noise (2, 8192, 12);
+    process (scope.processor, buffer, 512);
+    auto& analyzer = scope.processor.getAnalyzer();
+    ASSERT_FALSE (analyzer.isSilent());
+
+    juce::MemoryBlock saved;
+    scope.processor.getStateInformation (saved);
+    scope.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_FALSE (analyzer.isSilent()) << "the message thread must not reset the analyser";
+
+    // The next block carries out the reset; too short for a new frame.
+    juce::AudioBuffer<float> shortBlock (2, 64);
+    shortBlock.clear();
+    process (scope.processor, shortBlock, 64);
+    EXPECT_TRUE (analyzer.isSilent());
 }
 
 TEST (PhasoscopeProcessor, StateRoundTripAndRefusedChunks)
@@ -352,6 +478,17 @@ TEST (PhasoscopeProcessor, StateRoundTripAndRefusedChunks)
     processor.setStateInformation (garbage, 0);
     processor.setCurrentProgramStateInformation (garbage, (int) sizeof (garbage));
     EXPECT_EQ (processor.getCurrentProgram(), 3);
+
+    // A well-formed chunk of another plug-in is refused as a whole.
+    auto xml = getXmlFromStateChunk (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setAttribute ("pluginCode", 1261523028);
+    for (auto* program : xml->getChildIterator())
+        program->setAttribute ("Zoom", 10);
+    juce::MemoryBlock foreign;
+    ASSERT_TRUE (compressXmlToBlock (*xml, foreign));
+    processor.setStateInformation (foreign.getData(), (int) foreign.getSize());
+    EXPECT_EQ (processor.getParameterForSlot (PhasoscopeProcessor::zoomSlot)->getStepIndex(), 200);
     EXPECT_EQ (processor.getParameterForSlot (PhasoscopeProcessor::zoomSlot)->getStepIndex(), 200);
 }
 
@@ -367,4 +504,38 @@ TEST (PhasoscopeProcessor, CurrentProgramChunkLoadsIntoTheCurrentProgram)
     processor.setCurrentProgram (4);
     processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_EQ (processor.getParameterForSlot (PhasoscopeProcessor::lineSlot)->getStepIndex(), 9);
+}
+
+TEST (PhasoscopeProcessor, DisplayReadsWhileTheAudioThreadFeeds)
+{
+    // The editor's reads (FIFO, mean squares, band results) race the audio
+    // thread by design; they must stay lock-free, finite and in range.
+    PreparedScope scope (44100.0);
+    scope.processor.editorShowing = true;
+    std::atomic<bool> done { false };
+    bool readsInRange = true;
+
+    std::thread display ([&]
+    {
+        auto& analyzer = scope.processor.getAnalyzer();
+        auto& fifo = scope.processor.getFifo();
+        while (! done)
+        {
+            const float* correlations = analyzer.getCorrelations();
+            for (int band = 0; band < analyzer.getNumBands(); ++band)
+                readsInRange = readsInRange && std::isfinite (correlations[band]) && std::abs (correlations[band]) <= 1.001f;
+            const auto n = fifo.getNumReady();
+            for (uint32_t k = 0; k < n; ++k)
+                readsInRange = readsInRange && std::abs (fifo.readSample (0, k)) <= 1.0f;
+            fifo.advanceRead (n);
+            readsInRange = readsInRange && std::isfinite (scope.processor.getSmoothedCrossPower());
+            std::this_thread::yield();
+        }
+    });
+
+    auto buffer = noise (2, 88200, 13);
+    process (scope.processor, buffer, 256);
+    done = true;
+    display.join();
+    EXPECT_TRUE (readsInRange);
 }

@@ -1,0 +1,6 @@
+#include "BandeonProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BandeonProcessor();
+}

@@ -1,0 +1,472 @@
+#include "VoiceLayer.h"
+
+#include <core/ApproximatelyEqual.h>
+#include <dsp/FastMath.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float sqrt2 = 1.41421356f;
+constexpr float quarterPi = 0.78539816f;
+constexpr float halfPi = 1.57079633f;
+
+// An arctangent made of a parabola up to 1 and a hyperbola above, for the second saturation.
+float roughArctan (float h) noexcept
+{
+    if (h <= 1.0f)
+        return quarterPi * h + 0.21460181f * h * (1.0f - h);
+    return halfPi - quarterPi / h - 0.21460181f * (1.0f - 1.0f / h) / h;
+}
+
+float saturateSoft (float h) noexcept
+{
+    if (h >= 0.0f)
+        return 0.75f * h + 0.25f * roughArctan (h);
+    if (h > -2.0f)
+        return (0.25f * h + 1.0f) * h;
+    return -1.0f;
+}
+} // namespace
+
+VoiceLayer::VoiceLayer (int index, WavetableBank& wavetables, LayerSettings& layerSettings, int channels, int maximum,
+                        const VoiceKeyState& keyState)
+    : layerIndex (index),
+      bank (wavetables),
+      settings (layerSettings),
+      numChannels ((uint8_t) std::min (channels, maximum)),
+      maxChannels ((uint8_t) maximum),
+      voice (keyState),
+      mix ((size_t) maximum, 0.0f),
+      lowPathInput ((size_t) maximum, 0.0f),
+      oscillatorPans (settings.numOscillators),
+      oscillatorLevels (settings.numOscillators),
+      noisePans (settings.numNoiseSources),
+      noiseLevels (settings.numNoiseSources),
+      filter (numChannels, maximum),
+      oscillatorPunches (settings.numOscillators),
+      noisePunches (settings.numNoiseSources),
+      lowPathState ((size_t) maximum, 0.0)
+{
+    for (int k = 0; k < settings.numOscillators; ++k)
+        oscillators.push_back (std::make_unique<VcoOscillator> (bank.waveform (layerIndex, k), numChannels, maxChannels));
+    for (int n = 0; n < settings.numNoiseSources; ++n)
+        noiseSources.push_back (std::make_unique<NoiseOscillator> (numChannels, maxChannels, (uint32_t) n));
+
+    for (auto& r : oscillatorPans)
+        r.setTarget (0.5f);
+    for (auto& r : noisePans)
+        r.setTarget (0.5f);
+
+    setSampleRate (44100.0f);
+    reset();
+}
+
+float VoiceLayer::velocityTime (float t, int v, float s) noexcept
+{
+    if (s == 0.0f)
+        return t;
+    const float d = std::abs (s);
+    const float e = t * std::sqrt (d * d + 4.0f) * 0.5f;
+    const float a = t * d * 0.5f;
+    const float swing = 2.0f * a * (float) v / 127.0f;
+    return s > 0.0f ? e - a + swing : e + a - swing;
+}
+
+void VoiceLayer::updateLowPathCoefficient() noexcept
+{
+    const double w = std::min (2.0 * 3.14159265358979 * 10.0 / (double) sampleRate, 2.9845131);
+    const double c = 2.0 - std::cos (w);
+    lowPathCoefficient = c - std::sqrt (c * c - 1.0);
+}
+
+bool VoiceLayer::setSampleRate (float rate)
+{
+    if (kr::approximatelyEqual (rate, sampleRate))
+        return false;
+
+    sampleRate = rate;
+    const int rampLength = (int) (rate * 0.001f + 0.5f);
+    for (auto* ramps : { &oscillatorPans, &oscillatorLevels, &noisePans, &noiseLevels })
+        for (auto& r : *ramps)
+            r.setRampLength (rampLength);
+
+    for (size_t k = 0; k < oscillators.size(); ++k)
+    {
+        oscillators[k]->setSampleRate (rate);
+        oscillatorPunches[k].setSampleRate (rate);
+    }
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+    {
+        noiseSources[n]->setSampleRate (rate);
+        noisePunches[n].setSampleRate (rate);
+    }
+
+    filter.setSampleRate (std::max (1.0f, rate));
+    filter.updateCoefficients();
+    filter.reset();
+
+    ampEnvelope.setRate (rate);
+    ampEnvelope.stop();
+
+    updateLowPathCoefficient();
+    return true;
+}
+
+void VoiceLayer::setNumChannels (int n)
+{
+    if (n == numChannels || n > maxChannels || n < 0)
+        return;
+
+    numChannels = (uint8_t) n;
+    filter.setNumChannels (n);
+    for (auto& o : oscillators)
+        o->setNumChannels (n);
+    for (auto& noise : noiseSources)
+        noise->setNumChannels (n);
+    updateLowPathCoefficient();
+    std::fill (lowPathState.begin(), lowPathState.end(), 0.0);
+}
+
+bool VoiceLayer::noiseSounds (int vcn) const noexcept
+{
+    const auto& s = settings.noiseSources[(size_t) vcn];
+    return s.type != 0 && s.level.getCurrent() > 0.0f;
+}
+
+void VoiceLayer::snapSourceRamps() noexcept
+{
+    for (auto* ramps : { &oscillatorPans, &oscillatorLevels, &noisePans, &noiseLevels })
+        for (auto& r : *ramps)
+            r.jumpToTarget();
+}
+
+void VoiceLayer::noteEvent() noexcept
+{
+    if (! voice.gate)
+    {
+        ampEnvelope.release();
+        return;
+    }
+
+    bool anySource = false;
+    for (size_t k = 0; k < oscillators.size(); ++k)
+    {
+        if (settings.oscillators[k].waveform != 0)
+        {
+            oscillatorPunches[k].trigger (false);
+            anySource = true;
+        }
+    }
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+    {
+        const auto& s = settings.noiseSources[n];
+        if (s.type != 0 && (s.level.getCurrent() > 0.0f || s.level.getTarget() > 0.0f))
+        {
+            noisePunches[n].trigger (false);
+            anySource = true;
+        }
+    }
+
+    if (! anySource)
+    {
+        ampEnvelope.stop();
+        for (size_t k = 0; k < oscillators.size(); ++k)
+        {
+            oscillators[k]->reset (settings.oscillators[k].keySync != 0, true);
+            oscillatorPunches[k].clearOutput();
+        }
+        snapSourceRamps();
+        for (size_t n = 0; n < noiseSources.size(); ++n)
+        {
+            noiseSources[n]->clear();
+            noisePunches[n].clearOutput();
+        }
+        filter.reset();
+        return;
+    }
+
+    const bool hard = ampEnvelope.getStartLevel() > ampEnvelope.getLevel();
+
+    if (hard)
+    {
+        snapSourceRamps();
+        for (auto& p : oscillatorPunches)
+            p.clearOutput();
+        for (auto& p : noisePunches)
+            p.clearOutput();
+        for (auto& noise : noiseSources)
+            noise->clear();
+        filter.updateCoefficients();
+        filter.reset();
+    }
+
+    for (size_t k = 0; k < oscillators.size(); ++k)
+        oscillators[k]->reset (settings.oscillators[k].keySync != 0, hard);
+
+    ampEnvelope.start (voice.velocity, hard);
+}
+
+float VoiceLayer::velocityGain (float dbAmount) const noexcept
+{
+    if (dbAmount == 0.0f)
+        return 1.0f;
+    // 10^(dB / 20) through the fast power of two.
+    const float decibels = (float) ((int) voice.velocity - 100) * dbAmount / 127.0f;
+    return fastExp2 (decibels * (3.321928f / 20.0f));
+}
+
+void VoiceLayer::updateOscillator (int vco, float pitchInput, float pulseWidthInput, float unisonInput, float fmFactor) noexcept
+{
+    if (vco < 0 || vco >= (int) oscillators.size())
+        return;
+
+    const auto& s = settings.oscillators[(size_t) vco];
+    if (s.waveform != bank.waveform (layerIndex, vco).getWaveformId())
+        bank.setWaveform (layerIndex, vco, s.waveform);
+
+    if (s.waveform == 0)
+        return;
+
+    auto& osc = *oscillators[(size_t) vco];
+    const float e = ampEnvelope.getOutput();
+    const float g = std::clamp ((float) voice.velocity / 127.0f, 0.0f, 1.0f);
+    const auto& punch = oscillatorPunches[(size_t) vco];
+
+    osc.setPitch (punch.getOutput() * s.punchAmount * (s.velocityToPunch * g + 1.0f - s.velocityToPunch)
+                  + (e - 1.0f) * s.envelopeToPitch + pitchInput + s.pitchOffset);
+    osc.setPulseWidth (e * s.envelopeToPulseWidth + pulseWidthInput + s.pulseWidth.getCurrent()
+                       + std::clamp (g * s.velocityToPulseWidth, 0.0f, 1.0f));
+    osc.setUnisonLevel (unisonInput + s.unisonLevel.getCurrent() + e * s.envelopeToUnisonLevel);
+    osc.setDetune (s.detune);
+    osc.setSpread (s.spread != 0);
+    osc.setUnisonCount (s.unisonCount);
+    oscillatorPunches[(size_t) vco].setTime (s.punchTime);
+    osc.setFm (s.fmRatio.getCurrent(), (g * g * s.velocityToFm + 1.0f - s.velocityToFm) * s.fmDepth.getCurrent() * fmFactor);
+}
+
+void VoiceLayer::updateOscillatorLevel (int vco, float levelFactor, float panInput) noexcept
+{
+    if (vco < 0 || vco >= (int) oscillators.size())
+        return;
+
+    const auto& s = settings.oscillators[(size_t) vco];
+    if (s.waveform == 0)
+        return;
+
+    const float level = s.level.getCurrent() * velocityGain (s.velocityToLevelDb) * levelFactor;
+    const float pan = s.pan.getCurrent() + panInput + (float) ((int) voice.velocity - 64) / 64.0f * s.velocityToPan
+                      + (float) ((int) voice.note - 64) / 32.0f * s.keyToPan;
+    oscillatorLevels[(size_t) vco].setTarget (level);
+    oscillatorPans[(size_t) vco].setTarget (std::clamp (pan, 0.0f, 1.0f));
+}
+
+void VoiceLayer::updateNoiseLevel (int vcn, float levelFactor, float panInput) noexcept
+{
+    if (vcn < 0 || vcn >= (int) noiseSources.size())
+        return;
+
+    const auto& s = settings.noiseSources[(size_t) vcn];
+    if (! (s.level.getCurrent() > 0.0f))
+        return;
+
+    noiseLevels[(size_t) vcn].setTarget (s.level.getCurrent() * velocityGain (s.velocityToLevelDb) * levelFactor);
+    noisePans[(size_t) vcn].setTarget (std::clamp (s.pan.getCurrent() + panInput, 0.0f, 1.0f));
+}
+
+void VoiceLayer::updateNoise (int vcn, float noteInput, float resonanceInput) noexcept
+{
+    if (vcn < 0 || vcn >= (int) noiseSources.size())
+        return;
+
+    const auto& s = settings.noiseSources[(size_t) vcn];
+    if (! (s.level.getCurrent() > 0.0f))
+        return;
+
+    auto& noise = *noiseSources[(size_t) vcn];
+    auto& punch = noisePunches[(size_t) vcn];
+    if (s.type != noise.getType())
+        noise.setType (s.type);
+    noise.setBurst (s.burst);
+    noise.setNoteAndQ (punch.getOutput() * s.punchAmount + noteInput + s.filterNote, resonanceInput + s.resonance.getCurrent());
+    noise.setStereo (s.stereo != 0);
+    punch.setTime (s.punchTime);
+}
+
+void VoiceLayer::updateFilter (float cutoffInput, float resonanceInput) noexcept
+{
+    filter.setType (settings.filterType);
+    filter.setSupercharge (settings.supercharge != 0);
+
+    const float note = (float) voice.note;
+    const float velocityOffset = (float) ((int) voice.velocity - 100);
+    const float cutoff = (note - 64.0f) * settings.keyTracking + 64.0f + cutoffInput + settings.cutoffNote.getCurrent()
+                         + velocityOffset * settings.velocityToCutoff;
+    // Never below the played note, never above the top of the note range.
+    lastCutoffNote = std::clamp (cutoff, std::min (note, 127.0f), 127.0f);
+    lastResonance = (note - 64.0f) * settings.keyToResonance / 64.0f + resonanceInput + settings.resonance.getCurrent()
+                    + velocityOffset * settings.velocityToResonance / 64.0f;
+
+    filter.setCutoffNote (lastCutoffNote);
+    filter.setResonance (lastResonance);
+}
+
+void VoiceLayer::updateAmpEnvelope() noexcept
+{
+    ampEnvelope.setAttackTime (settings.ampAttack);
+    ampEnvelope.setDecayTime (settings.ampDecay);
+    ampEnvelope.setSustainValue (settings.ampSustain);
+    ampEnvelope.setReleaseTime (settings.ampRelease);
+    ampEnvelope.setAttackTracking (settings.ampVelocityToAttack);
+    ampEnvelope.setDecayTracking (settings.ampVelocityToDecay);
+    ampEnvelope.setSustainTracking (settings.ampVelocityToSustain);
+    ampEnvelope.setReleaseTracking (settings.ampVelocityToRelease);
+    ampEnvelope.setLooping (settings.ampLooping != 0);
+}
+
+void VoiceLayer::reset() noexcept
+{
+    for (size_t k = 0; k < oscillators.size(); ++k)
+    {
+        oscillators[k]->reset (true, true);
+        oscillators[k]->setFmPhase (0.0f);
+        oscillatorPunches[k].trigger (true);
+    }
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+    {
+        noiseSources[n]->clear();
+        noisePunches[n].trigger (true);
+    }
+    snapSourceRamps();
+    filter.reset();
+    ampEnvelope.stop();
+    std::fill (lowPathState.begin(), lowPathState.end(), 0.0);
+    std::fill (mix.begin(), mix.end(), 0.0f);
+    std::fill (lowPathInput.begin(), lowPathInput.end(), 0.0f);
+}
+
+void VoiceLayer::render() noexcept
+{
+    const int channels = numChannels;
+    std::fill (mix.begin(), mix.begin() + channels, 0.0f);
+    std::fill (lowPathInput.begin(), lowPathInput.begin() + channels, 0.0f);
+    ampEnvelope.advance();
+
+    for (size_t k = 0; k < oscillators.size(); ++k)
+    {
+        const auto& s = settings.oscillators[k];
+        if (s.waveform == 0)
+            continue;
+
+        oscillatorPunches[k].tick();
+        const float pan = oscillatorPans[k].advance();
+        const float level = oscillatorLevels[k].advance();
+        auto& osc = *oscillators[k];
+        osc.tick();
+
+        if (! (level > 0.0f))
+            continue;
+
+        const float* out = osc.getOutputs();
+        const bool toLowPath = s.lowPath != 0;
+        if (channels == 2)
+        {
+            const float h = std::clamp (pan, 0.0f, 1.0f);
+            const float left = level * out[0] * (1.0f - h * h) * sqrt2;
+            const float right = level * out[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+            mix[0] += left;
+            mix[1] += right;
+            if (toLowPath)
+            {
+                lowPathInput[0] += left;
+                lowPathInput[1] += right;
+            }
+        }
+        else
+        {
+            for (int c = 0; c < channels; ++c)
+            {
+                const float f = level * out[c];
+                mix[(size_t) c] += f;
+                if (toLowPath)
+                    lowPathInput[(size_t) c] += f;
+            }
+        }
+    }
+
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+    {
+        noisePunches[n].tick();
+        const float pan = noisePans[n].advance();
+        const float level = noiseLevels[n].advance();
+        if (! noiseSounds ((int) n))
+            continue;
+
+        auto& noise = *noiseSources[n];
+        noise.render();
+        const float* out = noise.getOutput();
+        if (channels == 2)
+        {
+            const float h = std::clamp (pan, 0.0f, 1.0f);
+            mix[0] += level * out[0] * (1.0f - h * h) * sqrt2;
+            mix[1] += level * out[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+        }
+        else
+        {
+            for (int c = 0; c < channels; ++c)
+                mix[(size_t) c] += level * out[c];
+        }
+    }
+
+    // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the
+    // body of the marked oscillators stays audible in the tail.
+    const float b = std::clamp (ampEnvelope.getLevel(), 0.0f, 1.0f);
+    if (b != lowPathEnvelope)
+    {
+        lowPathEnvelope = b;
+        const float q = 1.0f - b;
+        float q32 = q * q; // q^2
+        q32 *= q32;        // q^4
+        q32 *= q32;        // q^8
+        q32 *= q32;        // q^16
+        q32 *= q32;        // q^32
+        lowPathGain = 20.0f + 64.0f * q32;
+    }
+    for (int c = 0; c < channels; ++c)
+    {
+        const double input = lowPathInput[(size_t) c];
+        auto& state = lowPathState[(size_t) c];
+        state = (state - input) * lowPathCoefficient + input;
+        if (std::abs (state) < 1.0e-20)
+            state = 0.0;
+        mix[(size_t) c] += lowPathGain * (float) state;
+    }
+
+    const float* filtered = mix.data();
+    if (filter.isEnabled())
+    {
+        filter.process (mix.data());
+        filtered = filter.getOutput();
+    }
+    filter.limitState (0.0001f, 10000.0f);
+
+    const float e = ampEnvelope.getOutput();
+    const float drive = settings.drive.getCurrent();
+    if (drive >= 0.0f && settings.saturationType <= 1)
+    {
+        const float makeUp = (0.1f * drive + 0.4f) * e;
+        const bool soft = settings.saturationType == 1;
+        for (int c = 0; c < channels; ++c)
+        {
+            const float h = 2.0f * filtered[c];
+            const float l = soft ? saturateSoft (h) : softClip (h);
+            mix[(size_t) c] = ((l - h) * drive + h) * makeUp;
+        }
+    }
+    else
+    {
+        for (int c = 0; c < channels; ++c)
+            mix[(size_t) c] = filtered[c] * e;
+    }
+}

@@ -1,0 +1,6 @@
+#include "LarynthProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LarynthProcessor();
+}

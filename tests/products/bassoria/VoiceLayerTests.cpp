@@ -1,0 +1,237 @@
+#include "EngineTestSignals.h"
+
+#include <engine/VoiceLayer.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// One layer of one voice on its own bank: a sine on oscillator 0, everything else off, an
+// amplifier envelope that reaches full level at once and stays there.
+struct LayerFixture
+{
+    explicit LayerFixture (int channels, float rate = 48000.0f)
+        : bank (channels, 2, 1, 3, 44100.0f),
+          settings (3, 1),
+          layer (0, bank, settings, channels, 2, key)
+    {
+        layer.setSampleRate (rate);
+        settings.ampAttack = 0.00001f;
+        settings.ampSustain = 1.0f;
+        settings.ampDecay = 0.001f;
+        settings.oscillators[0].pulseWidth.setTarget (0.5f); // the neutral width: a clean sine
+        settings.oscillators[0].pulseWidth.jumpToTarget();
+        setWaveform (0, 15);
+    }
+
+    void setWaveform (int vco, int id)
+    {
+        settings.oscillators[(size_t) vco].waveform = (uint8_t) id;
+        bank.setWaveform (0, vco, id);
+        bank.update (-1);
+        bank.enableInterpolation();
+    }
+
+    // The control update the engine would run, with no modulation.
+    void update()
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            layer.updateOscillatorLevel (k, 1.0f, 0.0f);
+            layer.updateOscillator (k, key.note, 0.0f, 0.0f, 1.0f);
+        }
+        layer.updateNoiseLevel (0, 1.0f, 0.0f);
+        layer.updateNoise (0, key.note, 0.0f);
+        layer.updateAmpEnvelope();
+        layer.updateFilter (0.0f, 0.0f);
+    }
+
+    void keyDown (int note, int velocity = 100)
+    {
+        key.note = (uint8_t) note;
+        key.velocity = (uint8_t) velocity;
+        key.gate = true;
+        update();
+        layer.noteEvent();
+    }
+
+    void run (int samples)
+    {
+        for (int i = 0; i < samples; ++i)
+        {
+            if ((i & 15) == 0)
+                update();
+            layer.render();
+        }
+    }
+
+    WavetableBank bank;
+    LayerSettings settings;
+    VoiceKeyState key;
+    VoiceLayer layer;
+};
+} // namespace
+
+TEST (VoiceLayer, DriveZeroMultipliesByFourFifthsOfTheEnvelope)
+{
+    // One channel: no pan law. With drive 0 and saturation 0 the output is 2 x 0.4 = 0.8 times
+    // the oscillator (filter off, level 1) times the envelope.
+    LayerFixture f (1);
+    f.keyDown (57);
+    f.run (2000);
+    ASSERT_NEAR (f.layer.getAmpEnvelope().getOutput(), 1.0f, 1e-4f);
+    for (int i = 0; i < 200; ++i)
+    {
+        f.layer.render();
+        const float osc = f.layer.getOscillator (0).getOutputs()[0];
+        EXPECT_NEAR (f.layer.getOutput()[0], 0.8f * osc * f.layer.getAmpEnvelope().getOutput(), 1e-5f);
+    }
+}
+
+TEST (VoiceLayer, StereoCentrePanGivesBothChannelsThePanLawGain)
+{
+    // Centre pan 0.5: (1 - 0.25) x sqrt 2 = 1.0607 on both channels.
+    LayerFixture f (2);
+    f.settings.oscillators[0].spread = 0;
+    f.keyDown (57);
+    f.run (2000);
+    for (int i = 0; i < 200; ++i)
+    {
+        f.layer.render();
+        const float* osc = f.layer.getOscillator (0).getOutputs();
+        EXPECT_NEAR (f.layer.getOutput()[0], 0.8f * 1.0606602f * osc[0], 2e-5f);
+        EXPECT_NEAR (f.layer.getOutput()[1], 0.8f * 1.0606602f * osc[1], 2e-5f);
+    }
+
+    // Hard left: the right channel gets nothing, the left sqrt 2.
+    f.settings.oscillators[0].pan.setTarget (0.0f);
+    f.settings.oscillators[0].pan.jumpToTarget();
+    f.run (1000);
+    f.layer.render();
+    EXPECT_NEAR (f.layer.getOutput()[1], 0.0f, 1e-6f);
+    EXPECT_NEAR (f.layer.getOutput()[0], 0.8f * 1.4142135f * f.layer.getOscillator (0).getOutputs()[0], 2e-5f);
+}
+
+TEST (VoiceLayer, SoundsAtThePitchOfTheKey)
+{
+    LayerFixture f (1, 48000.0f);
+    f.keyDown (45);
+    f.run (4800);
+    std::vector<float> out (16384);
+    for (auto& x : out)
+    {
+        f.layer.render();
+        x = f.layer.getOutput()[0];
+    }
+    EXPECT_NEAR (engine_test::peakFrequency (out, 48000.0, 90.0, 130.0), 110.0, 0.05);
+}
+
+TEST (VoiceLayer, AnOscillatorSwitchedOffIsNeitherTickedNorMixed)
+{
+    LayerFixture f (1);
+    f.keyDown (57);
+    f.run (500);
+    f.setWaveform (0, 0);
+    const float phase = f.layer.getOscillator (0).getMainPhase();
+    f.run (500);
+    EXPECT_EQ (f.layer.getOscillator (0).getMainPhase(), phase);
+    EXPECT_EQ (f.layer.getOutput()[0], 0.0f);
+}
+
+TEST (VoiceLayer, CutoffNoteStaysBetweenTheKeyAndTheTopNote)
+{
+    struct Case
+    {
+        float cutoffRamp, input, keyTracking;
+        int note;
+        float expected;
+    };
+    const Case cases[] = {
+        { 0.0f, -100.0f, 0.0f, 40, 40.0f },   // never below the played note
+        { 64.0f, 20.0f, 0.0f, 40, 127.0f },   // never above 127
+        { 0.0f, 10.0f, 0.0f, 40, 74.0f },     // (note - 64) x 0 + 64 + 10
+        { 0.0f, 0.0f, 1.0f, 70, 70.0f },      // full tracking: the note itself
+        { 10.0f, 0.0f, 0.5f, 80, 82.0f },     // 16 x 0.5 + 64 + 10
+    };
+    for (const auto& c : cases)
+    {
+        LayerFixture f (1);
+        f.settings.cutoffNote.setTarget (c.cutoffRamp);
+        f.settings.cutoffNote.jumpToTarget();
+        f.settings.keyTracking = c.keyTracking;
+        f.key.note = (uint8_t) c.note;
+        f.key.velocity = 100;
+        f.layer.updateFilter (c.input, 0.0f);
+        EXPECT_FLOAT_EQ (f.layer.getCutoffNote(), c.expected) << c.note << " " << c.input;
+    }
+}
+
+TEST (VoiceLayer, HardStartFromSilenceLegatoStartFromSound)
+{
+    LayerFixture f (1);
+    f.settings.ampAttack = 0.1f;
+    f.keyDown (57);
+    EXPECT_FLOAT_EQ (f.layer.getAmpEnvelope().getLevel(), 0.02f);
+    f.run (2400); // half the attack
+    const float level = f.layer.getAmpEnvelope().getLevel();
+    ASSERT_GT (level, 0.4f);
+    f.keyDown (60);
+    EXPECT_FLOAT_EQ (f.layer.getAmpEnvelope().getLevel(), level);
+    EXPECT_EQ (f.layer.getAmpEnvelope().getStage(), EnvelopeGenerator::stageAttack);
+
+    // Key up releases; no source at all switches the layer off.
+    f.key.gate = false;
+    f.layer.noteEvent();
+    EXPECT_EQ (f.layer.getAmpEnvelope().getStage(), EnvelopeGenerator::stageRelease);
+    f.setWaveform (0, 0);
+    f.keyDown (60);
+    EXPECT_TRUE (f.layer.getAmpEnvelope().isIdle());
+}
+
+TEST (VoiceLayer, VelocityTimeLawHasTheGeometricMeanAtTheCentre)
+{
+    // k = (sqrt (d^2 + 4) + d) / 2 = 1.618 for d = 1: t / k and t x k at the two ends.
+    EXPECT_NEAR (VoiceLayer::velocityTime (2.0f, 0, 1.0f), 2.0f / 1.618034f, 1e-5f);
+    EXPECT_NEAR (VoiceLayer::velocityTime (2.0f, 127, 1.0f), 2.0f * 1.618034f, 1e-5f);
+    EXPECT_NEAR (VoiceLayer::velocityTime (2.0f, 127, -1.0f), 2.0f / 1.618034f, 1e-5f);
+    EXPECT_EQ (VoiceLayer::velocityTime (2.0f, 30, 0.0f), 2.0f);
+}
+
+TEST (VoiceLayer, PunchRaisesThePitchAndDecays)
+{
+    LayerFixture f (1, 48000.0f);
+    auto& osc = f.settings.oscillators[0];
+    osc.punchAmount = 12.0f;
+    osc.punchTime = 0.01f;
+    f.update();
+    f.keyDown (57);
+    // The punch output rises within about 1 ms, then decays with 10 ms: about an octave up early.
+    f.run (96);
+    EXPECT_GT (f.layer.getOscillator (0).getFrequencyHz(), 220.0f * 1.6f);
+    f.run (4800);
+    EXPECT_NEAR (f.layer.getOscillator (0).getFrequencyHz(), 220.0f, 0.5f);
+}
+
+TEST (VoiceLayer, NoiseSourceSoundsOnlyWithATypeAndLevel)
+{
+    LayerFixture f (1);
+    f.setWaveform (0, 0);
+    f.settings.noiseSources[0].type = 1;
+    f.keyDown (57);
+    f.run (2000);
+    double energy = 0.0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        f.layer.render();
+        energy += f.layer.getOutput()[0] * f.layer.getOutput()[0];
+    }
+    EXPECT_GT (energy / 1000.0, 0.1); // unit-variance white noise x 0.8
+
+    f.settings.noiseSources[0].level.setTarget (0.0f);
+    f.settings.noiseSources[0].level.jumpToTarget();
+    f.run (2000);
+    EXPECT_NEAR (f.layer.getOutput()[0], 0.0f, 1e-6f);
+}
