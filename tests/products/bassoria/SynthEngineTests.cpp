@@ -1023,3 +1023,31 @@ TEST (SynthEngine, LfoSpeedFollowsTheWheelInOctaves)
     EXPECT_NEAR (advance[0], 0.1, 1e-3);
     EXPECT_NEAR (advance[1], 0.2, 2e-3);
 }
+
+TEST (SynthEngine, OversampledPathsPassTheAudioBandWithinTheRipple)
+{
+    // A sine keeps its level through the decimator up to the passband edge (0.5 dB ripple).
+    struct Case
+    {
+        float fs;
+        double highHz;
+    };
+    for (const auto& c : { Case { 44100.0f, 18000.0 }, Case { 96000.0f, 19000.0 }, Case { 22050.0f, 9000.0 } })
+    {
+        double rms[2] = {};
+        int index = 0;
+        for (double hz : { 1000.0, c.highHz })
+        {
+            EngineFixture f (c.fs);
+            f.settings().oscillators[0].pitchOffset = (float) (69.0 + 12.0 * std::log2 (hz / 440.0)) - 60.0f;
+            f.engine.handleNote (60, 100, true);
+            f.render ((int) (0.05f * c.fs));
+            const auto out = f.render ((int) (0.2f * c.fs));
+            double sum = 0.0;
+            for (float x : out)
+                sum += (double) x * x;
+            rms[index++] = std::sqrt (sum / (double) out.size());
+        }
+        EXPECT_NEAR (20.0 * std::log10 (rms[1] / rms[0]), 0.0, 0.55) << c.fs;
+    }
+}
