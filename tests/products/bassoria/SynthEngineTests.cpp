@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -879,4 +880,93 @@ TEST (SynthEngine, SilenceAfterANoteHasNoSubnormalsAndEndsInZeros)
         EXPECT_EQ (out.back(), 0.0f) << c.fs;
         EXPECT_EQ (f.lastRight.back(), 0.0f) << c.fs;
     }
+}
+
+TEST (SynthEngine, EachSourceReachesItsDestinationsWithItsScaling)
+{
+    // Sources held steady: envelope at 1 (sustain 1), gate at +1 (one flat step of level 1),
+    // wheel, bend and pressure at 1; an LFO is read where it stands.
+    struct Case
+    {
+        const char* route;
+        std::function<void (SynthEngine&)> set;
+        std::function<float (SynthEngine&, VoiceLayer&)> read;
+        std::function<float (SynthEngine&)> expected;
+    };
+    const float lfoAmount = 0.2f;
+    auto lfo = [] (SynthEngine& e) { return e.getLfo (0)->getOutput(); };
+    const Case cases[] = {
+        { "envelope to oscillator pan", [] (SynthEngine& e) { e.setEnvVcoPan (0, 0, 0, 0.25f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillatorPan (0); }, [] (SynthEngine&) { return 0.75f; } },
+        { "gate to oscillator pan", [] (SynthEngine& e) { e.setGateVcoPan (0, 0, 0, -0.3f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillatorPan (0); }, [] (SynthEngine&) { return 0.2f; } },
+        { "LFO to oscillator pan", [=] (SynthEngine& e) { e.setLfoVcoPan (0, 0, 0, lfoAmount); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillatorPan (0); }, [=] (SynthEngine& e) { return 0.5f + lfoAmount * lfo (e); } },
+        { "gate to noise level", [] (SynthEngine& e) { e.setGateNoiseLevel (0, 0, 0, 0.5f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getNoiseLevel (0); }, [] (SynthEngine&) { return 1.5f; } },
+        { "envelope to noise pan", [] (SynthEngine& e) { e.setEnvNoisePan (0, 0, 0, -0.4f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getNoisePan (0); }, [] (SynthEngine&) { return 0.1f; } },
+        { "LFO to noise pan", [=] (SynthEngine& e) { e.setLfoNoisePan (0, 0, 0, lfoAmount); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getNoisePan (0); }, [=] (SynthEngine& e) { return 0.5f + lfoAmount * lfo (e); } },
+        { "envelope to filter resonance", [] (SynthEngine& e) { e.setEnvVcfQ (0, 0, 0.4f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [] (SynthEngine&) { return 0.4f; } },
+        { "gate to filter cutoff", [] (SynthEngine& e) { e.setGateVcfNote (0, 0, 12.0f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getCutoffNote(); }, [] (SynthEngine&) { return 76.0f; } },
+        { "LFO to filter resonance", [=] (SynthEngine& e) { e.setLfoVcfQ (0, 0, lfoAmount); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [=] (SynthEngine& e) { return lfoAmount * lfo (e); } },
+        { "wheel to filter resonance", [] (SynthEngine& e) { e.setWheelVcfQ (0, 0.3f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [] (SynthEngine&) { return 0.3f; } },
+        { "pressure to filter resonance", [] (SynthEngine& e) { e.setPressureVcfQ (0, 0.2f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [] (SynthEngine&) { return 0.2f; } },
+        { "wheel to pulse width", [] (SynthEngine& e) { e.setWheelVcoPwm (0, 0, 0.25f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillator (0).getPulseWidth(); }, [] (SynthEngine&) { return 0.75f; } },
+        { "envelope to pitch", [] (SynthEngine& e) { e.setEnvVcoNote (0, 0, 0, 12.0f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillator (0).getFrequencyHz(); }, [] (SynthEngine&) { return 440.0f; } },
+        { "gate to pitch", [] (SynthEngine& e) { e.setGateVcoNote (0, 0, 0, -12.0f); },
+          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillator (0).getFrequencyHz(); }, [] (SynthEngine&) { return 110.0f; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EngineFixture f (48000.0f);
+        auto& s = f.settings();
+        s.filterType = 1;
+        EngineFixture::setRamp (s.cutoffNote, 0.0f);
+        s.noiseSources[0].type = 1;
+        f.engine.setEnvelopeEnabled (0, true);
+        f.engine.setEnvAttack (0, 0.0005f);
+        f.engine.setEnvSustain (0, 1.0f);
+        f.engine.setGateEnabled (0, true);
+        f.engine.setGateLength (0, 1);
+        f.engine.setGateStepLevel (0, 0, 1.0f);
+        f.engine.setLfoFrequency (0, 0.3f);
+        f.engine.setModWheel (1.0f);
+        f.engine.setPitchBend (1.0f);
+        f.engine.setPressure (1.0f);
+        c.set (f.engine);
+        f.engine.handleNote (57, 100, true);
+        f.render (4800);
+        auto& layer = *f.voice (0).layers[0];
+        EXPECT_NEAR (c.read (f.engine, layer), c.expected (f.engine), 2e-3f * std::max (1.0f, std::abs (c.expected (f.engine)))) << c.route;
+    }
+}
+
+TEST (SynthEngine, LfoSpeedFollowsTheWheelInOctaves)
+{
+    // One octave of speed per unit of the wheel: at full wheel the LFO runs twice as fast.
+    double advance[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        EngineFixture f (48000.0f);
+        f.engine.setLfoFrequency (0, 1.0f);
+        f.engine.setLfoWaveform (1, 0);
+        f.engine.setWheelLfoSpeed (0, 1.0f);
+        f.engine.setModWheel (i == 0 ? 0.0f : 1.0f);
+        f.render (4800);
+        const double before = f.engine.getLfo (0)->getNormalisedPhase();
+        f.render (4800); // 0.1 s
+        advance[i] = std::fmod (f.engine.getLfo (0)->getNormalisedPhase() - before + 1.0, 1.0);
+    }
+    EXPECT_NEAR (advance[0], 0.1, 1e-3);
+    EXPECT_NEAR (advance[1], 0.2, 2e-3);
 }
