@@ -1,0 +1,856 @@
+#include "BassoriaProcessor.h"
+
+#include "BassoriaBinaryData.h"
+
+#include <core/ApproximatelyEqual.h>
+#include <core/HostPlatform.h>
+#include <dsp/FastMath.h>
+
+#include <cmath>
+#include <string>
+
+using namespace BassoriaSlots;
+
+namespace
+{
+bool differs (float a, float b) noexcept
+{
+    return ! kr::approximatelyEqual (a, b);
+}
+
+const std::string& defaultBankText()
+{
+    static const std::string text (BassoriaData::DefaultBank_xml, (size_t) BassoriaData::DefaultBank_xmlSize);
+    return text;
+}
+} // namespace
+
+const char* BassoriaProcessor::getDefaultBank()
+{
+    return defaultBankText().c_str();
+}
+
+BassoriaProcessor::BassoriaProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    makeVcoWaveformChoices (vcoWaveformChoices);
+    makeNoiseTypeChoices (noiseTypeChoices);
+    makeVcfTypeChoices (vcfTypeChoices);
+
+    const int channels = juce::jmin (2, getMainBusNumOutputChannels());
+
+    engine = std::make_unique<InternalSynthEngine> (channels, 2);
+    chorus = std::make_unique<ChorusEffect> (channels, 2);
+    reverb = std::make_unique<ReverbEffect> (channels, 2);
+    delay = std::make_unique<DelayEffect> (channels, 2);
+    masterGain = std::make_unique<LinearRamp>();
+    masterGain->resetToUnity();
+    limiter = std::make_unique<PeakLimiter> (channels);
+    limiter->setSampleRate (44100.0f);
+    limiter->setEnabled (true);
+    limiter->setCeiling (1.0f);
+    limiter->setAttackTime (0.02f);
+    limiter->setReleaseTime (0.6f);
+    limiter->setHoldTime (0.01f);
+    limiter->prepare();
+    limiter->reset();
+
+    BassoriaParameterTable::createParameters (*this, slots);
+    BassoriaParameterTable::attachValueLabels (slots);
+
+    limiterMeter.setDefaultLevel (1.0f);
+    limiterMeter.reset();
+
+    state = std::make_unique<PluginState> (pluginCode, manufacturerCode, this, numPrograms, 1150, 430, 24,
+                                           getDefaultBank(), true, true, BassoriaData::BassoriaFactory_zip,
+                                           BassoriaData::BassoriaFactory_zipSize);
+    state->installFactoryPresets (false);
+
+    hostTempoKnown = getHostCategory() != 0;
+    setLatencySamples (currentLatency());
+
+    onScreenMidi.ensureSize (8192);
+    drivingMidi.ensureSize (8192);
+    addListener (this);
+
+    gateDisplayStep = 0;
+    lfoDisplay[0] = 0.0f;
+    lfoDisplay[1] = 0.0f;
+    envelopeDisplay = 0.0f;
+}
+
+BassoriaProcessor::~BassoriaProcessor()
+{
+    cancelPendingUpdate();
+    removeListener (this);
+    limiter.reset();
+    masterGain.reset();
+    delay.reset();
+    reverb.reset();
+    chorus.reset();
+    engine.reset();
+    state.reset();
+}
+
+juce::StringArray BassoriaProcessor::getAlternateDisplayNames() const
+{
+    return { getName(), "KR Bassoria", "Bassoria", "KR BR" };
+}
+
+PluginParameter* BassoriaProcessor::getParameterForSlot (int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, (int) numSlots) ? slots[(size_t) slot] : nullptr;
+}
+
+PluginParameter* BassoriaProcessor::getParameterById (const juce::String& identifier) const noexcept
+{
+    for (auto* p : slots)
+        if (p->getParameterID() == identifier)
+            return p;
+    return nullptr;
+}
+
+juce::Array<PluginParameter*> BassoriaProcessor::getGateParameters (int gateIndex) const
+{
+    juce::Array<PluginParameter*> list;
+    if (gateIndex != 0)
+        return list;
+    for (int s = gateEnable; s <= gateDuty; ++s)
+        list.add (slots[(size_t) s]);
+    for (int p = 0; p < numGateSteps; ++p)
+        list.add (slots[(size_t) gateStep (gateStepShape, p)]);
+    for (int p = 0; p < numGateSteps; ++p)
+        list.add (slots[(size_t) gateStep (gateStepLevel, p)]);
+    return list;
+}
+
+bool BassoriaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessorEditor* BassoriaProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int BassoriaProcessor::currentLatency() const noexcept
+{
+    return limiter->getLatencySamples();
+}
+
+//==============================================================================
+void BassoriaProcessor::configureDsp (float fs, int n)
+{
+    engine->setSampleRate (fs);
+    if (n <= engine->getMaxChannels())
+        engine->setNumChannels (n);
+
+    outputMeter.setSampleRate (fs);
+    if (juce::jmin (n, outputMeter.getMaxChannels()) != outputMeter.getNumChannels())
+    {
+        outputMeter.setNumChannels (juce::jmin (n, outputMeter.getMaxChannels()));
+        outputMeter.reset();
+    }
+
+    chorus->setSampleRate (fs);
+    chorus->setNumChannels (juce::jmin (n, 2));
+    reverb->setSampleRate (juce::jmax (1.0f, fs));
+    reverb->setNumChannels (juce::jmin (n, 2));
+    delay->setSampleRate (fs);
+    delay->setNumChannels (juce::jmin (n, 2));
+
+    masterGain->setRampLength ((int) (fs * 0.015f + 0.05f));
+
+    limiter->setSampleRate (juce::jmax (1.0f, fs));
+    limiter->setNumChannels (n);
+    limiter->setAttackTime (0.008f);
+
+    limiterMeter.setSampleRate (fs);
+    if (limiterMeter.getNumChannels() != 1)
+    {
+        limiterMeter.setNumChannels (1);
+        limiterMeter.reset();
+    }
+}
+
+void BassoriaProcessor::prepareToPlay (double sampleRate, int)
+{
+    const juce::ScopedLock sl (getCallbackLock());
+
+    const int n = getMainBusNumOutputChannels();
+    configureDsp ((float) sampleRate, n);
+    applyParameters();
+    engine->completePendingBuilds();
+    PositionInfoProcessor::reset();
+    engine->reset();
+
+    keyboardState.reset();
+    controllerState.reset();
+
+    outputMeter.reset();
+    chorus->reset();
+    reverb->reset();
+    delay->reset();
+    masterGain->jumpToTarget();
+    limiter->reset();
+    limiterMeter.reset();
+    allNotesOffRequest = 0;
+
+    if (currentLatency() != getLatencySamples())
+        setLatencySamples (currentLatency());
+
+    CpuLoadMeter::reset();
+}
+
+void BassoriaProcessor::reset()
+{
+    const juce::ScopedLock sl (getCallbackLock());
+
+    engine->reset();
+    outputMeter.reset();
+    chorus->reset();
+    reverb->reset();
+    delay->reset();
+    masterGain->jumpToTarget();
+    limiter->reset();
+    limiterMeter.reset();
+    CpuLoadMeter::reset();
+}
+
+void BassoriaProcessor::releaseResources()
+{
+    reset();
+}
+
+//==============================================================================
+int BassoriaProcessor::getNumPrograms()
+{
+    return state != nullptr ? state->getNumPrograms() : 1;
+}
+
+int BassoriaProcessor::getCurrentProgram()
+{
+    if (state == nullptr)
+        return 0;
+    const juce::ScopedLock sl (state->getLock());
+    return state->getCurrentProgramIndex();
+}
+
+void BassoriaProcessor::setCurrentProgram (int index)
+{
+    if (state == nullptr || index == getCurrentProgram())
+        return;
+
+    {
+        const juce::ScopedLock sl (state->getLock());
+        if (juce::isPositiveAndBelow (index, state->getNumPrograms()) && index != state->getCurrentProgramIndex())
+        {
+            state->updateProgramFromParameters();
+            state->setCurrentProgramIndex (index);
+            state->updateParametersFromProgram();
+        }
+    }
+    sendChangeMessage();
+}
+
+const juce::String BassoriaProcessor::getProgramName (int index)
+{
+    if (state == nullptr)
+        return {};
+    const char* name = state->getProgramName (index);
+    return name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
+}
+
+void BassoriaProcessor::changeProgramName (int index, const juce::String& name)
+{
+    if (state == nullptr)
+        return;
+    if (state->getNumPrograms() > 0)
+        state->setProgramName (index, name.toRawUTF8());
+    sendChangeMessage();
+}
+
+void BassoriaProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    if (state != nullptr)
+        state->getStateInformation (destination);
+}
+
+void BassoriaProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
+{
+    if (state != nullptr)
+        state->getCurrentProgramStateInformation (destination);
+}
+
+void BassoriaProcessor::setStateInformation (const void* data, int size)
+{
+    if (state == nullptr || data == nullptr || size <= 0)
+        return;
+    state->setStateInformation (data, size);
+    finishStateLoad();
+}
+
+void BassoriaProcessor::setCurrentProgramStateInformation (const void* data, int size)
+{
+    if (state == nullptr || data == nullptr || size <= 0)
+        return;
+    state->setCurrentProgramStateInformation (data, size);
+    finishStateLoad();
+}
+
+void BassoriaProcessor::finishStateLoad()
+{
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        applyParameters();
+        engine->reset();
+    }
+    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
+    sendChangeMessage();
+}
+
+void BassoriaProcessor::handleAsyncUpdate()
+{
+    if (currentLatency() != getLatencySamples())
+        setLatencySamples (currentLatency());
+    sendChangeMessage();
+}
+
+void BassoriaProcessor::audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details)
+{
+    if (processor == this && details.programChanged)
+        allNotesOffRequest.store (1);
+}
+
+//==============================================================================
+void BassoriaProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    hostTempoKnown = updatePositionInfo (getPlayHead(), getSampleRate(), buffer.getNumSamples(), value (BassoriaSlots::bpm));
+    buffer.clear();
+    midi.clear();
+}
+
+void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const ScopedBlock denormalMode (*this);
+    beginBlock();
+
+    const int numSamples = buffer.getNumSamples();
+    // A synthesizer has no input: whatever the host left in the buffer goes.
+    // The write pointers are taken after clearing, which marks it as not clear.
+    buffer.clear();
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    hostTempoKnown.exchange (updatePositionInfo (getPlayHead(), getSampleRate(), numSamples, value (BassoriaSlots::bpm)));
+    songPositionBeats.exchange (getPpqPosition());
+
+    applyParameters();
+
+    onScreenMidi.clear();
+    keyboardState.processNextMidiBuffer (onScreenMidi, 0, numSamples, true);
+    controllerState.processNextMidiBuffer (onScreenMidi, numSamples, true);
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, false);
+    controllerState.processNextMidiBuffer (midi, numSamples, false);
+    midi.addEvents (onScreenMidi, 0, numSamples, 0);
+
+    // A pending all-notes-off request puts All Notes Off on every channel in
+    // front of the block's own events.
+    const juce::MidiBuffer* driving = &midi;
+    if (allNotesOffRequest.exchange (0) != 0)
+    {
+        drivingMidi.clear();
+        for (int channel = 1; channel <= 16; ++channel)
+            drivingMidi.addEvent (juce::MidiMessage::allNotesOff (channel), 0);
+        drivingMidi.addEvents (midi, 0, -1, 0);
+        driving = &drivingMidi;
+    }
+
+    // The engine renders only when the buffer holds every channel it expects.
+    const bool channelsFit = buffer.getNumChannels() >= engine->getNumChannels();
+    renderCutAtEvents (
+        *driving, numSamples,
+        [this, channels, channelsFit] (int start, int count)
+        {
+            if (channelsFit)
+                engine->render (channels, count, start);
+        },
+        [this] (const juce::MidiMessageMetadata& event) { handleMidiMessage (event.getMessage()); });
+
+    midi.swapWith (onScreenMidi);
+
+    if (channelsFit)
+    {
+        const int numChannels = engine->getNumChannels();
+        chorus->process (channels, channels, numSamples);
+        reverb->process (channels, channels, numSamples);
+        delay->process (channels, channels, numSamples);
+        masterGain->applyGain (channels, numSamples, numChannels);
+        limiter->process (channels, channels, numSamples);
+        pushLimiterGain (limiter->getMinGain());
+        outputMeter.process (channels, numSamples);
+    }
+
+    endBlock (getSampleRate(), (juce::uint32) juce::jmax (0, numSamples));
+}
+
+void BassoriaProcessor::pushLimiterGain (float gain) noexcept
+{
+    limiterMeter.pushLevel (gain);
+}
+
+//==============================================================================
+void BassoriaProcessor::handleMidiMessage (const juce::MidiMessage& message)
+{
+    const int selected = stepOf (midiChannel);
+    if (selected != 0 && message.getChannel() != selected)
+        return;
+
+    const auto* data = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (size < 1)
+        return;
+    const int status = data[0] & 0xf0;
+    if (data[0] >= 0xf0)
+        return;
+
+    const int d1 = size > 1 ? data[1] & 0x7f : 0;
+    const int d2 = size > 2 ? data[2] & 0x7f : 0;
+
+    if (status == 0x90 && d2 > 0)
+        engine->handleNote (d1, d2, true);
+    else if (status == 0x80 || status == 0x90)
+        engine->handleNote (d1, status == 0x90 ? 0 : d2, false);
+    else if (status == 0xb0 && d1 == 123)
+        engine->allNotesOff();
+    else if (status == 0xb0 && d1 == 120)
+        engine->reset();
+    else if (status == 0xe0)
+        engine->pitchBend.setTarget ((float) (d2 * 128 + d1 - 8192) * (1.0f / 8192.0f));
+    else if (status == 0xd0)
+        engine->pressure.setTarget ((float) d1 * (1.0f / 128.0f));
+    else if (status == 0xb0 && d1 == 64)
+    {
+        if (d2 >= 64)
+            engine->setSustainFlag();
+        else
+            engine->setSustain (false);
+    }
+    else if (status == 0xb0 && d1 == 1)
+        engine->modWheel.setTarget ((float) d2 / 127.0f);
+}
+
+//==============================================================================
+void BassoriaProcessor::applyParameters()
+{
+    applyRateSettings();
+    applyLfoParameters();
+    applyEnvelopeParameters();
+    applyVoiceParameters();
+    applyGateParameters();
+    applyEffectParameters();
+    applyArpeggiatorParameters();
+}
+
+void BassoriaProcessor::applyRateSettings()
+{
+    const float fs = (float) getSampleRate();
+    if (! (fs > 0.0f))
+        return;
+
+    int divider = (int) (juce::uint8) (int) (fs / 5000.0f + 0.5f);
+    if (divider == 0)
+        divider = 1;
+    engine->setControlDivider (divider);
+
+    const bool eco = isOn (ecoMode);
+    int factor;
+    if (fs <= 60000.0f)
+        factor = eco ? 1 : 3;
+    else if (fs <= 120000.0f)
+        factor = eco ? -2 : 2;
+    else
+        factor = eco ? -3 : 1;
+    engine->setRateFactor (factor);
+    engine->enableInterpolation();
+}
+
+void BassoriaProcessor::applyLfoParameters()
+{
+    const float tempo = getBpm();
+    const double seconds = getTimeInSeconds();
+
+    for (int n = 0; n < numLfos; ++n)
+    {
+        auto& lfoObject = engine->lfos[n];
+        auto& settings = engine->lfoSettings[n];
+        const bool enabled = isOn (lfo (lfoEnable, n));
+
+        const int wave = enabled ? (int) (value (lfo (lfoWave, n)) + 0.5f) : 0;
+        if (wave != lfoObject.getType())
+            lfoObject.setType (wave);
+
+        const int keyMode = stepOf (lfo (lfoKeyMode, n));
+
+        if (enabled)
+        {
+            float frequency = value (lfo (lfoSpeed, n));
+            if (isOn (lfo (lfoSpeedAsDuration, n)))
+                frequency = 1.0f / frequency;
+            if (isOn (lfo (lfoTempoSync, n)))
+                frequency = frequency * tempo / 60.0f;
+
+            const float phase = value (lfo (lfoPhase, n)) / 100.0f;
+
+            float startDelay = 0.0f;
+            const float delaySetting = value (lfo (lfoDelay, n));
+            if (keyMode == 1 && delaySetting > 0.0f)
+            {
+                startDelay = delaySetting;
+                if (isOn (lfo (lfoTempoSync, n)))
+                    startDelay = tempo > 0.0f ? delaySetting * 60.0f / tempo : 0.0f;
+            }
+            const bool continuous = keyMode == 1 ? isOn (lfo (lfoContinuous, n)) : true;
+
+            settings.keySync = keyMode == 1;
+            lfoObject.setUnipolar (isOn (lfo (lfoUnipolar, n)));
+            lfoObject.setFrequency (frequency);
+            lfoObject.setSmoothingFrequency (juce::jmax (250.0f, 2.0f * frequency));
+            lfoObject.setPhaseOffset (phase);
+
+            settings.envelopeIndex = stepOf (lfo (lfoEnvelopeIndex, n)) - 1;
+            settings.startDelay = startDelay;
+            lfoObject.setDelayTime (startDelay);
+
+            lfoObject.setOneShot (continuous ? 0.0f : value (lfo (lfoCycles, n)));
+
+            if (keyMode == 2)
+                lfoObject.setPosition ((double) frequency * seconds);
+
+            float display = lfoObject.getType() != 0 ? lfoObject.getOutput() : 0.0f;
+            if (settings.envelopeIndex >= 0 && engine->isEnvelopeEnabled())
+                display *= engine->getEnvelopeLevel();
+            lfoDisplay[n].exchange (display);
+        }
+        else
+        {
+            lfoDisplay[n].exchange (0.0f);
+        }
+
+        for (int m = 0; m < numLfos; ++m)
+            settings.speedByLfo[m] = keyMode == 2 ? 0.0f : value (lfoLfo (lfoLfoSpeed, n, m)) / 100.0f;
+        settings.speedByWheel = keyMode == 2 ? 0.0f : value (lfo (wheelLfoSpeed, n)) / 100.0f;
+    }
+}
+
+void BassoriaProcessor::applyEnvelopeParameters()
+{
+    engine->setEnvelopeEnabled (isOn (envEnable));
+    if (! isOn (envEnable))
+    {
+        envelopeDisplay.exchange (0.0f);
+        return;
+    }
+
+    const float delayTime = stepOf (envDelay) == 0 ? 0.0f : value (envDelay) / 1000.0f;
+    const float attack = stepOf (envAttack) == 0 ? 0.00005f : value (envAttack) / 1000.0f;
+    engine->setModEnvelope (delayTime, attack, value (envDecay) / 1000.0f, value (envSustain) / 100.0f,
+                            value (envRelease) / 1000.0f, isOn (envLooping));
+    envelopeDisplay.exchange (engine->getModEnvelopeOutput());
+}
+
+void BassoriaProcessor::applyVoiceParameters()
+{
+    auto& e = *engine;
+    // Exact here: an approximate logarithm would detune every note by up to 5 cents.
+    const float tuningOffset = 12.0f * std::log2 (value (tuning) / 440.0f);
+    const float transposition = value (transpose);
+
+    e.setGlideTime (value (noteGlide) / 1000.0f);
+    e.setPlayMode (stepOf (playMode));
+
+    bool syncMaster = false;
+    for (int k = 1; k < numOscillators; ++k)
+        syncMaster = syncMaster || (isOn (vco (vcoSync, k)) && isOn (vco (vcoEnable, k)) && isOn (vco (vcoLevel, k)));
+
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        auto& o = e.oscillators[k];
+        const bool sounds = isOn (vco (vcoLevel, k)) && isOn (vco (vcoEnable, k));
+        const bool runs = sounds || (k == 0 && syncMaster);
+        if (! runs)
+        {
+            e.setWaveform (k, 0);
+            continue;
+        }
+
+        e.setWaveform (k, stepOf (vco (vcoWaveform, k)) + 1);
+        o.level.setTarget (isOn (vco (vcoEnable, k)) ? value (vco (vcoLevel, k)) / 100.0f : 0.0f);
+        o.lowPath = isOn (vco (vcoLoudness, k));
+        o.pitchOffset = transposition + value (vco (vcoTune, k)) + tuningOffset;
+        o.pan.setTarget (value (vco (vcoPan, k)) / 100.0f * 0.5f + 0.5f);
+        o.pulseWidth.setTarget (value (vco (vcoPulseWidth, k)) / 100.0f * 0.5f + 0.5f);
+        o.unisonLevel.setTarget (value (vco (vcoUnison, k)) / 100.0f);
+        o.detune = value (vco (vcoUnisonSpread, k)) / 100.0f;
+        o.unisonCount = (int) (value (vco (vcoUnisonVoices, k)) + 0.5f);
+        o.punch = value (vco (vcoPunch, k));
+        o.punchTime = value (vco (vcoPunchTime, k)) / 1000.0f;
+        o.keyboardFollow = true;
+        o.spread = isOn (vco (vcoStereo, k));
+        o.hardSync = isOn (vco (vcoSync, k));
+        o.keySync = isOn (vco (vcoReset, k));
+        o.velocityToLevelDb = value (vco (vcoVelocityToLevel, k));
+        o.velocityToPulseWidth = value (vco (vcoVelocityToPwm, k)) / 100.0f;
+        o.velocityToFm = value (vco (vcoVelocityToFm, k)) / 100.0f;
+        o.velocityToPunch = value (vco (vcoVelocityToPunch, k)) / 100.0f;
+        const float ratio = value (vco (vcoFmFrequency, k));
+        o.fmRatio.setTarget (ratio);
+        o.fmIndex.setTarget (value (vco (vcoFmDepth, k)) * 0.05f / ratio);
+    }
+
+    // Noise source.
+    const bool noiseSounds = isOn (noiseLevel) && isOn (noiseEnable);
+    if (! noiseSounds)
+        e.setNoiseType (0);
+    else if (stepOf (noiseWaveform) < 7)
+        e.setNoiseType (stepOf (noiseWaveform) + 1);
+    e.noise.level.setTarget (isOn (noiseEnable) ? value (noiseLevel) / 100.0f : 0.0f);
+    e.noise.pan.setTarget (value (noisePan) / 100.0f * 0.5f + 0.5f);
+    e.noise.pitchOffset = transposition + value (noiseTune) + tuningOffset;
+    e.noise.resonance.setTarget (value (noiseQ) / 100.0f);
+    e.noise.burst = value (noiseBurst) / 100.0f;
+    e.noise.stereo = isOn (noiseStereo);
+    e.noise.punch = value (noisePunch);
+    e.noise.punchTime = value (noisePunchTime) / 1000.0f;
+    e.noise.velocityToLevelDb = value (noiseVelocityToLevel);
+
+    // Amplifier envelope.
+    auto& amp = e.ampEnvelope;
+    amp.attack = stepOf (vcaAttack) == 0 ? 0.00001f : value (vcaAttack) / 1000.0f;
+    amp.decay = value (vcaDecay) / 1000.0f;
+    amp.sustain = value (vcaSustain) / 100.0f;
+    amp.release = value (vcaRelease) / 1000.0f;
+    amp.velocityToAttack = amp.velocityToDecay = amp.velocityToSustain = amp.velocityToRelease = 0.0f;
+    amp.looping = false;
+
+    // Filter.
+    auto& f = e.filter;
+    if (stepOf (vcfType) < vcfTypeChoices.getNumChoices())
+        e.setFilterType (vcfTypeChoices.getChoice (stepOf (vcfType)).valueId);
+    f.cutoff.setTarget (value (vcfCutoff));
+    f.noteTracking = isOn (vcfTracking) ? 1.0f : 0.0f;
+    f.resonance.setTarget (value (vcfResonance) / 100.0f);
+    f.drive.setTarget (value (vcfDrive) / 100.0f);
+    f.nonLinearity = stepOf (vcfNonLinearity);
+    f.keyToResonance = 0.0f;
+    e.setSupercharge (isOn (vcfSupercharge));
+    f.randomCutoff = value (randomVcfNote) / 100.0f * 12.0f;
+    f.velocityToCutoff = value (vcfVelocityToNote) / 100.0f;
+    f.velocityToResonance = value (vcfVelocityToQ) / 100.0f;
+
+    // Modulation amounts; those of a switched-off source keep their values.
+    for (int m = 0; m < numLfos; ++m)
+    {
+        if (! isOn (lfo (lfoEnable, m)))
+            continue;
+        auto& r = e.lfoRoutes[m];
+        for (int k = 0; k < numOscillators; ++k)
+        {
+            r.vcoNote[k] = value (vcoLfo (lfoVcoNote, k, m));
+            r.vcoPwm[k] = value (vcoLfo (lfoVcoPwm, k, m)) / 100.0f;
+            r.vcoFm[k] = value (vcoLfo (lfoVcoFm, k, m)) / 100.0f;
+            r.vcoLevel[k] = value (vcoLfo (lfoVcoLevel, k, m)) / 100.0f;
+            r.vcoPan[k] = value (vcoLfo (lfoVcoPan, k, m)) / 100.0f;
+        }
+        r.noiseLevel = value (lfo (lfoNoiseLevel, m)) / 100.0f;
+        r.noisePan = value (lfo (lfoNoisePan, m)) / 100.0f;
+        r.vcfQ = value (lfo (lfoVcfQ, m)) / 100.0f;
+        r.vcfNote = value (lfo (lfoVcfNote, m));
+    }
+
+    if (isOn (gateEnable))
+    {
+        auto& r = e.gateRoutes;
+        for (int k = 0; k < numOscillators; ++k)
+        {
+            r.vcoLevel[k] = value (vco (gateVcoLevel, k)) / 100.0f;
+            r.vcoPan[k] = value (vco (gateVcoPan, k)) / 100.0f;
+            r.vcoPwm[k] = value (vco (gateVcoPwm, k)) / 100.0f;
+            r.vcoFm[k] = value (vco (gateVcoFm, k)) / 100.0f;
+            r.vcoNote[k] = value (vco (gateVcoNote, k));
+        }
+        r.noiseLevel = value (gateNoiseLevel) / 100.0f;
+        r.noisePan = value (gateNoisePan) / 100.0f;
+        r.vcfQ = value (gateVcfQ) / 100.0f;
+        r.vcfNote = value (gateVcfNote);
+    }
+
+    if (isOn (envEnable))
+    {
+        auto& r = e.envelopeRoutes;
+        for (int k = 0; k < numOscillators; ++k)
+        {
+            r.vcoLevel[k] = value (vco (envVcoLevel, k)) / 100.0f;
+            r.vcoPwm[k] = value (vco (envVcoPwm, k)) / 100.0f;
+            r.vcoPan[k] = value (vco (envVcoPan, k)) / 100.0f;
+            r.vcoFm[k] = value (vco (envVcoFm, k)) / 100.0f;
+            r.vcoNote[k] = value (vco (envVcoNote, k));
+        }
+        r.noiseLevel = value (envNoiseLevel) / 100.0f;
+        r.noisePan = value (envNoisePan) / 100.0f;
+        r.vcfQ = value (envVcfQ) / 100.0f;
+        r.vcfNote = value (envVcfNote);
+    }
+
+    auto& w = e.wheelRoutes;
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        for (int m = 0; m < numLfos; ++m)
+            w.vcoLfoNote[k][m] = value (vcoLfo (wheelVcoLfoNote, k, m)) * 0.5f;
+        w.vcoPwm[k] = value (vco (wheelVcoPwm, k)) / 100.0f;
+        w.vcoFm[k] = value (vco (wheelVcoFm, k)) / 100.0f;
+        e.bendRange[k] = value (vco (bendVcoNote, k));
+        e.randomNote[k] = value (vco (randomVcoNote, k)) / 100.0f * 0.5f;
+    }
+    w.vcfQ = value (wheelVcfQ) / 100.0f;
+    w.vcfNote = value (wheelVcfNote);
+    e.noiseBendRange = value (bendNoiseNote);
+    e.pressureToCutoff = value (pressureVcfNote);
+    e.pressureToResonance = value (pressureVcfQ) / 100.0f;
+    e.noiseRandomNote = value (randomNoiseNote) / 100.0f * 0.5f;
+}
+
+void BassoriaProcessor::applyGateParameters()
+{
+    auto& gate = engine->gate;
+    if (! isOn (gateEnable))
+    {
+        gate.setEnabled (false);
+        gateDisplayStep.exchange (255);
+        gateDisplayValue.exchange (0.0f);
+        return;
+    }
+
+    float speed = value (gateSpeed);
+    if (isOn (gateSpeedAsDuration))
+        speed = 1.0f / speed;
+    if (isOn (gateTempoSync))
+        speed = speed * getBpm() / 60.0f;
+
+    gate.setEnabled (true);
+    gate.setDuty (value (gateDuty) / 100.0f);
+    gate.setSlope (1.0f);
+    gate.setUnipolar (false);
+    gate.setLength ((int) value (gateLength));
+    engine->gateKeySync = stepOf (gateKeyMode) == 1;
+    gate.setFrequency (speed);
+    engine->gatePhaseIncrement = speed / juce::jmax (1.0f, gate.getRate());
+
+    if (stepOf (gateKeyMode) == 2)
+        gate.setPhase ((double) speed * getTimeInSeconds());
+
+    for (int i = 0; i < juce::jmin (numGateSteps, gate.getCapacity()); ++i)
+    {
+        gate.setStepShape (i, stepOf (gateStep (gateStepShape, i)));
+        gate.setStepLevel (i, value (gateStep (gateStepLevel, i)) / 100.0f);
+    }
+
+    gateDisplayStep.exchange ((juce::uint8) gate.getStepIndex());
+    gateDisplayValue.exchange (gate.getOutput());
+}
+
+void BassoriaProcessor::applyEffectParameters()
+{
+    const float fs = (float) getSampleRate();
+    const int rampLength = (int) (fs * 0.02f + 0.5f);
+
+    if (isOn (chorusEnable))
+    {
+        chorus->setLevel (value (chorusLevel) / 100.0f);
+        chorus->setDelay (0.0051f);
+        chorus->setDepth (0.005f);
+        chorus->setRate (value (chorusLfoFrequency));
+        if (differs (value (chorusLowPass), lastChorusLowPass) || differs (value (chorusHighPass), lastChorusHighPass))
+        {
+            lastChorusLowPass = value (chorusLowPass);
+            lastChorusHighPass = value (chorusHighPass);
+            chorus->setLowPassFrequency (lastChorusLowPass);
+            chorus->setHighPassFrequency (lastChorusHighPass);
+        }
+        chorus->selectMode0();
+        chorus->setRampLength (rampLength);
+    }
+    chorus->setEnabled (isOn (chorusEnable));
+
+    if (isOn (reverbEnable))
+    {
+        const float level = value (reverbLevel) / 100.0f;
+        const float l2 = level * level;
+        reverb->setWetLevel (1.0f - (1.0f - l2) * (1.0f - l2));
+        reverb->setDryLevel (1.0f - l2 * l2);
+        reverb->setDecayAmount (value (reverbDecay) / 100.0f, 0.5f, 0.55f);
+        reverb->setHighPass (juce::jmax (value (reverbHighPass), 1.0e-8f), 0.70710677f);
+        reverb->setLowPass (juce::jmax (value (reverbLowPass), 1.0e-8f), 0.70710677f);
+        reverb->setRampLength (rampLength);
+    }
+    reverb->setEnabled (isOn (reverbEnable));
+
+    if (isOn (delayEnable))
+    {
+        const float beats = getBpm();
+        const float samples = (float) juce::jmin ((int) delay->getLineLength() - 1,
+                                                  (int) (value (delayLength) * 60.0f / juce::jmax (1.0f, beats * 16.0f) * fs + 0.5f));
+        if (differs (samples, lastDelayLength))
+        {
+            lastDelayLength = samples;
+            delay->setLength (samples);
+            if (delay->isEnabled())
+                delay->reset();
+        }
+        const float level = (value (delayLevel) / 100.0f) * (value (delayLevel) / 100.0f);
+        delay->setLevel (level);
+        delay->setFeedback (level);
+        delay->selectMode1();
+        if (differs (value (delayHighPass), lastDelayHighPass))
+        {
+            lastDelayHighPass = value (delayHighPass);
+            delay->setHighPassFrequency (lastDelayHighPass);
+        }
+        if (differs (value (delayLowPass), lastDelayLowPass))
+        {
+            lastDelayLowPass = value (delayLowPass);
+            delay->setLowPassFrequency (lastDelayLowPass);
+        }
+        delay->setRampLength (rampLength);
+    }
+    delay->setEnabled (isOn (delayEnable));
+
+    masterGain->setTarget (fastPow (10.0f, value (masterLevel) * 0.05f));
+
+    if (isOn (limiterEnable) != limiter->isEnabled())
+    {
+        limiter->setEnabled (isOn (limiterEnable));
+        limiter->reset();
+        triggerAsyncUpdate();
+    }
+}
+
+void BassoriaProcessor::applyArpeggiatorParameters()
+{
+    // The pattern player is not part of this build; its switch and channel
+    // still release held notes when they change, as a pattern change would.
+    bool changed = false;
+    if (isOn (arpEnable) && stepOf (midiChannel) != arpeggiatorChannel)
+    {
+        arpeggiatorChannel = stepOf (midiChannel);
+        changed = true;
+    }
+    if (isOn (arpEnable) != arpeggiatorEnabled)
+    {
+        arpeggiatorEnabled = isOn (arpEnable);
+        changed = true;
+    }
+    if (changed)
+        allNotesOffRequest.store (1);
+}

@@ -1,0 +1,6 @@
+#include "BassoriaProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BassoriaProcessor();
+}
