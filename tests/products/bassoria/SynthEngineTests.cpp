@@ -1051,3 +1051,29 @@ TEST (SynthEngine, OversampledPathsPassTheAudioBandWithinTheRipple)
         EXPECT_NEAR (20.0 * std::log10 (rms[1] / rms[0]), 0.0, 0.55) << c.fs;
     }
 }
+
+TEST (SynthEngine, RateChangesWhilePlayingStayFinite)
+{
+    EngineFixture f (44100.0f, false, 2);
+    f.settings().filterType = 6;
+    EngineFixture::setRamp (f.settings().resonance, 0.9f);
+    const float rates[] = { 44100.0f, 96000.0f, 22050.0f, 384000.0f, 48000.0f };
+    const int factors[] = { 3, 2, -2, 1, -3 };
+    int block = 0;
+    for (float fs : rates)
+    {
+        for (int factor : factors)
+        {
+            f.engine.setSampleRate (fs);
+            f.engine.setControlDivider ((int) (fs / 5000.0f + 0.5f));
+            f.engine.setRateFactor (factor);
+            f.engine.handleNote (30 + (block * 7) % 60, 100, true);
+            const auto out = f.render (777, 97);
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_TRUE (std::isfinite (out[i]) && std::isfinite (f.lastRight[i])) << fs << " x" << factor;
+            ++block;
+        }
+    }
+    EXPECT_FLOAT_EQ (f.engine.getControlRate(), 48000.0f / 10.0f);
+    EXPECT_FLOAT_EQ (f.engine.getVoiceRate(), 16000.0f);
+}
