@@ -74,7 +74,7 @@ BandeonProcessor::BandeonProcessor()
 
 BandeonProcessor::~BandeonProcessor()
 {
-    cancelPendingUpdate();
+    latencyUpdate.cancel();
 }
 
 juce::StringArray BandeonProcessor::getAlternateDisplayNames() const
@@ -366,7 +366,7 @@ void BandeonProcessor::applyParameters()
     const bool hqChanged = engine->setHighQuality (isOn (hqMode));
     const bool limiterChanged = engine->setLimiterEnabled (isOn (limiterEnable));
     if (hqChanged || limiterChanged)
-        triggerAsyncUpdate();
+        latencyUpdate.request();
 }
 
 //==============================================================================
@@ -444,11 +444,6 @@ void BandeonProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
     }
 
     cpuMeter.endBlock (getSampleRate(), (juce::uint32) buffer.getNumSamples());
-}
-
-void BandeonProcessor::handleAsyncUpdate()
-{
-    reportLatencyIfChanged();
 }
 
 void BandeonProcessor::reportLatencyIfChanged()

@@ -4,6 +4,7 @@
 #include "dsp/CDSPBandeonProcessor.h"
 
 #include <core/CpuLoadMeter.h>
+#include <core/MessageThreadCall.h>
 #include <core/PluginParameter.h>
 #include <core/PluginParameterClipboard.h>
 #include <core/state/PluginState.h>
@@ -24,8 +25,7 @@
     lock, so they never overlap a block. Latency changes made on the audio thread
     (HQ mode, limiter) reach the host from the message thread. */
 class BandeonProcessor : public juce::AudioProcessor,
-                         public juce::ChangeBroadcaster,
-                         private juce::AsyncUpdater
+                         public juce::ChangeBroadcaster
 {
 public:
     static constexpr int pluginCode = 0x4B314244;       // "K1BD"
@@ -137,7 +137,7 @@ public:
     PluginParameterClipboard& getParameterClipboard() noexcept { return *parameterClipboard; }
 
     /** True from a latency-changing switch until the message thread has reported it. */
-    bool isLatencyUpdatePending() const noexcept { return isUpdatePending(); }
+    bool isLatencyUpdatePending() const noexcept { return latencyUpdate.isPending(); }
 
     /** The side-chain channel count the last block gave the engine. */
     int getLastSideChainChannels() const noexcept { return lastSideChainChannels.load(); }
@@ -158,7 +158,6 @@ private:
     PluginParameter* addStepped (const juce::String& identifier, const juce::String& name, const juce::String& unit,
                                  juce::uint16 steps, float minimum, float maximum, float defaultValue, juce::uint8 scale);
     void finishStateLoad();
-    void handleAsyncUpdate() override;
     void reportLatencyIfChanged();
 
     std::unique_ptr<CDSP::CDSPBandeonProcessor> engine;
@@ -181,6 +180,9 @@ private:
     CpuLoadMeter cpuMeter;
     juce::SharedResourcePointer<PluginParameterClipboard> parameterClipboard;
     std::atomic<int> lastSideChainChannels { 0 };
+
+    // Last member: destroyed first, so its callback never outlives the rest.
+    MessageThreadCall latencyUpdate { [this] { reportLatencyIfChanged(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonProcessor)
 };

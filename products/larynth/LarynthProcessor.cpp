@@ -143,7 +143,7 @@ LarynthProcessor::LarynthProcessor()
 
 LarynthProcessor::~LarynthProcessor()
 {
-    cancelPendingUpdate();
+    latencyUpdate.cancel();
     state.reset();
     engine.reset();
 }
@@ -257,7 +257,7 @@ void LarynthProcessor::applyParametersToEngine()
 
     engineLatency = engine->getLatencySamples();
     if (latencyChanged)
-        triggerAsyncUpdate();
+        latencyUpdate.request();
 }
 
 void LarynthProcessor::copySnapshot (int source, int destination)
@@ -354,12 +354,6 @@ void LarynthProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 void LarynthProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     runEngine (buffer, true);
-}
-
-void LarynthProcessor::handleAsyncUpdate()
-{
-    reportLatency();
-    sendChangeMessage();
 }
 
 void LarynthProcessor::reportLatency()

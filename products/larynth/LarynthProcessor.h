@@ -2,6 +2,7 @@
 
 #include "dsp/CDSPLarynthProcessor.h"
 
+#include <core/MessageThreadCall.h>
 #include <core/PluginParameter.h>
 #include <core/PositionInfoProcessor.h>
 #include <core/state/PluginState.h>
@@ -25,8 +26,7 @@
 */
 class LarynthProcessor : public juce::AudioProcessor,
                          public juce::ChangeBroadcaster,
-                         public PositionInfoProcessor,
-                         public juce::AsyncUpdater
+                         public PositionInfoProcessor
 {
 public:
     static constexpr int pluginCode = 0x4B344C52;       // "K4LR"
@@ -142,7 +142,6 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void handleAsyncUpdate() override;
 
     //==============================================================================
     /** Maps the selected snapshot onto both sections; asks for a latency report
@@ -189,6 +188,13 @@ private:
     PluginParameter* lowLatencyParameter = nullptr;
     PluginParameter* snapshotParameters[numSnapshots][parametersPerSnapshot] {};
     std::atomic<int> engineLatency { 0 };
+
+    // Last member: destroyed first, so its callback never outlives the rest.
+    MessageThreadCall latencyUpdate { [this]
+                                      {
+                                          reportLatency();
+                                          sendChangeMessage();
+                                      } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LarynthProcessor)
 };

@@ -20,9 +20,9 @@ int clampNote (int n) noexcept
 } // namespace
 
 Arpeggiator::Arpeggiator (int slotCount, double minimum)
-    : pattern (slotCount, minimum),
-      minimumLength (minimum),
-      positionFlags ((size_t) std::max (1, slotCount), 0)
+    : pattern (slotCount, minimum)
+    , minimumLength (minimum)
+    , positionFlags ((size_t) std::max (1, slotCount), 0)
 {
     output.ensureSize (8192);
     reset();

@@ -15,10 +15,10 @@ bool nearlyEqual (double a, double b) noexcept
 } // namespace
 
 ArpeggiatorPattern::ArpeggiatorPattern (int slotCount, double minimum)
-    : minimumLength (minimum),
-      slots ((size_t) std::max (1, slotCount)),
-      changed (slots.size(), 0),
-      valid (slots.size(), 0)
+    : minimumLength (minimum)
+    , slots ((size_t) std::max (1, slotCount))
+    , changed (slots.size(), 0)
+    , valid (slots.size(), 0)
 {
 }
 

@@ -30,10 +30,10 @@ LayerSettings::Noise::Noise()
 }
 
 LayerSettings::LayerSettings (int numVcos, int numNoise)
-    : numOscillators ((uint8_t) numVcos),
-      numNoiseSources ((uint8_t) numNoise),
-      oscillators ((size_t) numVcos),
-      noiseSources ((size_t) numNoise)
+    : numOscillators ((uint8_t) numVcos)
+    , numNoiseSources ((uint8_t) numNoise)
+    , oscillators ((size_t) numVcos)
+    , noiseSources ((size_t) numNoise)
 {
     initialise (cutoffNote, 64.0f);
     initialise (resonance, 0.0f);

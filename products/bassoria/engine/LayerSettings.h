@@ -28,7 +28,7 @@ public:
         float pitchOffset = 0.0f; // semitones
         LinearRamp level;
         LinearRamp pulseWidth;
-        LinearRamp pan; // 0 left, 0.5 centre, 1 right
+        LinearRamp pan;        // 0 left, 0.5 centre, 1 right
         uint8_t keyFollow = 1; // pitch base is the glide note, else note 60
         float velocityToLevelDb = 0.0f;
         float velocityToPulseWidth = 0.0f;

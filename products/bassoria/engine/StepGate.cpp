@@ -14,10 +14,10 @@ float smoothingFor (float rate) noexcept
 } // namespace
 
 StepGate::StepGate (int numSteps)
-    : capacity ((uint8_t) std::clamp (numSteps, 1, 255)),
-      shapes (capacity, 0),
-      levels (capacity, 0.0f),
-      smoothing (smoothingFor (44100.0f))
+    : capacity ((uint8_t) std::clamp (numSteps, 1, 255))
+    , shapes (capacity, 0)
+    , levels (capacity, 0.0f)
+    , smoothing (smoothingFor (44100.0f))
 {
 }
 

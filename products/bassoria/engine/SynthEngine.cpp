@@ -36,21 +36,21 @@ void setRampValue (LinearRamp& ramp, float value) noexcept
 
 SynthEngine::SynthEngine (int voiceCount, int layerCount, int vcoCount, int noiseCount, int lfoCount, int gateCount,
                           int stepsPerGate, int envelopeCount, int channels, int maximumChannels)
-    : numVoices (clampCount (voiceCount, 0)),
-      numLayers (clampCount (layerCount, 0)),
-      numVcos (clampCount (vcoCount, 0)),
-      numNoise (clampCount (noiseCount, 0)),
-      numLfos (clampCount (lfoCount, 0)),
-      numGates (clampCount (gateCount, 0)),
-      gateSteps (clampCount (stepsPerGate, 1)),
-      numEnvelopes (clampCount (envelopeCount, 0)),
-      numChannels (clampCount (std::min (channels, maximumChannels), 0)),
-      maxChannels (clampCount (maximumChannels, 1)),
-      activeVoices (numVoices),
-      playMode (numVoices == 1 ? 2 : 0),
-      bank (numChannels, maxChannels, std::max<int> (1, numLayers), std::max<int> (1, numVcos), 44100.0f),
-      decimator (numChannels, maxChannels),
-      mix (maxChannels, 0.0f)
+    : numVoices (clampCount (voiceCount, 0))
+    , numLayers (clampCount (layerCount, 0))
+    , numVcos (clampCount (vcoCount, 0))
+    , numNoise (clampCount (noiseCount, 0))
+    , numLfos (clampCount (lfoCount, 0))
+    , numGates (clampCount (gateCount, 0))
+    , gateSteps (clampCount (stepsPerGate, 1))
+    , numEnvelopes (clampCount (envelopeCount, 0))
+    , numChannels (clampCount (std::min (channels, maximumChannels), 0))
+    , maxChannels (clampCount (maximumChannels, 1))
+    , activeVoices (numVoices)
+    , playMode (numVoices == 1 ? 2 : 0)
+    , bank (numChannels, maxChannels, std::max<int> (1, numLayers), std::max<int> (1, numVcos), 44100.0f)
+    , decimator (numChannels, maxChannels)
+    , mix (maxChannels, 0.0f)
 {
     for (int l = 0; l < numLayers; ++l)
         layerSettings.push_back (std::make_unique<LayerSettings> (numVcos, numNoise));
@@ -935,11 +935,11 @@ bool SynthEngine::isEnvelopeEnabled (int envelope) const noexcept
 //==================================================================================================
 // Matrix setters
 
-#define KR_VCO_SETTER(name, array, count, valid)                                         \
-    void SynthEngine::name (int layer, int vco, int source, float value) noexcept        \
-    {                                                                                    \
-        if (validLayer (layer) && validVco (vco) && valid (source))                      \
-            array[vcoSlot (layer, vco, source, count)] = value;                          \
+#define KR_VCO_SETTER(name, array, count, valid)                                  \
+    void SynthEngine::name (int layer, int vco, int source, float value) noexcept \
+    {                                                                             \
+        if (validLayer (layer) && validVco (vco) && valid (source))               \
+            array[vcoSlot (layer, vco, source, count)] = value;                   \
     }
 
 KR_VCO_SETTER (setLfoVcoNote, lfoVco[vcoNote], numLfos, validLfo)
@@ -960,11 +960,11 @@ KR_VCO_SETTER (setGateVcoPan, gateVco[vcoPan], numGates, validGate)
 KR_VCO_SETTER (setWheelVibrato, wheelVibrato, numLfos, validLfo)
 #undef KR_VCO_SETTER
 
-#define KR_NOISE_SETTER(name, array, count, valid)                                       \
-    void SynthEngine::name (int layer, int noise, int source, float value) noexcept      \
-    {                                                                                    \
-        if (validLayer (layer) && validNoise (noise) && valid (source))                  \
-            array[noiseSlot (layer, noise, source, count)] = value;                      \
+#define KR_NOISE_SETTER(name, array, count, valid)                                  \
+    void SynthEngine::name (int layer, int noise, int source, float value) noexcept \
+    {                                                                               \
+        if (validLayer (layer) && validNoise (noise) && valid (source))             \
+            array[noiseSlot (layer, noise, source, count)] = value;                 \
     }
 
 KR_NOISE_SETTER (setLfoNoiseLevel, lfoNoise[0], numLfos, validLfo)
@@ -975,11 +975,11 @@ KR_NOISE_SETTER (setGateNoiseLevel, gateNoise[0], numGates, validGate)
 KR_NOISE_SETTER (setGateNoisePan, gateNoise[1], numGates, validGate)
 #undef KR_NOISE_SETTER
 
-#define KR_VCF_SETTER(name, array, count, valid)                                         \
-    void SynthEngine::name (int layer, int source, float value) noexcept                 \
-    {                                                                                    \
-        if (validLayer (layer) && valid (source))                                        \
-            array[vcfSlot (layer, source, count)] = value;                               \
+#define KR_VCF_SETTER(name, array, count, valid)                         \
+    void SynthEngine::name (int layer, int source, float value) noexcept \
+    {                                                                    \
+        if (validLayer (layer) && valid (source))                        \
+            array[vcfSlot (layer, source, count)] = value;               \
     }
 
 KR_VCF_SETTER (setLfoVcfNote, lfoVcf[0], numLfos, validLfo)
@@ -990,11 +990,11 @@ KR_VCF_SETTER (setGateVcfNote, gateVcf[0], numGates, validGate)
 KR_VCF_SETTER (setGateVcfQ, gateVcf[1], numGates, validGate)
 #undef KR_VCF_SETTER
 
-#define KR_PER_VCO_SETTER(name, array)                                                   \
-    void SynthEngine::name (int layer, int vco, float value) noexcept                    \
-    {                                                                                    \
-        if (validLayer (layer) && validVco (vco))                                        \
-            array[(size_t) (layer * numVcos + vco)] = value;                             \
+#define KR_PER_VCO_SETTER(name, array)                                \
+    void SynthEngine::name (int layer, int vco, float value) noexcept \
+    {                                                                 \
+        if (validLayer (layer) && validVco (vco))                     \
+            array[(size_t) (layer * numVcos + vco)] = value;          \
     }
 
 KR_PER_VCO_SETTER (setWheelVcoPwm, wheelVcoPwm)
@@ -1003,22 +1003,22 @@ KR_PER_VCO_SETTER (setBendVcoNote, bendVco)
 KR_PER_VCO_SETTER (setRandomVcoNote, randomVco)
 #undef KR_PER_VCO_SETTER
 
-#define KR_PER_NOISE_SETTER(name, array)                                                 \
-    void SynthEngine::name (int layer, int noise, float value) noexcept                  \
-    {                                                                                    \
-        if (validLayer (layer) && validNoise (noise))                                    \
-            array[(size_t) (layer * numNoise + noise)] = value;                          \
+#define KR_PER_NOISE_SETTER(name, array)                                \
+    void SynthEngine::name (int layer, int noise, float value) noexcept \
+    {                                                                   \
+        if (validLayer (layer) && validNoise (noise))                   \
+            array[(size_t) (layer * numNoise + noise)] = value;         \
     }
 
 KR_PER_NOISE_SETTER (setBendNoiseNote, bendNoise)
 KR_PER_NOISE_SETTER (setRandomNoiseNote, randomNoise)
 #undef KR_PER_NOISE_SETTER
 
-#define KR_PER_LAYER_SETTER(name, array)                                                 \
-    void SynthEngine::name (int layer, float value) noexcept                             \
-    {                                                                                    \
-        if (validLayer (layer))                                                          \
-            array[(size_t) layer] = value;                                               \
+#define KR_PER_LAYER_SETTER(name, array)                     \
+    void SynthEngine::name (int layer, float value) noexcept \
+    {                                                        \
+        if (validLayer (layer))                              \
+            array[(size_t) layer] = value;                   \
     }
 
 KR_PER_LAYER_SETTER (setWheelVcfNote, wheelVcf[0])
@@ -1119,13 +1119,13 @@ void SynthEngine::setEnvelopeEnabled (int envelope, bool on) noexcept
             voice->envelopes[(size_t) envelope]->stop();
 }
 
-#define KR_ENV_SETTER(name, call, type)                                                  \
-    void SynthEngine::name (int envelope, type value) noexcept                           \
-    {                                                                                    \
-        if (! validEnvelope (envelope))                                                  \
-            return;                                                                      \
-        for (auto& voice : voices)                                                       \
-            voice->envelopes[(size_t) envelope]->call (value);                           \
+#define KR_ENV_SETTER(name, call, type)                        \
+    void SynthEngine::name (int envelope, type value) noexcept \
+    {                                                          \
+        if (! validEnvelope (envelope))                        \
+            return;                                            \
+        for (auto& voice : voices)                             \
+            voice->envelopes[(size_t) envelope]->call (value); \
     }
 
 KR_ENV_SETTER (setEnvDelay, setDelayTime, float)

@@ -32,22 +32,22 @@ float saturateSoft (float h) noexcept
 
 VoiceLayer::VoiceLayer (int index, WavetableBank& wavetables, LayerSettings& layerSettings, int channels, int maximum,
                         const VoiceKeyState& keyState)
-    : layerIndex (index),
-      bank (wavetables),
-      settings (layerSettings),
-      numChannels ((uint8_t) std::min (channels, maximum)),
-      maxChannels ((uint8_t) maximum),
-      voice (keyState),
-      mix ((size_t) maximum, 0.0f),
-      lowPathInput ((size_t) maximum, 0.0f),
-      oscillatorPans (settings.numOscillators),
-      oscillatorLevels (settings.numOscillators),
-      noisePans (settings.numNoiseSources),
-      noiseLevels (settings.numNoiseSources),
-      filter (numChannels, maximum),
-      oscillatorPunches (settings.numOscillators),
-      noisePunches (settings.numNoiseSources),
-      lowPathState ((size_t) maximum, 0.0)
+    : layerIndex (index)
+    , bank (wavetables)
+    , settings (layerSettings)
+    , numChannels ((uint8_t) std::min (channels, maximum))
+    , maxChannels ((uint8_t) maximum)
+    , voice (keyState)
+    , mix ((size_t) maximum, 0.0f)
+    , lowPathInput ((size_t) maximum, 0.0f)
+    , oscillatorPans (settings.numOscillators)
+    , oscillatorLevels (settings.numOscillators)
+    , noisePans (settings.numNoiseSources)
+    , noiseLevels (settings.numNoiseSources)
+    , filter (numChannels, maximum)
+    , oscillatorPunches (settings.numOscillators)
+    , noisePunches (settings.numNoiseSources)
+    , lowPathState ((size_t) maximum, 0.0)
 {
     for (int k = 0; k < settings.numOscillators; ++k)
         oscillators.push_back (std::make_unique<VcoOscillator> (bank.waveform (layerIndex, k), numChannels, maxChannels));

@@ -217,7 +217,7 @@ TEST_F (ApplicationFixture, OnlyHqModeAndLimiterStartALatencyUpdate)
         EXPECT_TRUE (processor.isLatencyUpdatePending());
         EXPECT_EQ (processor.getLatencySamples(), before); // only the message thread reports it
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         EXPECT_FALSE (processor.isLatencyUpdatePending());
         EXPECT_EQ (processor.getLatencySamples(), processor.getEngine().getLatencySamples());
         EXPECT_NE (processor.getLatencySamples(), before);

@@ -164,9 +164,14 @@ TEST (EnvelopeGenerator, VelocityTrackingOfTimes)
         float expected;
     };
     const Case cases[] = {
-        { 1.0f, 0.0f, 0, 1.0f },      { 1.0f, 0.0f, 127, 1.0f },    { 1.0f, 1.0f, 0, 0.618034f },
-        { 1.0f, 1.0f, 127, 1.618034f }, { 1.0f, -1.0f, 0, 1.618034f }, { 1.0f, -1.0f, 127, 0.618034f },
-        { 0.5f, 2.0f, 0, 0.207107f },  { 0.5f, 2.0f, 127, 1.207107f },
+        { 1.0f, 0.0f, 0, 1.0f },
+        { 1.0f, 0.0f, 127, 1.0f },
+        { 1.0f, 1.0f, 0, 0.618034f },
+        { 1.0f, 1.0f, 127, 1.618034f },
+        { 1.0f, -1.0f, 0, 1.618034f },
+        { 1.0f, -1.0f, 127, 0.618034f },
+        { 0.5f, 2.0f, 0, 0.207107f },
+        { 0.5f, 2.0f, 127, 1.207107f },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (EnvelopeGenerator::trackTime (c.t, c.v, c.k), c.expected, 1e-5) << c.t << " " << c.k << " " << c.v;

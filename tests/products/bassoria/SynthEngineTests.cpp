@@ -30,8 +30,8 @@ int rateFactorFor (float fs, bool eco)
 struct EngineFixture
 {
     explicit EngineFixture (float fs = 48000.0f, bool eco = false, int channels = 1)
-        : engine (5, 1, 3, 1, 2, 1, 16, 1, channels, 2),
-          sampleRate (fs)
+        : engine (5, 1, 3, 1, 2, 1, 16, 1, channels, 2)
+        , sampleRate (fs)
     {
         engine.setSampleRate (fs);
         engine.setControlDivider ((int) (fs / 5000.0f + 0.5f));
@@ -136,8 +136,7 @@ TEST (SynthEngine, NoteFortyFiveSoundsAtOneHundredTenHertzAtEveryRate)
         float fs;
         bool eco;
     };
-    const Case cases[] = { { 44100.0f, false }, { 96000.0f, false }, { 44100.0f, true }, { 96000.0f, true },
-                           { 192000.0f, true }, { 22050.0f, false }, { 384000.0f, false } };
+    const Case cases[] = { { 44100.0f, false }, { 96000.0f, false }, { 44100.0f, true }, { 96000.0f, true }, { 192000.0f, true }, { 22050.0f, false }, { 384000.0f, false } };
     for (const auto& c : cases)
     {
         EngineFixture f (c.fs, c.eco);
@@ -297,12 +296,9 @@ TEST (SynthEngine, MonoModesGlideAndLegatoThroughTheNoteStack)
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        { 1, { { 48, 80, true, 48, true, true, false }, { 52, 110, true, 52, true, false, true },
-               { 52, 0, false, 48, true, false, true }, { 48, 0, false, 48, false, false, false } } },
+        { 1, { { 48, 80, true, 48, true, true, false }, { 52, 110, true, 52, true, false, true }, { 52, 0, false, 48, true, false, true }, { 48, 0, false, 48, false, false, false } } },
         // Mode 2 glides even into the first note: from the reset value 64.
-        { 2, { { 48, 80, true, 48, true, true, true }, { 52, 110, true, 52, true, true, true },
-               { 52, 0, false, 48, true, false, true }, { 48, 0, false, 48, false, false, false },
-               { 55, 90, true, 55, true, true, true } } },
+        { 2, { { 48, 80, true, 48, true, true, true }, { 52, 110, true, 52, true, true, true }, { 52, 0, false, 48, true, false, true }, { 48, 0, false, 48, false, false, false }, { 55, 90, true, 55, true, true, true } } },
     };
 
     for (const auto& c : cases)
@@ -894,36 +890,93 @@ TEST (SynthEngine, EachSourceReachesItsDestinationsWithItsScaling)
         std::function<float (SynthEngine&)> expected;
     };
     const float lfoAmount = 0.2f;
-    auto lfo = [] (SynthEngine& e) { return e.getLfo (0)->getOutput(); };
+    auto lfo = [] (SynthEngine& e)
+    { return e.getLfo (0)->getOutput(); };
     const Case cases[] = {
-        { "envelope to oscillator pan", [] (SynthEngine& e) { e.setEnvVcoPan (0, 0, 0, 0.25f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillatorPan (0); }, [] (SynthEngine&) { return 0.75f; } },
-        { "gate to oscillator pan", [] (SynthEngine& e) { e.setGateVcoPan (0, 0, 0, -0.3f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillatorPan (0); }, [] (SynthEngine&) { return 0.2f; } },
-        { "LFO to oscillator pan", [=] (SynthEngine& e) { e.setLfoVcoPan (0, 0, 0, lfoAmount); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillatorPan (0); }, [=] (SynthEngine& e) { return 0.5f + lfoAmount * lfo (e); } },
-        { "gate to noise level", [] (SynthEngine& e) { e.setGateNoiseLevel (0, 0, 0, 0.5f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getNoiseLevel (0); }, [] (SynthEngine&) { return 1.5f; } },
-        { "envelope to noise pan", [] (SynthEngine& e) { e.setEnvNoisePan (0, 0, 0, -0.4f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getNoisePan (0); }, [] (SynthEngine&) { return 0.1f; } },
-        { "LFO to noise pan", [=] (SynthEngine& e) { e.setLfoNoisePan (0, 0, 0, lfoAmount); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getNoisePan (0); }, [=] (SynthEngine& e) { return 0.5f + lfoAmount * lfo (e); } },
-        { "envelope to filter resonance", [] (SynthEngine& e) { e.setEnvVcfQ (0, 0, 0.4f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [] (SynthEngine&) { return 0.4f; } },
-        { "gate to filter cutoff", [] (SynthEngine& e) { e.setGateVcfNote (0, 0, 12.0f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getCutoffNote(); }, [] (SynthEngine&) { return 76.0f; } },
-        { "LFO to filter resonance", [=] (SynthEngine& e) { e.setLfoVcfQ (0, 0, lfoAmount); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [=] (SynthEngine& e) { return lfoAmount * lfo (e); } },
-        { "wheel to filter resonance", [] (SynthEngine& e) { e.setWheelVcfQ (0, 0.3f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [] (SynthEngine&) { return 0.3f; } },
-        { "pressure to filter resonance", [] (SynthEngine& e) { e.setPressureVcfQ (0, 0.2f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getResonance(); }, [] (SynthEngine&) { return 0.2f; } },
-        { "wheel to pulse width", [] (SynthEngine& e) { e.setWheelVcoPwm (0, 0, 0.25f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillator (0).getPulseWidth(); }, [] (SynthEngine&) { return 0.75f; } },
-        { "envelope to pitch", [] (SynthEngine& e) { e.setEnvVcoNote (0, 0, 0, 12.0f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillator (0).getFrequencyHz(); }, [] (SynthEngine&) { return 440.0f; } },
-        { "gate to pitch", [] (SynthEngine& e) { e.setGateVcoNote (0, 0, 0, -12.0f); },
-          [] (SynthEngine&, VoiceLayer& l) { return l.getOscillator (0).getFrequencyHz(); }, [] (SynthEngine&) { return 110.0f; } },
+        { "envelope to oscillator pan", [] (SynthEngine& e)
+          { e.setEnvVcoPan (0, 0, 0, 0.25f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getOscillatorPan (0); },
+          [] (SynthEngine&)
+          { return 0.75f; } },
+        { "gate to oscillator pan", [] (SynthEngine& e)
+          { e.setGateVcoPan (0, 0, 0, -0.3f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getOscillatorPan (0); },
+          [] (SynthEngine&)
+          { return 0.2f; } },
+        { "LFO to oscillator pan", [=] (SynthEngine& e)
+          { e.setLfoVcoPan (0, 0, 0, lfoAmount); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getOscillatorPan (0); },
+          [=] (SynthEngine& e)
+          { return 0.5f + lfoAmount * lfo (e); } },
+        { "gate to noise level", [] (SynthEngine& e)
+          { e.setGateNoiseLevel (0, 0, 0, 0.5f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getNoiseLevel (0); },
+          [] (SynthEngine&)
+          { return 1.5f; } },
+        { "envelope to noise pan", [] (SynthEngine& e)
+          { e.setEnvNoisePan (0, 0, 0, -0.4f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getNoisePan (0); },
+          [] (SynthEngine&)
+          { return 0.1f; } },
+        { "LFO to noise pan", [=] (SynthEngine& e)
+          { e.setLfoNoisePan (0, 0, 0, lfoAmount); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getNoisePan (0); },
+          [=] (SynthEngine& e)
+          { return 0.5f + lfoAmount * lfo (e); } },
+        { "envelope to filter resonance", [] (SynthEngine& e)
+          { e.setEnvVcfQ (0, 0, 0.4f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getResonance(); },
+          [] (SynthEngine&)
+          { return 0.4f; } },
+        { "gate to filter cutoff", [] (SynthEngine& e)
+          { e.setGateVcfNote (0, 0, 12.0f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getCutoffNote(); },
+          [] (SynthEngine&)
+          { return 76.0f; } },
+        { "LFO to filter resonance", [=] (SynthEngine& e)
+          { e.setLfoVcfQ (0, 0, lfoAmount); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getResonance(); },
+          [=] (SynthEngine& e)
+          { return lfoAmount * lfo (e); } },
+        { "wheel to filter resonance", [] (SynthEngine& e)
+          { e.setWheelVcfQ (0, 0.3f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getResonance(); },
+          [] (SynthEngine&)
+          { return 0.3f; } },
+        { "pressure to filter resonance", [] (SynthEngine& e)
+          { e.setPressureVcfQ (0, 0.2f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getResonance(); },
+          [] (SynthEngine&)
+          { return 0.2f; } },
+        { "wheel to pulse width", [] (SynthEngine& e)
+          { e.setWheelVcoPwm (0, 0, 0.25f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getOscillator (0).getPulseWidth(); },
+          [] (SynthEngine&)
+          { return 0.75f; } },
+        { "envelope to pitch", [] (SynthEngine& e)
+          { e.setEnvVcoNote (0, 0, 0, 12.0f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getOscillator (0).getFrequencyHz(); },
+          [] (SynthEngine&)
+          { return 440.0f; } },
+        { "gate to pitch", [] (SynthEngine& e)
+          { e.setGateVcoNote (0, 0, 0, -12.0f); },
+          [] (SynthEngine&, VoiceLayer& l)
+          { return l.getOscillator (0).getFrequencyHz(); },
+          [] (SynthEngine&)
+          { return 110.0f; } },
     };
 
     for (const auto& c : cases)
@@ -969,4 +1022,58 @@ TEST (SynthEngine, LfoSpeedFollowsTheWheelInOctaves)
     }
     EXPECT_NEAR (advance[0], 0.1, 1e-3);
     EXPECT_NEAR (advance[1], 0.2, 2e-3);
+}
+
+TEST (SynthEngine, OversampledPathsPassTheAudioBandWithinTheRipple)
+{
+    // A sine keeps its level through the decimator up to the passband edge (0.5 dB ripple).
+    struct Case
+    {
+        float fs;
+        double highHz;
+    };
+    for (const auto& c : { Case { 44100.0f, 18000.0 }, Case { 96000.0f, 19000.0 }, Case { 22050.0f, 9000.0 } })
+    {
+        double rms[2] = {};
+        int index = 0;
+        for (double hz : { 1000.0, c.highHz })
+        {
+            EngineFixture f (c.fs);
+            f.settings().oscillators[0].pitchOffset = (float) (69.0 + 12.0 * std::log2 (hz / 440.0)) - 60.0f;
+            f.engine.handleNote (60, 100, true);
+            f.render ((int) (0.05f * c.fs));
+            const auto out = f.render ((int) (0.2f * c.fs));
+            double sum = 0.0;
+            for (float x : out)
+                sum += (double) x * x;
+            rms[index++] = std::sqrt (sum / (double) out.size());
+        }
+        EXPECT_NEAR (20.0 * std::log10 (rms[1] / rms[0]), 0.0, 0.55) << c.fs;
+    }
+}
+
+TEST (SynthEngine, RateChangesWhilePlayingStayFinite)
+{
+    EngineFixture f (44100.0f, false, 2);
+    f.settings().filterType = 6;
+    EngineFixture::setRamp (f.settings().resonance, 0.9f);
+    const float rates[] = { 44100.0f, 96000.0f, 22050.0f, 384000.0f, 48000.0f };
+    const int factors[] = { 3, 2, -2, 1, -3 };
+    int block = 0;
+    for (float fs : rates)
+    {
+        for (int factor : factors)
+        {
+            f.engine.setSampleRate (fs);
+            f.engine.setControlDivider ((int) (fs / 5000.0f + 0.5f));
+            f.engine.setRateFactor (factor);
+            f.engine.handleNote (30 + (block * 7) % 60, 100, true);
+            const auto out = f.render (777, 97);
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_TRUE (std::isfinite (out[i]) && std::isfinite (f.lastRight[i])) << fs << " x" << factor;
+            ++block;
+        }
+    }
+    EXPECT_FLOAT_EQ (f.engine.getControlRate(), 48000.0f / 10.0f);
+    EXPECT_FLOAT_EQ (f.engine.getVoiceRate(), 16000.0f);
 }

@@ -14,9 +14,9 @@ namespace
 struct LayerFixture
 {
     explicit LayerFixture (int channels, float rate = 48000.0f)
-        : bank (channels, 2, 1, 3, 44100.0f),
-          settings (3, 1),
-          layer (0, bank, settings, channels, 2, key)
+        : bank (channels, 2, 1, 3, 44100.0f)
+        , settings (3, 1)
+        , layer (0, bank, settings, channels, 2, key)
     {
         layer.setSampleRate (rate);
         settings.ampAttack = 0.00001f;
@@ -150,11 +150,11 @@ TEST (VoiceLayer, CutoffNoteStaysBetweenTheKeyAndTheTopNote)
         float expected;
     };
     const Case cases[] = {
-        { 0.0f, -100.0f, 0.0f, 40, 40.0f },   // never below the played note
-        { 64.0f, 20.0f, 0.0f, 40, 127.0f },   // never above 127
-        { 0.0f, 10.0f, 0.0f, 40, 74.0f },     // (note - 64) x 0 + 64 + 10
-        { 0.0f, 0.0f, 1.0f, 70, 70.0f },      // full tracking: the note itself
-        { 10.0f, 0.0f, 0.5f, 80, 82.0f },     // 16 x 0.5 + 64 + 10
+        { 0.0f, -100.0f, 0.0f, 40, 40.0f }, // never below the played note
+        { 64.0f, 20.0f, 0.0f, 40, 127.0f }, // never above 127
+        { 0.0f, 10.0f, 0.0f, 40, 74.0f },   // (note - 64) x 0 + 64 + 10
+        { 0.0f, 0.0f, 1.0f, 70, 70.0f },    // full tracking: the note itself
+        { 10.0f, 0.0f, 0.5f, 80, 82.0f },   // 16 x 0.5 + 64 + 10
     };
     for (const auto& c : cases)
     {
