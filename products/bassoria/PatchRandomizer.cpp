@@ -79,6 +79,14 @@ PatchRandomizer::PatchRandomizer (BassoriaProcessor& owner)
 
 PatchRandomizer::~PatchRandomizer() = default;
 
+std::unique_ptr<PatchRandomizer> PatchRandomizer::createForProcessor (BassoriaProcessor& owner)
+{
+    auto randomizer = std::make_unique<PatchRandomizer> (owner);
+    randomizer->setRange (owner.getParameterForSlot (BassoriaSlots::bpm),
+                          owner.getParameterForSlot (BassoriaSlots::arpEnable));
+    return randomizer;
+}
+
 void PatchRandomizer::setRange (juce::AudioProcessorParameter* first, juce::AudioProcessorParameter* last)
 {
     rangeFirst = first;

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
 #include <vector>
 
 class BassoriaProcessor;
@@ -55,8 +56,15 @@ public:
         bool chorusOn = false, reverbOn = false, delayOn = false, limiterOn = false;
     };
 
+    /** Reads the owner's flat parameter list, so the owner's parameters must
+        all exist. The range is empty until setRange. */
     explicit PatchRandomizer (BassoriaProcessor& owner);
     ~PatchRandomizer();
+
+    /** A randomizer over the synthesizer's range: from "BPM" up to, not
+        including, "ArpEnable", so the performance settings before it and the
+        arpeggiator after it are never randomized. */
+    static std::unique_ptr<PatchRandomizer> createForProcessor (BassoriaProcessor& owner);
 
     /** The randomized range: the flat parameter list from first up to, not
         including, last. */
@@ -138,7 +146,7 @@ private:
     juce::HashMap<juce::String, int> positions;
 
     CDSP::NoiseGenerator valueRandom;
-    CDSP::NoiseGenerator choiceRandom{ 8 };
+    CDSP::NoiseGenerator choiceRandom { 8 };
 
     Plan plan;
     int lastDrawnStrategy = -1;

@@ -23,7 +23,7 @@ struct ProgramFolder
 
         for (int j = 0; j < validFiles; ++j)
         {
-            std::map<juce::String, int> steps{ { "LimEnabl", 0 }, { "MidiChannel", 4 }, { "Transpose", 9 } };
+            std::map<juce::String, int> steps { { "LimEnabl", 0 }, { "MidiChannel", 4 }, { "Transpose", 9 } };
             for (int i = rangeFirst; i < rangeEnd; ++i)
                 if (rig.flat (i)->numSteps >= 32)
                     steps[rig.flat (i)->paramID] = 3 + j;

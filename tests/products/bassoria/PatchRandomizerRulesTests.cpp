@@ -68,7 +68,7 @@ TEST (PatchRandomizerRules, AroundDefaultCentresOnTheDefaultPlusOffset)
         float offset, width;
     };
 
-    for (const auto& c : { Case{ 0.0f, 0.1f }, Case{ -0.25f, 0.1f }, Case{ 0.1f, 0.3f } })
+    for (const auto& c : { Case { 0.0f, 0.1f }, Case { -0.25f, 0.1f }, Case { 0.1f, 0.3f } })
     {
         double sum = 0.0;
         float lowest = 1.0f, highest = 0.0f;

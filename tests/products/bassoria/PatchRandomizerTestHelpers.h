@@ -17,9 +17,7 @@ struct RandomizerRig
     RandomizerRig()
     {
         processor = std::make_unique<BassoriaProcessor>();
-        randomizer = std::make_unique<PatchRandomizer> (*processor);
-        randomizer->setRange (processor->getParameterForSlot (BassoriaSlots::bpm),
-                              processor->getParameterForSlot (BassoriaSlots::arpEnable));
+        randomizer = PatchRandomizer::createForProcessor (*processor);
     }
 
     PluginParameter& parameter (const juce::String& identifier) const

@@ -355,3 +355,61 @@ TEST (PatchRandomizer, LayeredPairIsDetunedAndSpreadSymmetrically)
         EXPECT_EQ (rig.step ("V1VCO1Stereo"), 1);
     }
 }
+
+namespace
+{
+struct ProgramChangeCounter : public juce::AudioProcessorListener, public juce::ChangeListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        programChanges += details.programChanged ? 1 : 0;
+    }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changeMessages; }
+
+    int programChanges = 0, changeMessages = 0;
+};
+} // namespace
+
+TEST (PatchRandomizer, HostAndListenersHearOfBothOperations)
+{
+    RandomizerRig rig;
+    rig.randomizer->setProgramsFolder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("none"));
+    ProgramChangeCounter counter;
+    rig.processor->addListener (&counter);
+    rig.processor->addChangeListener (&counter);
+
+    rig.randomizer->resetToDefaults (true, true);
+    EXPECT_GE (counter.programChanges, 1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_GE (counter.changeMessages, 1);
+
+    counter = {};
+    rig.randomizer->randomize();
+    EXPECT_GE (counter.programChanges, 1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_GE (counter.changeMessages, 1);
+
+    rig.processor->removeChangeListener (&counter);
+    rig.processor->removeListener (&counter);
+}
+
+TEST (PatchRandomizer, WithoutARangeTheRangeResetDoesNothing)
+{
+    RandomizerRig rig;
+    PatchRandomizer unranged (*rig.processor);
+    rig.parameter ("V1VCO1Level").setStepIndex (77);
+    {
+        const juce::ScopedLock sl (rig.processor->getPluginState().getLock());
+        rig.processor->getPluginState().setCurrentProgramName ("Mine");
+    }
+
+    unranged.resetToDefaults (false, false);
+    EXPECT_EQ (rig.step ("V1VCO1Level"), 77);
+    EXPECT_EQ (rig.programName(), "Mine");
+
+    // The whole list needs no range.
+    unranged.resetToDefaults (true, true);
+    EXPECT_EQ (rig.step ("V1VCO1Level"), rig.parameter ("V1VCO1Level").getDefaultStepIndex());
+    EXPECT_EQ (rig.programName(), "Default");
+}
