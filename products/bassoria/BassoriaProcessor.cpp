@@ -57,6 +57,7 @@ BassoriaProcessor::BassoriaProcessor()
     arpeggiator = std::make_unique<Arpeggiator> (numArpNotes, 0.0005);
 
     BassoriaParameterTable::createParameters (*this, slots);
+    randomizer = PatchRandomizer::createForProcessor (*this);
     BassoriaParameterTable::attachValueLabels (slots);
 
     limiterMeter.setDefaultLevel (1.0f);
@@ -90,6 +91,7 @@ BassoriaProcessor::~BassoriaProcessor()
     reverb.reset();
     chorus.reset();
     engine.reset();
+    randomizer.reset();
     state.reset();
 }
 
@@ -178,31 +180,33 @@ void BassoriaProcessor::configureDsp (float fs, int n)
 
 void BassoriaProcessor::prepareToPlay (double sampleRate, int)
 {
-    const juce::ScopedLock sl (getCallbackLock());
+    {
+        const juce::ScopedLock sl (getCallbackLock());
 
-    const int n = getMainBusNumOutputChannels();
-    configureDsp ((float) sampleRate, n);
-    applyParameters();
-    engine->finishPendingTables();
-    PositionInfoProcessor::reset();
-    engine->reset();
+        const int n = getMainBusNumOutputChannels();
+        configureDsp ((float) sampleRate, n);
+        applyParameters();
+        engine->finishPendingTables();
+        PositionInfoProcessor::reset();
+        engine->reset();
 
-    keyboardState.reset();
-    controllerState.reset();
+        keyboardState.reset();
+        controllerState.reset();
 
-    outputMeter.reset();
-    chorus->reset();
-    reverb->reset();
-    delay->reset();
-    masterGain->jumpToTarget();
-    limiter->reset();
-    limiterMeter.reset();
-    arpeggiator->reset();
+        outputMeter.reset();
+        chorus->reset();
+        reverb->reset();
+        delay->reset();
+        masterGain->jumpToTarget();
+        limiter->reset();
+        limiterMeter.reset();
+        arpeggiator->reset();
+        CpuLoadMeter::reset();
+    }
 
+    // Told outside the lock: the host may call back into the processor.
     if (currentLatency() != getLatencySamples())
         setLatencySamples (currentLatency());
-
-    CpuLoadMeter::reset();
 }
 
 void BassoriaProcessor::reset()

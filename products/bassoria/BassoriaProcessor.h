@@ -3,6 +3,7 @@
 #include "BassoriaParameterTable.h"
 #include "BassoriaSlots.h"
 #include "GroupedChoiceLists.h"
+#include "PatchRandomizer.h"
 
 #include <engine/Arpeggiator.h>
 #include <engine/SynthEngine.h>
@@ -166,6 +167,8 @@ public:
 
     SynthEngine& getEngine() noexcept { return *engine; }
     Arpeggiator& getArpeggiator() noexcept { return *arpeggiator; }
+    /** The patch randomizer over "BPM" up to "ArpEnable"; message thread only. */
+    PatchRandomizer* getRandomizer() noexcept { return randomizer.get(); }
     ChorusEffect& getChorus() noexcept { return *chorus; }
     ReverbEffect& getReverb() noexcept { return *reverb; }
     DelayEffect& getDelay() noexcept { return *delay; }
@@ -213,6 +216,7 @@ private:
 
     BassoriaParameterTable::Slots slots {};
     std::unique_ptr<PluginState> state;
+    std::unique_ptr<PatchRandomizer> randomizer;
 
     VcoWaveformChoices vcoWaveformChoices;
     NoiseTypeChoices noiseTypeChoices;

@@ -90,6 +90,7 @@ TEST_F (ProcessorFixture, NamesBusesAndMidi)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getParameters().size(), 557);
+    EXPECT_NE (processor.getRandomizer(), nullptr);
 
     juce::AudioProcessor::BusesLayout layout;
     layout.outputBuses.add (juce::AudioChannelSet::mono());

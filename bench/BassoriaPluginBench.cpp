@@ -1,0 +1,80 @@
+// The whole Bassoria plug-in processor (parameters, MIDI, engine, effects,
+// limiter, meters) at 48 kHz stereo, as the fraction of one core it needs in
+// real time (counter core_fraction): the default program with one held note,
+// and a heavy patch of five voices with full unison on three oscillators,
+// noise and every effect.
+#include <BassoriaProcessor.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void setValue (BassoriaProcessor& processor, const char* id, float value)
+{
+    if (auto* p = processor.getParameterById (id))
+        p->setRealValue (value);
+}
+
+void makeHeavy (BassoriaProcessor& processor)
+{
+    setValue (processor, "PlayMode", 0);
+    for (int k = 1; k <= 3; ++k)
+    {
+        const auto v = "V1VCO" + juce::String (k);
+        setValue (processor, (v + "Enabl").toRawUTF8(), 1);
+        setValue (processor, (v + "Level").toRawUTF8(), 40);
+        setValue (processor, (v + "Unisn").toRawUTF8(), 100);
+        setValue (processor, (v + "UniNp").toRawUTF8(), 12);
+        setValue (processor, (v + "Stereo").toRawUTF8(), 1);
+        setValue (processor, (v + "FMDepth").toRawUTF8(), 30);
+    }
+    setValue (processor, "V1VCN1Enabl", 1);
+    setValue (processor, "V1VCN1Level", 30);
+    setValue (processor, "V1VCN1Wavef", 3);
+    setValue (processor, "V1VCFConfg", 8);
+    setValue (processor, "V1VCFDrive", 50);
+    setValue (processor, "Env1Enable", 1);
+    setValue (processor, "V1Env1VCFNote", 40);
+    setValue (processor, "LFO2Enbl", 1);
+    setValue (processor, "V1LFO2VCFNote", 20);
+    setValue (processor, "Gat1Enable", 1);
+    setValue (processor, "V1Gat1VCO1Level", 50);
+    for (auto* id : { "ChoEnabl", "RevEnabl", "DelEnabl", "LimEnabl" })
+        setValue (processor, id, 1);
+}
+
+void BassoriaPlugin48k (benchmark::State& state)
+{
+    const bool heavy = state.range (0) != 0;
+    const int hostBlock = (int) state.range (1);
+    constexpr double sampleRate = 48000.0;
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    BassoriaProcessor processor;
+    if (heavy)
+        makeHeavy (processor);
+    processor.setPlayConfigDetails (0, 2, sampleRate, hostBlock);
+    processor.prepareToPlay (sampleRate, hostBlock);
+
+    juce::AudioBuffer<float> buffer (2, hostBlock);
+    juce::MidiBuffer notes;
+    const int numNotes = heavy ? 5 : 1;
+    for (int n = 0; n < numNotes; ++n)
+        notes.addEvent (juce::MidiMessage::noteOn (1, 33 + 7 * n, (juce::uint8) 100), 0);
+    juce::MidiBuffer midi = notes;
+    processor.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (1)[hostBlock - 1]);
+    }
+
+    const double blockSeconds = hostBlock / sampleRate;
+    state.counters["core_fraction"] = benchmark::Counter (blockSeconds,
+                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// Arguments: heavy patch off/on, host block size.
+BENCHMARK (BassoriaPlugin48k)->Args ({ 0, 512 })->Args ({ 1, 512 })->Args ({ 0, 64 });
+} // namespace
