@@ -682,3 +682,135 @@ TEST (ProcessorDefaultBank, LoadsTheOneProgram)
     // The program sets its own filter.
     EXPECT_EQ (p ("V1VCFConfg").getStepIndex(), 3);
 }
+
+TEST_F (ProcessorFixture, ArpeggiatorConversions)
+{
+    prepare();
+    auto& arp = processor.getArpeggiator();
+    EXPECT_FALSE (arp.isEnabled());
+
+    set ("ArpEnable", 1);
+    set ("ArpMode", 2); // "Synchronous"
+    set ("ArpDur", 8);
+    set ("MidiChannel", 5);
+    set ("Arp3Beg", 1.0f);
+    set ("Arp3End", 1.5f);
+    set ("Arp3Off", -7);
+    set ("Arp3Vel", 20);
+    block (64);
+    EXPECT_TRUE (arp.isEnabled());
+    EXPECT_TRUE (arp.isHostSync());
+    EXPECT_EQ (arp.getLoopLength(), 8.0);
+    EXPECT_EQ (arp.getChannel(), 5);
+    const auto& slot = arp.getPattern().getSlot (2);
+    EXPECT_EQ (slot.offset, -7);
+    EXPECT_EQ (slot.velocity, 20);
+    EXPECT_DOUBLE_EQ (slot.begin, 1.0);
+    EXPECT_DOUBLE_EQ (slot.end, 1.5);
+
+    set ("ArpMode", 1);
+    block (64);
+    EXPECT_FALSE (arp.isHostSync());
+}
+
+TEST_F (ProcessorFixture, FloatingPointModeIsTheCallersAfterEveryBlock)
+{
+    prepare();
+    const auto original = CDSP::DenormController::getControlRegister();
+    const auto cleared = original & ~(CDSP::DenormController::flushToZeroMask | CDSP::DenormController::denormalsAreZeroMask);
+    CDSP::DenormController::setControlRegister (cleared);
+    block (128);
+    EXPECT_EQ (CDSP::DenormController::getControlRegister(), cleared);
+    CDSP::DenormController::setControlRegister (original);
+}
+
+TEST_F (ProcessorFixture, ProgramCallsAndChangeMessages)
+{
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } counter;
+    processor.addChangeListener (&counter);
+
+    processor.setCurrentProgram (0); // the current one: nothing
+    processor.dispatchPendingMessages();
+    EXPECT_EQ (counter.count, 0);
+
+    processor.setCurrentProgram (3); // out of range: kept, but listeners are told
+    processor.dispatchPendingMessages();
+    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    processor.changeProgramName (0, "Renamed");
+    processor.dispatchPendingMessages();
+    EXPECT_EQ (counter.count, 2);
+    EXPECT_EQ (processor.getProgramName (0), "Renamed");
+    processor.removeChangeListener (&counter);
+}
+
+namespace
+{
+struct FakePlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (true);
+        info.setTimeInSeconds (seconds);
+        info.setTimeInSamples ((juce::int64) (seconds * 48000.0));
+        info.setPpqPosition (seconds * bpm / 60.0);
+        return info;
+    }
+    double bpm = 90.0;
+    double seconds = 0.0;
+};
+} // namespace
+
+TEST_F (ProcessorFixture, HostPositionDrivesTempoAndLockedLfo)
+{
+    FakePlayHead head;
+    processor.setPlayHead (&head);
+    prepare();
+
+    set ("LFO1Sped", 3.0f);
+    set ("LFO1Sync", 0);
+    set ("LFO1KeyT", 2);
+    for (double t : { 0.0, 1.37, 2.05, 10.6 })
+    {
+        head.seconds = t;
+        block (256);
+        EXPECT_TRUE (processor.hostTempoKnown.load());
+        EXPECT_NEAR (processor.songPositionBeats.load(), t * 1.5, 1.0e-3);
+        processor.applyParameters();
+        const double expected = 3.0 * t - std::floor (3.0 * t);
+        EXPECT_NEAR (processor.getEngine().getLfo (0)->getNormalisedPhase(), expected, 1.0e-3) << t;
+    }
+
+    // The delay follows the host's tempo, not the BPM parameter.
+    set ("DelEnabl", 1);
+    set ("DelLengt", 16);
+    block (256);
+    EXPECT_FLOAT_EQ (processor.getDelay().getLength(), 32000.0f) << "a quarter note at 90 BPM";
+    processor.setPlayHead (nullptr);
+}
+
+TEST_F (ProcessorFixture, MonoOutput)
+{
+    processor.setPlayConfigDetails (0, 1, 48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (1, 256);
+    float peak = 0.0f;
+    for (int b = 0; b < 20; ++b)
+    {
+        juce::MidiBuffer m;
+        if (b == 0)
+            m.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100), 0);
+        processor.processBlock (buffer, m);
+        ASSERT_TRUE (allFinite (buffer));
+        peak = juce::jmax (peak, buffer.getMagnitude (0, 256));
+    }
+    EXPECT_GT (peak, 0.0f);
+    EXPECT_LE (peak, 1.0f);
+}
