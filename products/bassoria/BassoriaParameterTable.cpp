@@ -272,7 +272,11 @@ Table buildTable()
 class Creator
 {
 public:
-    Creator (const Table& t, BassoriaParameterTable::Slots& s) : table (t), slots (s) {}
+    Creator (const Table& t, BassoriaParameterTable::Slots& s)
+        : table (t)
+        , slots (s)
+    {
+    }
 
     void add (juce::AudioProcessorParameterGroup& group, int slot)
     {

@@ -376,7 +376,8 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
             if (channelsFit)
                 engine->render (channels, count, start);
         },
-        [this] (const juce::MidiMessageMetadata& event) { handleMidiMessage (event.getMessage()); });
+        [this] (const juce::MidiMessageMetadata& event)
+        { handleMidiMessage (event.getMessage()); });
 
     midi.swapWith (onScreenMidi);
 
@@ -831,7 +832,8 @@ void BassoriaProcessor::applyEffectParameters()
 void BassoriaProcessor::applyArpeggiatorParameters()
 {
     // Rounding half away from zero.
-    const auto rounded = [] (float x) { return (int) std::lround (x); };
+    const auto rounded = [] (float x)
+    { return (int) std::lround (x); };
 
     if (isOn (arpEnable))
     {

@@ -20,7 +20,13 @@ void fill (List& list, std::initializer_list<const char*> groups,
 
 void makeVcoWaveformChoices (VcoWaveformChoices& list)
 {
-    enum { saw = 0, sawHalf = 1, square = 2, other = 3 };
+    enum
+    {
+        saw = 0,
+        sawHalf = 1,
+        square = 2,
+        other = 3
+    };
     fill<juce::uint8> (list, { "Saw", "Saw half", "Square", "Other" },
                        {
                            { "Square", 2, square },
@@ -73,7 +79,13 @@ void makeNoiseTypeChoices (NoiseTypeChoices& list)
 
 void makeVcfTypeChoices (VcfTypeChoices& list)
 {
-    enum { lowpass = 0, highpass = 1, bandpass = 2, notch = 3 };
+    enum
+    {
+        lowpass = 0,
+        highpass = 1,
+        bandpass = 2,
+        notch = 3
+    };
     fill<int> (list, { "Lowpass", "Highpass", "Bandpass", "Notch" },
                {
                    { "Passthrough", 0, -1 },

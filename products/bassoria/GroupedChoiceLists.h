@@ -9,9 +9,17 @@
 struct GroupedChoice
 {
     GroupedChoice (const juce::String& choiceName, juce::uint8 id, int group)
-        : name (choiceName), valueId (id), groupIndex (group) {}
+        : name (choiceName)
+        , valueId (id)
+        , groupIndex (group)
+    {
+    }
     GroupedChoice (const juce::String& choiceName, int id, int group)
-        : name (choiceName), valueId (id), groupIndex (group) {}
+        : name (choiceName)
+        , valueId (id)
+        , groupIndex (group)
+    {
+    }
 
     juce::String name;
     int valueId;
@@ -36,11 +44,17 @@ struct GroupedChoiceList
 };
 
 /** The 31 oscillator waveforms in menu order; ids 1..31. */
-struct VcoWaveformChoices : GroupedChoiceList {};
+struct VcoWaveformChoices : GroupedChoiceList
+{
+};
 /** The 7 noise types; ids 1..7. */
-struct NoiseTypeChoices : GroupedChoiceList {};
+struct NoiseTypeChoices : GroupedChoiceList
+{
+};
 /** The 21 filter types; entry index equals id. */
-struct VcfTypeChoices : GroupedChoiceList {};
+struct VcfTypeChoices : GroupedChoiceList
+{
+};
 
 void makeVcoWaveformChoices (VcoWaveformChoices& list);
 void makeNoiseTypeChoices (NoiseTypeChoices& list);

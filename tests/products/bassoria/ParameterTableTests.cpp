@@ -58,7 +58,9 @@ struct Index
 };
 
 int firstOf (char v) { return v == 'p' ? 0 : 1; }
-int lastOf (char v) { return v == 'k' ? 3 : v == 'n' ? 64 : v == 'p' ? 15 : 2; }
+int lastOf (char v) { return v == 'k' ? 3 : v == 'n' ? 64
+                                        : v == 'p'   ? 15
+                                                     : 2; }
 
 // Expands one line of the hand-written table into its rows.
 void expandLine (const juce::String& line, std::vector<ExpectedRow>& rows)
@@ -129,7 +131,8 @@ void expandLine (const juce::String& line, std::vector<ExpectedRow>& rows)
         r.defaultValue = perIndex (fields[7], c);
         r.logarithmic = fields[8] == "log";
         r.global = fields[8] == "global";
-        r.version = fields[8] == "v2" ? 2 : fields[8] == "v3" ? 3 : 1;
+        r.version = fields[8] == "v2" ? 2 : fields[8] == "v3" ? 3
+                                                              : 1;
         rows.push_back (r);
     }
 }
@@ -154,7 +157,8 @@ juce::StringArray expectedHostOrder()
         for (auto* s : list)
             ids.add (s);
     };
-    const auto n = [] (int i) { return juce::String (i); };
+    const auto n = [] (int i)
+    { return juce::String (i); };
 
     add ({ "MidiChannel", "Transpose", "Tuning", "KeyboardOct", "EcoMode", "BPM", "PlayMode", "NoteGlide",
            "MasterLevel", "ChoEnabl", "ChoLevel", "ChoLFOFr", "ChoHPF", "ChoLPF", "RevEnabl", "RevLevel", "RevDecay",
@@ -315,13 +319,27 @@ TEST_F (ParameterTable, GroupsCarryTheirNamesAndSeparators)
     {
         const char *id, *name, *separator;
     } cases[] = {
-        { "Master", "Master", " - " }, { "LFO1", "xLFO1", " - " },    { "LFO2", "xLFO2", " - " },
-        { "Env1", "Env1", " - " },     { "Gate1", "Gate1", " - " },   { "VCO1", "VCO1", " - " },
-        { "VCO2", "VCO2", " - " },     { "VCO3", "VCO3", " - " },     { "VCN", "VCN", " - " },
-        { "VCA", "VCA", " - " },       { "VCF", "VCF", " - " },       { "Mod", "Mod", " - " },
-        { "ModLFO1", "LFO1", " ' " },  { "ModLFO2", "LFO2", " ' " },  { "ModGate", "Gate", " ' " },
-        { "ModEnv", "Env", " ' " },    { "ModMW", "MW", " - " },      { "ModPB", "PB", " - " },
-        { "ModChP", "ChP", " - " },    { "ModRnd", "Rnd", " - " },    { "Arp", "Arp", " - " },
+        { "Master", "Master", " - " },
+        { "LFO1", "xLFO1", " - " },
+        { "LFO2", "xLFO2", " - " },
+        { "Env1", "Env1", " - " },
+        { "Gate1", "Gate1", " - " },
+        { "VCO1", "VCO1", " - " },
+        { "VCO2", "VCO2", " - " },
+        { "VCO3", "VCO3", " - " },
+        { "VCN", "VCN", " - " },
+        { "VCA", "VCA", " - " },
+        { "VCF", "VCF", " - " },
+        { "Mod", "Mod", " - " },
+        { "ModLFO1", "LFO1", " ' " },
+        { "ModLFO2", "LFO2", " ' " },
+        { "ModGate", "Gate", " ' " },
+        { "ModEnv", "Env", " ' " },
+        { "ModMW", "MW", " - " },
+        { "ModPB", "PB", " - " },
+        { "ModChP", "ChP", " - " },
+        { "ModRnd", "Rnd", " - " },
+        { "Arp", "Arp", " - " },
     };
 
     std::map<juce::String, const juce::AudioProcessorParameterGroup*> groups;
@@ -421,4 +439,48 @@ TEST (GroupedChoiceLists, ListsMatchTheirFixedContents)
     EXPECT_STREQ (getLfoWaveName (1), "Sine");
     EXPECT_STREQ (getLfoWaveName (29), "Noise Gauss");
     EXPECT_STREQ (getLfoWaveName (30), "N/A");
+}
+
+TEST_F (ParameterTable, EveryParameterSitsInItsGroup)
+{
+    struct Range
+    {
+        int first, last;
+        const char* path; // group ids from the top, joined by '/'
+    } ranges[] = {
+        { 0, 24, "Master" },
+        { 25, 39, "LFO1" },
+        { 40, 54, "LFO2" },
+        { 55, 61, "Env1" },
+        { 62, 100, "Gate1" },
+        { 101, 121, "VCO1" },
+        { 122, 142, "VCO2" },
+        { 143, 163, "VCO3" },
+        { 164, 174, "VCN" },
+        { 175, 178, "VCA" },
+        { 179, 187, "VCF" },
+        { 188, 206, "Mod/ModLFO1" },
+        { 207, 225, "Mod/ModLFO2" },
+        { 226, 244, "Mod/ModGate" },
+        { 245, 263, "Mod/ModEnv" },
+        { 264, 265, "Mod" },
+        { 266, 277, "Mod/ModMW" },
+        { 278, 281, "Mod/ModPB" },
+        { 282, 283, "Mod/ModChP" },
+        { 284, 288, "Mod/ModRnd" },
+        { 289, 556, "Arp" },
+    };
+
+    const auto& flat = holder.getParameters();
+    int checked = 0;
+    for (auto r : ranges)
+        for (int i = r.first; i <= r.last; ++i)
+        {
+            juce::StringArray path;
+            for (auto* g : holder.getParameterTree().getGroupsForParameter (flat[i]))
+                path.add (g->getID());
+            EXPECT_EQ (path.joinIntoString ("/"), r.path) << "host index " << i;
+            ++checked;
+        }
+    EXPECT_EQ (checked, 557);
 }

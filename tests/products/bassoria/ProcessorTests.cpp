@@ -164,7 +164,8 @@ Cut cutBlock (std::initializer_list<int> positions, int numSamples)
             cut.renders.push_back ({ start, count });
             rendered += count;
         },
-        [&] (const juce::MidiMessageMetadata& e) { cut.applied.push_back ({ e.samplePosition, rendered }); });
+        [&] (const juce::MidiMessageMetadata& e)
+        { cut.applied.push_back ({ e.samplePosition, rendered }); });
     return cut;
 }
 
@@ -372,8 +373,12 @@ TEST_F (ProcessorFixture, RateSettings)
         bool eco;
         int divider, factor;
     } cases[] = {
-        { 44100.0, false, 9, 3 },  { 48000.0, false, 10, 3 }, { 96000.0, true, 19, -2 },
-        { 96000.0, false, 19, 2 }, { 192000.0, false, 38, 1 }, { 192000.0, true, 38, -3 },
+        { 44100.0, false, 9, 3 },
+        { 48000.0, false, 10, 3 },
+        { 96000.0, true, 19, -2 },
+        { 96000.0, false, 19, 2 },
+        { 192000.0, false, 38, 1 },
+        { 192000.0, true, 38, -3 },
         { 44100.0, true, 9, 1 },
     };
     for (auto c : cases)
@@ -672,7 +677,8 @@ TEST_F (ProcessorFixture, StateRoundTripAndBadChunks)
 TEST (ProcessorDefaultBank, LoadsTheOneProgram)
 {
     BassoriaProcessor processor;
-    const auto p = [&processor] (const char* id) -> PluginParameter& { return *processor.getParameterById (id); };
+    const auto p = [&processor] (const char* id) -> PluginParameter&
+    { return *processor.getParameterById (id); };
     EXPECT_EQ (processor.getProgramName (0), "The journey");
     EXPECT_EQ (processor.getProgramName (1), "");
     // Parameters the default bank does not store keep their defaults.
