@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace BassoriaSlots;
 
@@ -819,4 +820,44 @@ TEST_F (ProcessorFixture, MonoOutput)
     }
     EXPECT_GT (peak, 0.0f);
     EXPECT_LE (peak, 1.0f);
+}
+
+TEST_F (ProcessorFixture, HostThreadChangesNeverOverlapABlock)
+{
+    prepare (48000.0, 256);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    // The audio thread runs blocks under the callback lock, as the wrappers do.
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread audio ([&]
+                       {
+        juce::AudioBuffer<float> buffer (2, 256);
+        int n = 0;
+        while (running.load())
+        {
+            juce::MidiBuffer m;
+            if ((n++ % 8) == 0)
+                m.addEvent (juce::MidiMessage::noteOn (1, 30 + n % 24, (juce::uint8) 100), 0);
+            const juce::ScopedLock sl (processor.getCallbackLock());
+            processor.processBlock (buffer, m);
+            if (! allFinite (buffer))
+                finite = false;
+            ++blocks;
+        } });
+
+    for (int i = 0; i < 15; ++i)
+    {
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+        processor.reset();
+        processor.prepareToPlay (i % 2 == 0 ? 44100.0 : 48000.0, 256);
+        set ("PlayMode", (float) (i % 3));
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_TRUE (finite.load());
 }
