@@ -1,12 +1,13 @@
-// The audio-thread paths of the core classes never allocate. Every heap
-// allocation of this test process is counted per thread while a test asks for
-// it; sanitizer builds keep their own allocator, so there the count is skipped.
+// The audio-thread paths of the core classes never allocate (counted per
+// thread by the shared test allocation counter).
 #include <core/CpuLoadMeter.h>
 #include <core/DenormController.h>
 #include <core/MidiControllerState.h>
 #include <core/ParameterUndoManager.h>
 #include <core/PluginParameter.h>
 #include <core/PositionInfoProcessor.h>
+
+#include <common/AllocationCounter.h>
 
 #include <gtest/gtest.h>
 
@@ -16,75 +17,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  #define KR_SANITIZER_ALLOCATOR 1
- #endif
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KR_SANITIZER_ALLOCATOR)
- #define KR_COUNT_ALLOCATIONS 0
-#elif defined(__GLIBC__)
- #define KR_COUNT_ALLOCATIONS 1
-#else
- #define KR_COUNT_ALLOCATIONS 0
-#endif
-
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocationCount = 0;
-
-struct ScopedAllocationCount
-{
-    ScopedAllocationCount()
-    {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-    ~ScopedAllocationCount() { countingAllocations = false; }
-    int count() const { return allocationCount; }
-};
-
-void noteAllocation()
-{
-    if (countingAllocations)
-        ++allocationCount;
-}
-} // namespace
-
-#if KR_COUNT_ALLOCATIONS
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void __libc_free (void*);
-
-    void* malloc (size_t size)
-    {
-        noteAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (size_t count, size_t size)
-    {
-        noteAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* pointer, size_t size)
-    {
-        noteAllocation();
-        return __libc_realloc (pointer, size);
-    }
-
-    void free (void* pointer)
-    {
-        __libc_free (pointer);
-    }
-}
-#endif
+using krtest::ScopedAllocationCount;
 
 namespace
 {

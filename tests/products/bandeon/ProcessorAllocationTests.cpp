@@ -1,73 +1,22 @@
-// The block callback allocates nothing: counted by replacing the global
-// allocation functions for this test executable.
+// The block callback allocates nothing (counted by the shared test counter).
 #include <BandeonProcessor.h>
+
+#include <common/AllocationCounter.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<long> countedAllocations { 0 };
-
-struct AllocationCount
-{
-    AllocationCount()
-    {
-        countedAllocations = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCount() { countingAllocations = false; }
-    long get() const { return countedAllocations.load(); }
-};
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (countingAllocations.load (std::memory_order_relaxed))
-        ++countedAllocations;
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 TEST (ProcessorAllocation, TheCountSeesAllocations)
 {
-    const AllocationCount count;
+    KR_SKIP_UNLESS_COUNTING_ALLOCATIONS();
+    const krtest::ScopedAllocationCount count;
     std::unique_ptr<juce::String> text (new juce::String ("a string long enough to need the heap"));
-    EXPECT_GE (count.get(), 1);
+    EXPECT_GE (count.count(), 1);
 }
 
 TEST (ProcessorAllocation, BlocksOfAnySizeAndParameterChangesAllocateNothing)
 {
+    KR_SKIP_UNLESS_COUNTING_ALLOCATIONS();
     BandeonProcessor processor;
     for (int slot = 0; slot < 11; ++slot)
         processor.getCrossoverEnable (slot)->setStepIndex (1);
@@ -108,11 +57,11 @@ TEST (ProcessorAllocation, BlocksOfAnySizeAndParameterChangesAllocateNothing)
         buffer.setSize (4, size, false, false, true);
         fill();
 
-        const AllocationCount count;
+        const krtest::ScopedAllocationCount count;
         if (round % 4 == 3)
             processor.processBlockBypassed (buffer, midi);
         else
             processor.processBlock (buffer, midi);
-        EXPECT_EQ (count.get(), 0) << "round " << round << ", block " << size;
+        EXPECT_EQ (count.count(), 0) << "round " << round << ", block " << size;
     }
 }

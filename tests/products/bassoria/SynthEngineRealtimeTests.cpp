@@ -1,68 +1,15 @@
 #include <engine/Arpeggiator.h>
 #include <engine/SynthEngine.h>
 
+#include <common/AllocationCounter.h>
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Counts heap allocations while a watch is open. Weak, so that another replacement of the
-// global allocator in this test program takes precedence instead of clashing.
-namespace
-{
-std::atomic<bool> engineWatching { false };
-std::atomic<long> engineAllocations { 0 };
-
-struct EngineAllocationWatch
-{
-    EngineAllocationWatch()
-    {
-        engineAllocations = 0;
-        engineWatching = true;
-    }
-    ~EngineAllocationWatch() { engineWatching = false; }
-    long count() const { return engineAllocations.load(); }
-};
-} // namespace
-
-__attribute__ ((weak)) void* operator new (std::size_t size)
-{
-    if (engineWatching)
-        ++engineAllocations;
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-__attribute__ ((weak)) void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-
-__attribute__ ((weak)) void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-__attribute__ ((weak)) void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-
-__attribute__ ((weak)) void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-__attribute__ ((weak)) void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 TEST (SynthEngineRealtime, NothingIsAllocatedOnTheAudioPath)
 {
+    KR_SKIP_UNLESS_COUNTING_ALLOCATIONS();
     SynthEngine engine (5, 1, 3, 1, 2, 1, 16, 1, 2, 2);
     Arpeggiator arp;
     engine.setSampleRate (48000.0f);
@@ -80,7 +27,7 @@ TEST (SynthEngineRealtime, NothingIsAllocatedOnTheAudioPath)
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
 
-    EngineAllocationWatch watch;
+    const krtest::ScopedAllocationCount watch;
     for (int block = 0; block < 200; ++block)
     {
         midi.clear();

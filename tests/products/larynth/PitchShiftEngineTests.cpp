@@ -2,67 +2,13 @@
 
 #include "SignalAnalysis.h"
 
+#include <common/AllocationCounter.h>
+
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 using namespace larynthtest;
-
-// Counts allocations on the thread that is watching, to show that processing and
-// the switches made during playback never allocate.
-namespace
-{
-std::atomic<long> watchedAllocations{ 0 };
-thread_local bool watchingAllocations = false;
-
-struct AllocationWatch
-{
-    AllocationWatch()
-    {
-        watchedAllocations = 0;
-        watchingAllocations = true;
-    }
-    ~AllocationWatch() { watchingAllocations = false; }
-    long count() const { return watchedAllocations.load(); }
-};
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    if (watchingAllocations)
-        ++watchedAllocations;
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
 
 namespace
 {
@@ -728,7 +674,8 @@ TEST (PitchShiftEngine, ProcessingAndSwitchesDuringPlaybackNeverAllocate)
     const float* inputs[] = { &in[0], &in[1] };
     float* outputs[] = { &out[0], &out[1] };
 
-    const AllocationWatch watch;
+    KR_SKIP_UNLESS_COUNTING_ALLOCATIONS();
+    const krtest::ScopedAllocationCount watch;
     bool finite = true;
     for (int round = 0; round < 4; ++round)
     {
