@@ -82,7 +82,7 @@ BassoriaProcessor::BassoriaProcessor()
 
 BassoriaProcessor::~BassoriaProcessor()
 {
-    cancelPendingUpdate();
+    latencyUpdate.cancel();
     removeListener (this);
     arpeggiator.reset();
     limiter.reset();
@@ -317,7 +317,7 @@ void BassoriaProcessor::finishStateLoad()
     sendChangeMessage();
 }
 
-void BassoriaProcessor::handleAsyncUpdate()
+void BassoriaProcessor::reportLatency()
 {
     if (currentLatency() != getLatencySamples())
         setLatencySamples (currentLatency());
@@ -825,7 +825,7 @@ void BassoriaProcessor::applyEffectParameters()
     {
         limiter->setEnabled (isOn (limiterEnable));
         limiter->reset();
-        triggerAsyncUpdate();
+        latencyUpdate.request();
     }
 }
 

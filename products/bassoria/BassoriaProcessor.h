@@ -14,6 +14,7 @@
 
 #include <core/CpuLoadMeter.h>
 #include <core/DenormController.h>
+#include <core/MessageThreadCall.h>
 #include <core/MidiControllerState.h>
 #include <core/PluginParameter.h>
 #include <core/PositionInfoProcessor.h>
@@ -44,7 +45,6 @@ class BassoriaProcessor : public juce::AudioProcessor,
                           public juce::ChangeBroadcaster,
                           public CDSP::DenormController,
                           public PositionInfoProcessor,
-                          public juce::AsyncUpdater,
                           public CpuLoadMeter
 {
 public:
@@ -89,7 +89,9 @@ public:
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details) override;
-    void handleAsyncUpdate() override;
+    /** Message thread: reports a latency change found by the audio thread now
+        instead of at the next timer tick. */
+    void handlePendingLatencyUpdate() { latencyUpdate.handlePending(); }
 
     //==============================================================================
     /** Pushes every parameter to the engine, the effects and the output stage. */
@@ -195,6 +197,7 @@ public:
     std::atomic<bool> hostTempoKnown { true };
 
 private:
+    void reportLatency();
     void applyRateSettings();
     void applyLfoParameters();
     void applyEnvelopeParameters();
@@ -236,6 +239,9 @@ private:
     float lastChorusLowPass = -1.0f, lastChorusHighPass = -1.0f;
     float lastDelayHighPass = -1.0f, lastDelayLowPass = -1.0f;
     float lastDelayLength = -1.0f;
+
+    // Last member: destroyed first, so its callback never outlives the rest.
+    MessageThreadCall latencyUpdate { [this] { reportLatency(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BassoriaProcessor)
 };

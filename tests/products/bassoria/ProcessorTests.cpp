@@ -130,12 +130,12 @@ TEST_F (ProcessorFixture, LatencyFollowsTheLimiterAfterTheMessageThreadRuns)
     set ("LimEnabl", 0.0f);
     block (64);
     EXPECT_EQ (processor.getLatencySamples(), 64) << "reported only on the message thread";
-    processor.handleUpdateNowIfNeeded();
+    processor.handlePendingLatencyUpdate();
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
     set ("LimEnabl", 1.0f);
     block (64);
-    processor.handleUpdateNowIfNeeded();
+    processor.handlePendingLatencyUpdate();
     EXPECT_EQ (processor.getLatencySamples(), 64);
 }
 
