@@ -69,12 +69,15 @@ SAW, SQUARE, SQUARE_PLS1, SQUARE_PLS4, SAW_PLS2, SINE, TRAPEZOID, TRIANGLE, SAW_
 LPF12, LPF18, LPF24, LPF_DUALQ, BPF12, NOTCH, HPF12 = 1, 2, 3, 4, 10, 14, 18
 
 # Settings every program shares unless it gives its own: headroom, so that the
-# limiter only catches peaks.
+# limiter only catches peaks. The loudness low path lifts low notes well above
+# the oscillator level (about +9 dB on A1), so the master levels are set for
+# peaks of about -6 to -1 dBFS on the renderer's demo phrase.
 COMMON = {"MasterLevel": -16}
 
 PROGRAMS = [
     # The default program: a round, slightly bright saw bass an octave of square under it.
     ("Bass", "The journey", {
+        "MasterLevel": -12,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 60,
         "V1VCO2Enabl": 1, "V1VCO2Wavef": SQUARE, "V1VCO2Level": 35, "V1VCO2TuneO": 0, "V1VCO2Pulsw": 10,
         "V1VCFConfg": LPF24, "V1VCFNote": 70, "V1VCFQ": 20, "V1VCFNTrck": 1,
@@ -88,24 +91,24 @@ PROGRAMS = [
         "V1VCARelse": 80, "Env1Enable": 1, "Env1Decay": 120, "V1Env1VCFNote": 30,
     }),
     ("Bass", "Wide saw stack", {
-        "MasterLevel": -10,
+        "MasterLevel": -14,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 55, "V1VCO1Unisn": 60, "V1VCO1UnisS": 25, "V1VCO1UniNp": 6,
         "V1VCO1Stereo": 1, "V1VCFConfg": LPF24, "V1VCFNote": 76, "V1VCFQ": 15,
         "V1VCASustn": 85, "V1VCARelse": 120, "ChoEnabl": 1, "ChoLevel": 35,
     }),
     ("Bass", "Muted pick", {
-        "MasterLevel": -10,
+        "MasterLevel": -6,
         "V1VCO1Wavef": SAW_PLS2, "V1VCO1Level": 60, "V1VCFConfg": LPF18, "V1VCFNote": 50, "V1VCFQ": 30,
         "V1VCAAttck": 1, "V1VCADecay": 220, "V1VCASustn": 0, "V1VCARelse": 40,
         "Env1Enable": 1, "Env1Attack": 1, "Env1Decay": 90, "V1Env1VCFNote": 48, "PlayMode": 0,
     }),
     ("Sub", "Deep sine", {
-        "MasterLevel": -22,
+        "MasterLevel": -17,
         "V1VCO1Wavef": SINE, "V1VCO1Level": 85, "V1VCO1TuneO": -12, "V1VCFConfg": 0,
         "V1VCAAttck": 4, "V1VCADecay": 1000, "V1VCASustn": 90, "V1VCARelse": 90,
     }),
     ("Sub", "Sub and grit", {
-        "MasterLevel": -20,
+        "MasterLevel": -15,
         "V1VCO1Wavef": SINE, "V1VCO1Level": 80, "V1VCO1TuneO": -12,
         "V1VCO2Enabl": 1, "V1VCO2Wavef": SQUARE_PLS4, "V1VCO2Level": 20, "V1VCO2TuneO": 12,
         "V1VCFConfg": LPF12, "V1VCFNote": 80, "V1VCFDrive": 40, "V1VCFNLType": 1,
@@ -118,31 +121,31 @@ PROGRAMS = [
         "V1VCFConfg": LPF24, "V1VCFNote": 58, "NoteGlide": 90, "PlayMode": 2,
     }),
     ("Sub", "Pressure sub", {
-        "MasterLevel": -20,
+        "MasterLevel": -16,
         "V1VCO1Wavef": SINE, "V1VCO1Level": 80, "V1VCO1TuneO": -12,
         "V1VCO2Enabl": 1, "V1VCO2Wavef": SAW_HALF1, "V1VCO2Level": 25,
         "V1VCFConfg": LPF18, "V1VCFNote": 55, "V1VCFCp2Note": 40, "V1VCFMw2Note": 36,
     }),
     ("Acid", "Squelch line", {
-        "MasterLevel": -8,
+        "MasterLevel": 0,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 65, "V1VCFConfg": LPF24, "V1VCFNote": 48, "V1VCFQ": 75,
         "V1VCFDrive": 30, "V1VCAAttck": 1, "V1VCADecay": 300, "V1VCASustn": 40, "V1VCARelse": 30,
         "Env1Enable": 1, "Env1Attack": 1, "Env1Decay": 160, "Env1Sustain": 0, "V1Env1VCFNote": 60,
         "PlayMode": 1, "NoteGlide": 60, "V1VCFVeloN": 40,
     }),
     ("Acid", "Square resonance", {
-        "MasterLevel": -8,
+        "MasterLevel": -1,
         "V1VCO1Wavef": SQUARE, "V1VCO1Level": 60, "V1VCFConfg": LPF18, "V1VCFNote": 52, "V1VCFQ": 82,
         "V1VCASustn": 60, "Env1Enable": 1, "Env1Decay": 220, "V1Env1VCFNote": 54, "PlayMode": 2, "NoteGlide": 80,
     }),
     ("Acid", "Rubber slide", {
-        "MasterLevel": -6,
+        "MasterLevel": 2,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 60, "V1VCFConfg": LPF_DUALQ, "V1VCFNote": 56, "V1VCFQ": 60,
         "V1VCFSuper": 1, "Env1Enable": 1, "Env1Decay": 300, "Env1Sustain": 20, "V1Env1VCFNote": 40,
         "PlayMode": 2, "NoteGlide": 140, "DelEnabl": 1, "DelLevel": 30, "DelLengt": 12,
     }),
     ("Acid", "Chirp", {
-        "MasterLevel": -2,
+        "MasterLevel": 6,
         "V1VCO1Wavef": SAW_TRUNC, "V1VCO1Level": 60, "V1VCFConfg": LPF24, "V1VCFNote": 44, "V1VCFQ": 88,
         "V1VCAAttck": 1, "V1VCADecay": 180, "V1VCASustn": 20, "Env1Enable": 1, "Env1Attack": 1,
         "Env1Decay": 70, "V1Env1VCFNote": 72, "V1VCO1Punch": 7, "V1VCO1PuncT": 20,
@@ -153,17 +156,19 @@ PROGRAMS = [
         "V1VCASustn": 0, "V1VCARelse": 300, "RevEnabl": 1, "RevLevel": 30, "PlayMode": 0,
     }),
     ("Pluck", "Wooden knock", {
-        "MasterLevel": -2,
+        "MasterLevel": 6,
         "V1VCO1Wavef": SQUARE_PLS1, "V1VCO1Level": 55, "V1VCO1FMDepth": 40, "V1VCO1FMFreq": 3.5,
         "V1VCFConfg": BPF12, "V1VCFNote": 76, "V1VCFQ": 30, "V1VCAAttck": 1, "V1VCADecay": 140,
         "V1VCASustn": 0, "V1VCARelse": 60, "PlayMode": 0,
     }),
     ("Pluck", "Bell bass", {
+        "MasterLevel": -10,
         "V1VCO1Wavef": SINE, "V1VCO1Level": 70, "V1VCO1FMDepth": 55, "V1VCO1FMFreq": 3.5,
         "V1VCO1Vel2FmD": 50, "V1VCAAttck": 1, "V1VCADecay": 800, "V1VCASustn": 10, "V1VCARelse": 400,
         "ChoEnabl": 1, "ChoLevel": 30, "PlayMode": 0,
     }),
     ("Pluck", "Short saw", {
+        "MasterLevel": -9,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 55, "V1VCO2Enabl": 1, "V1VCO2Wavef": SAW, "V1VCO2Level": 40,
         "V1VCO2TuneO": 0.12, "V1VCFConfg": LPF24, "V1VCFNote": 60, "V1VCFQ": 25, "V1VCAAttck": 1,
         "V1VCADecay": 200, "V1VCASustn": 0, "Env1Enable": 1, "Env1Decay": 110, "V1Env1VCFNote": 50,
@@ -175,28 +180,30 @@ PROGRAMS = [
         "NoteGlide": 70, "V1LFO1VCO1Note": 0.15, "V1LFO1VCO2Note": 0.15, "LFO1Sped": 5.5, "DelEnabl": 1, "DelLevel": 35,
     }),
     ("Lead", "Hollow square", {
+        "MasterLevel": -13,
         "V1VCO1Wavef": SQUARE, "V1VCO1Level": 60, "V1VCO1Pulsw": 40, "V1LFO1VCO1Pwm": 40, "LFO1Sped": 0.8,
         "V1VCFConfg": LPF18, "V1VCFNote": 88, "V1VCASustn": 90, "V1VCARelse": 200, "RevEnabl": 1, "RevLevel": 35,
     }),
     ("Lead", "Sync scream", {
-        "MasterLevel": -8,
+        "MasterLevel": -3,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 30, "V1VCO2Enabl": 1, "V1VCO2Wavef": SAW, "V1VCO2Level": 55,
         "V1VCO2TuneO": 7, "V1VCO2Sync": 1, "V1Env1VCO2Note": 12, "Env1Enable": 1, "Env1Decay": 400,
         "V1VCFConfg": LPF12, "V1VCFNote": 100, "V1VCFDrive": 35, "PlayMode": 1, "NoteGlide": 50,
     }),
     ("Lead", "Soft whistle", {
-        "MasterLevel": -10,
+        "MasterLevel": -4,
         "V1VCO1Wavef": SINE, "V1VCO1Level": 70, "V1VCO1TuneO": 12, "V1LFO1VCO1Note": 0.2, "LFO1Sped": 4.5,
         "LFO1KeyT": 1, "LFO1Dela": 0.3, "V1VCAAttck": 40, "V1VCASustn": 95, "V1VCARelse": 250,
         "RevEnabl": 1, "RevLevel": 40, "PlayMode": 2, "NoteGlide": 120,
     }),
     ("Arp", "Gated pulse", {
+        "MasterLevel": -11,
         "V1VCO1Wavef": SQUARE_PLS1, "V1VCO1Level": 60, "V1VCFConfg": LPF24, "V1VCFNote": 66, "V1VCFQ": 35,
         "Gat1Enable": 1, "Gat1Sped": 4, "Gat1Length": 8, "Gat1Duty": 55, "V1Gat1VCO1Level": 90,
         "Gat1pos1Level": 40, "Gat1pos3Level": 70, "Gat1pos5Level": 30, "Gat1pos7Level": 80,
     }),
     ("Arp", "Stepped filter", {
-        "MasterLevel": -8,
+        "MasterLevel": -1,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 60, "V1VCFConfg": LPF24, "V1VCFNote": 58, "V1VCFQ": 55,
         "Gat1Enable": 1, "Gat1Sped": 4, "Gat1Length": 16, "V1Gat1VCFNote": 30,
         "Gat1pos2Level": 20, "Gat1pos4Level": 60, "Gat1pos6Level": 10, "Gat1pos9Level": 50, "Gat1pos13Level": 30,
@@ -209,20 +216,20 @@ PROGRAMS = [
         "ChoEnabl": 1, "ChoLevel": 25,
     }),
     ("Arp", "Tempo wobble", {
-        "MasterLevel": -12,
+        "MasterLevel": -7,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 55, "V1VCO2Enabl": 1, "V1VCO2Wavef": SQUARE, "V1VCO2Level": 35,
         "V1VCFConfg": LPF24, "V1VCFNote": 54, "V1VCFQ": 45, "LFO1Sync": 1, "LFO1Sped": 2, "LFO1KeyT": 1,
         "V1LFO1VCFNote": 30,
     }),
     ("FX", "Noise riser", {
-        "MasterLevel": 4,
+        "MasterLevel": 16,
         "V1VCO1Enabl": 0, "V1VCN1Enabl": 1, "V1VCN1Level": 60, "V1VCN1Wavef": 2, "V1VCN1QO": 40,
         "V1VCFConfg": HPF12, "V1VCFNote": 50, "V1VCAAttck": 250, "V1VCASustn": 100, "V1VCARelse": 900,
         "V1Env1VCFNote": 60, "Env1Enable": 1, "Env1Attack": 1200, "Env1Sustain": 100,
         "RevEnabl": 1, "RevLevel": 45, "RevDecay": 70,
     }),
     ("FX", "Laser drop", {
-        "MasterLevel": -6,
+        "MasterLevel": -3,
         "V1VCO1Wavef": SAW, "V1VCO1Level": 55, "V1VCO1Punch": 24, "V1VCO1PuncT": 120,
         "Env1Enable": 1, "Env1Decay": 250, "V1Env1VCO1Note": 18, "V1VCFConfg": LPF12, "V1VCFNote": 100,
         "V1VCAAttck": 1, "V1VCADecay": 400, "V1VCASustn": 0, "DelEnabl": 1, "DelLevel": 40, "DelLengt": 8,
@@ -233,6 +240,7 @@ PROGRAMS = [
         "V1VCASustn": 100, "V1VCARelse": 500, "ChoEnabl": 1, "ChoLevel": 40, "RevEnabl": 1, "RevLevel": 30,
     }),
     ("FX", "Burst crackle", {
+        "MasterLevel": -12,
         "V1VCO1Wavef": TRAPEZOID, "V1VCO1Level": 70, "V1VCN1Enabl": 1, "V1VCN1Level": 80, "V1VCN1Wavef": 0,
         "V1VCN1Burst": 40, "V1VCN1TuneO": 12, "V1VCFConfg": LPF12, "V1VCFNote": 84, "V1VCFQ": 15,
         "V1VCASustn": 80, "DelEnabl": 1, "DelLevel": 30,

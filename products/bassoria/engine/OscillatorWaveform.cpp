@@ -474,7 +474,9 @@ OscillatorWaveform::OscillatorWaveform (const float* baseTablesToUse, int channe
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
 {
-    channelGain = 1.0f;
+    // The gain belongs to the channel count from the start: a bank built for two channels must not
+    // sound 3 dB louder than one that reached two channels through setNumChannels.
+    channelGain = gainForChannels (numChannels);
 }
 
 void OscillatorWaveform::recipesForWaveform (int id, uint8_t out[numSubTables]) noexcept

@@ -617,6 +617,49 @@ TEST_F (ProcessorFixture, EffectAndOutputConversions)
     EXPECT_FLOAT_EQ (processor.getChorus().getDelayTarget(), 0.0051f);
 }
 
+TEST_F (ProcessorFixture, OneSawAtFullLevelReachesTheOutputAtTheLevelOfItsGainStages)
+{
+    // Oscillator 1 alone, as a saw at 100 %, loudness off, filter passthrough, master 0 dB and
+    // no limiter, on the stereo bus. Per channel: saw rms 1/sqrt 3, channel gain 1/sqrt 2 times
+    // the centre pan law 0.75 sqrt 2, amplifier stage 0.8 at drive 0, times the envelope output
+    // in its sustain, which is the square of 0.1^(1 - sustain): 0.3464 (-9.2 dBFS) at 100 %.
+    struct Case
+    {
+        float sustain;
+        double envelope;
+    };
+    for (const auto& c : { Case { 100.0f, 1.0 }, Case { 80.0f, std::pow (0.1, 2.0 * 0.2) } })
+    {
+        for (auto* parameter : processor.getParameterSlots())
+            parameter->resetToDefault();
+        set ("V1VCO1Level", 100);
+        set ("V1VCO1Loudn", 0);
+        set ("V1VCASustn", c.sustain);
+        set ("MasterLevel", 0);
+        set ("LimEnabl", 0);
+        prepare (48000.0);
+        processor.reset();
+
+        juce::MidiBuffer on;
+        on.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 0);
+        block (512, on);
+        for (int b = 0; b < 20; ++b)
+            block (512);
+        double sum[2] = {};
+        const int blocks = 20;
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto out = block (480);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < out.getNumSamples(); ++i)
+                    sum[ch] += (double) out.getSample (ch, i) * out.getSample (ch, i);
+        }
+        const double expected = 0.8 * 0.75 / std::sqrt (3.0) * c.envelope;
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_NEAR (std::sqrt (sum[ch] / (blocks * 480)), expected, 0.015 * expected) << c.sustain << " ch " << ch;
+    }
+}
+
 //==============================================================================
 TEST_F (ProcessorFixture, AnyBlockSizeAndRateGivesFiniteOutput)
 {

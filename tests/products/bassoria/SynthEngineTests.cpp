@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -1076,4 +1077,102 @@ TEST (SynthEngine, RateChangesWhilePlayingStayFinite)
     }
     EXPECT_FLOAT_EQ (f.engine.getControlRate(), 48000.0f / 10.0f);
     EXPECT_FLOAT_EQ (f.engine.getVoiceRate(), 16000.0f);
+}
+
+//==================================================================================================
+// Output level of a single oscillator
+
+namespace
+{
+double steadyRms (const std::vector<float>& x)
+{
+    double sum = 0.0;
+    for (float v : x)
+        sum += (double) v * v;
+    return std::sqrt (sum / (double) x.size());
+}
+
+// A saw on oscillator 0 at full level, held at full envelope, measured once it has settled.
+struct SawLevel
+{
+    double left, right;
+};
+
+SawLevel measureSaw (EngineFixture& f, int note)
+{
+    f.engine.setVcoWaveform (0, 0, 1);
+    f.engine.finishPendingTables();
+    f.engine.handleNote ((uint8_t) note, 100, true);
+    f.render ((int) (0.1f * f.sampleRate));
+    const auto left = f.render ((int) (0.2f * f.sampleRate));
+    return { steadyRms (left), steadyRms (f.lastRight) };
+}
+} // namespace
+
+TEST (SynthEngine, ASawLeavesTheVoiceAtTheLevelItsGainStagesGive)
+{
+    // The saw kernel gives the ramp 2u - 1 (rms 1/sqrt 3). On one channel the only further
+    // factor is the amplifier stage at drive 0: 2 x 0.4 = 0.8. On two channels the waveform's
+    // channel gain 1/sqrt 2 meets the pan law (1 - h^2) sqrt 2: 0.75 per channel at the centre
+    // and 1 on the side a hard pan points to, so a hard-panned saw has the mono level. That must
+    // hold however the engine came to two channels.
+    const double mono = 0.8 / std::sqrt (3.0);
+    struct Case
+    {
+        const char* name;
+        int builtWith;
+        std::vector<int> channelChanges;
+        bool eco;
+        float pan;
+        double left, right;
+    };
+    const Case cases[] = {
+        { "mono, plain rate", 1, {}, true, 0.5f, 1.0, 1.0 },
+        { "mono, oversampled", 1, {}, false, 0.5f, 1.0, 1.0 },
+        { "stereo as built, centre", 2, {}, false, 0.5f, 0.75, 0.75 },
+        { "stereo as built, plain rate", 2, {}, true, 0.5f, 0.75, 0.75 },
+        { "stereo reached from mono, centre", 1, { 2 }, false, 0.5f, 0.75, 0.75 },
+        { "stereo after a round trip through mono", 2, { 1, 2 }, false, 0.5f, 0.75, 0.75 },
+        { "stereo as built, hard left", 2, {}, false, 0.0f, 1.0, 0.0 },
+        { "stereo as built, hard right", 2, {}, false, 1.0f, 0.0, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        EngineFixture f (48000.0f, c.eco, c.builtWith);
+        for (int n : c.channelChanges)
+            f.engine.setNumChannels (n);
+        EngineFixture::setRamp (f.settings().oscillators[0].pan, c.pan);
+        const auto level = measureSaw (f, 45);
+        EXPECT_NEAR (level.left, mono * c.left, 0.01 * mono) << c.name;
+        if (f.engine.getNumChannels() == 2)
+            EXPECT_NEAR (level.right, mono * c.right, 0.01 * mono) << c.name;
+    }
+}
+
+TEST (SynthEngine, LoudnessPathAddsTwentyTimesTheTenHertzLowPass)
+{
+    // With the loudness flag the voice adds 20 x a 10 Hz one-pole low-pass of the saw (the gain
+    // at full envelope), so low notes come out far above the plain saw. Reference: the saw's
+    // harmonics 2/(pi k), each scaled by |1 + 20 (1 - a) / (1 - a e^-jW)| of the one-pole at the
+    // voice rate (144 kHz here), times the amplifier stage's 0.8.
+    constexpr double pi = 3.14159265358979323846;
+    for (int note : { 33, 45, 57 })
+    {
+        EngineFixture f (48000.0f, false, 1);
+        f.settings().oscillators[0].lowPath = 1;
+        const double fv = f.engine.getVoiceRate();
+        const double hz = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+        const double w = std::min (2.0 * pi * 10.0 / fv, 2.9845131);
+        const double a = 2.0 - std::cos (w) - std::sqrt ((2.0 - std::cos (w)) * (2.0 - std::cos (w)) - 1.0);
+        double power = 0.0;
+        for (int k = 1; k * hz < 18000.0; ++k)
+        {
+            const double omega = 2.0 * pi * k * hz / fv;
+            const std::complex<double> lowPass = (1.0 - a) / (1.0 - a * std::polar (1.0, -omega));
+            const double amplitude = 0.8 * 2.0 / (pi * k) * std::abs (1.0 + 20.0 * lowPass);
+            power += 0.5 * amplitude * amplitude;
+        }
+        const auto level = measureSaw (f, note);
+        EXPECT_NEAR (20.0 * std::log10 (level.left / std::sqrt (power)), 0.0, 0.15) << note;
+    }
 }
