@@ -39,3 +39,66 @@ function(kr_add_product_library name)
     target_link_libraries(kr_${name} PUBLIC kr_framework)
     target_compile_options(kr_${name} PRIVATE -Wall -Wextra)
 endfunction()
+
+# kr_add_factory_content(<product library>
+#                        NAMESPACE <namespace> HEADER <header.h> ZIP <archive.zip>
+#                        ZIP_ROOT <folder> [ZIP_FOLDER <subfolder, default Factory>]
+#                        [FILES <further files to embed...>])
+#
+# The factory programs stay XML files in the repository. At build time every
+# .xml below <ZIP_ROOT>/<ZIP_FOLDER> is packed into <archive.zip> (entries
+# <ZIP_FOLDER>/<category>/<name>.xml, as the programs folder holds them), and
+# the archive and the further files are embedded as byte arrays <name>_<ext>
+# with sizes <name>_<ext>Size (one extra 0 byte, so texts read as C strings) in
+# a small library linked into the product library. Changing, adding or removing
+# a program rebuilds both.
+function(kr_add_factory_content library)
+    cmake_parse_arguments(KR "" "NAMESPACE;HEADER;ZIP;ZIP_ROOT;ZIP_FOLDER" "FILES" ${ARGN})
+    if(NOT KR_ZIP_FOLDER)
+        set(KR_ZIP_FOLDER Factory)
+    endif()
+
+    file(GLOB_RECURSE programs CONFIGURE_DEPENDS ${KR_ZIP_ROOT}/${KR_ZIP_FOLDER}/*.xml)
+    list(SORT programs)
+    set(zip ${CMAKE_CURRENT_BINARY_DIR}/${KR_ZIP})
+
+    # The archive holds the program files only (no folder entries).
+    set(entries)
+    foreach(program IN LISTS programs)
+        file(RELATIVE_PATH entry ${KR_ZIP_ROOT} ${program})
+        list(APPEND entries ${entry})
+    endforeach()
+
+    # A file that changes only when the list of programs does, so a removed or
+    # renamed program also rebuilds the archive.
+    string(REPLACE ";" "\n" program_list "${programs}")
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${library}_factory_programs.txt CONTENT "${program_list}\n")
+
+    add_custom_command(
+        OUTPUT ${zip}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${entries}
+        WORKING_DIRECTORY ${KR_ZIP_ROOT}
+        DEPENDS ${programs} ${CMAKE_CURRENT_BINARY_DIR}/${library}_factory_programs.txt
+        COMMENT "Packing the factory programs of ${library}"
+        VERBATIM)
+
+    set(data_dir ${CMAKE_CURRENT_BINARY_DIR}/${library}_factory_data)
+    set(data_files ${KR_FILES} ${zip})
+    string(REPLACE ";" "|" data_arg "${data_files}")
+    get_filename_component(header_stem ${KR_HEADER} NAME_WE)
+    add_custom_command(
+        OUTPUT ${data_dir}/${header_stem}.cpp ${data_dir}/${KR_HEADER}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${data_dir}
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT_CPP=${data_dir}/${header_stem}.cpp -DOUTPUT_H=${data_dir}/${KR_HEADER}
+                -DHEADER_NAME=${KR_HEADER} -DNAMESPACE=${KR_NAMESPACE} -DFILES=${data_arg}
+                -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        DEPENDS ${data_files} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        COMMENT "Embedding the factory content of ${library}"
+        VERBATIM)
+
+    add_library(${library}_factory STATIC ${data_dir}/${header_stem}.cpp)
+    target_include_directories(${library}_factory PUBLIC ${data_dir})
+    set_target_properties(${library}_factory PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(${library} PUBLIC ${library}_factory)
+endfunction()

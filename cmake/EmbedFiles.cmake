@@ -1,4 +1,4 @@
-# cmake -DOUTPUT_CPP=<file.cpp> -DOUTPUT_H=<file.h> -DNAMESPACE=<ns> -DFILES=<a|b|...> -P EmbedFiles.cmake
+# cmake -DOUTPUT_CPP=<file.cpp> -DOUTPUT_H=<file.h> -DHEADER_NAME=<file.h> -DNAMESPACE=<ns> -DFILES=<a|b|...> -P EmbedFiles.cmake
 #
 # Writes every file as a byte array <name>_<ext> with its size <name>_<ext>Size
 # (the array carries one extra 0, so texts can be read as C strings).
