@@ -108,7 +108,9 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
     {
         if (options.program >= plugin.getNumPrograms())
         {
-            result.error = "Program " + juce::String (options.program) + " out of range (" + juce::String (plugin.getNumPrograms()) + " programs)";
+            result.error = plugin.getNumPrograms() == 0
+                               ? juce::String ("The plug-in offers the host no program list; use --state or --param")
+                               : "Program " + juce::String (options.program) + " out of range (" + juce::String (plugin.getNumPrograms()) + " programs)";
             return result;
         }
         plugin.setCurrentProgram (options.program);
