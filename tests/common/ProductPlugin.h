@@ -25,4 +25,13 @@ inline std::unique_ptr<juce::AudioPluginInstance> loadProductPlugin (double samp
     return nullptr;
 #endif
 }
+
+/** The hosted plug-in's parameter of that display name; a test failure when missing. */
+inline juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    auto* parameter = kr::render::RenderJob::findParameter (plugin, name);
+    if (parameter == nullptr)
+        ADD_FAILURE() << "no parameter " << name;
+    return parameter;
+}
 } // namespace krtest

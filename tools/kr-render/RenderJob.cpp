@@ -57,16 +57,21 @@ juce::MidiBuffer loadMidi (const RenderOptions& options, juce::String& errorMess
 }
 } // namespace
 
+juce::AudioProcessorParameter* RenderJob::findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+    return nullptr;
+}
+
 bool RenderJob::applyParameters (juce::AudioPluginInstance& plugin,
                                  const juce::StringPairArray& parameters,
                                  juce::String& errorMessage)
 {
     for (const auto& name : parameters.getAllKeys())
     {
-        juce::AudioProcessorParameter* found = nullptr;
-        for (auto* parameter : plugin.getParameters())
-            if (parameter->getName (1024) == name)
-                found = parameter;
+        auto* found = findParameter (plugin, name);
         if (found == nullptr)
         {
             errorMessage = "No parameter named \"" + name + "\"";

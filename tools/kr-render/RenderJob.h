@@ -45,6 +45,9 @@ public:
     // Renders through an already loaded plug-in (buses are configured here).
     static RenderResult run (juce::AudioPluginInstance& plugin, const RenderOptions& options);
 
+    // The plug-in's parameter of that display name, or nullptr.
+    static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
+
     // Applies "name=text" settings by parameter name; returns false and names
     // the first unknown parameter in errorMessage.
     static bool applyParameters (juce::AudioPluginInstance& plugin,

@@ -8,15 +8,6 @@
 
 namespace
 {
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (1024) == name)
-            return p;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 double rmsFrom (const juce::AudioBuffer<float>& buffer, int channel, int start)
 {
     double squares = 0.0;
@@ -87,7 +78,7 @@ TEST (BandeonPlugin, HostedLatencyChangeWhileRunningReachesTheHost)
     juce::MidiBuffer midi;
     const auto switchAndRun = [&] (const char* name, float value)
     {
-        findParameter (*plugin, name)->setValueNotifyingHost (value);
+        krtest::findHostedParameter (*plugin, name)->setValueNotifyingHost (value);
         buffer.clear();
         plugin->processBlock (buffer, midi);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
@@ -195,8 +186,8 @@ TEST (BandeonPlugin, HostedStateRoundTripForeignAndGarbageChunks)
     {
         auto plugin = krtest::loadProductPlugin();
         ASSERT_NE (plugin, nullptr);
-        findParameter (*plugin, "XEnable3")->setValueNotifyingHost (1.0f);
-        findParameter (*plugin, "Makeup2")->setValueNotifyingHost (0.25f);
+        krtest::findHostedParameter (*plugin, "XEnable3")->setValueNotifyingHost (1.0f);
+        krtest::findHostedParameter (*plugin, "Makeup2")->setValueNotifyingHost (0.25f);
         plugin->getStateInformation (saved);
         ASSERT_GT (saved.getSize(), 0u);
     }
@@ -204,8 +195,8 @@ TEST (BandeonPlugin, HostedStateRoundTripForeignAndGarbageChunks)
     auto plugin = krtest::loadProductPlugin();
     ASSERT_NE (plugin, nullptr);
     plugin->setStateInformation (saved.getData(), (int) saved.getSize());
-    auto* enable3 = findParameter (*plugin, "XEnable3");
-    auto* makeup2 = findParameter (*plugin, "Makeup2");
+    auto* enable3 = krtest::findHostedParameter (*plugin, "XEnable3");
+    auto* makeup2 = krtest::findHostedParameter (*plugin, "Makeup2");
     EXPECT_EQ (enable3->getValue(), 1.0f);
     EXPECT_NEAR (makeup2->getValue(), 0.25f, 1e-3f);
     const auto makeupText = makeup2->getCurrentValueAsText();

@@ -9,18 +9,9 @@
 
 namespace
 {
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (1024) == name)
-            return parameter;
-    ADD_FAILURE() << "no parameter " << name;
-    return nullptr;
-}
-
 void setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, const juce::String& text)
 {
-    if (auto* parameter = findParameter (plugin, name))
+    if (auto* parameter = krtest::findHostedParameter (plugin, name))
         parameter->setValueNotifyingHost (parameter->getValueForText (text));
 }
 
@@ -253,7 +244,7 @@ TEST (PluginLarynth, StateRoundTripForeignChunksAndGarbage)
     ASSERT_EQ (parameters.size(), values.size());
     for (int i = 0; i < parameters.size(); ++i)
         ASSERT_FLOAT_EQ (parameters[i]->getValue(), values[i]) << parameters[i]->getName (64);
-    EXPECT_EQ (findParameter (*plugin, "Snapshot3SectionBPitch")->getText (findParameter (*plugin, "Snapshot3SectionBPitch")->getValue(), 16), "-5");
+    EXPECT_EQ (krtest::findHostedParameter (*plugin, "Snapshot3SectionBPitch")->getText (krtest::findHostedParameter (*plugin, "Snapshot3SectionBPitch")->getValue(), 16), "-5");
 
     // A chunk of another plug-in (same document, other plug-in code) and random bytes change nothing.
     auto document = juce::parseXML (juce::String::fromUTF8 ("<AllData manufacturerCode=\"1263752274\" pluginCode=\"1261523027\" currentProgram=\"0\">"
