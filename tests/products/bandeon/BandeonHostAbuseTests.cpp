@@ -1,0 +1,11 @@
+#include <BandeonProcessor.h>
+
+#include <common/HostAbuse.h>
+
+#include <gtest/gtest.h>
+
+TEST (BandeonHostAbuse, SurvivesCallsOutOfTheUsualOrder)
+{
+    BandeonProcessor processor;
+    krtest::abuseLikeAHost (processor, 2);
+}

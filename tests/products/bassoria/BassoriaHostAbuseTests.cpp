@@ -1,0 +1,11 @@
+#include <BassoriaProcessor.h>
+
+#include <common/HostAbuse.h>
+
+#include <gtest/gtest.h>
+
+TEST (BassoriaHostAbuse, SurvivesCallsOutOfTheUsualOrder)
+{
+    BassoriaProcessor processor;
+    krtest::abuseLikeAHost (processor, 2);
+}

@@ -1,0 +1,11 @@
+#include <LarynthProcessor.h>
+
+#include <common/HostAbuse.h>
+
+#include <gtest/gtest.h>
+
+TEST (LarynthHostAbuse, SurvivesCallsOutOfTheUsualOrder)
+{
+    LarynthProcessor processor;
+    krtest::abuseLikeAHost (processor, 2);
+}
