@@ -59,4 +59,34 @@ inline void abuseLikeAHost (juce::AudioProcessor& processor, int numChannels)
     processor.reset();
     runBlock (numChannels, 300, "a block after a second release and a reset");
 }
+
+/** Host automation gone wild: every parameter jumps to a random value before
+    each block (the host's own setValue, as automation arrives), at odd block
+    sizes. Only finite samples may come out. */
+inline void automateEverything (juce::AudioProcessor& processor, int numChannels, int numBlocks, double sampleRate = 48000.0)
+{
+    juce::Random random (7);
+    processor.setRateAndBufferSizeDetails (sampleRate, 512);
+    processor.prepareToPlay (sampleRate, 512);
+    juce::MidiBuffer midi;
+    const int sizes[] = { 512, 1, 31, 256, 97 };
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (auto* parameter : processor.getParameters())
+        {
+            // Extremes are the likeliest to break something, so they come often.
+            const int pick = random.nextInt (4);
+            parameter->setValue (pick == 0 ? 0.0f : (pick == 1 ? 1.0f : random.nextFloat()));
+        }
+        const int samples = sizes[block % 5];
+        juce::AudioBuffer<float> buffer (numChannels, samples);
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 24 + random.nextInt (72), (juce::uint8) (1 + random.nextInt (127))), 0);
+        processor.processBlock (buffer, midi);
+        ASSERT_TRUE (allFinite (buffer)) << "block " << block;
+    }
+}
 } // namespace krtest

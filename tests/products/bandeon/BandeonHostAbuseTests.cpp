@@ -9,3 +9,9 @@ TEST (BandeonHostAbuse, SurvivesCallsOutOfTheUsualOrder)
     BandeonProcessor processor;
     krtest::abuseLikeAHost (processor, 2);
 }
+
+TEST (BandeonHostAbuse, SurvivesRandomAutomationOfEveryParameter)
+{
+    BandeonProcessor processor;
+    krtest::automateEverything (processor, 2, 600);
+}

@@ -9,3 +9,9 @@ TEST (BassoriaHostAbuse, SurvivesCallsOutOfTheUsualOrder)
     BassoriaProcessor processor;
     krtest::abuseLikeAHost (processor, 2);
 }
+
+TEST (BassoriaHostAbuse, SurvivesRandomAutomationOfEveryParameter)
+{
+    BassoriaProcessor processor;
+    krtest::automateEverything (processor, 2, 600);
+}

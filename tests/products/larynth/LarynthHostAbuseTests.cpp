@@ -9,3 +9,9 @@ TEST (LarynthHostAbuse, SurvivesCallsOutOfTheUsualOrder)
     LarynthProcessor processor;
     krtest::abuseLikeAHost (processor, 2);
 }
+
+TEST (LarynthHostAbuse, SurvivesRandomAutomationOfEveryParameter)
+{
+    LarynthProcessor processor;
+    krtest::automateEverything (processor, 2, 600);
+}

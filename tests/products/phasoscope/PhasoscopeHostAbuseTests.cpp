@@ -9,3 +9,9 @@ TEST (PhasoscopeHostAbuse, SurvivesCallsOutOfTheUsualOrder)
     PhasoscopeProcessor processor;
     krtest::abuseLikeAHost (processor, 2);
 }
+
+TEST (PhasoscopeHostAbuse, SurvivesRandomAutomationOfEveryParameter)
+{
+    PhasoscopeProcessor processor;
+    krtest::automateEverything (processor, 2, 600);
+}
