@@ -1,7 +1,7 @@
 #include "ParameterTableData.h"
 
-#include <BassoriaParameterTable.h>
-#include <GroupedChoiceLists.h>
+#include <bassoria/BassoriaParameterTable.h>
+#include <bassoria/GroupedChoiceLists.h>
 
 #include <core/PluginParameter.h>
 

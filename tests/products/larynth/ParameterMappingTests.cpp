@@ -1,6 +1,6 @@
 // The selected snapshot mapped onto the two sections, the snapshot copy and the
 // offset value that equaliser graphs read.
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include <gtest/gtest.h>
 
