@@ -78,20 +78,29 @@ void PluginProcessor::addProcessorListener (Listener* listener)
     // The relay listens only while someone does: like any change broadcaster,
     // the processor posts nothing while nobody listens.
     if (processorListeners.isEmpty())
+    {
+        pendingChanges = 0;
         addChangeListener (&changeRelay);
+    }
     processorListeners.add (listener);
+    listening = true;
 }
 
 void PluginProcessor::removeProcessorListener (Listener* listener)
 {
     processorListeners.remove (listener);
     if (processorListeners.isEmpty())
+    {
+        listening = false;
         removeChangeListener (&changeRelay);
+    }
 }
 
 void PluginProcessor::notifyChange (juce::uint32 changes)
 {
-    pendingChanges.fetch_or (changes);
+    // Bits are kept only for a relay that will pick them up.
+    if (listening.load())
+        pendingChanges.fetch_or (changes);
     sendChangeMessage();
 }
 

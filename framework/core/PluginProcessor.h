@@ -119,11 +119,12 @@ public:
     bool isEditorShowing() const noexcept { return editorShowing.load(); }
 
     //==============================================================================
-    // Change notices (message thread).
+    // Change notices. Listeners are added and removed on the message thread.
     void addProcessorListener (Listener* listener);
     void removeProcessorListener (Listener* listener);
 
-    /** Posts a change message that carries these Change bits. Not for the audio thread. */
+    /** Posts a change message that carries these Change bits. Any thread but
+        the audio thread (hosts may load state from a thread of their own). */
     void notifyChange (juce::uint32 changes);
 
     //==============================================================================
@@ -174,6 +175,7 @@ private:
     std::atomic<bool> editorShowing { false };
     std::atomic<int> requestedLatency { 0 };
     std::atomic<juce::uint32> pendingChanges { 0 };
+    std::atomic<bool> listening { false };
 
     juce::ListenerList<Listener> processorListeners;
     ChangeRelay changeRelay { *this };

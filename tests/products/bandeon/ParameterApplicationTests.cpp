@@ -2,6 +2,7 @@
 // readable state and through the audio it then produces.
 #include <bandeon/BandeonProcessor.h>
 
+#include <common/MessagePump.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -217,8 +218,7 @@ TEST_F (ApplicationFixture, OnlyHqModeAndLimiterStartALatencyUpdate)
         EXPECT_TRUE (processor.isLatencyReportPending());
         EXPECT_EQ (processor.getLatencySamples(), before); // only the message thread reports it
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-        EXPECT_FALSE (processor.isLatencyReportPending());
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! processor.isLatencyReportPending(); }));
         EXPECT_EQ (processor.getLatencySamples(), processor.getEngine().getLatencySamples());
         EXPECT_NE (processor.getLatencySamples(), before);
     }

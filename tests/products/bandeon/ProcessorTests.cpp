@@ -5,6 +5,7 @@
 
 #include <core/state/ProgramFiles.h>
 
+#include <common/MessagePump.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -281,8 +282,7 @@ TEST (Processor, LatencyIsCurrentAfterPrepareAndFollowsHqAndLimiter)
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
         EXPECT_EQ (processor.getLatencySamples(), hq);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_GT (processor.getLatencySamples(), hq);
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return processor.getLatencySamples() > hq; }));
         EXPECT_EQ (processor.getLatencySamples(), processor.getEngine().getLatencySamples());
     }
 }
@@ -339,7 +339,7 @@ TEST (Processor, ProgramsOfASingleProgramBank)
 
     processor.setCurrentProgram (0);
     processor.setCurrentProgram (3);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.count > 0; }));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (counter.count, 1); // the out-of-range request still tells the editor
 
@@ -372,7 +372,7 @@ TEST (Processor, StateRoundTripAndRefusedChunks)
             target.setStateInformation (chunk->getData(), (int) chunk->getSize());
         else
             target.setCurrentProgramStateInformation (chunk->getData(), (int) chunk->getSize());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.count > 0; }));
         EXPECT_EQ (counter.count, 1);
         EXPECT_EQ (target.getNumBands(), 2);
         EXPECT_FLOAT_EQ (target.getBand (1).makeup->getRealValue(), -3.5f);
@@ -411,7 +411,7 @@ TEST (Processor, StateRoundTripAndRefusedChunks)
         target.setStateInformation (junk.getData(), (int) junk.getSize());
         target.setCurrentProgramStateInformation (junk.getData(), (int) junk.getSize());
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.count > 0; }));
     EXPECT_GE (counter.count, 1);
     EXPECT_FLOAT_EQ (target.getBand (1).makeup->getRealValue(), -3.5f);
     EXPECT_EQ (target.getNumBands(), 2);
