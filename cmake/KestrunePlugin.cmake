@@ -22,6 +22,13 @@ function(kr_add_plugin target)
 
     target_sources(${target} PRIVATE ${KR_SOURCES})
     target_link_libraries(${target} PRIVATE ${KR_LINK} kr_framework kr_juce)
+
+    # Every format's binary carries the plug-in's name (KR_<Name>.so, not
+    # libKR_<Name>.so): programs, settings and the file lock are named after
+    # the binary, so all formats of one product share them.
+    if(TARGET ${target}_VST)
+        set_target_properties(${target}_VST PROPERTIES PREFIX "")
+    endif()
 endfunction()
 
 # kr_add_product_library(<name>)
