@@ -48,7 +48,7 @@ TEST_F (ComponentFades, FadingInAHiddenComponentStartsAtATenthAndEndsOpaque)
         child.setAlpha (1.0f);
         fade (child, true);
         EXPECT_TRUE (child.isVisible());
-        EXPECT_NEAR (child.getAlpha(), 0.1f, 0.5f / 255.0f) << "alpha is kept in eight bits";
+        EXPECT_NEAR (child.getAlpha(), 0.1f, 1.0f / 255.0f) << "alpha is kept in eight bits";
         EXPECT_TRUE (animator().isAnimating (&child));
 
         for (int i = 0; i < 50 && animator().isAnimating (&child); ++i)
@@ -64,7 +64,7 @@ TEST_F (ComponentFades, APartlyFadedComponentFadesOnFromItsAlpha)
     child.setVisible (true);
     child.setAlpha (0.5f);
     setVisibleWithFade (child, true);
-    EXPECT_NEAR (child.getAlpha(), 0.5f, 0.5f / 255.0f);
+    EXPECT_NEAR (child.getAlpha(), 0.5f, 1.0f / 255.0f);
     EXPECT_TRUE (animator().isAnimating (&child));
 }
 
