@@ -54,6 +54,17 @@ bool readWindowPixels (unsigned long windowId, WindowPixels& pixels, std::string
         return false;
     }
 
+    // The server only gives pixels that lie on its screen.
+    XWindowAttributes root;
+    if (XGetWindowAttributes (display, attributes.root, &root) != 0
+        && (attributes.x + attributes.width > root.width || attributes.y + attributes.height > root.height))
+    {
+        error = "the editor window (" + std::to_string (attributes.width) + " x " + std::to_string (attributes.height)
+                + ") does not fit on the X screen (" + std::to_string (root.width) + " x " + std::to_string (root.height)
+                + "); give the virtual display a bigger screen";
+        return false;
+    }
+
     XImage* image = XGetImage (display, (Window) windowId, 0, 0, (unsigned int) attributes.width,
                                (unsigned int) attributes.height, AllPlanes, ZPixmap);
     if (image == nullptr)
