@@ -33,6 +33,11 @@ const Product products[] = {
 #endif
 };
 
+void PrintTo (const Product& product, std::ostream* out)
+{
+    *out << product.name;
+}
+
 class EditorCaptureOnDisplay : public ::testing::TestWithParam<Product>
 {
 };
