@@ -33,7 +33,8 @@ struct CursorRow
 template <typename T, typename... Args>
 std::function<std::unique_ptr<juce::Component>()> make (Args... args)
 {
-    return [=] { return std::make_unique<T> (args...); };
+    return [=]
+    { return std::make_unique<T> (args...); };
 }
 
 std::unique_ptr<juce::Component> disabled (std::unique_ptr<juce::Component> c)
@@ -61,14 +62,24 @@ const CursorRow cursorTable[] = {
     { "a table list box", make<juce::TableListBox>(), Cursor::PointingHandCursor },
     { "a combo box", make<juce::ComboBox>(), Cursor::PointingHandCursor },
     { "a scroll bar", make<juce::ScrollBar> (true), Cursor::PointingHandCursor },
-    { "a resizable corner", [] { return std::make_unique<juce::ResizableCornerComponent> (&dummyTarget, nullptr); }, Cursor::BottomRightCornerResizeCursor },
+    { "a resizable corner", []
+      { return std::make_unique<juce::ResizableCornerComponent> (&dummyTarget, nullptr); },
+      Cursor::BottomRightCornerResizeCursor },
     { "a concertina panel", make<juce::ConcertinaPanel>(), Cursor::PointingHandCursor },
     { "a framework widget with a role", make<DraggingHandWidget>(), Cursor::DraggingHandCursor },
     { "the JUCE type comes before the role", make<LabelWithARole>(), Cursor::PointingHandCursor },
-    { "a disabled button", [] { return disabled (std::make_unique<juce::TextButton>()); }, Cursor::NormalCursor },
-    { "a disabled widget with a role", [] { return disabled (std::make_unique<DraggingHandWidget>()); }, Cursor::NormalCursor },
-    { "a component with its own cross-hair", [] { return withCursor (std::make_unique<juce::Component>(), Cursor::CrosshairCursor); }, Cursor::CrosshairCursor },
-    { "a button with its own cross-hair", [] { return withCursor (std::make_unique<juce::TextButton>(), Cursor::CrosshairCursor); }, Cursor::CrosshairCursor },
+    { "a disabled button", []
+      { return disabled (std::make_unique<juce::TextButton>()); },
+      Cursor::NormalCursor },
+    { "a disabled widget with a role", []
+      { return disabled (std::make_unique<DraggingHandWidget>()); },
+      Cursor::NormalCursor },
+    { "a component with its own cross-hair", []
+      { return withCursor (std::make_unique<juce::Component>(), Cursor::CrosshairCursor); },
+      Cursor::CrosshairCursor },
+    { "a button with its own cross-hair", []
+      { return withCursor (std::make_unique<juce::TextButton>(), Cursor::CrosshairCursor); },
+      Cursor::CrosshairCursor },
 };
 } // namespace
 

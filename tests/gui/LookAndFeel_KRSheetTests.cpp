@@ -34,8 +34,11 @@ void paintBoard (juce::Graphics& g, LookAndFeel_KR& lf)
         bool toggled, enabled;
     };
     const Sample samples[] = {
-        { "Rest", 0.0f, false, true }, { "Hover", 1.0f, false, true }, { "Press", -1.0f, false, true },
-        { "On", 0.0f, true, true },    { "Off", 0.0f, false, false },
+        { "Rest", 0.0f, false, true },
+        { "Hover", 1.0f, false, true },
+        { "Press", -1.0f, false, true },
+        { "On", 0.0f, true, true },
+        { "Off", 0.0f, false, false },
     };
     int x = 16;
     for (const auto& sample : samples)
@@ -75,7 +78,8 @@ TEST (LookAndFeel_KRSheet, BoardsInFourThemesAtScalesOneAndTwo)
         {
             LookAndFeel_KR lf;
             lf.setTheme (themeIndex);
-            const auto image = krtest::paintToImage (320, 200, scale, [&] (juce::Graphics& g) { paintBoard (g, lf); });
+            const auto image = krtest::paintToImage (320, 200, scale, [&] (juce::Graphics& g)
+                                                     { paintBoard (g, lf); });
             sheet.add ("theme " + juce::String (themeIndex) + " x" + juce::String (scale, 0), image);
 
             // The heading's text colour appears inside the header band and not below the panel.

@@ -113,10 +113,12 @@ TEST (PluginParameterManager, AChangeFromAnotherThreadIsShownOnceTheMessageThrea
     BoundWidget widget;
     widget.setParameter (&a);
 
-    std::thread host ([&a] { a.setStepIndex (8); });
+    std::thread host ([&a]
+                      { a.setStepIndex (8); });
     host.join();
     EXPECT_EQ (widget.shownStep, 5) << "not before the message thread runs";
 
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&widget] { return widget.shownStep == 8; }));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&widget]
+                                              { return widget.shownStep == 8; }));
     EXPECT_EQ (widget.refreshes, 1);
 }

@@ -38,7 +38,8 @@ void pumpMessages (int milliseconds)
 class HostWindow : public juce::Component
 {
 public:
-    explicit HostWindow (juce::AudioProcessorEditor& editorToShow) : editor (editorToShow)
+    explicit HostWindow (juce::AudioProcessorEditor& editorToShow)
+        : editor (editorToShow)
     {
         setOpaque (true);
         addAndMakeVisible (editor);

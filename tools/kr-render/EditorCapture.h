@@ -9,7 +9,7 @@ struct EditorCaptureResult
 {
     bool ok = false;
     juce::String error;
-    juce::Image image;          // the screen's pixels of the editor window
+    juce::Image image;           // the screen's pixels of the editor window
     double openMilliseconds = 0; // from asking for the editor until it first shows painted content
 };
 

@@ -2,7 +2,8 @@
 
 namespace krtest
 {
-ScopedOnDesktop::ScopedOnDesktop (juce::Component& c, juce::Rectangle<int> bounds) : component (c)
+ScopedOnDesktop::ScopedOnDesktop (juce::Component& c, juce::Rectangle<int> bounds)
+    : component (c)
 {
     component.setBounds (bounds);
     component.setVisible (true);
@@ -15,7 +16,9 @@ ScopedOnDesktop::~ScopedOnDesktop()
 }
 
 PeerMouse::PeerMouse (juce::Component& t, InputType inputType)
-    : target (t), type (inputType), time (juce::Time::currentTimeMillis())
+    : target (t)
+    , type (inputType)
+    , time (juce::Time::currentTimeMillis())
 {
 }
 
