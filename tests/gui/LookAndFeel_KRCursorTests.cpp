@@ -103,6 +103,20 @@ TEST (LookAndFeel_KRCursors, AWidgetUnderADisabledParentShowsTheNormalCursor)
     EXPECT_TRUE (lookAndFeel.getMouseCursorFor (slider) == Cursor::NormalCursor);
 }
 
+TEST (LookAndFeel_KRCursors, AParentCursorIsTheParentsCursorByTheRule)
+{
+    LookAndFeel_KR lookAndFeel;
+    juce::Slider slider;
+    juce::Component child;
+    slider.addAndMakeVisible (child);
+    child.setMouseCursor (Cursor::ParentCursor);
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (child) == Cursor::PointingHandCursor);
+
+    juce::Component orphan;
+    orphan.setMouseCursor (Cursor::ParentCursor);
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (orphan) == Cursor::NormalCursor);
+}
+
 TEST (LookAndFeel_KRCursors, ComponentsUsingTheLookAndFeelAskItForTheirCursor)
 {
     LookAndFeel_KR lookAndFeel;

@@ -102,7 +102,7 @@ public:
 
     ~StateFixture()
     {
-        mouse->leave();
+        mouse.reset();
         onDesktop.reset();
         window.setLookAndFeel (nullptr);
     }

@@ -164,6 +164,11 @@ juce::MouseCursor LookAndFeel_KR::getMouseCursorFor (juce::Component& component)
         return Cursor::NormalCursor;
 
     const auto own = component.getMouseCursor();
+    if (own == Cursor::ParentCursor)
+    {
+        auto* parent = component.getParentComponent();
+        return parent != nullptr ? getMouseCursorFor (*parent) : Cursor (Cursor::NormalCursor);
+    }
     if (! (own == Cursor::NormalCursor))
         return own;
 
