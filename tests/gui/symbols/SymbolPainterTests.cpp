@@ -3,6 +3,8 @@
 // every style is a picture of its own.
 #include <gui/symbols/SymbolPainter.h>
 
+#include <PngSheet.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -502,10 +504,5 @@ TEST (SymbolPainter, WritesASheetOfEveryStyle)
         }
     }
 
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getSiblingFile ("gui-sheets").getChildFile ("symbols-plain.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (sheet, out));
+    EXPECT_TRUE (krtest::writePng (sheet, "symbols-plain").existsAsFile());
 }
