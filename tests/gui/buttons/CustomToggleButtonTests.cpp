@@ -609,3 +609,20 @@ TEST_F (CustomToggleButtonMouse, SetButtonEnabledWithTheCurrentStateLeavesARunni
     button.setButtonEnabled (true);
     EXPECT_FALSE (button.isEnabled());
 }
+
+TEST_F (CustomToggleButtonMouse, APenHasNoHoverAndReleasesToRestOverThreeHundredMilliseconds)
+{
+    krtest::ScopedOnDesktop onDesktop (window, { 100, 100, 60, 60 });
+    krtest::PeerMouse pen (button, krtest::PeerMouse::InputType::pen);
+
+    pen.moveTo (pen.centre());
+    EXPECT_EQ (button.getAnimationValue(), 0.0f) << "no hover for a pen";
+
+    pen.press (pen.centre());
+    EXPECT_EQ (button.getAnimationValue(), -1.0f);
+
+    pen.release (pen.centre());
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_EQ (button.getAnimationType(), MouseEventAnimator::rest);
+    EXPECT_NEAR (button.getAnimationValue(), -1.0f + 40.0f / 300.0f, 1e-4f) << "back to rest over 300 ms, not a release swing";
+}
