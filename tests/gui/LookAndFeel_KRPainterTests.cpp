@@ -41,6 +41,7 @@ TEST (LookAndFeel_KRPainters, ShadowedBoxInsetRadiusAndCornerFollowTheSize)
         { 30, 12, 10, true },  // c = 12: inset 12, radius limited to 10, corner 6
         { 1, 0, 1, false },    // c = 0.4: inset 0, radius at least 1, corner 0.2
         { 10, 4, 4, false },   // c = 4: corner 2
+        { 9, 4, 3, false },    // c = 3.6: the inset rounds up to 4, the radius truncates to 3
     };
 
     krtest::PngSheet sheet ("lookandfeel-shadowed-box");

@@ -80,9 +80,20 @@ bool readWindowPixels (unsigned long windowId, WindowPixels& pixels, std::string
     pixels.width = attributes.width;
     pixels.height = attributes.height;
     pixels.argb.resize ((size_t) pixels.width * (size_t) pixels.height);
+
+    // The usual 24-bit visual in 32-bit little-endian pixels is copied row by
+    // row; anything else goes through XGetPixel.
+    const bool plainRgb32 = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000
+                            && image->green_mask == 0xff00 && image->blue_mask == 0xff;
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
         {
+            if (plainRgb32)
+            {
+                const auto* row = reinterpret_cast<const std::uint32_t*> (image->data + (size_t) y * (size_t) image->bytes_per_line);
+                pixels.argb[(size_t) y * (size_t) pixels.width + (size_t) x] = 0xff000000u | (row[x] & 0xffffffu);
+                continue;
+            }
             const auto p = XGetPixel (image, x, y);
             const auto r = (std::uint32_t) ((p & image->red_mask) >> redShift) & 0xff;
             const auto g = (std::uint32_t) ((p & image->green_mask) >> greenShift) & 0xff;

@@ -1,4 +1,5 @@
-// kr-render --editor-png as a user runs it, where there is no display.
+// kr-render --editor-png as a user runs it, in a child process that has no
+// display (DISPLAY removed), whatever display this test program has.
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
