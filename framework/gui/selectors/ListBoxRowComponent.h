@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/lookandfeel/MouseCursorRole.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** One row of a PluginParameterListBox: its text, a translucent band while the
@@ -11,7 +13,8 @@
     down is handed on to the list as a click.
 */
 class ListBoxRowComponent : public juce::Component,
-                            public juce::SettableTooltipClient
+                            public juce::SettableTooltipClient,
+                            public MouseCursorRole
 {
 public:
     ListBoxRowComponent();
@@ -26,6 +29,8 @@ public:
 
     /** The horizontal text indent for a text height: 1.35 text heights, rounded. */
     static int getTextIndentFor (int heightOfText);
+
+    juce::MouseCursor::StandardCursorType getCursorRole() const override { return juce::MouseCursor::PointingHandCursor; }
 
     void paint (juce::Graphics&) override;
     void mouseEnter (const juce::MouseEvent&) override {}

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
-#include <gui/lookandfeel/MouseEventAnimator.h>
-#include <gui/lookandfeel/PluginParameterManager.h>
+#include <gui/lookandfeel/MouseCursorRole.h>
+#include <gui/mixins/MouseEventAnimator.h>
+#include <gui/mixins/PluginParameterManager.h>
 
 /** The base of the one-line selectors: a text field showing the current choice,
     a "Decrement" and an "Increment" arrow at its two ends, an optional inline
@@ -25,7 +26,8 @@ class PluginParameterDropDownBase : public juce::Component,
                                     public juce::Button::Listener,
                                     public juce::SettableTooltipClient,
                                     public juce::TextEditor::Listener,
-                                    public MouseEventAnimator
+                                    public MouseEventAnimator,
+                                    public MouseCursorRole
 {
 public:
     /** One arrow: a triangle pointing left (direction 0) or right (1). */
@@ -69,6 +71,9 @@ public:
 
     /** The text shown in the control. */
     virtual juce::String getSelectedItemText();
+
+    /** A pointing hand, by the look-and-feel's cursor rule. */
+    juce::MouseCursor::StandardCursorType getCursorRole() const override { return juce::MouseCursor::PointingHandCursor; }
 
     //==============================================================================
     /** Allows typed entry (a double click or setEditing opens the inline editor). */

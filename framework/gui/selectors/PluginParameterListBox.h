@@ -1,6 +1,7 @@
 #pragma once
 
-#include <gui/lookandfeel/PluginParameterManager.h>
+#include <gui/lookandfeel/MouseCursorRole.h>
+#include <gui/mixins/PluginParameterManager.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,7 +25,8 @@ class PluginParameterListBox : public juce::ListBox,
                                public juce::ChangeBroadcaster,
                                public juce::ListBoxModel,
                                public juce::KeyListener,
-                               public PluginParameterManager
+                               public PluginParameterManager,
+                               public MouseCursorRole
 {
 public:
     PluginParameterListBox();
@@ -56,6 +58,8 @@ public:
     /** Whether hovering selects rows (switched off by the arrow keys, on again
         by the next mouse click on a row). */
     bool isMouseMoveSelecting() const noexcept { return mouseMoveSelects; }
+
+    juce::MouseCursor::StandardCursorType getCursorRole() const override { return juce::MouseCursor::PointingHandCursor; }
 
     //==============================================================================
     int getNumRows() override;

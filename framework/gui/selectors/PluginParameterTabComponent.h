@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gui/lookandfeel/PluginParameterManager.h>
+#include <gui/mixins/PluginParameterManager.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
