@@ -245,7 +245,11 @@ TEST (ItemSelector, TheBoundParameterFollowsEverySelection)
 {
     auto parameter = makeLabelledParameter ({ "Off", "Low", "Mid", "High" }, 1);
     TestWindow window;
-    ItemSelector selector (parameter.get(), &window);
+    // The list opens on a parent that is not on screen, so it closes without the
+    // fade (which needs a display); the control itself takes peer events.
+    juce::Component offScreenParent;
+    offScreenParent.setSize (400, 400);
+    ItemSelector selector (parameter.get(), &offScreenParent);
     window.addAndMakeVisible (selector);
     selector.setBounds (40, 100, 200, 20);
 
@@ -274,9 +278,7 @@ TEST (ItemSelector, TheBoundParameterFollowsEverySelection)
     EXPECT_EQ (selector.getSelectedIndex(), 0) << "a change made elsewhere";
     EXPECT_EQ (selector.getSelectedItemText(), "Off");
     EXPECT_EQ (list.getHighlightedRow(), 0);
-
-    // Leave the open list alone on the way out: closing it with a fade needs a display.
-    window.removeChildComponent (&list);
+    EXPECT_EQ (list.getParentComponent(), nullptr) << "the list choice closed the list";
 }
 
 TEST (ItemSelector, UnbindingDisablesAndEmpties)
