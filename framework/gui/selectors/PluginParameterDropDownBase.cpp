@@ -334,11 +334,15 @@ void PluginParameterDropDownBase::lookAndFeelChanged()
 void PluginParameterDropDownBase::paint (juce::Graphics& g)
 {
     auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
-    if (editor.isVisible() || lf == nullptr || getWidth() <= 0 || getHeight() <= 0)
+    if (lf == nullptr || getWidth() <= 0 || getHeight() <= 0)
         return;
 
+    // An opaque control covers its whole area, also the ends beside the editor.
     if (isOpaque())
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
+
+    if (editor.isVisible())
+        return;
 
     g.setColour (lf->getContentColourFor (*this, false));
     g.setFont (lf->getFontForHeight ((float) getHeight()));

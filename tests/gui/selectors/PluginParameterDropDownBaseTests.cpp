@@ -358,3 +358,16 @@ TEST (PluginParameterDropDownBase, JustificationRepaintsOnlyOnChange)
     EXPECT_EQ (f.control.getTextJustification(), juce::Justification (juce::Justification::centredLeft));
     EXPECT_EQ (f.control.getTextJustification().getFlags(), 33);
 }
+
+TEST (PluginParameterDropDownBase, WhileEditingTheEndsBesideTheEditorShowTheBackground)
+{
+    Fixture f;
+    f.control.enableTextEditing();
+    f.control.setEditing (true);
+    ASSERT_TRUE (f.control.isEditing());
+
+    const auto image = krtest::paintToImage (f.control);
+    const auto background = f.window.lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
+    EXPECT_TRUE (krtest::pixelMatches (image, 3.0f, 10.0f, background, 0)) << "left end";
+    EXPECT_TRUE (krtest::pixelMatches (image, 195.0f, 10.0f, background, 0)) << "right end";
+}
