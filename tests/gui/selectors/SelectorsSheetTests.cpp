@@ -85,6 +85,7 @@ public:
             tabs.addTab (juce::String (i + 1), juce::Colours::transparentBlack, page, false);
         }
         tabs.setCurrentTabIndex (1);
+        tabs.setBounds (30, 170, 231, 180); // a resize ends the page's fade-in
     }
 
     ~Scene() override
