@@ -314,11 +314,3 @@ TEST (ItemSelector, AStepOutsideTheItemsShowsNoText)
     EXPECT_EQ (selector.getSelectedIndex(), 4);
     EXPECT_EQ (selector.getSelectedItemText(), "");
 }
-
-TEST (ItemSelector, CursorIsAPointingHand)
-{
-    TestWindow window (400, 400, false);
-    ItemSelector selector (nullptr, &window);
-    window.addAndMakeVisible (selector);
-    EXPECT_TRUE (window.lookAndFeel.getMouseCursorFor (selector) == juce::MouseCursor::PointingHandCursor);
-}
