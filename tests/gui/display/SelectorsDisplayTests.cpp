@@ -7,6 +7,7 @@
 #include <gui/selectors/PluginParameterTabComponent.h>
 
 #include <PeerMouse.h>
+#include <PngSheet.h>
 
 #include <gtest/gtest.h>
 
@@ -307,4 +308,41 @@ TEST (SelectorsOnDisplay, AProgramLoadSwitchesTheTabAndKeepsTheFocus)
     for (auto* page : pages)
         page->deleteAllChildren();
     tabs.clearTabs();
+}
+
+TEST (SelectorsOnDisplay, SheetOfThePopupMenuSelectorWithItsMenuOpen)
+{
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        krtest::PngSheet sheet ("selectors-popup-menu-scale-" + juce::String ((int) scale), 2);
+        for (const int theme : { 0, 16 })
+        {
+            Window window;
+            window.lookAndFeel.setTheme (theme);
+            window.sendLookAndFeelChange();
+
+            juce::PopupMenu filters, more;
+            filters.addSectionHeader ("Low-pass");
+            filters.addItem (1, "LP 12 dB");
+            filters.addItem (2, "LP 24 dB");
+            filters.addSeparator();
+            more.addItem (3, "BP 12 dB");
+            more.addItem (4, "Notch");
+            filters.addSubMenu ("Band", more);
+            filters.addItem (5, "HP 24 dB");
+            auto parameter = makeChoice (5, 2);
+            PluginParameterPopupMenu control (parameter.get(), &window, &filters);
+            window.addAndMakeVisible (control);
+            control.setBounds (120, 330, 160, 20);
+
+            control.showPopup (true);
+            pump (30);
+            const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, scale);
+            sheet.add ("theme " + juce::String (theme) + ", scale " + juce::String ((int) scale), image);
+            EXPECT_EQ (control.getSelectedItemText(), "BP 12 dB");
+            control.showPopup (false);
+            pump (30);
+        }
+        EXPECT_TRUE (sheet.write().existsAsFile());
+    }
 }
