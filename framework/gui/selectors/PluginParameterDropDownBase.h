@@ -98,7 +98,7 @@ public:
 
     //==============================================================================
     // Read by the owner and by tests.
-    juce::Component* getPopupParent() const noexcept { return popupParent; }
+    juce::Component* getPopupParent() const noexcept { return popupParent.getComponent(); }
     NavigationButton& getDecrementButton() noexcept { return decrementButton; }
     NavigationButton& getIncrementButton() noexcept { return incrementButton; }
     juce::TextEditor& getTextEditor() noexcept { return editor; }
@@ -142,7 +142,8 @@ protected:
     /** Whether the control and its parent are enabled (input is ignored otherwise). */
     bool isControlEnabled() const;
 
-    juce::Component* popupParent;
+    /** Not owned; held safely, so a popup parent deleted first is seen as none. */
+    juce::Component::SafePointer<juce::Component> popupParent;
     NavigationButton decrementButton { "Decrement", 0 };
     NavigationButton incrementButton { "Increment", 1 };
     juce::TextEditor editor;

@@ -73,7 +73,7 @@ juce::PopupMenu::Options PluginParameterPopupMenu::getMenuOptions()
 {
     return juce::PopupMenu::Options()
         .withTargetComponent (this)
-        .withParentComponent (popupParent)
+        .withParentComponent (popupParent.getComponent())
         .withStandardItemHeight ((int) std::floor (getHeight() * 1.4 + 0.5))
         .withMinimumWidth (getWidth())
         .withPreferredPopupDirection (popupDirection);

@@ -346,3 +346,39 @@ TEST (SelectorsOnDisplay, SheetOfThePopupMenuSelectorWithItsMenuOpen)
         EXPECT_TRUE (sheet.write().existsAsFile());
     }
 }
+
+TEST (SelectorsOnDisplay, AnOpenListSurvivesEitherOrderOfDestruction)
+{
+    {
+        SCOPED_TRACE ("the selector first");
+        Window window;
+        auto selector = std::make_unique<ItemSelector> (nullptr, &window);
+        window.addAndMakeVisible (*selector);
+        selector->setBounds (40, 100, 200, 20);
+        selector->setItemText ("a", 0);
+        selector->setItemText ("b", 1);
+        selector->showPopup (true);
+        pump (50);
+        ASSERT_TRUE (selector->getListBox().isShowing());
+
+        selector.reset();
+        pump (300);
+        EXPECT_EQ (window.getNumChildComponents(), 0) << "no list, shadow or arrow left behind";
+    }
+    {
+        SCOPED_TRACE ("the popup parent first");
+        auto window = std::make_unique<Window>();
+        auto selector = std::make_unique<ItemSelector> (nullptr, window.get());
+        window->addAndMakeVisible (*selector);
+        selector->setBounds (40, 100, 200, 20);
+        selector->setItemText ("a", 0);
+        selector->setItemText ("b", 1);
+        selector->showPopup (true);
+        pump (50);
+
+        window.reset();
+        pump (300);
+        EXPECT_EQ (selector->getListBox().getParentComponent(), nullptr);
+        selector.reset();
+    }
+}

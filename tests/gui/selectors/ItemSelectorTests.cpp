@@ -314,3 +314,22 @@ TEST (ItemSelector, AStepOutsideTheItemsShowsNoText)
     EXPECT_EQ (selector.getSelectedIndex(), 4);
     EXPECT_EQ (selector.getSelectedItemText(), "");
 }
+
+TEST (ItemSelector, APopupParentDeletedFirstIsSeenAsNone)
+{
+    TestWindow window (400, 400, false);
+    auto popupParent = std::make_unique<juce::Component>();
+    popupParent->setSize (400, 400);
+    ItemSelector selector (nullptr, popupParent.get());
+    window.addAndMakeVisible (selector);
+    selector.setBounds (10, 10, 100, 20);
+    selector.setItemText ("a", 0);
+    selector.setItemText ("b", 1);
+    selector.showPopup (true);
+    ASSERT_EQ (selector.getListBox().getParentComponent(), popupParent.get());
+
+    popupParent.reset();
+    EXPECT_EQ (selector.getPopupParent(), nullptr);
+    selector.showPopup (true);
+    EXPECT_EQ (selector.getListBox().getParentComponent(), nullptr) << "nothing opens on a deleted parent";
+}
