@@ -37,11 +37,11 @@ ItemSelector::~ItemSelector()
 //==============================================================================
 void ItemSelector::showPopup (bool show)
 {
-    if (itemTexts.size() < 2 || popupParent == nullptr)
-        return;
-
     if (show)
     {
+        if (itemTexts.size() < 2 || popupParent == nullptr)
+            return;
+
         positionPopup();
         listBox.setOpaque (true);
         listBox.setAlpha (1.0f);
@@ -52,6 +52,7 @@ void ItemSelector::showPopup (bool show)
         return;
     }
 
+    // Closing always works, also when the items have gone below two while open.
     if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
         setVisibleWithFade (listBox, false);
     else

@@ -197,8 +197,9 @@ bool PluginParameterListBox::keyPressed (const juce::KeyPress& key, juce::Compon
 
     if (key.isKeyCode (juce::KeyPress::returnKey))
     {
+        // With no row selected the current choice stays as it is.
         const auto selected = getSelectedRow (0);
-        if (selected != highlightedRow)
+        if (selected >= 0 && selected != highlightedRow)
             setHighlightedRow (selected);
         sendChangeMessage();
         return true;

@@ -333,3 +333,18 @@ TEST (ItemSelector, APopupParentDeletedFirstIsSeenAsNone)
     selector.showPopup (true);
     EXPECT_EQ (selector.getListBox().getParentComponent(), nullptr) << "nothing opens on a deleted parent";
 }
+
+TEST (ItemSelector, AnOpenListClosesWhenItsItemsGo)
+{
+    auto parameter = makeLabelledParameter ({ "A", "B", "C" }, 1);
+    TestWindow window (400, 400, false);
+    ItemSelector selector (parameter.get(), &window);
+    window.addAndMakeVisible (selector);
+    selector.setBounds (10, 10, 100, 20);
+    selector.showPopup (true);
+    ASSERT_EQ (selector.getListBox().getParentComponent(), &window);
+
+    selector.setParameter (nullptr); // no items, disabled: the list must not stay behind
+    EXPECT_EQ (selector.getListBox().getParentComponent(), nullptr);
+    EXPECT_FALSE (selector.getListBox().isVisible());
+}

@@ -82,6 +82,7 @@ TEST (PluginParameterListBox, KeysMoveTheSelectionWithoutWrapping)
         { 5, juce::KeyPress::escapeKey, none, true, 5, 1, 1, "Escape tells and changes nothing" },
         { 5, juce::KeyPress::homeKey, none, true, 0, 1, 0, "other keys go to the list box" },
         { 5, 'a', none, false, 5, 1, 0, "an unhandled key is not used" },
+        { -1, juce::KeyPress::returnKey, none, true, -1, 1, 1, "Return with no selection keeps the current row" },
         { 5, juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, true, 5, 1, 0,
           "with Shift, Return goes to juce::ListBox: no new current row, no message" },
         { 5, juce::KeyPress::upKey, juce::ModifierKeys::ctrlModifier, true, 4, 1, 0,
