@@ -180,39 +180,28 @@ TEST (PluginParameterTabComponent, TransparentContentLeavesNoOpaqueDescendant)
         return opaque;
     };
 
-    auto makePage = []
-    {
-        auto page = std::make_unique<juce::Component>();
-        auto* a = new juce::Component();
-        auto* b = new juce::Component();
-        auto* deep = new juce::TextEditor();
-        for (auto* c : { a, b, (juce::Component*) deep })
-            c->setOpaque (true);
-        page->addAndMakeVisible (a);
-        a->addAndMakeVisible (b);
-        b->addAndMakeVisible (deep);
-        page->setOpaque (true);
-        return page;
-    };
-
     for (const bool transparent : { true, false })
     {
         SCOPED_TRACE (transparent ? "transparent content" : "content left as it is");
         TabFixture f (0);
         EXPECT_TRUE (f.tabs.hasTransparentContent()) << "on by default";
         f.tabs.setTransparentContent (transparent);
-        auto page = makePage();
-        const auto before = countOpaqueBelow (*page);
+
+        // A page with opaque components three levels deep (destroyed before the page).
+        juce::Component page, outer, inner;
+        juce::TextEditor deepest;
+        for (auto* c : { &page, &outer, &inner, (juce::Component*) &deepest })
+            c->setOpaque (true);
+        page.addAndMakeVisible (outer);
+        outer.addAndMakeVisible (inner);
+        inner.addAndMakeVisible (deepest);
+        const auto before = countOpaqueBelow (page);
         ASSERT_GE (before, 3);
 
-        f.tabs.addTab ("1", juce::Colours::transparentBlack, page.get(), false);
-        EXPECT_EQ (countOpaqueBelow (*page), transparent ? 0 : before);
-        EXPECT_TRUE (page->isOpaque()) << "the page itself keeps its own setting";
-
+        f.tabs.addTab ("1", juce::Colours::transparentBlack, &page, false);
+        EXPECT_EQ (countOpaqueBelow (page), transparent ? 0 : before);
+        EXPECT_TRUE (page.isOpaque()) << "the page itself keeps its own setting";
         f.tabs.clearTabs();
-        for (auto* child : page->getChildren())
-            child->deleteAllChildren();
-        page->deleteAllChildren();
     }
 }
 
