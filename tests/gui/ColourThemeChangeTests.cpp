@@ -37,7 +37,8 @@ public:
 
 struct ThemeChangeFixture : public ::testing::Test
 {
-    ThemeChangeFixture() : state (0x4b545448, 0x4b535452, &processor, 1, 800, 500, 3, nullptr, false, false)
+    ThemeChangeFixture()
+        : state (0x4b545448, 0x4b535452, &processor, 1, 800, 500, 3, nullptr, false, false)
     {
         editor.addAndMakeVisible (picker);
         top.addAndMakeVisible (editor);

@@ -37,7 +37,8 @@ struct CursorRow
 template <typename T, typename... Args>
 std::function<std::unique_ptr<juce::Component>()> make (Args... args)
 {
-    return [=] { return std::make_unique<T> (args...); };
+    return [=]
+    { return std::make_unique<T> (args...); };
 }
 
 std::unique_ptr<juce::Component> disabled (std::unique_ptr<juce::Component> c)
@@ -65,7 +66,9 @@ const CursorRow cursorTable[] = {
     { "a table list box", make<juce::TableListBox>(), Cursor::PointingHandCursor },
     { "a combo box", make<juce::ComboBox>(), Cursor::PointingHandCursor },
     { "a scroll bar", make<juce::ScrollBar> (true), Cursor::PointingHandCursor },
-    { "a resizable corner", [] { return std::make_unique<juce::ResizableCornerComponent> (&dummyTarget, nullptr); }, Cursor::BottomRightCornerResizeCursor },
+    { "a resizable corner", []
+      { return std::make_unique<juce::ResizableCornerComponent> (&dummyTarget, nullptr); },
+      Cursor::BottomRightCornerResizeCursor },
     { "a concertina panel", make<juce::ConcertinaPanel>(), Cursor::PointingHandCursor },
     // Selectors: item selector, list rows, parameter list box, drop-down base.
     { "an item selector", make<ItemSelector> ((PluginParameter*) nullptr, (juce::Component*) nullptr), Cursor::PointingHandCursor },
@@ -75,10 +78,18 @@ const CursorRow cursorTable[] = {
     { "a disabled item selector", [] { return disabled (std::make_unique<ItemSelector> (nullptr, nullptr)); }, Cursor::NormalCursor },
     { "a framework widget with a role", make<DraggingHandWidget>(), Cursor::DraggingHandCursor },
     { "the JUCE type comes before the role", make<LabelWithARole>(), Cursor::PointingHandCursor },
-    { "a disabled button", [] { return disabled (std::make_unique<juce::TextButton>()); }, Cursor::NormalCursor },
-    { "a disabled widget with a role", [] { return disabled (std::make_unique<DraggingHandWidget>()); }, Cursor::NormalCursor },
-    { "a component with its own cross-hair", [] { return withCursor (std::make_unique<juce::Component>(), Cursor::CrosshairCursor); }, Cursor::CrosshairCursor },
-    { "a button with its own cross-hair", [] { return withCursor (std::make_unique<juce::TextButton>(), Cursor::CrosshairCursor); }, Cursor::CrosshairCursor },
+    { "a disabled button", []
+      { return disabled (std::make_unique<juce::TextButton>()); },
+      Cursor::NormalCursor },
+    { "a disabled widget with a role", []
+      { return disabled (std::make_unique<DraggingHandWidget>()); },
+      Cursor::NormalCursor },
+    { "a component with its own cross-hair", []
+      { return withCursor (std::make_unique<juce::Component>(), Cursor::CrosshairCursor); },
+      Cursor::CrosshairCursor },
+    { "a button with its own cross-hair", []
+      { return withCursor (std::make_unique<juce::TextButton>(), Cursor::CrosshairCursor); },
+      Cursor::CrosshairCursor },
 };
 } // namespace
 
@@ -100,6 +111,20 @@ TEST (LookAndFeel_KRCursors, AWidgetUnderADisabledParentShowsTheNormalCursor)
     parent.addAndMakeVisible (slider);
     parent.setEnabled (false);
     EXPECT_TRUE (lookAndFeel.getMouseCursorFor (slider) == Cursor::NormalCursor);
+}
+
+TEST (LookAndFeel_KRCursors, AParentCursorIsTheParentsCursorByTheRule)
+{
+    LookAndFeel_KR lookAndFeel;
+    juce::Slider slider;
+    juce::Component child;
+    slider.addAndMakeVisible (child);
+    child.setMouseCursor (Cursor::ParentCursor);
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (child) == Cursor::PointingHandCursor);
+
+    juce::Component orphan;
+    orphan.setMouseCursor (Cursor::ParentCursor);
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (orphan) == Cursor::NormalCursor);
 }
 
 TEST (LookAndFeel_KRCursors, ComponentsUsingTheLookAndFeelAskItForTheirCursor)
