@@ -16,8 +16,8 @@ AnimatedLabel::~AnimatedLabel() = default;
 
 void AnimatedLabel::mouseEnter (const juce::MouseEvent& e)
 {
-    // Entering the label's own open editor is not a hover of the label.
-    if (isEnabled() && isMouseOver (false))
+    // Only the label itself hovers: entering its open editor is not a hover.
+    if (isEnabled() && e.source.getComponentUnderMouse() == this)
         startFromMouseEvent (MouseEventAnimator::hover, hoverMs, e);
 }
 

@@ -33,6 +33,11 @@ PluginParameterSlider::PluginParameterSlider (PluginParameter* parameterToBind, 
 
     setParameter (parameterToBind);
 
+    // Binding null to an unbound manager changes nothing, so the unbound state
+    // (disabled, at rest) is set here.
+    if (parameterToBind == nullptr)
+        parameterAssigned();
+
     setVelocityBasedMode (false);
     setVelocityModeParameters (1.0, 0, 0.0, false);
 
@@ -186,7 +191,7 @@ void PluginParameterSlider::mouseEnter (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
 
-    if (isMouseOver (false))
+    if (e.source.getComponentUnderMouse() == this)
         startFromMouseEvent (MouseEventAnimator::hover, hoverMs, e);
 
     juce::Slider::mouseEnter (e);

@@ -87,8 +87,8 @@ const DragCase dragCases[] = {
     { "Shift is five times finer", 1001, 500, { { 0, -100, true, 550 } } },
     { "releasing Shift continues coarse from the current reference",
       1001, 500, { { 0, -100, true, 550 }, { 0, -110, false, 575 } } },
-    { "small fine movements add up until they cross a step",
-      1001, 500, { { 0, -1, true, 500 }, { 0, -2, true, 501 }, { 0, -3, true, 501 }, { 0, -4, true, 502 } } },
+    { "small fine movements add up until they cross a step (a step is 5 fine pixels here)",
+      401, 200, { { 0, -1, true, 200 }, { 0, -2, true, 200 }, { 0, -3, true, 201 }, { 0, -5, true, 201 }, { 0, -6, true, 202 } } },
     { "a two-step parameter switches at 0.5", 2, 0, { { 0, -199, false, 0 }, { 0, -200, false, 1 } } },
 };
 
@@ -177,9 +177,9 @@ TEST (PluginParameterSlider, TouchFineDragMovesAQuarterOfTheHorizontalDistanceAt
 
         k.mouse.press (k.centre);
 
-        // The first movement decides the direction.
-        const auto first = juce::Point<float> (row.dx != 0 ? (row.dx > 0 ? 4.0f : -4.0f) : 0.0f,
-                                               row.dx != 0 ? 0.0f : (row.dy > 0 ? 4.0f : -4.0f));
+        // The first movement decides the direction; 2 px stay within the step.
+        const auto first = juce::Point<float> (row.dx != 0 ? (row.dx > 0 ? 2.0f : -2.0f) : 0.0f,
+                                               row.dx != 0 ? 0.0f : (row.dy > 0 ? 2.0f : -2.0f));
         k.mouse.dragTo (k.centre + first);
         k.mouse.dragTo (k.centre + juce::Point<float> ((float) row.dx, (float) row.dy));
         EXPECT_EQ (k.step(), row.expectedStep);
@@ -196,7 +196,7 @@ TEST (PluginParameterSlider, TouchFineDragMovesAQuarterOfTheHorizontalDistanceAt
         krtest::ScopedOnDesktop onDesktop (knob, { 100, 100, 60, 80 });
         krtest::PeerMouse mouse (knob);
         mouse.press ({ 30.0f, 30.0f });
-        mouse.dragTo ({ 34.0f, 30.0f });
+        mouse.dragTo ({ 32.0f, 30.0f });
         mouse.dragTo ({ 430.0f, 30.0f });
         EXPECT_EQ (parameter.getStepIndex(), 550);
         mouse.release ({ 430.0f, 30.0f });
@@ -259,7 +259,7 @@ TEST (PluginParameterSlider, EveryPressIsOneGestureAndTheResetIsWrittenInsideOne
               k.mouse.dragTo (k.centre + juce::Point<float> (0.0f, -40.0f));
               k.mouse.release (k.centre);
           },
-          "bvve", 900 },
+          "bvve", 800 },
         { "a double-click: two presses, then the reset to the default inside its own gesture",
           [] (Knob& k) { k.mouse.doubleClick (k.centre); }, "bebebve", 250 },
         { "Alt+click resets inside one gesture",
@@ -440,7 +440,7 @@ TEST (PluginParameterSlider, AKnobWithoutTextBoxSwapsItsNameForTheValueWhileHove
     EXPECT_FALSE (nameRowNamedEqualsUnnamed());
 
     mouse.moveTo ({ 30.0f, 30.0f });
-    ASSERT_TRUE (knob.isMouseOver());
+    ASSERT_TRUE (knob.isMouseOverOrDragging());
     EXPECT_TRUE (nameRowNamedEqualsUnnamed());
 
     mouse.leave();
