@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /** The look-and-feel through which every framework widget, the title bar and
     the product editors paint.
 
@@ -217,6 +219,16 @@ public:
 
     // The audio device selector's level meter
     void drawLevelMeter (juce::Graphics&, int width, int height, float level) override;
+
+private:
+    // The rotary knob's layers that do not show its value (ring and shade below
+    // the value arc, the knob body above it), kept as images for the few sizes
+    // and states of an editor's knobs, so that repainting a knob costs little
+    // more than its arc and texts.
+    struct RotaryKnobLayerCache;
+    std::shared_ptr<RotaryKnobLayerCache> rotaryKnobLayerCache;
+
+public:
     // End of the JUCE widget overrides.
     //==============================================================================
 

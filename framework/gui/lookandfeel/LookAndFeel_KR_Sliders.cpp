@@ -4,7 +4,9 @@
 
 #include <gui/controls/AnimatedLabel.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -285,6 +287,147 @@ void LookAndFeel_KR::drawLinearSlider (juce::Graphics& g, int x, int y, int widt
 }
 
 //==============================================================================
+namespace
+{
+// Everything the two value-independent layers of a rotary knob are made of.
+struct RotaryLayerKey
+{
+    juce::Rectangle<float> area;
+    float startAngle, endAngle;
+    float scale;
+    juce::uint32 panel, fill, background;
+    bool dark;
+
+    bool operator== (const RotaryLayerKey& other) const noexcept
+    {
+        return area == other.area && startAngle == other.startAngle && endAngle == other.endAngle
+            && scale == other.scale && panel == other.panel && fill == other.fill
+            && background == other.background && dark == other.dark;
+    }
+};
+
+// Ring and shade (below the value arc), drawn in the knob's own coordinates.
+void paintRotaryBase (juce::Graphics& g, const RotaryLayerKey& key)
+{
+    const auto area = key.area;
+    const auto cx = area.getX() + area.getWidth() / 2.0f;
+    const auto cy = area.getY() + area.getHeight() / 2.0f;
+    const auto r = juce::jmin (area.getWidth() / 2.0f, area.getHeight() / 2.0f);
+    const auto bg = juce::Colour (key.background);
+
+    juce::Path ring;
+    ring.addPieSegment (nonNegative (cx - r + 1.0f, cy - r + 1.0f, 2.0f * r - 2.0f, 2.0f * r - 2.0f),
+                        key.startAngle - 0.03f, key.endAngle + 0.03f, 0.77f);
+    g.setColour (juce::Colour (key.panel).darker (0.1f).withMultipliedAlpha (0.8f));
+    g.fillPath (ring);
+    g.setColour (key.dark ? bg.darker (0.8f) : bg.darker (0.3f));
+    g.strokePath (ring, juce::PathStrokeType (1.0f));
+
+    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy + 0.1f * r,
+                                             juce::Colour (0x90000000), cx, cy + r, true));
+    g.fillEllipse (cx - r, cy - 0.9f * r, 2.0f * r, 2.0f * r);
+}
+
+// The knob body (above the value arc).
+void paintRotaryKnob (juce::Graphics& g, const RotaryLayerKey& key, LookAndFeel_KR& lookAndFeel)
+{
+    const auto area = key.area;
+    const auto cx = area.getX() + area.getWidth() / 2.0f;
+    const auto cy = area.getY() + area.getHeight() / 2.0f;
+    const auto r = juce::jmin (area.getWidth() / 2.0f, area.getHeight() / 2.0f);
+    const auto fill = juce::Colour (key.fill);
+    const auto kr = juce::jmin (r - 3.0f, 0.77f * r);
+    const auto knob = nonNegative (cx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
+    const auto inner = nonNegative (knob.getX() + 1.5f, knob.getY() + 1.5f, 2.0f * kr - 3.0f, 2.0f * kr - 3.0f);
+    const auto gradientArea = knob.toNearestInt();
+
+    if (key.dark)
+    {
+        g.setColour (juce::Colour (key.background));
+        g.drawEllipse (knob, 1.5f);
+        g.setGradientFill (lookAndFeel.createVerticalGradient (fill, gradientArea, 0.4f));
+        g.fillEllipse (inner);
+        g.setGradientFill (lookAndFeel.createVerticalGradient (fill.brighter (0.1f), gradientArea, 0.4f));
+        g.drawEllipse (inner, 1.5f);
+    }
+    else
+    {
+        g.setGradientFill (lookAndFeel.createVerticalGradient (fill, gradientArea, 0.2f));
+        g.fillEllipse (knob);
+        g.setGradientFill (lookAndFeel.createVerticalGradient (fill.darker (0.4f), gradientArea, 0.2f));
+        g.drawEllipse (knob, 1.0f);
+        g.setGradientFill (lookAndFeel.createVerticalGradient (fill.brighter (0.2f), gradientArea, 0.2f));
+        g.drawEllipse (inner, 1.5f);
+    }
+}
+
+// Layers are cached only where an image of physical pixels lands on whole
+// pixels again: at scales 1, 2 and 4. Elsewhere the knob is painted directly.
+bool canCacheAtScale (float scale) noexcept
+{
+    return scale == 1.0f || scale == 2.0f || scale == 4.0f;
+}
+} // namespace
+
+struct LookAndFeel_KR::RotaryKnobLayerCache
+{
+    struct Layers
+    {
+        RotaryLayerKey key;
+        juce::Image base, knob;
+    };
+
+    static constexpr size_t maximumEntries = 16;
+    std::vector<Layers> entries; // most recently used first
+
+    const Layers& get (const RotaryLayerKey& key, LookAndFeel_KR& lookAndFeel)
+    {
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            if (entries[i].key == key)
+            {
+                if (i != 0)
+                    std::rotate (entries.begin(), entries.begin() + (std::ptrdiff_t) i,
+                                 entries.begin() + (std::ptrdiff_t) i + 1);
+
+                return entries.front();
+            }
+        }
+
+        if (entries.size() >= maximumEntries)
+            entries.pop_back();
+
+        Layers layers { key, render (key, [&] (juce::Graphics& g) { paintRotaryBase (g, key); }),
+                        render (key, [&] (juce::Graphics& g) { paintRotaryKnob (g, key, lookAndFeel); }) };
+        entries.insert (entries.begin(), std::move (layers));
+        return entries.front();
+    }
+
+    template <typename Painter>
+    static juce::Image render (const RotaryLayerKey& key, Painter&& paint)
+    {
+        const auto area = getLayerArea (key);
+        const auto w = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * key.scale));
+        const auto h = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * key.scale));
+        juce::Image image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (key.scale));
+        paint (g);
+        return image;
+    }
+
+    /** Whole logical pixels around everything the layers paint: the shade reaches
+        0.1 r below the knob's square, strokes and edges a pixel beyond. */
+    static juce::Rectangle<int> getLayerArea (const RotaryLayerKey& key)
+    {
+        const auto r = juce::jmin (key.area.getWidth() / 2.0f, key.area.getHeight() / 2.0f);
+        const auto centre = key.area.getCentre();
+        const auto shade = juce::Rectangle<float> (centre.x - r, centre.y - 0.9f * r, 2.0f * r, 2.0f * r);
+        return key.area.getUnion (shade).expanded (2.0f).getSmallestIntegerContainer();
+    }
+};
+
+//==============================================================================
 void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                        float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                                        juce::Slider& slider)
@@ -332,21 +475,28 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
                     0, slider.getHeight() - th, slider.getWidth(), th, juce::Justification::centred, false);
     }
 
-    // 2. Track ring
+    const RotaryLayerKey key { { (float) x, (float) y, (float) width, (float) height },
+                               rotaryStartAngle, rotaryEndAngle,
+                               g.getInternalContext().getPhysicalPixelScaleFactor(),
+                               panel.getARGB(), fill.getARGB(), bg.getARGB(), dark };
+    const RotaryKnobLayerCache::Layers* layers = nullptr;
+
+    if (canCacheAtScale (key.scale))
     {
-        juce::Path ring;
-        ring.addPieSegment (nonNegative (cx - r + 1.0f, cy - r + 1.0f, 2.0f * r - 2.0f, 2.0f * r - 2.0f),
-                            rotaryStartAngle - 0.03f, rotaryEndAngle + 0.03f, 0.77f);
-        g.setColour (panel.darker (0.1f).withMultipliedAlpha (0.8f));
-        g.fillPath (ring);
-        g.setColour (dark ? bg.darker (0.8f) : bg.darker (0.3f));
-        g.strokePath (ring, juce::PathStrokeType (1.0f));
+        if (rotaryKnobLayerCache == nullptr)
+            rotaryKnobLayerCache = std::make_shared<RotaryKnobLayerCache>();
+
+        layers = &rotaryKnobLayerCache->get (key, *this);
     }
 
-    // 3. Shade
-    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy + 0.1f * r,
-                                             juce::Colour (0x90000000), cx, cy + r, true));
-    g.fillEllipse (cx - r, cy - 0.9f * r, 2.0f * r, 2.0f * r);
+    const auto layerOrigin = RotaryKnobLayerCache::getLayerArea (key).getPosition().toFloat();
+    const auto toKnob = juce::AffineTransform::scale (1.0f / key.scale).translated (layerOrigin);
+
+    // 2. Track ring, 3. shade
+    if (layers != nullptr)
+        g.drawImageTransformed (layers->base, toKnob);
+    else
+        paintRotaryBase (g, key);
 
     // 4. Value arc
     if (slider.isEnabled())
@@ -359,31 +509,10 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     }
 
     // 5. Knob
-    {
-        const auto kr = juce::jmin (r - 3.0f, 0.77f * r);
-        const auto knob = nonNegative (cx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
-        const auto inner = nonNegative (knob.getX() + 1.5f, knob.getY() + 1.5f, 2.0f * kr - 3.0f, 2.0f * kr - 3.0f);
-        const auto gradientArea = knob.toNearestInt();
-
-        if (dark)
-        {
-            g.setColour (bg);
-            g.drawEllipse (knob, 1.5f);
-            g.setGradientFill (createVerticalGradient (fill, gradientArea, 0.4f));
-            g.fillEllipse (inner);
-            g.setGradientFill (createVerticalGradient (fill.brighter (0.1f), gradientArea, 0.4f));
-            g.drawEllipse (inner, 1.5f);
-        }
-        else
-        {
-            g.setGradientFill (createVerticalGradient (fill, gradientArea, 0.2f));
-            g.fillEllipse (knob);
-            g.setGradientFill (createVerticalGradient (fill.darker (0.4f), gradientArea, 0.2f));
-            g.drawEllipse (knob, 1.0f);
-            g.setGradientFill (createVerticalGradient (fill.brighter (0.2f), gradientArea, 0.2f));
-            g.drawEllipse (inner, 1.5f);
-        }
-    }
+    if (layers != nullptr)
+        g.drawImageTransformed (layers->knob, toKnob);
+    else
+        paintRotaryKnob (g, key, *this);
 
     // 6. With a text box, the name sits inside the knob.
     if (hasTextBox)

@@ -302,3 +302,72 @@ TEST (SliderPainters, OpaqueSlidersFillTheirBackgroundFirst)
     slider.setLookAndFeel (nullptr);
 }
 } // namespace
+
+namespace
+{
+// A rotary slider 60 x 80 whose text box is hidden, so that only the knob paints.
+struct BareKnob
+{
+    BareKnob()
+    {
+        slider.setSize (60, 80);
+        slider.setLookAndFeel (&lf);
+        slider.setTextBoxStyle (Slider::TextBoxBelow, true, 100, 20);
+        slider.setRotaryParameters (4.2411504f, 8.325221f, true);
+        slider.setValue (0.3, juce::dontSendNotification);
+
+        for (auto* child : slider.getChildren())
+            child->setVisible (false);
+    }
+
+    ~BareKnob() { slider.setLookAndFeel (nullptr); }
+
+    juce::Image paint (float scale = 1.0f) { return krtest::paintToImage (slider, scale); }
+
+    LookAndFeel_KR lf;
+    Slider slider { Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox };
+};
+
+TEST (SliderPainters, TheKnobShadeReachesBelowItsSquareAtEveryScale)
+{
+    // The shade ellipse runs from 0.9 r above to 1.1 r below the centre: at
+    // (30, 62) it is below the 60 x 60 knob square and still shaded.
+    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    {
+        BareKnob knob;
+        const auto image = knob.paint (scale);
+        EXPECT_GT (krtest::probe (image, 30.0f, 62.0f, scale).getAlpha(), 60) << "scale " << scale;
+        EXPECT_EQ (krtest::probe (image, 30.0f, 64.5f, scale).getAlpha(), 0) << "scale " << scale;
+    }
+}
+
+TEST (SliderPainters, RepaintedKnobsFollowThemeAndState)
+{
+    // Knob centre, ring (at 12 o'clock, outside the value arc at 0.3) and shade.
+    const juce::Point<float> points[] = { { 30.0f, 30.0f }, { 30.0f, 2.5f }, { 30.0f, 62.0f } };
+
+    BareKnob switched;
+    const auto dark = switched.paint();
+    switched.lf.setTheme (16);
+    const auto afterSwitch = switched.paint();
+
+    BareKnob fresh;
+    fresh.lf.setTheme (16);
+    const auto light = fresh.paint();
+
+    for (const auto& p : points)
+    {
+        EXPECT_TRUE (krtest::coloursMatch (krtest::probe (afterSwitch, p.x, p.y), krtest::probe (light, p.x, p.y), 0))
+            << p.toString();
+    }
+
+    EXPECT_FALSE (krtest::coloursMatch (krtest::probe (dark, 30.0f, 30.0f), krtest::probe (light, 30.0f, 30.0f), 8));
+
+    // A disabled knob's ring takes the plain panel colour, and back.
+    fresh.slider.setEnabled (false);
+    const auto disabled = fresh.paint();
+    EXPECT_FALSE (krtest::coloursMatch (krtest::probe (disabled, 30.0f, 2.5f), krtest::probe (light, 30.0f, 2.5f), 2));
+    fresh.slider.setEnabled (true);
+    EXPECT_TRUE (krtest::coloursMatch (krtest::probe (fresh.paint(), 30.0f, 2.5f), krtest::probe (light, 30.0f, 2.5f), 0));
+}
+} // namespace
