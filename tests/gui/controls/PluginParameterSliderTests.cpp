@@ -1,3 +1,4 @@
+#include <gui/controls/AnimatedLabel.h>
 #include <gui/controls/PluginParameterSlider.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -446,5 +447,21 @@ TEST (PluginParameterSlider, AKnobWithoutTextBoxSwapsItsNameForTheValueWhileHove
     mouse.leave();
     EXPECT_FALSE (nameRowNamedEqualsUnnamed());
     knob.setLookAndFeel (nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST (PluginParameterSlider, CursorRuleRows)
+{
+    LookAndFeel_KR lookAndFeel;
+    PluginParameter parameter ("p", "Param", "", 11, 0.0f, 10.0f, 0.0f);
+    PluginParameterSlider bound (&parameter);
+    PluginParameterSlider unbound (nullptr);
+    AnimatedLabel textBox;
+
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (bound) == juce::MouseCursor::PointingHandCursor) << "a knob is a slider";
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (unbound) == juce::MouseCursor::NormalCursor) << "an unbound knob is disabled";
+    EXPECT_TRUE (lookAndFeel.getMouseCursorFor (textBox) == juce::MouseCursor::PointingHandCursor) << "a text box is a label";
 }
 } // namespace
