@@ -110,6 +110,81 @@ void stackBlurLine (juce::uint8* line, int count, int step, int radius,
     }
 }
 
+// The vertical pass blurs a strip of neighbouring columns at once: one row of
+// the strip is `width` contiguous bytes, treated as the channels of one wide
+// pixel, so every step reads and writes memory in row order.
+constexpr int maxStripBytes = 64;
+
+void stackBlurStrip (juce::uint8* top, int count, int step, int width, int radius,
+                     juce::uint32 multiplier, juce::uint32 shift, juce::uint8* ring)
+{
+    const int div = 2 * radius + 1;
+    const int last = count - 1;
+
+    juce::uint32 sum[maxStripBytes] {}, sumIn[maxStripBytes] {}, sumOut[maxStripBytes] {};
+
+    for (int i = 0; i <= radius; ++i)
+    {
+        auto* entry = ring + i * width;
+        for (int c = 0; c < width; ++c)
+        {
+            entry[c] = top[c];
+            sum[c] += (juce::uint32) top[c] * (juce::uint32) (i + 1);
+            sumOut[c] += top[c];
+        }
+    }
+
+    for (int i = 1; i <= radius; ++i)
+    {
+        const auto* pixel = top + std::min (i, last) * step;
+        auto* entry = ring + (i + radius) * width;
+        for (int c = 0; c < width; ++c)
+        {
+            entry[c] = pixel[c];
+            sum[c] += (juce::uint32) pixel[c] * (juce::uint32) (radius + 1 - i);
+            sumIn[c] += pixel[c];
+        }
+    }
+
+    int ringPosition = radius;
+    int readPosition = std::min (radius, last);
+    auto* out = top;
+
+    for (int y = 0; y < count; ++y, out += step)
+    {
+        for (int c = 0; c < width; ++c)
+            out[c] = (juce::uint8) ((sum[c] * multiplier) >> shift);
+
+        int leaving = ringPosition + radius + 1;
+        if (leaving >= div)
+            leaving -= div;
+        auto* entry = ring + leaving * width;
+
+        if (readPosition < last)
+            ++readPosition;
+        const auto* pixel = top + readPosition * step;
+
+        if (++ringPosition >= div)
+            ringPosition = 0;
+        const auto* arriving = ring + ringPosition * width;
+
+        for (int c = 0; c < width; ++c)
+        {
+            sum[c] -= sumOut[c];
+            sumOut[c] -= entry[c];
+            entry[c] = pixel[c];
+            sumIn[c] += pixel[c];
+            sum[c] += sumIn[c];
+        }
+
+        for (int c = 0; c < width; ++c)
+        {
+            sumOut[c] += arriving[c];
+            sumIn[c] -= arriving[c];
+        }
+    }
+}
+
 template <int channels>
 void stackBlur (juce::Image& image, unsigned int requestedRadius)
 {
@@ -121,15 +196,20 @@ void stackBlur (juce::Image& image, unsigned int requestedRadius)
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     jassert (data.pixelStride == channels);
 
-    std::array<juce::uint8, (size_t) maxStackDiv * 4> ring;
+    // One fixed ring, sized for the largest radius and the widest strip.
+    std::array<juce::uint8, (size_t) maxStackDiv * maxStripBytes> ring;
 
     for (int y = 0; y < data.height; ++y)
         stackBlurLine<channels> (data.getLinePointer (y), data.width, data.pixelStride,
                                  radius, multiplier, shift, ring.data());
 
-    for (int x = 0; x < data.width; ++x)
-        stackBlurLine<channels> (data.getPixelPointer (x, 0), data.height, data.lineStride,
-                                 radius, multiplier, shift, ring.data());
+    const int columnsPerStrip = maxStripBytes / channels;
+    for (int x = 0; x < data.width; x += columnsPerStrip)
+    {
+        const int columns = std::min (columnsPerStrip, data.width - x);
+        stackBlurStrip (data.getPixelPointer (x, 0), data.height, data.lineStride, columns * channels,
+                        radius, multiplier, shift, ring.data());
+    }
 }
 
 int channelsOf (const juce::Image& image)

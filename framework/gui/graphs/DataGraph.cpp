@@ -620,22 +620,84 @@ void DataGraph::paintCurves (juce::Graphics& g)
 
     blurImage (glowLayer, juce::roundToInt (4.0f * glowLayerScale), blurKind, &blurWork);
 
-    juce::Graphics::ScopedSaveState saved (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    const int width = getWidth(), height = getHeight();
+    if (numGlowSeries == 1 && ! isOpaque())
+        g.fillAll (background);
 
-    if (numGlowSeries == 1)
+    const auto glowColour = isEnabled() ? series.getReference (firstGlowSeries).colour
+                                        : findColour (LookAndFeel_KR::panelColourId);
+    const auto rows = composeGlow (numGlowSeries == 1, glowColour);
+    if (! rows.isEmpty())
+        g.drawImage (glowComposite, 0, rows.getStart(), getWidth(), rows.getLength(),
+                     0, rows.getStart(), getWidth(), rows.getLength());
+}
+
+// The half-size layer is drawn back at the graph's size by nearest-neighbour
+// expansion (low resampling quality) into a full-size image, which is then drawn
+// untransformed: much faster than the renderer's scaled, masked image drawing.
+juce::Range<int> DataGraph::composeGlow (bool layerIsMask, juce::Colour glowColour)
+{
+    const int width = getWidth(), height = getHeight();
+    if (glowComposite.getWidth() != width || glowComposite.getHeight() != height)
+        glowComposite = juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), false, juce::SoftwareImageType());
+
+    const juce::Image::BitmapData source (glowLayer, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData destination (glowComposite, juce::Image::BitmapData::writeOnly);
+    const auto colour = glowColour.getPixelARGB();
+    const int step = source.pixelStride;
+
+    // A mask is drawn only over the rows where it is not empty.
+    int firstRow = 0, endRow = destination.height;
+    if (layerIsMask)
     {
-        if (! isOpaque())
-            g.fillAll (background);
-        g.setColour (isEnabled() ? series.getReference (firstGlowSeries).colour
-                                 : findColour (LookAndFeel_KR::panelColourId));
-        g.drawImage (glowLayer, 0, 0, width, height, 0, 0, glowLayer.getWidth(), glowLayer.getHeight(), true);
+        auto rowIsEmpty = [&] (int row) {
+            const auto* in = source.getLinePointer (row);
+            for (int x = 0; x < source.width; ++x)
+                if (in[x] != 0)
+                    return false;
+            return true;
+        };
+        int first = 0, last = source.height - 1;
+        while (first <= last && rowIsEmpty (first))
+            ++first;
+        while (last >= first && rowIsEmpty (last))
+            --last;
+        if (first > last)
+            return {};
+        firstRow = first * 2;
+        endRow = std::min (destination.height, (last + 1) * 2);
     }
-    else
+
+    // The layer is half the graph's size: each layer pixel covers 2 x 2 pixels.
+    for (int y = firstRow; y < endRow; ++y)
     {
-        g.drawImage (glowLayer, 0, 0, width, height, 0, 0, glowLayer.getWidth(), glowLayer.getHeight());
+        const auto* in = source.getLinePointer (std::min (y / 2, source.height - 1));
+        auto* out = reinterpret_cast<juce::PixelARGB*> (destination.getLinePointer (y));
+        const int lastSource = source.width - 1;
+
+        if (layerIsMask)
+        {
+            for (int x = 0; x < destination.width; ++x)
+            {
+                const int alpha = in[std::min (x / 2, lastSource)];
+                if (alpha == 0)
+                {
+                    out[x].setARGB (0, 0, 0, 0);
+                    continue;
+                }
+                out[x] = colour;
+                out[x].multiplyAlpha (alpha);
+            }
+        }
+        else
+        {
+            for (int x = 0; x < destination.width; ++x)
+            {
+                const auto* pixel = in + std::min (x / 2, lastSource) * step;
+                out[x].setARGB (255, pixel[2], pixel[1], pixel[0]);
+            }
+        }
     }
+    return { firstRow, endRow };
 }
 
 void DataGraph::paintEdgeFade (juce::Graphics& g)

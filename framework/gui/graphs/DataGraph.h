@@ -147,8 +147,11 @@ private:
                      juce::Graphics* glowGraphics);
     void prepareGlowLayer (int numGlowSeries, juce::Colour background);
     void clearGlowLayer();
+    /** Expands the layer to the graph's size; returns the rows to draw. */
+    juce::Range<int> composeGlow (bool layerIsMask, juce::Colour glowColour);
 
     juce::Image glowLayer;
+    juce::Image glowComposite;
     juce::Colour glowClearColour;
     BlurKind blurKind = BlurKind::stack;
     juce::MemoryBlock blurWork;
