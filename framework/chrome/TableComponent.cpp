@@ -663,7 +663,7 @@ bool TableComponent::isInterestedInDragSource (const SourceDetails& details)
     return isFromOwnersMainTable (details);
 }
 
-TableCellComponent* TableComponent::cellAt (juce::Point<int> position) const
+TableCellComponent* TableComponent::cellAt (juce::Point<int> position)
 {
     auto* hit = getComponentAt (position);
     return dynamic_cast<TableCellComponent*> (hit);

@@ -111,7 +111,7 @@ public:
 private:
     int indexOfRowId (int id) const;
     bool isFromOwnersMainTable (const SourceDetails&) const;
-    class TableCellComponent* cellAt (juce::Point<int> positionInTable) const;
+    class TableCellComponent* cellAt (juce::Point<int> positionInTable);
     void selectCurrentRowAgain();
 
     TablePopupWindow& owner;
