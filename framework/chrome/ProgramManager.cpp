@@ -229,6 +229,8 @@ MessageBox& ProgramManager::showMessage (const juce::String& boxTitle, const juc
     }
 
     auto* parent = editor != nullptr ? editor : static_cast<juce::Component*> (this);
+    messageTitle = boxTitle;
+    messageText = text;
     messageBox = std::make_unique<MessageBox> (boxTitle, text, getSizeUnit(), parent, hasCancel, thirdButton);
     messageBoxDisablesWindow = disablesWindow;
     messageBox->addComponentListener (this);

@@ -106,6 +106,10 @@ public:
     /** The browser's latest message box; null before the first. */
     MessageBox* getMessageBox() const noexcept { return messageBox.get(); }
 
+    /** Title and text of the latest box (the box keeps them to itself). */
+    const juce::String& getMessageTitle() const noexcept { return messageTitle; }
+    const juce::String& getMessageText() const noexcept { return messageText; }
+
     PluginParameterTextButton* getOkButton() const noexcept { return okButton.get(); }
     PluginParameterTextButton* getCancelButton() const noexcept { return cancelButton.get(); }
     PluginParameterTextButton* getDeleteButton() const noexcept { return deleteButton.get(); }
@@ -174,6 +178,7 @@ private:
     bool userMoved = false;
     std::unique_ptr<MessageBox> messageBox;
     bool messageBoxDisablesWindow = false;
+    juce::String messageTitle, messageText;
     std::unique_ptr<PluginParameterTextButton> okButton, cancelButton, deleteButton, nameButton, categoryButton;
     std::unique_ptr<CustomToggleButton> upButton, downButton;
     std::unique_ptr<PluginParameterTextButton> libraryButton, exportButton, importButton, removeButton;
