@@ -257,6 +257,23 @@ TEST_F (BrowserTest, LibraryAndCategoryRenamesMoveFoldersAndRestoreOnFailure)
     EXPECT_EQ (b.getMessageTitle(), "Library name issue") << "\"Other\" holds programs";
     EXPECT_TRUE (programs.getChildFile ("Mine/Bass/A.xml").existsAsFile());
 
+    addProgram ("Factory", "Bass", "F");
+    b.scanPrograms();
+    b.rebuildFilterTable1();
+    for (auto typed : { ".factory", "Fac:tory", "FACTORY", "all" })
+    {
+        libraries.changeCellText (libraries.findRow ({ 1 }, { "Mine" }), 1, typed);
+        EXPECT_EQ (b.getMessageTitle(), "Protected content") << typed;
+        EXPECT_GE (libraries.findRow ({ 1 }, { "Mine" }), 0) << typed << ": cell restored";
+    }
+    EXPECT_TRUE (programs.getChildFile ("Mine/Bass/A.xml").existsAsFile());
+    EXPECT_FALSE (programs.getChildFile ("Factory/Bass/A.xml").exists());
+
+    libraries.changeCellText (libraries.findRow ({ 1 }, { "Mine" }), 1, "mINE");
+    EXPECT_TRUE (programs.getChildFile ("MINE/Bass/A.xml").existsAsFile()) << "a change of case only, sanitised";
+    EXPECT_GE (rowOf ("MINE", "Bass", "A"), 0);
+    libraries.changeCellText (libraries.findRow ({ 1 }, { "MINE" }), 1, "Mine");
+
     libraries.changeCellText (libraries.findRow ({ 1 }, { "Mine" }), 1, "ours");
     EXPECT_TRUE (programs.getChildFile ("Ours/Bass/A.xml").existsAsFile());
     EXPECT_GE (rowOf ("Ours", "Pad", "B"), 0) << "the main rows follow";
