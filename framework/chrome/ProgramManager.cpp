@@ -34,12 +34,12 @@ juce::MemoryBlock readBounded (juce::InputStream& in, juce::int64 limit)
 //==============================================================================
 ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* titleBarToUse, PluginState* stateToUse,
                                 juce::uint8 modeToUse, int u)
-    : TablePopupWindow (u),
-      editor (editorToUse),
-      titleBar (titleBarToUse),
-      state (stateToUse),
-      mode (modeToUse),
-      revertProgram (stateToUse != nullptr ? (unsigned int) stateToUse->getNumValues() : 0u)
+    : TablePopupWindow (u)
+    , editor (editorToUse)
+    , titleBar (titleBarToUse)
+    , state (stateToUse)
+    , mode (modeToUse)
+    , revertProgram (stateToUse != nullptr ? (unsigned int) stateToUse->getNumValues() : 0u)
 {
     programsFolder = ::getProgramsFolder();
     if (programsFolder.getFullPathName().isEmpty() || ! programsFolder.isDirectory())
@@ -49,20 +49,21 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
         if (auto* current = state->getCurrentProgram())
             revertProgram.copyFrom (*current);
 
-    okButton = makeTextButton (mode == saveMode ? "Exit" : "OK", "Close this window", [this] { closeWindow(); });
+    okButton = makeTextButton (mode == saveMode ? "Exit" : "OK", "Close this window", [this]
+                               { closeWindow(); });
     cancelButton = makeTextButton ("Cancel", "Close this window and revert to the program prior to opening the program browser",
-                                   [this] { revertAndClose(); });
-    deleteButton = makeTextButton ("Delete", "Delete the currently selected program", [this] { confirmDeleteProgram(); });
+                                   [this]
+                                   { revertAndClose(); });
+    deleteButton = makeTextButton ("Delete", "Delete the currently selected program", [this]
+                                   { confirmDeleteProgram(); });
     nameButton = makeTextButton ("Name", "Rename the currently selected program", [this]
-    {
+                                 {
         if (mainTable.getCurrentRowId() >= 0)
-            mainTable.editCell (mainTable.getCurrentRowId(), 3);
-    });
+            mainTable.editCell (mainTable.getCurrentRowId(), 3); });
     categoryButton = makeTextButton ("Category", "Change the category of the currently selected program", [this]
-    {
+                                     {
         if (mainTable.getCurrentRowId() >= 0)
-            mainTable.editCell (mainTable.getCurrentRowId(), 2);
-    });
+            mainTable.editCell (mainTable.getCurrentRowId(), 2); });
 
     auto makeStepButton = [this] (juce::uint8 symbol, const juce::String& tooltip, int step)
     {
@@ -72,7 +73,8 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
         button->setOpaque (false);
         button->setBufferedToImage (true);
         button->setTooltip (tooltip);
-        button->onClick = [this, step] { stepProgram (step); };
+        button->onClick = [this, step]
+        { stepProgram (step); };
         addAndMakeVisible (*button);
         return button;
     };
@@ -80,13 +82,15 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
     upButton = makeStepButton (61, "Move up one program", -1);
     downButton = makeStepButton (62, "Move down one program", 1);
     libraryButton = makeTextButton ("Library", "Rename the library of the currently selected program", [this]
-    {
+                                    {
         if (mainTable.getCurrentRowId() >= 0)
-            mainTable.editCell (mainTable.getCurrentRowId(), 1);
-    });
-    exportButton = makeTextButton ("Export", "Export all currently visible programs as a zip file", [this] { exportPrograms(); });
-    importButton = makeTextButton ("Import", "Import programs as a zip file", [this] { importPrograms(); });
-    removeButton = makeTextButton ("Remove", "Delete all currently visible programs", [this] { confirmDeleteVisible(); });
+            mainTable.editCell (mainTable.getCurrentRowId(), 1); });
+    exportButton = makeTextButton ("Export", "Export all currently visible programs as a zip file", [this]
+                                   { exportPrograms(); });
+    importButton = makeTextButton ("Import", "Import programs as a zip file", [this]
+                                   { importPrograms(); });
+    removeButton = makeTextButton ("Remove", "Delete all currently visible programs", [this]
+                                   { confirmDeleteVisible(); });
 
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, this);
     resizer->addMouseListener (this, false);
@@ -386,12 +390,11 @@ juce::Array<juce::File> ProgramManager::listSorted (const juce::File& folder, in
     auto files = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false, pattern);
 
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-    {
+               {
         const auto nameA = a.getFileName();
         const auto nameB = b.getFileName();
         const int folded = nameA.compareIgnoreCase (nameB);
-        return folded != 0 ? folded < 0 : nameA.compare (nameB) < 0;
-    });
+        return folded != 0 ? folded < 0 : nameA.compare (nameB) < 0; });
 
     return files;
 }
@@ -467,7 +470,7 @@ juce::File ProgramManager::makeProgramFilePath (const juce::String& library, con
 bool ProgramManager::holdsProgramFiles (const juce::File& folder)
 {
     return folder.getNumberOfChildFiles (juce::File::findFiles, "*.xml") > 0
-        || ! folder.findChildFiles (juce::File::findFiles, true, "*.xml").isEmpty();
+           || ! folder.findChildFiles (juce::File::findFiles, true, "*.xml").isEmpty();
 }
 
 bool ProgramManager::isNameTaken (const juce::File& path)
@@ -582,7 +585,8 @@ void ProgramManager::tableCellTextChanged (TableComponent& table, int rowId, int
 
 void ProgramManager::changeMainCell (int rowId, int columnId, const juce::String& oldText, const juce::String& newText)
 {
-    auto restore = [&] { mainTable.setCellText (rowId, columnId, oldText); };
+    auto restore = [&]
+    { mainTable.setCellText (rowId, columnId, oldText); };
 
     if (state == nullptr || columnId < 1 || columnId > 3)
     {
@@ -633,9 +637,9 @@ void ProgramManager::changeMainCell (int rowId, int columnId, const juce::String
     const auto requestedName = columnId == 3 ? sanitiseName (newText) : oldName;
     const bool renamed = ! newFile.getFileNameWithoutExtension().equalsIgnoreCase (requestedName);
     const bool full = ! sourceEditable
-                   || (columnId == 1 && filterTable1.getCurrentRowId() > 0)
-                   || (columnId == 2 && filterTable2.getCurrentRowId() > 0)
-                   || renamed;
+                      || (columnId == 1 && filterTable1.getCurrentRowId() > 0)
+                      || (columnId == 2 && filterTable2.getCurrentRowId() > 0)
+                      || renamed;
 
     if (full)
     {
@@ -687,7 +691,8 @@ void ProgramManager::changeMainCell (int rowId, int columnId, const juce::String
 
 void ProgramManager::renameLibrary (int rowId, const juce::String& oldText, const juce::String& newText)
 {
-    auto restore = [&] { filterTable1.setCellText (rowId, 1, oldText); };
+    auto restore = [&]
+    { filterTable1.setCellText (rowId, 1, oldText); };
 
     const auto newFolderName = sanitiseName (newText);
     const auto resolved = findChildFolderIgnoringCase (programsFolder, newFolderName);
@@ -718,7 +723,8 @@ void ProgramManager::renameLibrary (int rowId, const juce::String& oldText, cons
 
 void ProgramManager::renameCategory (int rowId, const juce::String& oldText, const juce::String& newText)
 {
-    auto restore = [&] { filterTable2.setCellText (rowId, 2, oldText); };
+    auto restore = [&]
+    { filterTable2.setCellText (rowId, 2, oldText); };
     const auto library = getFilterLibrary();
 
     if (newText.isEmpty() || rowId <= 0 || ! isLibraryEditable (library) || isAll (newText) || isAll (oldText))
@@ -875,7 +881,8 @@ void ProgramManager::confirmDeleteProgram()
                              "Are you sure you want to permanently delete program:\r\n" + mainTable.getCellText (rowId, 1) + "/"
                                  + mainTable.getCellText (rowId, 2) + "/" + mainTable.getCellText (rowId, 3),
                              true, {}, true);
-    box.onOk = [this, rowId] { deleteProgram (rowId); };
+    box.onOk = [this, rowId]
+    { deleteProgram (rowId); };
 }
 
 void ProgramManager::refreshAfterLibraryRemoved()
@@ -902,9 +909,10 @@ bool ProgramManager::deleteProgram (int rowId)
         return false;
 
     auto* viewport = mainTable.getViewport();
-    auto scrollRange = [viewport] { return juce::jmax (0, viewport->getViewedComponent() != nullptr
-                                                              ? viewport->getViewedComponent()->getHeight() - viewport->getViewHeight()
-                                                              : 0); };
+    auto scrollRange = [viewport]
+    { return juce::jmax (0, viewport->getViewedComponent() != nullptr
+                                ? viewport->getViewedComponent()->getHeight() - viewport->getViewHeight()
+                                : 0); };
     const int rangeBefore = scrollRange();
     const double fraction = rangeBefore > 0 ? (double) viewport->getViewPositionY() / rangeBefore : 0.0;
 
@@ -942,7 +950,8 @@ void ProgramManager::confirmDeleteVisible()
                              "Are you sure you want to permanently delete\r\nall " + juce::String (n)
                                  + " currently visible programs?\r\nThis operation cannot be undone!",
                              true, {}, true);
-    box.onOk = [this] { deleteVisiblePrograms(); };
+    box.onOk = [this]
+    { deleteVisiblePrograms(); };
 }
 
 int ProgramManager::deleteVisiblePrograms()

@@ -9,11 +9,11 @@
 namespace
 {
 constexpr double cellToFontDivisor =
-   #if JUCE_IOS || JUCE_ANDROID
+#if JUCE_IOS || JUCE_ANDROID
     2.0;
-   #else
+#else
     1.4;
-   #endif
+#endif
 } // namespace
 
 TableCellComponent::TableCellComponent (TableComponent& tableOwner)

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 TableComponent::TableComponent (TablePopupWindow& ownerWindow, int numColumns, int initialRows)
-    : juce::TableListBox ({}, nullptr), owner (ownerWindow), initialNumColumns (juce::jmax (0, numColumns))
+    : juce::TableListBox ({}, nullptr)
+    , owner (ownerWindow)
+    , initialNumColumns (juce::jmax (0, numColumns))
 {
     setModel (this);
     getHeader().setStretchToFitActive (true);
@@ -356,7 +358,7 @@ void TableComponent::sortRows()
     // Stable, with every other column as a tie-break in index order after the
     // sort column, so the order of equal names is the same on every run.
     std::stable_sort (rows.begin(), rows.end(), [&] (const TableRow& a, const TableRow& b)
-    {
+                      {
         if (a.pinned != b.pinned)
             return a.pinned;
 
@@ -368,8 +370,7 @@ void TableComponent::sortRows()
         for (int step = 1; step < numColumns && result == 0; ++step)
             result = compareColumn (a, b, (sortColumn + step) % numColumns);
 
-        return result * direction < 0;
-    });
+        return result * direction < 0; });
 
     refresh();
 }
@@ -459,10 +460,10 @@ void TableComponent::stopHovering()
 
 void TableComponent::startHovering()
 {
-   #if ! (JUCE_IOS || JUCE_ANDROID)
+#if ! (JUCE_IOS || JUCE_ANDROID)
     removeMouseListener (this);
     addMouseListener (this, true);
-   #endif
+#endif
 }
 
 //==============================================================================

@@ -5,21 +5,21 @@
 namespace
 {
 constexpr float rowHeightFactor =
-   #if JUCE_IOS || JUCE_ANDROID
+#if JUCE_IOS || JUCE_ANDROID
     2.0f;
-   #else
+#else
     1.4f;
-   #endif
+#endif
 } // namespace
 
 TablePopupWindow::TablePopupWindow (int u)
-    : mainTable (*this, 3, 0),
-      filterTable1 (*this, 1, 1),
-      filterTable2 (*this, 1, 1),
-      closeButton ({}, 10),
-      filterIconButton ({}, 29),
-      shadower (juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xCC), 60, { 0, 18 })),
-      sizeUnit (u)
+    : mainTable (*this, 3, 0)
+    , filterTable1 (*this, 1, 1)
+    , filterTable2 (*this, 1, 1)
+    , closeButton ({}, 10)
+    , filterIconButton ({}, 29)
+    , shadower (juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xCC), 60, { 0, 18 }))
+    , sizeUnit (u)
 {
     addAndMakeVisible (mainTable);
 
@@ -27,7 +27,8 @@ TablePopupWindow::TablePopupWindow (int u)
     closeButton.setBackgroundMode (1);
     closeButton.setOpaque (false);
     closeButton.setBufferedToImage (true);
-    closeButton.onClick = [this] { closeWindow(); };
+    closeButton.onClick = [this]
+    { closeWindow(); };
     addAndMakeVisible (closeButton);
 
     filterIconButton.setOpaque (false);

@@ -45,8 +45,8 @@ inline juce::String programText (const juce::String& name, const juce::String& c
                                  int pluginCode = browserPluginCode, int makerCode = browserMakerCode)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvx manufacturerCode=\"" + juce::String (makerCode)
-         + "\" pluginCode=\"" + juce::String (pluginCode) + "\">\n  <Program Name=\"" + name + "\" Category=\""
-         + category + "\" Gain=\"" + juce::String (gainStep) + "\" Mode=\"1\"/>\n</kvx>\n";
+           + "\" pluginCode=\"" + juce::String (pluginCode) + "\">\n  <Program Name=\"" + name + "\" Category=\""
+           + category + "\" Gain=\"" + juce::String (gainStep) + "\" Mode=\"1\"/>\n</kvx>\n";
 }
 
 class BrowserTest : public ::testing::Test
@@ -113,7 +113,8 @@ protected:
     {
         auto* box = browser->getMessageBox();
         ASSERT_NE (box, nullptr);
-        juce::Button* target = button == 0 ? box->getOkButton() : button == 1 ? box->getCancelButton() : box->getThirdButton();
+        juce::Button* target = button == 0 ? box->getOkButton() : button == 1 ? box->getCancelButton()
+                                                                              : box->getThirdButton();
         ASSERT_NE (target, nullptr);
         box->buttonClicked (target);
     }

@@ -106,7 +106,8 @@ TEST_F (BrowserTest, ClickOrReturnLoadsAtOnceAndCancelRestores)
     processor.gain->setStepIndex (77);
     auto& b = open();
     int refreshed = 0;
-    b.onPresetNamesChanged = [&] { ++refreshed; };
+    b.onPresetNamesChanged = [&]
+    { ++refreshed; };
     auto& table = b.getMainTable();
 
     table.selectRow (table.getShownRowOfId (rowOf ("User", "Bass", "B")));
@@ -148,8 +149,14 @@ TEST_F (BrowserTest, SanitiseName)
     };
 
     const Case cases[] = {
-        { "bass", "Bass" }, { "..hidden", "Hidden" }, { "...", "Default" }, { "", "Default" },
-        { "a/b\\c", "Abc" }, { "Fac:tory", "Factory" }, { ".factory", "Factory" }, { "../../etc", "Etc" },
+        { "bass", "Bass" },
+        { "..hidden", "Hidden" },
+        { "...", "Default" },
+        { "", "Default" },
+        { "a/b\\c", "Abc" },
+        { "Fac:tory", "Factory" },
+        { ".factory", "Factory" },
+        { "../../etc", "Etc" },
     };
 
     for (auto& c : cases)
@@ -354,8 +361,7 @@ TEST_F (BrowserTest, AReplacedQuestionDoesNotLeaveTheWindowDisabled)
 
 TEST_F (BrowserTest, ListingOrderIsTheSameForAnyCreationOrder)
 {
-    const std::array<std::array<const char*, 3>, 6> files { { { "user", "Bass", "b" }, { "User", "bass", "a" }, { "Aux", "Pad", "Init" },
-                                                               { "User", "Bass", "B" }, { "User", "Bass", "a" }, { "aux", "Pad", "Init" } } };
+    const std::array<std::array<const char*, 3>, 6> files { { { "user", "Bass", "b" }, { "User", "bass", "a" }, { "Aux", "Pad", "Init" }, { "User", "Bass", "B" }, { "User", "Bass", "a" }, { "aux", "Pad", "Init" } } };
     juce::StringArray orders[2];
 
     for (int pass = 0; pass < 2; ++pass)

@@ -11,7 +11,10 @@ namespace
 class RecordingWindow : public TablePopupWindow
 {
 public:
-    RecordingWindow() : TablePopupWindow (20) {}
+    RecordingWindow()
+        : TablePopupWindow (20)
+    {
+    }
 
     void closeWindow() override { calls.add ("close"); }
     void confirmAndClose() override { calls.add ("confirm"); }

@@ -183,7 +183,8 @@ TEST_F (WindowTest, ConfirmAndCloseRunTheCallbackAndLeaveTheParent)
     juce::Component parent;
     parent.addAndMakeVisible (window);
     int confirmed = 0;
-    window.onConfirm = [&] { ++confirmed; };
+    window.onConfirm = [&]
+    { ++confirmed; };
 
     window.confirmAndClose();
     EXPECT_EQ (confirmed, 1);

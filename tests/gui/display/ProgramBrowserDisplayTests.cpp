@@ -127,7 +127,8 @@ TEST_F (BrowserOnScreen, DraggingARowOntoALibraryMovesItAndOntoAllDoesNothing)
         pump (20);
         mouse->release (end);
         // The drag image goes on a timer once the button is up.
-        EXPECT_TRUE (runMessageLoopUntil ([this] { return ! browser->isDragAndDropActive(); }));
+        EXPECT_TRUE (runMessageLoopUntil ([this]
+                                          { return ! browser->isDragAndDropActive(); }));
     };
 
     dragRowOnto ("Gamma", "All");
