@@ -321,15 +321,24 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
             work.columnSum[i] += sums[i];
     }
 
+    // (sum + area / 2) / area by a multiplication: exact while
+    // 256 area^2 < 2^32, that is for boxes up to 63 x 63; larger ones divide.
+    const bool multiply = area < 4096;
+    const juce::uint64 reciprocal = ((juce::uint64) 1 << 32) / area + 1;
+
     for (int y = 0; y < height; ++y)
     {
         auto* out = data.getLinePointer (y);
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c)
-            {
-                const int i = x * channels + c;
-                out[x * data.pixelStride + c] = (juce::uint8) ((work.columnSum[i] + rounding) / area);
-            }
+        if (multiply)
+        {
+            for (int i = 0; i < rowValues; ++i)
+                out[i] = (juce::uint8) (((juce::uint64) (work.columnSum[i] + rounding) * reciprocal) >> 32);
+        }
+        else
+        {
+            for (int i = 0; i < rowValues; ++i)
+                out[i] = (juce::uint8) ((work.columnSum[i] + rounding) / area);
+        }
 
         if (y + 1 == height)
             break;

@@ -288,7 +288,7 @@ TEST (ImageEffects, BoxBlurSpreadsALineAndKeepsEdges)
 TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
 {
     for (auto format : allFormats)
-        for (int radius : { 1, 2, 3, 4, 9 })
+        for (int radius : { 1, 2, 3, 4, 9, 62, 64 }) // boxes of 63 and 65: both sides of the division shortcut
         {
             const int k = ((radius + 1) & ~1) | 1;
             auto image = makeNoise (format, 26, 15, radius + 10);

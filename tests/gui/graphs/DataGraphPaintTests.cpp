@@ -144,6 +144,22 @@ TEST (DataGraphPaint, PersistenceLeavesATrail)
     }
 }
 
+TEST (DataGraphPaint, GlowCanUseTheBoxBlur)
+{
+    PaintFixture f;
+    f.flatSeries (0, SeriesStyle::glow, 50.0f, teal, 2.0f);
+    f.graph.setBlurKind (BlurKind::box);
+    f.graph.setGlowPersistence (0.5f);
+    juce::Image target (juce::Image::ARGB, 101, 101, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (target);
+        f.graph.paintEntireComponent (g, true);
+    }
+    EXPECT_GT (target.getPixelAt (50, 50).getGreen(), f.background().getGreen() + 40) << "the box-blurred glow shows";
+    EXPECT_NE (target.getPixelAt (50, 47), f.background()) << "and spreads beyond the stroke";
+    EXPECT_EQ (target.getPixelAt (50, 30), f.background());
+}
+
 TEST (DataGraphPaint, SeveralGlowSeriesShareAnRgbLayer)
 {
     PaintFixture f;
