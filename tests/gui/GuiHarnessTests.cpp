@@ -24,7 +24,10 @@ TEST (GuiHarness, PeerEventsDeliverEnterDownDragUpWheelAndDoubleClick)
     EXPECT_FALSE (window.isMouseOverOrDragging());
 
     // JUCE calls mouseDoubleClick after the second mouseUp.
-    EXPECT_EQ (window.events.removeCharacters ("m"), juce::String ("edgu" "w" "duduc" "x"));
+    EXPECT_EQ (window.events.removeCharacters ("m"), juce::String ("edgu"
+                                                                   "w"
+                                                                   "duduc"
+                                                                   "x"));
 }
 
 TEST (GuiHarness, ChildOfADesktopComponentGetsEventsInItsOwnCoordinates)

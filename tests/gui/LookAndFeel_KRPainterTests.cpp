@@ -38,9 +38,10 @@ struct ShadowedBoxCase
 TEST (LookAndFeel_KRPainters, ShadowedBoxInsetRadiusAndCornerFollowTheSize)
 {
     const ShadowedBoxCase cases[] = {
-        { 30, 12, 10, true },  // c = 12: inset 12, radius limited to 10, corner 6
-        { 1, 0, 1, false },    // c = 0.4: inset 0, radius at least 1, corner 0.2
-        { 10, 4, 4, false },   // c = 4: corner 2
+        { 30, 12, 10, true }, // c = 12: inset 12, radius limited to 10, corner 6
+        { 1, 0, 1, false },   // c = 0.4: inset 0, radius at least 1, corner 0.2
+        { 10, 4, 4, false },  // c = 4: corner 2
+        { 9, 4, 3, false },   // c = 3.6: the inset rounds up to 4, the radius truncates to 3
     };
 
     krtest::PngSheet sheet ("lookandfeel-shadowed-box");
@@ -51,7 +52,8 @@ TEST (LookAndFeel_KRPainters, ShadowedBoxInsetRadiusAndCornerFollowTheSize)
             LookAndFeel_KR lf;
             lf.setTheme (themeIndex);
             const juce::Rectangle<int> area (20, 20, 120, 80);
-            const auto image = paintOnBackground (lf, 160, 120, [&] (juce::Graphics& g) { lf.drawShadowedBox (g, area, box.size); });
+            const auto image = paintOnBackground (lf, 160, 120, [&] (juce::Graphics& g)
+                                                  { lf.drawShadowedBox (g, area, box.size); });
             sheet.add ("theme " + juce::String (themeIndex) + " size " + juce::String (box.size), image);
 
             const auto bg = theme (lf, LookAndFeel_KR::backgroundColourId);
@@ -93,7 +95,8 @@ TEST (LookAndFeel_KRPainters, PanelBackgroundHasFramesHeaderAndFooterBands)
         const auto footer = panel.interpolatedWith (bg, 0.15f);
 
         // Area (0, 0, 100, 80): header rows 2..19 with its line at row 19, footer rows 64..77.
-        const auto image = krtest::paintToImage (100, 80, 1.0f, [&] (juce::Graphics& g) { lf.drawPanelBackground (g, { 0, 0, 100, 80 }, 20, 16); });
+        const auto image = krtest::paintToImage (100, 80, 1.0f, [&] (juce::Graphics& g)
+                                                 { lf.drawPanelBackground (g, { 0, 0, 100, 80 }, 20, 16); });
         EXPECT_TRUE (pixelMatches (image, 50, 40, panel, 0)) << "body";
         EXPECT_TRUE (pixelMatches (image, 0, 40, bg.darker (1.5f), 0)) << "outer frame";
         EXPECT_TRUE (pixelMatches (image, 1, 40, panel.brighter (0.25f), 0)) << "inner frame";
@@ -106,7 +109,8 @@ TEST (LookAndFeel_KRPainters, PanelBackgroundHasFramesHeaderAndFooterBands)
         EXPECT_TRUE (pixelMatches (image, 50, 65, footer.overlaidWith (juce::Colour (0x20ffffff)), 2)) << "footer highlight";
         EXPECT_TRUE (pixelMatches (image, 50, 70, footer, 0)) << "footer band";
 
-        const auto plain = krtest::paintToImage (100, 80, 1.0f, [&] (juce::Graphics& g) { lf.drawPanelBackground (g, { 0, 0, 100, 80 }, 0, 0); });
+        const auto plain = krtest::paintToImage (100, 80, 1.0f, [&] (juce::Graphics& g)
+                                                 { lf.drawPanelBackground (g, { 0, 0, 100, 80 }, 0, 0); });
         for (float y : { 10.0f, 19.0f, 20.0f, 40.0f, 64.0f, 65.0f, 70.0f })
             EXPECT_TRUE (pixelMatches (plain, 50, y, panel, 0)) << "no header or footer: panel only";
         EXPECT_TRUE (pixelMatches (plain, 0, 40, bg.darker (1.5f), 0));
@@ -141,7 +145,8 @@ TEST (LookAndFeel_KRPainters, ButtonShapeDrawsABodyOnlyWhenItsModeAndAlphaSaySo)
             button.setClickingTogglesState (true);
             button.setToggleState (row.toggled, juce::dontSendNotification);
             button.setOpaque (opaque);
-            const auto image = krtest::paintToImage (80, 30, 1.0f, [&] (juce::Graphics& g) { lf.drawButtonShape (g, { 0, 0, 80, 30 }, button, row.fillMode, row.alpha); });
+            const auto image = krtest::paintToImage (80, 30, 1.0f, [&] (juce::Graphics& g)
+                                                     { lf.drawButtonShape (g, { 0, 0, 80, 30 }, button, row.fillMode, row.alpha); });
             const auto bg = theme (lf, LookAndFeel_KR::backgroundColourId);
             const auto untouched = opaque ? bg : juce::Colours::transparentBlack;
 
@@ -162,7 +167,8 @@ TEST (LookAndFeel_KRPainters, ButtonShapeOfAnOpaqueButtonHasSquareCornersAndARim
     LookAndFeel_KR lf;
     juce::TextButton button;
     button.setOpaque (true);
-    const auto image = krtest::paintToImage (80, 30, 1.0f, [&] (juce::Graphics& g) { lf.drawButtonShape (g, { 0, 0, 80, 30 }, button, 0, 1.0f); });
+    const auto image = krtest::paintToImage (80, 30, 1.0f, [&] (juce::Graphics& g)
+                                             { lf.drawButtonShape (g, { 0, 0, 80, 30 }, button, 0, 1.0f); });
     const auto bg = theme (lf, LookAndFeel_KR::backgroundColourId);
     // Square: the corner pixel is shadow, not background.
     EXPECT_LT (brightness (probe (image, 0, 0)), brightness (bg));
@@ -170,7 +176,8 @@ TEST (LookAndFeel_KRPainters, ButtonShapeOfAnOpaqueButtonHasSquareCornersAndARim
     EXPECT_GT (brightness (probe (image, 1, 15)), brightness (probe (image, 3, 15)));
 
     juce::TextButton round;
-    const auto rounded = krtest::paintToImage (80, 30, 1.0f, [&] (juce::Graphics& g) { lf.drawButtonShape (g, { 0, 0, 80, 30 }, round, 0, 1.0f); });
+    const auto rounded = krtest::paintToImage (80, 30, 1.0f, [&] (juce::Graphics& g)
+                                               { lf.drawButtonShape (g, { 0, 0, 80, 30 }, round, 0, 1.0f); });
     EXPECT_LT (probe (rounded, 0, 0).getAlpha(), 40) << "a transparent button gets rounded corners";
     EXPECT_EQ (probe (rounded, 40, 15).getAlpha(), 255);
 }
@@ -188,10 +195,9 @@ TEST (LookAndFeel_KRPainters, VerticalGradientRunsFromLightToDarkOrTheOtherWay)
     const auto paint = [&] (float contrast)
     {
         return krtest::paintToImage (40, 70, 1.0f, [&] (juce::Graphics& g)
-        {
+                                     {
             g.setGradientFill (lf.createVerticalGradient (colour, area, contrast));
-            g.fillRect (area);
-        });
+            g.fillRect (area); });
     };
     EXPECT_TRUE (krtest::isOneColour (paint (0.0f).getClippedImage (area))) << "contrast 0: one colour";
 
@@ -212,10 +218,9 @@ TEST (LookAndFeel_KRPainters, HorizontalGradientIsDarkOnTheLeftForPositiveContra
     for (float contrast : { 0.4f, -0.4f })
     {
         const auto image = krtest::paintToImage (70, 20, 1.0f, [&] (juce::Graphics& g)
-        {
+                                                 {
             g.setGradientFill (lf.createHorizontalGradient (colour, area, contrast));
-            g.fillRect (area);
-        });
+            g.fillRect (area); });
         const auto left = contrast > 0 ? colour.darker (0.2f) : colour.brighter (0.2f);
         const auto right = contrast > 0 ? colour.brighter (0.2f) : colour.darker (0.2f);
         EXPECT_TRUE (pixelMatches (image, 10, 10, left, 2)) << contrast;
@@ -228,19 +233,17 @@ TEST (LookAndFeel_KRPainters, RoundedAreaAndOutlineUseAFifteenPercentCorner)
     LookAndFeel_KR lf;
     // 100 x 40: corner 6 px; the outline of thickness 4 lies inside the area.
     const auto image = krtest::paintToImage (100, 40, 1.0f, [&] (juce::Graphics& g)
-    {
+                                             {
         g.setColour (juce::Colours::white);
-        lf.fillRoundedArea (g, { 0, 0, 100, 40 });
-    });
+        lf.fillRoundedArea (g, { 0, 0, 100, 40 }); });
     EXPECT_LT (probe (image, 0, 0).getAlpha(), 60) << "the corner is cut";
     EXPECT_EQ (probe (image, 6, 0).getAlpha(), 255) << "the straight edge starts after the corner";
     EXPECT_EQ (probe (image, 50, 20).getAlpha(), 255);
 
     const auto outline = krtest::paintToImage (100, 40, 1.0f, [&] (juce::Graphics& g)
-    {
+                                               {
         g.setColour (juce::Colours::white);
-        lf.drawRoundedOutline (g, { 0, 0, 100, 40 }, 4.0f);
-    });
+        lf.drawRoundedOutline (g, { 0, 0, 100, 40 }, 4.0f); });
     EXPECT_EQ (probe (outline, 50, 0).getAlpha(), 255) << "the stroke starts at the edge";
     EXPECT_EQ (probe (outline, 50, 3).getAlpha(), 255);
     EXPECT_EQ (probe (outline, 50, 4).getAlpha(), 0) << "and is 4 px thick";

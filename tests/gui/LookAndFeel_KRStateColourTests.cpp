@@ -12,8 +12,18 @@
 
 namespace
 {
-enum class Pointer { away, over, down };
-enum class Kind { fill, content, panel };
+enum class Pointer
+{
+    away,
+    over,
+    down
+};
+enum class Kind
+{
+    fill,
+    content,
+    panel
+};
 
 // Expected colours worked out with a separate script of JUCE 7.0.5's colour
 // arithmetic (interpolatedWith on premultiplied pixels, brighter, darker).
@@ -92,7 +102,7 @@ public:
 
     ~StateFixture()
     {
-        mouse->leave();
+        mouse.reset();
         onDesktop.reset();
         window.setLookAndFeel (nullptr);
     }

@@ -18,16 +18,16 @@ struct ThemeRow
 // in single precision (HSB conversion, brighter, darker, halves rounded to even);
 // the derived cells of themes 15 and 20 are also given by hand in the issue.
 const ThemeRow themeTable[] = {
-    {  0, "Lime bitters", { 0xff161610, 0xff2e2e29, 0xffe3e3e2, 0xffb5c38e, 0xff999992 } },
-    {  1, "Honey lust", { 0xff191a1a, 0xff40403e, 0xfffaf1e1, 0xffd57400, 0xffd1d9c4 } },
-    {  2, "Midnight blues", { 0xff0e1616, 0xff2d2e31, 0xffdce0e5, 0xffa2bfc8, 0xffbabbbb } },
-    {  3, "Charcoal", { 0xff07090b, 0xff181a1c, 0xffccd9d9, 0xffe06c00, 0xff999c9c } },
-    {  4, "Espresso", { 0xff100805, 0xff1d1715, 0xfff2f1f1, 0xffbd7b50, 0xffa8a7a7 } },
-    {  5, "Berry & mint", { 0xff16181f, 0xff2c313f, 0xffffffff, 0xff8aaf57, 0xff97b5c5 } },
-    {  6, "Roquefort", { 0xff121615, 0xff383c3a, 0xffc2cdc7, 0xff94d4b4, 0xff99a29d } },
-    {  7, "Avocado", { 0xff0d140b, 0xff192614, 0xfffdeed6, 0xfff9c8af, 0xff987f73 } },
-    {  8, "Persimmon", { 0xff14161a, 0xff34373c, 0xffe8e8e8, 0xffffa721, 0xffb3cac9 } },
-    {  9, "Lemon", { 0xff191919, 0xff2e2e2e, 0xffffffff, 0xffd4c753, 0xffb9b9b5 } },
+    { 0, "Lime bitters", { 0xff161610, 0xff2e2e29, 0xffe3e3e2, 0xffb5c38e, 0xff999992 } },
+    { 1, "Honey lust", { 0xff191a1a, 0xff40403e, 0xfffaf1e1, 0xffd57400, 0xffd1d9c4 } },
+    { 2, "Midnight blues", { 0xff0e1616, 0xff2d2e31, 0xffdce0e5, 0xffa2bfc8, 0xffbabbbb } },
+    { 3, "Charcoal", { 0xff07090b, 0xff181a1c, 0xffccd9d9, 0xffe06c00, 0xff999c9c } },
+    { 4, "Espresso", { 0xff100805, 0xff1d1715, 0xfff2f1f1, 0xffbd7b50, 0xffa8a7a7 } },
+    { 5, "Berry & mint", { 0xff16181f, 0xff2c313f, 0xffffffff, 0xff8aaf57, 0xff97b5c5 } },
+    { 6, "Roquefort", { 0xff121615, 0xff383c3a, 0xffc2cdc7, 0xff94d4b4, 0xff99a29d } },
+    { 7, "Avocado", { 0xff0d140b, 0xff192614, 0xfffdeed6, 0xfff9c8af, 0xff987f73 } },
+    { 8, "Persimmon", { 0xff14161a, 0xff34373c, 0xffe8e8e8, 0xffffa721, 0xffb3cac9 } },
+    { 9, "Lemon", { 0xff191919, 0xff2e2e2e, 0xffffffff, 0xffd4c753, 0xffb9b9b5 } },
     { 10, "Rainy day", { 0xff17191c, 0xff303740, 0xffeaeaeb, 0xff5fa9cd, 0xffb7b9bc } },
     { 11, "Ice blue", { 0xff181e21, 0xff2d3941, 0xffd3dfe6, 0xff04dedf, 0xff7d9fb5 } },
     { 12, "Oysters", { 0xffc9c5bb, 0xffc3bfb4, 0xff000000, 0xff0f5d79, 0xff1b1a18 } },
@@ -56,7 +56,19 @@ const ThemeRow themeTable[] = {
 const int themeIds[5] = { LF::backgroundColourId, LF::panelColourId, LF::textColourId, LF::accentColourId,
                           LF::secondaryTextColourId };
 
-enum Role { bg, panel, text, accent, sec, clear, textQuarter, keyOverlay, whiteKey, blackKey };
+enum Role
+{
+    bg,
+    panel,
+    text,
+    accent,
+    sec,
+    clear,
+    textQuarter,
+    keyOverlay,
+    whiteKey,
+    blackKey
+};
 
 struct StandardRow
 {
@@ -128,7 +140,8 @@ bool isLightThemeIndex (int index)
 
 juce::Colour expectedStandardColour (const ThemeRow& theme, Role role)
 {
-    const auto c = [&theme] (int i) { return juce::Colour (theme.colours[i]); };
+    const auto c = [&theme] (int i)
+    { return juce::Colour (theme.colours[i]); };
     const bool dark = ! isLightThemeIndex (theme.index);
     switch (role)
     {
@@ -257,11 +270,11 @@ TEST (LookAndFeel_KR, FontHeightsFollowTheRule)
         float asked, expected;
     };
     const Row rows[] = {
-        { 16.0f, 15.0f },  // 16 is not above 16: minus 1
-        { 16.5f, 14.5f },  // above 16: minus 2
+        { 16.0f, 15.0f }, // 16 is not above 16: minus 1
+        { 16.5f, 14.5f }, // above 16: minus 2
         { 30.0f, 28.0f },
         { 2.0f, 1.0f },
-        { 1.5f, 1.0f },    // never below 1
+        { 1.5f, 1.0f }, // never below 1
         { 0.0f, 1.0f },
         { -4.0f, 1.0f },
     };

@@ -27,7 +27,10 @@ private:
 // An animated component that is showing: on the desktop, with a peer.
 struct AnimatorFixture : public ::testing::Test
 {
-    AnimatorFixture() : onDesktop (component, { 10, 10, 100, 40 }) {}
+    AnimatorFixture()
+        : onDesktop (component, { 10, 10, 100, 40 })
+    {
+    }
 
     void tick (juce::int64 afterMs)
     {
@@ -123,7 +126,8 @@ TEST_F (MouseEventAnimatorTest, TheCompletionCallbackRunsOnceAndIsEmptied)
 {
     int calls = 0;
     component.startAnimation (MouseEventAnimator::hover, 100);
-    component.onAnimationFinished = [&calls] { ++calls; };
+    component.onAnimationFinished = [&calls]
+    { ++calls; };
     tick (40);
     EXPECT_EQ (calls, 0) << "still running";
     tick (40);
@@ -138,7 +142,8 @@ TEST_F (MouseEventAnimatorTest, TheCompletionCallbackRunsOnceAndIsEmptied)
 TEST_F (MouseEventAnimatorTest, ACallbackSetOnAStoppedAnimatorFiresAtTheFirstStep)
 {
     int calls = 0;
-    component.onAnimationFinished = [&calls] { ++calls; };
+    component.onAnimationFinished = [&calls]
+    { ++calls; };
     component.startAnimation (MouseEventAnimator::hover, 150);
     EXPECT_EQ (calls, 1) << "the first step runs before the timer starts";
 }

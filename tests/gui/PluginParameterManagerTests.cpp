@@ -1,5 +1,7 @@
 #include <gui/mixins/PluginParameterManager.h>
 
+#include <MessageLoop.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -111,12 +113,12 @@ TEST (PluginParameterManager, AChangeFromAnotherThreadIsShownOnceTheMessageThrea
     BoundWidget widget;
     widget.setParameter (&a);
 
-    std::thread host ([&a] { a.setStepIndex (8); });
+    std::thread host ([&a]
+                      { a.setStepIndex (8); });
     host.join();
     EXPECT_EQ (widget.shownStep, 5) << "not before the message thread runs";
 
-    for (int i = 0; i < 100 && widget.shownStep != 8; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (widget.shownStep, 8);
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&widget]
+                                              { return widget.shownStep == 8; }));
     EXPECT_EQ (widget.refreshes, 1);
 }

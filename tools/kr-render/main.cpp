@@ -1,5 +1,6 @@
 // kr-render: renders audio through one of our VST3 plug-ins, loaded the way a
 // DAW loads it, and prints latency, peak and RMS of the result.
+#include "EditorPngCommand.h"
 #include "HostedPlugin.h"
 #include "RenderJob.h"
 
@@ -25,7 +26,8 @@ void printUsage()
         "  --signal SPEC          process a test signal: sine:F[:dB], square:F[:dB],\n"
         "                         noise[:dB], impulse, silence, dc[:level], sweep[:dB]\n"
         "  --sidechain FILE.wav|SPEC  feed the side-chain input\n"
-        "  --list                 list programs and parameters, then stop\n";
+        "  --list                 list programs and parameters, then stop\n"
+              << kr::render::editorPngUsage();
 }
 
 juce::File fileArgument (const juce::String& text)
@@ -47,6 +49,9 @@ int main (int argc, char** argv)
         printUsage();
         return args.isEmpty() ? 1 : 0;
     }
+
+    if (args.contains ("--editor-png"))
+        return kr::render::runEditorPngCommand (args);
 
     kr::render::RenderOptions options;
     juce::File pluginFile = fileArgument (args[0]);

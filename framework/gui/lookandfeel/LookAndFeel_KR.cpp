@@ -12,7 +12,7 @@ juce::Typeface::Ptr LookAndFeel_KR::getEmbeddedTypeface()
     static const juce::Typeface::Ptr typeface = []() -> juce::Typeface::Ptr
     {
         auto made = juce::Typeface::createSystemTypefaceFor (EmbeddedFonts::IBMPlexSansCondensedMedium_ttf,
-                                                            (size_t) EmbeddedFonts::IBMPlexSansCondensedMedium_ttfSize);
+                                                             (size_t) EmbeddedFonts::IBMPlexSansCondensedMedium_ttfSize);
         // FreeType gives an empty typeface for data it cannot read.
         if (made == nullptr || made->getName().isEmpty())
             return nullptr;
@@ -26,7 +26,8 @@ bool LookAndFeel_KR::isDarkThemeOf (const juce::LookAndFeel& lookAndFeel)
     if (! lookAndFeel.isColourSpecified (backgroundColourId) || ! lookAndFeel.isColourSpecified (textColourId))
         return true;
 
-    const auto brightness = [] (juce::Colour c) { return (float) juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) / 255.0f; };
+    const auto brightness = [] (juce::Colour c)
+    { return (float) juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) / 255.0f; };
     return brightness (lookAndFeel.findColour (backgroundColourId)) < brightness (lookAndFeel.findColour (textColourId));
 }
 
@@ -163,11 +164,17 @@ juce::MouseCursor LookAndFeel_KR::getMouseCursorFor (juce::Component& component)
         return Cursor::NormalCursor;
 
     const auto own = component.getMouseCursor();
+    if (own == Cursor::ParentCursor)
+    {
+        auto* parent = component.getParentComponent();
+        return parent != nullptr ? getMouseCursorFor (*parent) : Cursor (Cursor::NormalCursor);
+    }
     if (! (own == Cursor::NormalCursor))
         return own;
 
     auto* c = &component;
-    const auto is = [c] (auto* typeTag) { return dynamic_cast<std::remove_pointer_t<decltype (typeTag)>*> (c) != nullptr; };
+    const auto is = [c] (auto* typeTag)
+    { return dynamic_cast<std::remove_pointer_t<decltype (typeTag)>*> (c) != nullptr; };
 
     if (is ((juce::Slider*) nullptr) || is ((juce::Label*) nullptr) || is ((juce::Button*) nullptr))
         return Cursor::PointingHandCursor;

@@ -7,11 +7,11 @@ namespace
 using C = juce::Colour;
 
 const char* const themeNames[LookAndFeel_KR::numThemes] = {
-    "Lime bitters", "Honey lust", "Midnight blues", "Charcoal",    "Espresso",     "Berry & mint", "Roquefort",
-    "Avocado",      "Persimmon",  "Lemon",          "Rainy day",   "Ice blue",     "Oysters",      "Mocha latte",
-    "Olive",        "Winter snow", "Minimal",       "High contrast", "Orange",     "Starry night", "Graphite",
-    "Crema",        "Aqua",       "Sepia",          "Taupe gray",  "Soil",         "Metal",        "Lavender",
-    "Aubergine",    "Mint",       "Delft Blue",     "Delft Orange", "Chique dark"
+    "Lime bitters", "Honey lust", "Midnight blues", "Charcoal", "Espresso", "Berry & mint", "Roquefort",
+    "Avocado", "Persimmon", "Lemon", "Rainy day", "Ice blue", "Oysters", "Mocha latte",
+    "Olive", "Winter snow", "Minimal", "High contrast", "Orange", "Starry night", "Graphite",
+    "Crema", "Aqua", "Sepia", "Taupe gray", "Soil", "Metal", "Lavender",
+    "Aubergine", "Mint", "Delft Blue", "Delft Orange", "Chique dark"
 };
 } // namespace
 

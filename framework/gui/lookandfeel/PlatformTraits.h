@@ -19,7 +19,7 @@ struct DisplayGeometry
 {
     bool hasMainDisplay = false;
     double totalWidth = 0.0, totalHeight = 0.0; // bounding box of all displays' total areas
-    double scale = 1.0, dpi = 96.0;              // of the main display
+    double scale = 1.0, dpi = 96.0;             // of the main display
 };
 
 /** On Android: no main display, or a diagonal below 6.5 inches; on iOS: a

@@ -5,7 +5,8 @@ namespace krtest
 juce::Image paintToImage (juce::Component& component, float scale)
 {
     return paintToImage (component.getWidth(), component.getHeight(), scale,
-                         [&component] (juce::Graphics& g) { component.paintEntireComponent (g, true); });
+                         [&component] (juce::Graphics& g)
+                         { component.paintEntireComponent (g, true); });
 }
 
 juce::Image paintToImage (int width, int height, float scale, const std::function<void (juce::Graphics&)>& paint,
@@ -34,7 +35,8 @@ juce::String argbText (juce::Colour colour)
 
 ::testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance)
 {
-    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    const auto near = [tolerance] (int a, int b)
+    { return std::abs (a - b) <= tolerance; };
     if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
         && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
         return ::testing::AssertionSuccess();

@@ -8,7 +8,9 @@
 namespace krtest
 {
 /** Paints a component (and its children) into a new ARGB image of its size
-    times scale, on a transparent background. No display needed. */
+    times scale, on a transparent background. No display needed. A buffered
+    component repaints itself when painted this way: paint its parent to catch
+    a missing repaint(). */
 juce::Image paintToImage (juce::Component& component, float scale = 1.0f);
 
 /** Paints with a function into a new ARGB image of width x height logical

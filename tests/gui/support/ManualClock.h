@@ -12,7 +12,8 @@ public:
     explicit ManualClock (juce::int64 startMs = 1'000'000)
         : nowMs (startMs)
     {
-        MouseEventAnimator::setTimeSource ([this] { return nowMs; });
+        MouseEventAnimator::setTimeSource ([this]
+                                           { return nowMs; });
     }
 
     ~ManualClock() { MouseEventAnimator::setTimeSource ({}); }

@@ -2,7 +2,8 @@
 
 namespace krtest
 {
-ScopedOnDesktop::ScopedOnDesktop (juce::Component& c, juce::Rectangle<int> bounds) : component (c)
+ScopedOnDesktop::ScopedOnDesktop (juce::Component& c, juce::Rectangle<int> bounds)
+    : component (c)
 {
     component.setBounds (bounds);
     component.setVisible (true);
@@ -15,13 +16,26 @@ ScopedOnDesktop::~ScopedOnDesktop()
 }
 
 PeerMouse::PeerMouse (juce::Component& t, InputType inputType)
-    : target (t), type (inputType), time (juce::Time::currentTimeMillis())
+    : target (&t)
+    , type (inputType)
+    , time (juce::Time::currentTimeMillis())
 {
+}
+
+PeerMouse::~PeerMouse()
+{
+    if (target != nullptr && target->getPeer() != nullptr)
+    {
+        if (heldButtons.isAnyMouseButtonDown())
+            release (lastPosition);
+        leave();
+    }
+    juce::ModifierKeys::currentModifiers = {};
 }
 
 juce::ComponentPeer& PeerMouse::peer() const
 {
-    auto* p = target.getPeer();
+    auto* p = target->getPeer();
     jassert (p != nullptr); // the target must be on the desktop (see ScopedOnDesktop)
     return *p;
 }
@@ -29,17 +43,18 @@ juce::ComponentPeer& PeerMouse::peer() const
 juce::Point<float> PeerMouse::toPeer (juce::Point<float> position) const
 {
     auto& top = peer().getComponent();
-    return top.getLocalPoint (&target, position);
+    return top.getLocalPoint (target.getComponent(), position);
 }
 
 juce::Point<float> PeerMouse::centre() const
 {
-    return target.getLocalBounds().toFloat().getCentre();
+    return target->getLocalBounds().toFloat().getCentre();
 }
 
 void PeerMouse::send (juce::Point<float> position, juce::ModifierKeys buttons, juce::int64 timeStep)
 {
     time += timeStep;
+    lastPosition = position;
     const auto mods = keyModifiers.withoutMouseButtons().withFlags (buttons.getRawFlags());
     const float pressure = type == InputType::mouse ? juce::MouseInputSource::defaultPressure : (buttons.isAnyMouseButtonDown() ? 0.5f : 0.0f);
     juce::ModifierKeys::currentModifiers = mods;
@@ -101,7 +116,7 @@ void PeerMouse::wheel (juce::Point<float> position, float deltaY, float deltaX)
 
 void PeerMouse::leave()
 {
-    const auto outside = target.getLocalPoint (nullptr, juce::Point<float> (-5000.0f, -5000.0f));
+    const auto outside = target->getLocalPoint (nullptr, juce::Point<float> (-5000.0f, -5000.0f));
     send (outside, heldButtons);
 }
 } // namespace krtest

@@ -31,6 +31,10 @@ public:
 
     explicit PeerMouse (juce::Component& target, InputType type = InputType::mouse);
 
+    /** Lets go of any held button and moves away while the target is still on
+        the desktop, so that the process-wide mouse source is left idle. */
+    ~PeerMouse();
+
     void moveTo (juce::Point<float> position);
     void press (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
     void dragTo (juce::Point<float> position);
@@ -52,8 +56,9 @@ private:
     juce::ComponentPeer& peer() const;
     juce::Point<float> toPeer (juce::Point<float> position) const;
 
-    juce::Component& target;
+    juce::Component::SafePointer<juce::Component> target;
     InputType type;
+    juce::Point<float> lastPosition;
     juce::ModifierKeys heldButtons;
     juce::int64 time;
 };

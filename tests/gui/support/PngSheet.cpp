@@ -24,7 +24,11 @@ juce::File writePng (const juce::Image& image, const juce::String& name)
     return file;
 }
 
-PngSheet::PngSheet (juce::String sheetName, int imagesPerRow) : name (std::move (sheetName)), perRow (juce::jmax (1, imagesPerRow)) {}
+PngSheet::PngSheet (juce::String sheetName, int imagesPerRow)
+    : name (std::move (sheetName))
+    , perRow (juce::jmax (1, imagesPerRow))
+{
+}
 
 void PngSheet::add (const juce::String& label, const juce::Image& image)
 {
