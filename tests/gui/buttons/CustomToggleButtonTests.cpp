@@ -128,10 +128,13 @@ protected:
     LookAndFeel_KR lookAndFeel;
 };
 
-TEST_P (EveryButtonStyle, ShapeIsTheSameInEveryStateExceptTheDoubleChevrons)
+TEST_P (EveryButtonStyle, DrawsItsShapeInsideItsSquareAndTheSameShapeInEveryState)
 {
+    // The text styles and the toggle get a text, style 2 a drawable, so that every style shows something.
     const auto style = GetParam();
-    FixedColourButton button ({}, (juce::uint8) style);
+    const bool hasText = style == 0 || style == 1 || style == 13 || style == 14;
+    const auto drawable = makeTwoSquareDrawable();
+    FixedColourButton button (hasText ? "Ab" : "", (juce::uint8) style, drawable.get());
     button.setLookAndFeel (&lookAndFeel);
     button.setOpaque (false);
     button.setBackgroundMode (2);
@@ -139,20 +142,17 @@ TEST_P (EveryButtonStyle, ShapeIsTheSameInEveryStateExceptTheDoubleChevrons)
 
     const auto off = paintWithMargin (button, 20);
 
-    if (SymbolPainter::isVectorSymbol (style))
-    {
-        int inside = 0;
-        for (int y = 0; y < off.getHeight(); ++y)
-            for (int x = 0; x < off.getWidth(); ++x)
-            {
-                const auto a = off.getPixelAt (x, y).getAlpha();
-                if (x >= 20 && x < 120 && y >= 20 && y < 120)
-                    inside += a > 0 ? 1 : 0;
-                else
-                    ASSERT_EQ (a, 0) << "style " << style << " inks outside its square at " << x << ", " << y;
-            }
-        EXPECT_GT (inside, 100) << "style " << style;
-    }
+    int inside = 0;
+    for (int y = 0; y < off.getHeight(); ++y)
+        for (int x = 0; x < off.getWidth(); ++x)
+        {
+            const auto a = off.getPixelAt (x, y).getAlpha();
+            if (x >= 20 && x < 120 && y >= 20 && y < 120)
+                inside += a > 0 ? 1 : 0;
+            else if (SymbolPainter::isVectorSymbol (style))
+                ASSERT_EQ (a, 0) << "style " << style << " inks outside its square at " << x << ", " << y;
+        }
+    EXPECT_GT (inside, 100) << "style " << style << " draws almost nothing";
 
     button.setToggleState (true, juce::dontSendNotification);
     const auto on = paintWithMargin (button, 20);
@@ -165,6 +165,11 @@ TEST_P (EveryButtonStyle, ShapeIsTheSameInEveryStateExceptTheDoubleChevrons)
     button.setEnabled (false);
     const auto disabled = paintWithMargin (button, 20);
 
+    // The standard toggle (0) and the label (1) colour themselves by state; every
+    // other style draws in the symbol colour, here fixed, so only its shape counts.
+    if (style <= 1)
+        return;
+
     const auto offMask = alphaMask (off);
     EXPECT_EQ (alphaMask (hovered), offMask) << "style " << style;
     EXPECT_EQ (alphaMask (disabled), offMask) << "style " << style;
@@ -175,7 +180,7 @@ TEST_P (EveryButtonStyle, ShapeIsTheSameInEveryStateExceptTheDoubleChevrons)
         EXPECT_EQ (alphaMask (on), offMask) << "style " << style;
 }
 
-INSTANTIATE_TEST_SUITE_P (CustomToggleButton, EveryButtonStyle, ::testing::Range (3, 72));
+INSTANTIATE_TEST_SUITE_P (CustomToggleButton, EveryButtonStyle, ::testing::Range (0, SymbolPainter::numStyles));
 
 TEST (CustomToggleButton, NoTwoStylesGiveTheSameMask)
 {
@@ -184,7 +189,7 @@ TEST (CustomToggleButton, NoTwoStylesGiveTheSameMask)
     const auto drawable = makeTwoSquareDrawable();
     std::vector<std::pair<int, std::vector<juce::uint8>>> masks;
 
-    for (int style = 1; style < SymbolPainter::numStyles; ++style)
+    for (int style = 0; style < SymbolPainter::numStyles; ++style)
     {
         FixedColourButton button ("Ab", (juce::uint8) style, drawable.get());
         button.setLookAndFeel (&lookAndFeel);
@@ -603,4 +608,21 @@ TEST_F (CustomToggleButtonMouse, SetButtonEnabledWithTheCurrentStateLeavesARunni
     window.setEnabled (false);
     button.setButtonEnabled (true);
     EXPECT_FALSE (button.isEnabled());
+}
+
+TEST_F (CustomToggleButtonMouse, APenHasNoHoverAndReleasesToRestOverThreeHundredMilliseconds)
+{
+    krtest::ScopedOnDesktop onDesktop (window, { 100, 100, 60, 60 });
+    krtest::PeerMouse pen (button, krtest::PeerMouse::InputType::pen);
+
+    pen.moveTo (pen.centre());
+    EXPECT_EQ (button.getAnimationValue(), 0.0f) << "no hover for a pen";
+
+    pen.press (pen.centre());
+    EXPECT_EQ (button.getAnimationValue(), -1.0f);
+
+    pen.release (pen.centre());
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_EQ (button.getAnimationType(), MouseEventAnimator::rest);
+    EXPECT_NEAR (button.getAnimationValue(), -1.0f + 40.0f / 300.0f, 1e-4f) << "back to rest over 300 ms, not a release swing";
 }
