@@ -65,7 +65,7 @@ BENCHMARK (GraphBoxBlur)->Apply (blurArguments)->Unit (benchmark::kMicrosecond);
 static void GraphDataGraphRepaint900x300 (benchmark::State& state)
 {
     const int variant = (int) state.range (0);
-    static JuceGui gui;
+    JuceGui gui;
     LookAndFeel_KR lookAndFeel;
     DataGraph graph (20.0f, 20000.0f, -90.0f, 6.0f);
     graph.setLookAndFeel (&lookAndFeel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -185,6 +186,69 @@ void stackBlurStrip (juce::uint8* top, int count, int step, int width, int radiu
     }
 }
 
+// Radius 2 (the glow layers' radius) computed directly, here for a strip of
+// columns: each output is the
+// weighted sum 1 2 3 2 1 of its clamped neighbours times the same multiplier and
+// shift, which is exactly what the running sums give, without the ring.
+void radiusTwoColumns (juce::uint8* line, int count, int step, int bytes) noexcept
+{
+    const int last = count - 1;
+    juce::uint8 buffers[5][maxStripBytes];
+    juce::uint8* window[5] = { buffers[0], buffers[1], buffers[2], buffers[3], buffers[4] };
+
+    auto pixel = [&] (int i) { return line + std::min (i, last) * step; };
+    std::memcpy (window[0], pixel (0), (size_t) bytes);
+    std::memcpy (window[1], pixel (0), (size_t) bytes);
+    std::memcpy (window[2], pixel (0), (size_t) bytes);
+    std::memcpy (window[3], pixel (1), (size_t) bytes);
+    std::memcpy (window[4], pixel (2), (size_t) bytes);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* out = line + i * step;
+        const auto* a = window[0];
+        const auto* b = window[1];
+        const auto* c = window[2];
+        const auto* d = window[3];
+        const auto* e = window[4];
+        for (int k = 0; k < bytes; ++k)
+        {
+            const juce::uint32 sum = (juce::uint32) a[k] + e[k] + 2u * ((juce::uint32) b[k] + d[k]) + 3u * c[k];
+            out[k] = (juce::uint8) ((sum * 456u) >> 12);
+        }
+
+        auto* reused = window[0];
+        window[0] = window[1];
+        window[1] = window[2];
+        window[2] = window[3];
+        window[3] = window[4];
+        window[4] = reused;
+        std::memcpy (window[4], pixel (i + 3), (size_t) bytes);
+    }
+}
+
+// The same along a row, with the five-pixel window held in registers.
+template <int channels>
+void radiusTwoRow (juce::uint8* row, int count) noexcept
+{
+    const int last = count - 1;
+    for (int c = 0; c < channels; ++c)
+    {
+        auto at = [&] (int i) { return (juce::uint32) row[std::min (i, last) * channels + c]; };
+        juce::uint32 a = at (0), b = a, m = a, d = at (1), e = at (2);
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::uint32 next = at (i + 3);
+            row[i * channels + c] = (juce::uint8) (((a + e + 2u * (b + d) + 3u * m) * 456u) >> 12);
+            a = b;
+            b = m;
+            m = d;
+            d = e;
+            e = next;
+        }
+    }
+}
+
 template <int channels>
 void stackBlur (juce::Image& image, unsigned int requestedRadius)
 {
@@ -196,6 +260,18 @@ void stackBlur (juce::Image& image, unsigned int requestedRadius)
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     jassert (data.pixelStride == channels);
 
+    const int columnsPerStrip = maxStripBytes / channels;
+
+    if (radius == 2)
+    {
+        for (int y = 0; y < data.height; ++y)
+            radiusTwoRow<channels> (data.getLinePointer (y), data.width);
+        for (int x = 0; x < data.width; x += columnsPerStrip)
+            radiusTwoColumns (data.getPixelPointer (x, 0), data.height, data.lineStride,
+                              std::min (columnsPerStrip, data.width - x) * channels);
+        return;
+    }
+
     // One fixed ring, sized for the largest radius and the widest strip.
     std::array<juce::uint8, (size_t) maxStackDiv * maxStripBytes> ring;
 
@@ -203,7 +279,6 @@ void stackBlur (juce::Image& image, unsigned int requestedRadius)
         stackBlurLine<channels> (data.getLinePointer (y), data.width, data.pixelStride,
                                  radius, multiplier, shift, ring.data());
 
-    const int columnsPerStrip = maxStripBytes / channels;
     for (int x = 0; x < data.width; x += columnsPerStrip)
     {
         const int columns = std::min (columnsPerStrip, data.width - x);

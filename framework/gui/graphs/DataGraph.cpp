@@ -4,6 +4,7 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -667,34 +668,35 @@ juce::Range<int> DataGraph::composeGlow (bool layerIsMask, juce::Colour glowColo
         endRow = std::min (destination.height, (last + 1) * 2);
     }
 
-    // The layer is half the graph's size: each layer pixel covers 2 x 2 pixels.
+    // The layer is half the graph's size: each layer pixel covers 2 x 2 pixels,
+    // so every second row is a copy of the one above it.
+    const int lastSource = source.width - 1;
     for (int y = firstRow; y < endRow; ++y)
     {
-        const auto* in = source.getLinePointer (std::min (y / 2, source.height - 1));
         auto* out = reinterpret_cast<juce::PixelARGB*> (destination.getLinePointer (y));
-        const int lastSource = source.width - 1;
-
-        if (layerIsMask)
+        if ((y & 1) != 0 && y > firstRow)
         {
-            for (int x = 0; x < destination.width; ++x)
-            {
-                const int alpha = in[std::min (x / 2, lastSource)];
-                if (alpha == 0)
-                {
-                    out[x].setARGB (0, 0, 0, 0);
-                    continue;
-                }
-                out[x] = colour;
-                out[x].multiplyAlpha (alpha);
-            }
+            std::memcpy (out, destination.getLinePointer (y - 1), (size_t) destination.width * sizeof (juce::PixelARGB));
+            continue;
         }
-        else
+
+        const auto* in = source.getLinePointer (std::min (y / 2, source.height - 1));
+        for (int x = 0; x < destination.width; x += 2)
         {
-            for (int x = 0; x < destination.width; ++x)
+            const auto* pixel = in + std::min (x / 2, lastSource) * step;
+            juce::PixelARGB value;
+            if (layerIsMask)
             {
-                const auto* pixel = in + std::min (x / 2, lastSource) * step;
-                out[x].setARGB (255, pixel[2], pixel[1], pixel[0]);
+                value = colour;
+                value.multiplyAlpha ((int) pixel[0]);
             }
+            else
+            {
+                value.setARGB (255, pixel[2], pixel[1], pixel[0]);
+            }
+            out[x] = value;
+            if (x + 1 < destination.width)
+                out[x + 1] = value;
         }
     }
     return { firstRow, endRow };
