@@ -62,9 +62,11 @@ BENCHMARK (GraphBoxBlur)->Apply (blurArguments)->Unit (benchmark::kMicrosecond);
 // 512-point style-13 series and a glow series at persistence 0.5, painted by the
 // software renderer into an image. Budget: 2 ms (10 % of a core at 50 frames/s).
 // part 0: both series; 1: the glow series drawn as a plain line; 2: the glow alone.
+// box 0: the stack blur (Bassoria); 1: the box blur (the other products).
 static void GraphDataGraphRepaint900x300 (benchmark::State& state)
 {
     const int variant = (int) state.range (0);
+    const auto kind = state.range (1) == 0 ? BlurKind::stack : BlurKind::box;
     JuceGui gui;
     LookAndFeel_KR lookAndFeel;
     DataGraph graph (20.0f, 20000.0f, -90.0f, 6.0f);
@@ -85,6 +87,7 @@ static void GraphDataGraphRepaint900x300 (benchmark::State& state)
     if (variant == 2)
         graph.setSeriesStyle (0, SeriesStyle::none);
     graph.setGlowPersistence (0.5f);
+    graph.setBlurKind (kind);
 
     juce::Image target (juce::Image::ARGB, 900, 300, true, juce::SoftwareImageType());
     int frame = 0;
@@ -106,5 +109,5 @@ static void GraphDataGraphRepaint900x300 (benchmark::State& state)
     }
     graph.setLookAndFeel (nullptr);
 }
-BENCHMARK (GraphDataGraphRepaint900x300)->ArgName ("part")->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (GraphDataGraphRepaint900x300)->ArgNames ({ "part", "box" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 

@@ -355,18 +355,33 @@ size_t boxWorkSize (int width, int channels, int k)
 void horizontalSums (const juce::uint8* row, int width, int channels, int half, juce::uint32* out)
 {
     const int last = width - 1;
+    auto clamped = [&] (int x, int c) { return (juce::uint32) row[juce::jlimit (0, last, x) * channels + c]; };
+
+    // Windows that need no clamping: x - half - 1 >= 0 and x + half <= last.
+    const int interiorStart = std::min (width, half + 1);
+    const int interiorEnd = std::max (interiorStart, width - half); // exclusive
+
     for (int c = 0; c < channels; ++c)
     {
         juce::uint32 sum = 0;
         for (int i = -half; i <= half; ++i)
-            sum += row[juce::jlimit (0, last, i) * channels + c];
+            sum += clamped (i, c);
+        out[c] = sum;
 
-        for (int x = 0; x < width; ++x)
+        int x = 1;
+        for (; x < interiorStart; ++x)
+            out[x * channels + c] = sum += clamped (x + half, c) - clamped (x - half - 1, c);
+
+        if (x < interiorEnd)
         {
-            out[x * channels + c] = sum;
-            sum -= row[std::max (x - half, 0) * channels + c];
-            sum += row[std::min (x + half + 1, last) * channels + c];
+            const auto* adding = row + (x + half) * channels + c;
+            const auto* removing = row + (x - half - 1) * channels + c;
+            for (; x < interiorEnd; ++x, adding += channels, removing += channels)
+                out[x * channels + c] = sum += (juce::uint32) *adding - (juce::uint32) *removing;
         }
+
+        for (; x < width; ++x)
+            out[x * channels + c] = sum += clamped (x + half, c) - clamped (x - half - 1, c);
     }
 }
 
