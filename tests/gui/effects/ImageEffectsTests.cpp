@@ -338,6 +338,7 @@ TEST (ImageEffects, BlursAllocateNothing)
         blurImage (image, 4, BlurKind::box, &work); // sizes the work buffer
 
         krtest::ScopedAllocationCount count;
+        blurImage (image, 2, BlurKind::stack); // the direct radius-2 kernel
         blurImage (image, 4, BlurKind::stack);
         blurImage (image, 254, BlurKind::stack);
         blurImage (image, 4, BlurKind::box, &work);
