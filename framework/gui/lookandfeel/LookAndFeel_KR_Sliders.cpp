@@ -492,9 +492,13 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     const auto layerOrigin = RotaryKnobLayerCache::getLayerArea (key).getPosition().toFloat();
     const auto toKnob = juce::AffineTransform::scale (1.0f / key.scale).translated (layerOrigin);
 
-    // 2. Track ring, 3. shade
+    // 2. Track ring, 3. shade. Images are drawn at the opacity of the current
+    // colour, which the label text may have left translucent.
     if (layers != nullptr)
+    {
+        g.setOpacity (1.0f);
         g.drawImageTransformed (layers->base, toKnob);
+    }
     else
         paintRotaryBase (g, key);
 
@@ -510,7 +514,10 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
 
     // 5. Knob
     if (layers != nullptr)
+    {
+        g.setOpacity (1.0f);
         g.drawImageTransformed (layers->knob, toKnob);
+    }
     else
         paintRotaryKnob (g, key, *this);
 
