@@ -361,12 +361,8 @@ void paintRotaryKnob (juce::Graphics& g, const RotaryLayerKey& key, LookAndFeel_
     }
 }
 
-// Layers are cached only where an image of physical pixels lands on whole
-// pixels again: at scales 1, 2 and 4. Elsewhere the knob is painted directly.
-bool canCacheAtScale (float scale) noexcept
-{
-    return scale == 1.0f || scale == 2.0f || scale == 4.0f;
-}
+// Layer images are kept for scales up to this; beyond, the knob is painted directly.
+constexpr float maximumCachedScale = 8.0f;
 } // namespace
 
 struct LookAndFeel_KR::RotaryKnobLayerCache
@@ -406,24 +402,34 @@ struct LookAndFeel_KR::RotaryKnobLayerCache
     template <typename Painter>
     static juce::Image render (const RotaryLayerKey& key, Painter&& paint)
     {
-        const auto area = getLayerArea (key);
-        const auto w = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * key.scale));
-        const auto h = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * key.scale));
-        juce::Image image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        const auto pixels = getLayerPixels (key);
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()),
+                           true, juce::SoftwareImageType());
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (key.scale));
+        g.addTransform (juce::AffineTransform::scale (key.scale)
+                            .translated ((float) -pixels.getX(), (float) -pixels.getY()));
         paint (g);
         return image;
     }
 
-    /** Whole logical pixels around everything the layers paint: the shade reaches
-        0.1 r below the knob's square, strokes and edges a pixel beyond. */
-    static juce::Rectangle<int> getLayerArea (const RotaryLayerKey& key)
+    /** The whole physical pixels around everything the layers paint (the shade
+        reaches 0.1 r below the knob's square, strokes and edges a pixel beyond):
+        drawn back at its own pixel position, a layer is a plain copy at any scale. */
+    static juce::Rectangle<int> getLayerPixels (const RotaryLayerKey& key)
     {
         const auto r = juce::jmin (key.area.getWidth() / 2.0f, key.area.getHeight() / 2.0f);
         const auto centre = key.area.getCentre();
         const auto shade = juce::Rectangle<float> (centre.x - r, centre.y - 0.9f * r, 2.0f * r, 2.0f * r);
-        return key.area.getUnion (shade).expanded (2.0f).getSmallestIntegerContainer();
+        const auto logical = key.area.getUnion (shade).expanded (2.0f);
+        return (logical * key.scale).getSmallestIntegerContainer();
+    }
+
+    /** Maps a layer image's pixels back onto the knob, in logical coordinates. */
+    static juce::AffineTransform getLayerTransform (const RotaryLayerKey& key)
+    {
+        const auto pixels = getLayerPixels (key);
+        return juce::AffineTransform::translation ((float) pixels.getX(), (float) pixels.getY())
+            .scaled (1.0f / key.scale);
     }
 };
 
@@ -481,7 +487,7 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
                                panel.getARGB(), fill.getARGB(), bg.getARGB(), dark };
     const RotaryKnobLayerCache::Layers* layers = nullptr;
 
-    if (canCacheAtScale (key.scale))
+    if (key.scale > 0.0f && key.scale <= maximumCachedScale)
     {
         if (rotaryKnobLayerCache == nullptr)
             rotaryKnobLayerCache = std::make_shared<RotaryKnobLayerCache>();
@@ -489,8 +495,7 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
         layers = &rotaryKnobLayerCache->get (key, *this);
     }
 
-    const auto layerOrigin = RotaryKnobLayerCache::getLayerArea (key).getPosition().toFloat();
-    const auto toKnob = juce::AffineTransform::scale (1.0f / key.scale).translated (layerOrigin);
+    const auto toKnob = layers != nullptr ? RotaryKnobLayerCache::getLayerTransform (key) : juce::AffineTransform();
 
     // 2. Track ring, 3. shade. Images are drawn at the opacity of the current
     // colour, which the label text may have left translucent.

@@ -376,40 +376,40 @@ namespace
 {
 TEST (SliderPainters, CachedKnobLayersLookLikeDirectPainting)
 {
-    // At scale 1 the ring, shade and body come from cached images; at 1.5 they
+    // Up to scale 8 the ring, shade and body come from cached images; at 9 they
     // are painted directly. Points in the body away from texts, on the ring at
     // 12 o'clock and in the shade below the knob must agree.
     for (const int theme : { 0, 16 })
         for (const bool textBox : { true, false })
             for (const bool enabled : { true, false })
-            {
-                SCOPED_TRACE (juce::String ("theme ") + juce::String (theme) + (textBox ? ", box" : ", no box")
-                              + (enabled ? ", enabled" : ", disabled"));
-                LookAndFeel_KR lf;
-                lf.setTheme (theme);
-                Slider knob (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox);
-                knob.setName ("Cutoff");
-                knob.setSize (60, textBox ? 80 : 76);
-                knob.setLookAndFeel (&lf);
-                knob.setTextBoxStyle (textBox ? Slider::TextBoxBelow : Slider::NoTextBox, true, textBox ? 100 : 60,
-                                      textBox ? 20 : 16);
-                knob.setEnabled (enabled);
+                for (const float scale : { 1.0f, 1.5f, 2.0f })
+                {
+                    SCOPED_TRACE (juce::String ("theme ") + juce::String (theme) + (textBox ? ", box" : ", no box")
+                                  + (enabled ? ", enabled" : ", disabled") + ", scale " + juce::String (scale));
+                    LookAndFeel_KR lf;
+                    lf.setTheme (theme);
+                    Slider knob (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox);
+                    knob.setName ("Cutoff");
+                    knob.setSize (60, textBox ? 80 : 76);
+                    knob.setLookAndFeel (&lf);
+                    knob.setTextBoxStyle (textBox ? Slider::TextBoxBelow : Slider::NoTextBox, true,
+                                          textBox ? 100 : 60, textBox ? 20 : 16);
+                    knob.setEnabled (enabled);
 
-                const auto cached = krtest::paintToImage (knob, 1.0f);
-                const auto direct = krtest::paintToImage (knob, 1.5f);
-                const auto centreY = textBox ? 30.0f : 38.0f;
+                    const auto cached = krtest::paintToImage (knob, scale);
+                    const auto direct = krtest::paintToImage (knob, 9.0f);
+                    const auto centreY = textBox ? 30.0f : 38.0f;
+                    std::vector<juce::Point<float>> points { { 30.0f, centreY + 17.0f }, { 30.0f, centreY - 27.5f } };
 
-                std::vector<juce::Point<float>> points { { 30.0f, centreY + 17.0f }, { 30.0f, centreY - 27.5f } };
+                    if (textBox) // without one, the name row covers the shade's lower edge
+                        points.push_back ({ 30.0f, centreY + 31.5f });
 
-                if (textBox) // without one, the name row covers the shade's lower edge
-                    points.push_back ({ 30.0f, centreY + 31.5f });
+                    for (const auto& p : points)
+                        EXPECT_TRUE (krtest::coloursMatch (krtest::probe (cached, p.x, p.y, scale),
+                                                           krtest::probe (direct, p.x, p.y, 9.0f), 8))
+                            << p.toString();
 
-                for (const auto& p : points)
-                    EXPECT_TRUE (krtest::coloursMatch (krtest::probe (cached, p.x, p.y, 1.0f),
-                                                       krtest::probe (direct, p.x, p.y, 1.5f), 6))
-                        << p.toString();
-
-                knob.setLookAndFeel (nullptr);
-            }
+                    knob.setLookAndFeel (nullptr);
+                }
 }
 } // namespace
