@@ -32,7 +32,7 @@ public:
         return parameter != nullptr && source == static_cast<const juce::ChangeBroadcaster*> (parameter);
     }
 
-protected:
+    /** The bound parameter; null when unbound. Change it only through setParameter. */
     PluginParameter* parameter = nullptr;
 
 private:
