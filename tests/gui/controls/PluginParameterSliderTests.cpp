@@ -465,3 +465,20 @@ TEST (PluginParameterSlider, CursorRuleRows)
     EXPECT_TRUE (lookAndFeel.getMouseCursorFor (textBox) == juce::MouseCursor::PointingHandCursor) << "a text box is a label";
 }
 } // namespace
+
+namespace
+{
+TEST (PluginParameterSlider, AKnobDisabledDuringADragStillEndsTheGesture)
+{
+    Knob k (101, 0.0f, 1.0f, 0.0f);
+    k.mouse.press (k.centre);
+    k.mouse.dragTo (k.centre + juce::Point<float> (0.0f, -40.0f));
+    k.knob.setEnabled (false);
+    k.mouse.dragTo (k.centre + juce::Point<float> (0.0f, -80.0f));
+    k.mouse.release (k.centre);
+
+    EXPECT_EQ (k.host.gestures(), "be");
+    EXPECT_EQ (k.step(), 10) << "no drag step while disabled";
+    EXPECT_FALSE (k.knob.isFineMode());
+}
+} // namespace
