@@ -15,7 +15,7 @@ using Slider = juce::Slider;
 bool isRotaryStyle (Slider::SliderStyle style) noexcept
 {
     return style == Slider::Rotary || style == Slider::RotaryHorizontalDrag || style == Slider::RotaryVerticalDrag
-        || style == Slider::RotaryHorizontalVerticalDrag;
+           || style == Slider::RotaryHorizontalVerticalDrag;
 }
 
 bool isVerticalStyle (Slider::SliderStyle style) noexcept
@@ -48,7 +48,8 @@ juce::Slider::SliderLayout LookAndFeel_KR::getSliderLayout (juce::Slider& slider
     const auto H = slider.getHeight();
     const auto tw = slider.getTextBoxWidth();
     const auto th = slider.getTextBoxHeight();
-    const auto clampToWidth = [W] (int v) { return juce::jlimit (0, juce::jmax (0, W), v); };
+    const auto clampToWidth = [W] (int v)
+    { return juce::jlimit (0, juce::jmax (0, W), v); };
 
     Slider::SliderLayout layout;
 
@@ -154,8 +155,8 @@ void LookAndFeel_KR::drawLinearSlider (juce::Graphics& g, int x, int y, int widt
     const auto boxPosition = slider.getTextBoxPosition();
     const auto barWithBoxLeft = style == Slider::LinearBar && boxPosition == Slider::TextBoxLeft;
     const auto horizontal = isHorizontalStyle (style)
-                         && (boxPosition == Slider::NoTextBox || boxPosition == Slider::TextBoxRight
-                             || boxPosition == Slider::TextBoxAbove);
+                            && (boxPosition == Slider::NoTextBox || boxPosition == Slider::TextBoxRight
+                                || boxPosition == Slider::TextBoxAbove);
     const auto vertical = isVerticalStyle (style);
 
     if (! (barWithBoxLeft || horizontal || vertical))
@@ -301,8 +302,8 @@ struct RotaryLayerKey
     bool operator== (const RotaryLayerKey& other) const noexcept
     {
         return area == other.area && startAngle == other.startAngle && endAngle == other.endAngle
-            && scale == other.scale && panel == other.panel && fill == other.fill
-            && background == other.background && dark == other.dark;
+               && scale == other.scale && panel == other.panel && fill == other.fill
+               && background == other.background && dark == other.dark;
     }
 };
 
@@ -393,8 +394,10 @@ struct LookAndFeel_KR::RotaryKnobLayerCache
         if (entries.size() >= maximumEntries)
             entries.pop_back();
 
-        Layers layers { key, render (key, [&] (juce::Graphics& g) { paintRotaryBase (g, key); }),
-                        render (key, [&] (juce::Graphics& g) { paintRotaryKnob (g, key, lookAndFeel); }) };
+        Layers layers { key, render (key, [&] (juce::Graphics& g)
+                                     { paintRotaryBase (g, key); }),
+                        render (key, [&] (juce::Graphics& g)
+                                { paintRotaryKnob (g, key, lookAndFeel); }) };
         entries.insert (entries.begin(), std::move (layers));
         return entries.front();
     }
@@ -442,7 +445,7 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     const auto panel = getPanelColourFor (slider);
     const auto content = getContentColourFor (slider, false);
     const auto accent = slider.isColourSpecified (accentColourId) ? slider.findColour (accentColourId)
-                                                                   : findColour (accentColourId);
+                                                                  : findColour (accentColourId);
     const auto bg = findColour (backgroundColourId);
     const auto dark = isDarkTheme();
 
@@ -482,9 +485,13 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     }
 
     const RotaryLayerKey key { { (float) x, (float) y, (float) width, (float) height },
-                               rotaryStartAngle, rotaryEndAngle,
+                               rotaryStartAngle,
+                               rotaryEndAngle,
                                g.getInternalContext().getPhysicalPixelScaleFactor(),
-                               panel.getARGB(), fill.getARGB(), bg.getARGB(), dark };
+                               panel.getARGB(),
+                               fill.getARGB(),
+                               bg.getARGB(),
+                               dark };
     const RotaryKnobLayerCache::Layers* layers = nullptr;
 
     if (key.scale > 0.0f && key.scale <= maximumCachedScale)

@@ -22,34 +22,20 @@ struct LayoutCase
 };
 
 const LayoutCase layoutCases[] = {
-    { "rotary 60 x 80, 100 x 20 box below", Slider::Rotary, Slider::TextBoxBelow, 60, 80, 100, 20,
-      { 0, 60, 100, 20 }, { 0, 0, 60, 60 } },
-    { "rotary drag styles alike; wider than high: centred square", Slider::RotaryHorizontalVerticalDrag,
-      Slider::TextBoxBelow, 100, 80, 60, 20, { 10, 60, 60, 20 }, { 10, 0, 80, 80 } },
-    { "rotary lower than its box", Slider::RotaryVerticalDrag, Slider::TextBoxBelow, 60, 10, 100, 20,
-      { 25, 0, 100, 10 }, { 25, 0, 10, 10 } },
-    { "bar, box left: [name][box][gap H/2][bar]", Slider::LinearBar, Slider::TextBoxLeft, 220, 20, 50, 20,
-      { 120, 0, 50, 20 }, { 180, 0, 40, 20 } },
-    { "bar, box left, too narrow for two boxes", Slider::LinearBar, Slider::TextBoxLeft, 60, 20, 50, 20,
-      { 0, 0, 50, 20 }, { 60, 0, 0, 20 } },
-    { "bar, box left, box wider than the slider", Slider::LinearBar, Slider::TextBoxLeft, 40, 20, 50, 20,
-      { 0, 0, 40, 20 }, { 40, 0, 0, 20 } },
-    { "horizontal, no box, th < H: h1 = 13, m = 2", Slider::LinearHorizontal, Slider::NoTextBox, 140, 30, 50, 14,
-      { 87, 0, 50, 14 }, { 2, 19, 136, 9 } },
-    { "horizontal, box above", Slider::LinearHorizontal, Slider::TextBoxAbove, 140, 34, 50, 14,
-      { 87, 0, 50, 14 }, { 2, 19, 136, 13 } },
-    { "bar, no box, th >= H: a slider of no height", Slider::LinearBar, Slider::NoTextBox, 120, 24, 50, 30,
-      { 70, 0, 50, 30 }, { 0, 0, 120, 0 } },
-    { "horizontal, box above, tiny: m = 0", Slider::LinearHorizontal, Slider::TextBoxAbove, 4, 6, 50, 4,
-      { -47, 0, 50, 4 }, { 0, 5, 4, 1 } },
-    { "vertical, box right", Slider::LinearVertical, Slider::TextBoxRight, 90, 120, 40, 16,
-      { 50, 102, 40, 16 }, { 2, 2, 36, 116 } },
-    { "vertical bar, box right, no room left of the box", Slider::LinearBarVertical, Slider::TextBoxRight, 40, 100, 40, 16,
-      { 0, 84, 40, 16 }, { 0, 0, 0, 100 } },
-    { "vertical bar, box below", Slider::LinearBarVertical, Slider::TextBoxBelow, 50, 120, 40, 16,
-      { 1, 103, 47, 16 }, { 1, 20, 47, 80 } },
-    { "vertical bar, box below, degenerate 1 x 10", Slider::LinearBarVertical, Slider::TextBoxBelow, 1, 10, 40, 16,
-      { -1, -7, 0, 16 }, { -1, -10, 0, 0 } },
+    { "rotary 60 x 80, 100 x 20 box below", Slider::Rotary, Slider::TextBoxBelow, 60, 80, 100, 20, { 0, 60, 100, 20 }, { 0, 0, 60, 60 } },
+    { "rotary drag styles alike; wider than high: centred square", Slider::RotaryHorizontalVerticalDrag, Slider::TextBoxBelow, 100, 80, 60, 20, { 10, 60, 60, 20 }, { 10, 0, 80, 80 } },
+    { "rotary lower than its box", Slider::RotaryVerticalDrag, Slider::TextBoxBelow, 60, 10, 100, 20, { 25, 0, 100, 10 }, { 25, 0, 10, 10 } },
+    { "bar, box left: [name][box][gap H/2][bar]", Slider::LinearBar, Slider::TextBoxLeft, 220, 20, 50, 20, { 120, 0, 50, 20 }, { 180, 0, 40, 20 } },
+    { "bar, box left, too narrow for two boxes", Slider::LinearBar, Slider::TextBoxLeft, 60, 20, 50, 20, { 0, 0, 50, 20 }, { 60, 0, 0, 20 } },
+    { "bar, box left, box wider than the slider", Slider::LinearBar, Slider::TextBoxLeft, 40, 20, 50, 20, { 0, 0, 40, 20 }, { 40, 0, 0, 20 } },
+    { "horizontal, no box, th < H: h1 = 13, m = 2", Slider::LinearHorizontal, Slider::NoTextBox, 140, 30, 50, 14, { 87, 0, 50, 14 }, { 2, 19, 136, 9 } },
+    { "horizontal, box above", Slider::LinearHorizontal, Slider::TextBoxAbove, 140, 34, 50, 14, { 87, 0, 50, 14 }, { 2, 19, 136, 13 } },
+    { "bar, no box, th >= H: a slider of no height", Slider::LinearBar, Slider::NoTextBox, 120, 24, 50, 30, { 70, 0, 50, 30 }, { 0, 0, 120, 0 } },
+    { "horizontal, box above, tiny: m = 0", Slider::LinearHorizontal, Slider::TextBoxAbove, 4, 6, 50, 4, { -47, 0, 50, 4 }, { 0, 5, 4, 1 } },
+    { "vertical, box right", Slider::LinearVertical, Slider::TextBoxRight, 90, 120, 40, 16, { 50, 102, 40, 16 }, { 2, 2, 36, 116 } },
+    { "vertical bar, box right, no room left of the box", Slider::LinearBarVertical, Slider::TextBoxRight, 40, 100, 40, 16, { 0, 84, 40, 16 }, { 0, 0, 0, 100 } },
+    { "vertical bar, box below", Slider::LinearBarVertical, Slider::TextBoxBelow, 50, 120, 40, 16, { 1, 103, 47, 16 }, { 1, 20, 47, 80 } },
+    { "vertical bar, box below, degenerate 1 x 10", Slider::LinearBarVertical, Slider::TextBoxBelow, 1, 10, 40, 16, { -1, -7, 0, 16 }, { -1, -10, 0, 0 } },
 };
 
 TEST (SliderLayout, Table)
@@ -74,11 +60,16 @@ TEST (SliderLayout, UnlistedPairsAreLaidOutAsByJuce)
     juce::LookAndFeel_V2 juces;
 
     const std::pair<Slider::SliderStyle, Slider::TextEntryBoxPosition> pairs[] = {
-        { Slider::LinearHorizontal, Slider::TextBoxLeft }, { Slider::LinearHorizontal, Slider::TextBoxRight },
-        { Slider::LinearHorizontal, Slider::TextBoxBelow }, { Slider::LinearVertical, Slider::TextBoxBelow },
-        { Slider::LinearVertical, Slider::NoTextBox }, { Slider::Rotary, Slider::NoTextBox },
-        { Slider::RotaryHorizontalDrag, Slider::TextBoxAbove }, { Slider::IncDecButtons, Slider::TextBoxLeft },
-        { Slider::TwoValueHorizontal, Slider::NoTextBox }, { Slider::LinearBar, Slider::TextBoxRight },
+        { Slider::LinearHorizontal, Slider::TextBoxLeft },
+        { Slider::LinearHorizontal, Slider::TextBoxRight },
+        { Slider::LinearHorizontal, Slider::TextBoxBelow },
+        { Slider::LinearVertical, Slider::TextBoxBelow },
+        { Slider::LinearVertical, Slider::NoTextBox },
+        { Slider::Rotary, Slider::NoTextBox },
+        { Slider::RotaryHorizontalDrag, Slider::TextBoxAbove },
+        { Slider::IncDecButtons, Slider::TextBoxLeft },
+        { Slider::TwoValueHorizontal, Slider::NoTextBox },
+        { Slider::LinearBar, Slider::TextBoxRight },
     };
 
     for (const auto& [style, box] : pairs)
@@ -189,7 +180,7 @@ TEST (SliderTextBox, EditorTakesBorderBoundsIndentsJustificationAndDecimalKeyboa
 bool near (juce::Colour a, juce::Colour b, int tolerance)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
 struct Painted
@@ -241,8 +232,9 @@ TEST (SliderPainters, BarWithBoxLeftFillsFromTheCentreWhenTheRangeIsSymmetric)
     {
         SCOPED_TRACE (row.what);
         Painted p (Slider::LinearBar, Slider::TextBoxLeft, 220, 20, 50, 20, row.minimum, row.maximum, row.value, row.enabled);
-        const auto isBar = [&] (float x) { return near (p.at (x, 10.0f).withAlpha ((juce::uint8) 255), p.accent(), 40)
-                                                  && p.at (x, 10.0f).getAlpha() > 200; };
+        const auto isBar = [&] (float x)
+        { return near (p.at (x, 10.0f).withAlpha ((juce::uint8) 255), p.accent(), 40)
+                 && p.at (x, 10.0f).getAlpha() > 200; };
         EXPECT_EQ (isBar (193.0f), row.filledLeftOfCentre);
         EXPECT_EQ (isBar (205.0f), row.filledRightOfCentre);
         EXPECT_EQ (isBar (215.0f), row.filledBeyondValue);
