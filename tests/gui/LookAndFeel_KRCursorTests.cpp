@@ -2,6 +2,10 @@
 // Each framework widget that declares a cursor role adds its row here.
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 #include <gui/lookandfeel/MouseCursorRole.h>
+#include <gui/selectors/ItemSelector.h>
+#include <gui/selectors/ListBoxRowComponent.h>
+#include <gui/selectors/PluginParameterListBox.h>
+#include <gui/selectors/PluginParameterPopupMenu.h>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,12 @@ const CursorRow cursorTable[] = {
       { return std::make_unique<juce::ResizableCornerComponent> (&dummyTarget, nullptr); },
       Cursor::BottomRightCornerResizeCursor },
     { "a concertina panel", make<juce::ConcertinaPanel>(), Cursor::PointingHandCursor },
+    // Selectors: item selector, list rows, parameter list box, drop-down base.
+    { "an item selector", make<ItemSelector> ((PluginParameter*) nullptr, (juce::Component*) nullptr), Cursor::PointingHandCursor },
+    { "a list box row", make<ListBoxRowComponent>(), Cursor::PointingHandCursor },
+    { "a parameter list box", make<PluginParameterListBox>(), Cursor::PointingHandCursor },
+    { "a popup-menu selector", make<PluginParameterPopupMenu> ((PluginParameter*) nullptr, (juce::Component*) nullptr, (juce::PopupMenu*) nullptr), Cursor::PointingHandCursor },
+    { "a disabled item selector", [] { return disabled (std::make_unique<ItemSelector> (nullptr, nullptr)); }, Cursor::NormalCursor },
     { "a framework widget with a role", make<DraggingHandWidget>(), Cursor::DraggingHandCursor },
     { "the JUCE type comes before the role", make<LabelWithARole>(), Cursor::PointingHandCursor },
     { "a disabled button", []

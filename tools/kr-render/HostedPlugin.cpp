@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <algorithm>
+
 namespace kr::render
 {
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::loadVst3 (const juce::File& bundle,
@@ -25,6 +27,33 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::loadVst3 (const juce::F
     return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, errorMessage);
 }
 
+std::vector<juce::AudioChannelSet> HostedPlugin::layoutsWithChannels (int count)
+{
+    if (count <= 0)
+        return { juce::AudioChannelSet::disabled() };
+
+    // What a DAW offers for a track of that width: the canonical layout, then
+    // the named ones (speaker layouts, ambisonics), and the plain discrete
+    // layout last. VST3 carries a layout as speaker positions, so above eight
+    // channels only named layouts (9.1.6, third-order ambisonics for 16)
+    // reach the plug-in.
+    std::vector<juce::AudioChannelSet> sets { juce::AudioChannelSet::canonicalChannelSet (count) };
+    const auto add = [&sets] (const juce::AudioChannelSet& set)
+    {
+        if (set.size() > 0 && std::find (sets.begin(), sets.end(), set) == sets.end())
+            sets.push_back (set);
+    };
+
+    for (const auto& set : juce::AudioChannelSet::channelSetsWithNumberOfChannels (count))
+        if (! set.isDiscreteLayout())
+            add (set);
+    for (int order = 1; order <= 5; ++order)
+        if ((order + 1) * (order + 1) == count)
+            add (juce::AudioChannelSet::ambisonic (order));
+    add (juce::AudioChannelSet::discreteChannels (count));
+    return sets;
+}
+
 bool HostedPlugin::configureBuses (juce::AudioPluginInstance& plugin,
                                    int mainInputs,
                                    int mainOutputs,
@@ -32,33 +61,48 @@ bool HostedPlugin::configureBuses (juce::AudioPluginInstance& plugin,
 {
     auto layout = plugin.getBusesLayout();
 
-    const auto channelSet = [] (int count)
-    {
-        return count <= 0 ? juce::AudioChannelSet::disabled()
-                          : juce::AudioChannelSet::canonicalChannelSet (count);
-    };
-
     for (int i = 0; i < layout.inputBuses.size(); ++i)
         layout.inputBuses.getReference (i) = juce::AudioChannelSet::disabled();
     for (int i = 0; i < layout.outputBuses.size(); ++i)
         layout.outputBuses.getReference (i) = juce::AudioChannelSet::disabled();
 
-    if (! layout.inputBuses.isEmpty())
-        layout.inputBuses.getReference (0) = channelSet (mainInputs);
-    if (layout.inputBuses.size() > 1)
-        layout.inputBuses.getReference (1) = channelSet (sideChainChannels);
-    if (! layout.outputBuses.isEmpty())
-        layout.outputBuses.getReference (0) = channelSet (mainOutputs);
+    const bool hasInput = ! layout.inputBuses.isEmpty();
+    const bool hasSideChain = layout.inputBuses.size() > 1;
+    const bool hasOutput = ! layout.outputBuses.isEmpty();
 
-    if (plugin.setBusesLayout (layout))
+    // One layout per width for input and output alike (a host gives a track
+    // one layout); the side chain takes the first layout of its width the
+    // plug-in accepts with them.
+    const auto tryLayouts = [&] (int inputs) -> bool
+    {
+        const auto inputSets = layoutsWithChannels (inputs);
+        const auto outputSets = layoutsWithChannels (mainOutputs);
+        const auto sideSets = layoutsWithChannels (sideChainChannels);
+
+        for (size_t s = 0; s < outputSets.size(); ++s)
+        {
+            auto candidate = layout;
+            if (hasOutput)
+                candidate.outputBuses.getReference (0) = outputSets[s];
+            if (hasInput)
+                candidate.inputBuses.getReference (0) = inputs == mainOutputs ? outputSets[s]
+                                                                              : inputSets[juce::jmin (s, inputSets.size() - 1)];
+
+            for (const auto& side : sideSets)
+            {
+                if (hasSideChain)
+                    candidate.inputBuses.getReference (1) = side;
+                if (plugin.setBusesLayout (candidate))
+                    return true;
+            }
+        }
+        return false;
+    };
+
+    if (tryLayouts (mainInputs))
         return true;
 
     // Some plug-ins only accept matching input and output counts.
-    if (! layout.inputBuses.isEmpty() && mainInputs > 0)
-    {
-        layout.inputBuses.getReference (0) = channelSet (mainOutputs);
-        return plugin.setBusesLayout (layout);
-    }
-    return false;
+    return hasInput && mainInputs > 0 && mainInputs != mainOutputs && tryLayouts (mainOutputs);
 }
 } // namespace kr::render

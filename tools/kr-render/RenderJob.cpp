@@ -1,6 +1,9 @@
 #include "RenderJob.h"
 
 #include "HostedPlugin.h"
+#include "ProgramLibrary.h"
+#include "RenderRequestChecks.h"
+#include "Resampler.h"
 #include "TestSignals.h"
 
 #include <cmath>
@@ -9,18 +12,30 @@ namespace kr::render
 {
 namespace
 {
-bool fillInput (const juce::File& file,
+// A WAV file at the render rate: resampled when it was recorded at another.
+bool readInputFile (const juce::File& file, double sampleRate, juce::AudioBuffer<float>& read, double& fileRate, juce::String& errorMessage)
+{
+    if (! RenderJob::readWav (file, read, fileRate, errorMessage))
+        return false;
+    if (read.getNumChannels() == 0)
+    {
+        errorMessage = "The WAV file " + file.getFullPathName() + " has no channels";
+        return false;
+    }
+    if (fileRate != sampleRate)
+        read = Resampler::resample (read, fileRate, sampleRate);
+    return true;
+}
+
+bool fillInput (const juce::AudioBuffer<float>* fileAudio,
                 const juce::String& signal,
                 juce::AudioBuffer<float>& buffer,
                 double sampleRate,
                 juce::String& errorMessage)
 {
-    if (file != juce::File())
+    if (fileAudio != nullptr)
     {
-        juce::AudioBuffer<float> read;
-        double fileRate = 0.0;
-        if (! RenderJob::readWav (file, read, fileRate, errorMessage))
-            return false;
+        const auto& read = *fileAudio;
         buffer.clear();
         for (int c = 0; c < buffer.getNumChannels(); ++c)
         {
@@ -77,7 +92,9 @@ bool RenderJob::applyParameters (juce::AudioPluginInstance& plugin,
             errorMessage = "No parameter named \"" + name + "\"";
             return false;
         }
-        found->setValueNotifyingHost (found->getValueForText (parameters[name]));
+        if (! RenderRequestChecks::isValueText (*found, parameters[name], errorMessage))
+            return false;
+        found->setValueNotifyingHost (found->getValueForText (parameters[name].trim()));
     }
     return true;
 }
@@ -88,6 +105,10 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
     const bool hasInput = plugin.getBusCount (true) > 0;
     const bool wantsSideChain = options.sideChainSignal.isNotEmpty() || options.sideChainFile != juce::File();
     const int sideChannels = wantsSideChain ? options.inputChannels : 0;
+
+    result.error = RenderRequestChecks::checkRequest (plugin, options);
+    if (result.error.isNotEmpty())
+        return result;
 
     if (! HostedPlugin::configureBuses (plugin, hasInput ? options.inputChannels : 0, options.outputChannels, sideChannels))
     {
@@ -102,11 +123,8 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
     if (options.stateFile != juce::File())
     {
         juce::MemoryBlock state;
-        if (! options.stateFile.loadFileAsData (state))
-        {
-            result.error = "Could not read state file " + options.stateFile.getFullPathName();
+        if (! RenderRequestChecks::readStateChunk (options.stateFile, state, result.error))
             return result;
-        }
         plugin.setStateInformation (state.getData(), (int) state.getSize());
     }
     if (options.program >= 0)
@@ -120,13 +138,44 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
         }
         plugin.setCurrentProgram (options.program);
     }
+    if (options.preset.isNotEmpty())
+    {
+        const auto folder = ProgramLibrary::programsFolder (plugin);
+        const auto file = ProgramLibrary::findProgram (folder, options.preset);
+        if (! file.existsAsFile())
+        {
+            result.error = "No program \"" + options.preset + "\" in " + folder.getFullPathName() + " (--list shows them)";
+            return result;
+        }
+        if (! ProgramLibrary::loadProgramFile (plugin, file, result.error))
+            return result;
+    }
     if (! applyParameters (plugin, options.parameters, result.error))
         return result;
 
     plugin.prepareToPlay (options.sampleRate, maxBlock);
 
-    const auto totalSamples = (int) std::round (options.seconds * options.sampleRate);
     const int mainInputs = plugin.getMainBusNumInputChannels();
+
+    juce::AudioBuffer<float> inputFileAudio, sideChainFileAudio;
+    double sideChainRate = 0.0;
+    const bool readsInputFile = mainInputs > 0 && options.inputFile != juce::File();
+    if (readsInputFile && ! readInputFile (options.inputFile, options.sampleRate, inputFileAudio, result.inputFileRate, result.error))
+        return result;
+    if (wantsSideChain && options.sideChainFile != juce::File()
+        && ! readInputFile (options.sideChainFile, options.sampleRate, sideChainFileAudio, sideChainRate, result.error))
+        return result;
+
+    auto totalSamples = (int) std::round (options.seconds * options.sampleRate);
+    if (readsInputFile && options.lengthFollowsInput)
+    {
+        // The whole file, then what the plug-in still puts out after it.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        const double tailSeconds = juce::jlimit (0.0, 30.0, plugin.getTailLengthSeconds());
+        totalSamples = inputFileAudio.getNumSamples() + plugin.getLatencySamples()
+                       + (int) std::round (tailSeconds * options.sampleRate);
+    }
+
     const int totalInputs = plugin.getTotalNumInputChannels();
     const int totalOutputs = plugin.getTotalNumOutputChannels();
 
@@ -134,9 +183,11 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
     juce::AudioBuffer<float> sideChain (juce::jmax (1, totalInputs - mainInputs), totalSamples);
     input.clear();
     sideChain.clear();
-    if (mainInputs > 0 && ! fillInput (options.inputFile, options.inputSignal, input, options.sampleRate, result.error))
+    if (mainInputs > 0 && ! fillInput (readsInputFile ? &inputFileAudio : nullptr, options.inputSignal, input, options.sampleRate, result.error))
         return result;
-    if (wantsSideChain && ! fillInput (options.sideChainFile, options.sideChainSignal, sideChain, options.sampleRate, result.error))
+    if (wantsSideChain
+        && ! fillInput (options.sideChainFile != juce::File() ? &sideChainFileAudio : nullptr, options.sideChainSignal, sideChain,
+                        options.sampleRate, result.error))
         return result;
 
     bool midiOk = true;

@@ -26,6 +26,9 @@ struct RenderOptions
     juce::String sideChainSignal;          // empty: no side chain
     juce::StringPairArray parameters;      // parameter name -> text value
     std::vector<int> blockSizes;           // when set, cycles through these sizes
+    bool inputGiven = false;               // audio input was asked for (refused by instruments)
+    bool lengthFollowsInput = false;       // an input file is rendered whole plus the tail, not cut to seconds
+    juce::String preset;                   // "Library/Category/Name" in the programs folder, or a program file
 };
 
 struct RenderResult
@@ -35,6 +38,7 @@ struct RenderResult
     float peak = 0.0f;
     float rms = 0.0f;
     int nonFiniteSamples = 0;
+    double inputFileRate = 0.0;            // the input file's own rate (resampled when it differs)
     bool ok = false;
     juce::String error;
 };
@@ -49,7 +53,7 @@ public:
     static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
 
     // Applies "name=text" settings by parameter name; returns false and names
-    // the first unknown parameter in errorMessage.
+    // the first unknown parameter, or text that is no value of it, in errorMessage.
     static bool applyParameters (juce::AudioPluginInstance& plugin,
                                  const juce::StringPairArray& parameters,
                                  juce::String& errorMessage);

@@ -78,8 +78,32 @@ bool TestSignals::generate (const juce::String& description,
         return true;
     }
 
-    errorMessage = "Unknown signal \"" + description + "\" (sine:F, square:F, noise, impulse, silence, dc, sweep)";
+    if (kind == "kick")
+    {
+        // A key signal for side-chain ducking: a drum-like thump (a sine
+        // falling from 150 to 50 Hz under a 60 ms decay) on every beat.
+        const double bpm = parts.size() > 1 && parts[1].getDoubleValue() > 0.0 ? parts[1].getDoubleValue() : 120.0;
+        const float gain = gainFrom (2, -3.0f);
+        const double beatSeconds = 60.0 / bpm;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double t = std::fmod (i / sampleRate, beatSeconds);
+            const double phase = 50.0 * t + 100.0 * 0.03 * (1.0 - std::exp (-t / 0.03));
+            const float value = gain * (float) (std::exp (-t / 0.06) * std::sin (juce::MathConstants<double>::twoPi * phase));
+            for (int c = 0; c < numChannels; ++c)
+                buffer.setSample (c, i, value);
+        }
+        return true;
+    }
+
+    errorMessage = "Unknown signal \"" + description + "\" (sine:F, square:F, noise, impulse, silence, dc, sweep, kick)";
     return false;
+}
+
+bool TestSignals::isSignal (const juce::String& description)
+{
+    const auto kind = description.upToFirstOccurrenceOf (":", false, false).trim().toLowerCase();
+    return juce::StringArray { "sine", "square", "noise", "impulse", "silence", "dc", "sweep", "kick" }.contains (kind);
 }
 
 juce::MidiBuffer TestSignals::demoPhrase (double sampleRate, double seconds, int channel)

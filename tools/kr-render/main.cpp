@@ -2,7 +2,10 @@
 // DAW loads it, and prints latency, peak and RMS of the result.
 #include "EditorPngCommand.h"
 #include "HostedPlugin.h"
+#include "ProgramLibrary.h"
 #include "RenderJob.h"
+#include "RenderRequestChecks.h"
+#include "TestSignals.h"
 
 #include <iostream>
 
@@ -15,18 +18,22 @@ void printUsage()
         "  --out FILE.wav         write the rendered output (32-bit float WAV)\n"
         "  --rate HZ              sample rate (48000)\n"
         "  --block N              block size (512); --blocks 1,7,512 cycles sizes\n"
-        "  --seconds S            length (4)\n"
+        "  --seconds S            length (4; an --input file is rendered whole plus the\n"
+        "                         plug-in's tail unless --seconds is given)\n"
         "  --channels N           output channels (2); --inputs N input channels (2)\n"
-        "  --program N            select factory program N first\n"
+        "  --program N            select program N of the plug-in's bank first\n"
+        "  --preset LIB/CAT/NAME  load a program file of the plug-in's programs folder\n"
+        "                         (e.g. \"Factory/Bass/Name\"; --list shows them) or FILE.xml\n"
         "  --state FILE           load a saved state chunk first\n"
         "  --param NAME=TEXT      set a parameter by name from a value text (repeatable)\n"
         "  --midi FILE.mid        play a MIDI file (instruments); default: a demo phrase\n"
         "  --no-demo              no MIDI at all\n"
-        "  --input FILE.wav       process a WAV file (effects)\n"
+        "  --input FILE.wav       process a WAV file (effects), resampled to --rate\n"
         "  --signal SPEC          process a test signal: sine:F[:dB], square:F[:dB],\n"
-        "                         noise[:dB], impulse, silence, dc[:level], sweep[:dB]\n"
-        "  --sidechain FILE.wav|SPEC  feed the side-chain input\n"
-        "  --list                 list programs and parameters, then stop\n"
+        "                         noise[:dB], impulse, silence, dc[:level], sweep[:dB],\n"
+        "                         kick[:BPM[:dB]]\n"
+        "  --sidechain FILE.wav|SPEC  feed the side-chain input (a file or a test signal)\n"
+        "  --list                 list programs, program files and parameters, then stop\n"
               << kr::render::editorPngUsage();
 }
 
@@ -57,6 +64,7 @@ int main (int argc, char** argv)
     juce::File pluginFile = fileArgument (args[0]);
     juce::File outFile;
     bool listOnly = false;
+    bool secondsGiven = false;
 
     for (int i = 1; i < args.size(); ++i)
     {
@@ -77,10 +85,23 @@ int main (int argc, char** argv)
         else if (arg == "--blocks")
             for (const auto& size : juce::StringArray::fromTokens (next(), ",", ""))
                 options.blockSizes.push_back (size.getIntValue());
-        else if (arg == "--seconds") options.seconds = next().getDoubleValue();
+        else if (arg == "--seconds")
+        {
+            options.seconds = next().getDoubleValue();
+            secondsGiven = true;
+        }
         else if (arg == "--channels") options.outputChannels = next().getIntValue();
         else if (arg == "--inputs") options.inputChannels = next().getIntValue();
-        else if (arg == "--program") options.program = next().getIntValue();
+        else if (arg == "--program")
+        {
+            const auto text = next();
+            if (! kr::render::RenderRequestChecks::parseProgramNumber (text, options.program))
+            {
+                std::cerr << "kr-render: --program takes a program number (0 or more), not \"" << text << "\"\n";
+                return 1;
+            }
+        }
+        else if (arg == "--preset") options.preset = next();
         else if (arg == "--state") options.stateFile = fileArgument (next());
         else if (arg == "--param")
         {
@@ -95,15 +116,24 @@ int main (int argc, char** argv)
         }
         else if (arg == "--midi") options.midiFile = fileArgument (next());
         else if (arg == "--no-demo") options.demoPhrase = false;
-        else if (arg == "--input") options.inputFile = fileArgument (next());
-        else if (arg == "--signal") options.inputSignal = next();
+        else if (arg == "--input")
+        {
+            options.inputFile = fileArgument (next());
+            options.inputGiven = true;
+        }
+        else if (arg == "--signal")
+        {
+            options.inputSignal = next();
+            options.inputGiven = true;
+        }
         else if (arg == "--sidechain")
         {
+            // A test signal by its name, anything else is a file.
             const auto value = next();
-            if (fileArgument (value).existsAsFile())
-                options.sideChainFile = fileArgument (value);
-            else
+            if (kr::render::TestSignals::isSignal (value) && ! fileArgument (value).existsAsFile())
                 options.sideChainSignal = value;
+            else
+                options.sideChainFile = fileArgument (value);
         }
         else if (arg == "--list") listOnly = true;
         else
@@ -113,6 +143,8 @@ int main (int argc, char** argv)
             return 1;
         }
     }
+
+    options.lengthFollowsInput = ! secondsGiven;
 
     const bool badNumbers = options.sampleRate < 8000.0 || options.sampleRate > 768000.0 || options.blockSize < 1
                             || options.seconds <= 0.0 || options.seconds > 3600.0 || options.outputChannels < 1
@@ -142,6 +174,8 @@ int main (int argc, char** argv)
     {
         for (int p = 0; p < plugin->getNumPrograms(); ++p)
             std::cout << "program " << p << ": " << plugin->getProgramName (p) << "\n";
+        for (const auto& program : kr::render::ProgramLibrary::listPrograms (kr::render::ProgramLibrary::programsFolder (*plugin)))
+            std::cout << "preset: " << program << "\n";
         for (auto* parameter : plugin->getParameters())
             std::cout << "parameter " << parameter->getParameterIndex() << ": " << parameter->getName (1024)
                       << " = " << parameter->getCurrentValueAsText() << "\n";
@@ -155,6 +189,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    if (result.inputFileRate > 0.0 && result.inputFileRate != options.sampleRate)
+        std::cout << "input resampled from " << result.inputFileRate << " Hz to " << options.sampleRate << " Hz\n";
     std::cout << "latency: " << result.latencySamples << " samples\n"
               << "peak: " << juce::String (juce::Decibels::gainToDecibels (result.peak, -160.0f), 2) << " dBFS\n"
               << "rms: " << juce::String (juce::Decibels::gainToDecibels (result.rms, -160.0f), 2) << " dBFS\n"

@@ -1045,19 +1045,26 @@ int PluginState::installFactoryPresets (bool forceInstall)
     if (! needed)
         return -1;
 
-    // The version is written first; a failure to write it does not stop the
-    // installation.
-    if (programsFolder.createDirectory())
+    int failures = 0;
+    const int written = installFactoryArchive (factoryZip, factoryZipSize, programsFolder, &failures)
+                        + installDefaultBankFiles (&failures);
+
+    // The version is written only after everything was installed, so an
+    // installation that failed (a full disk, a file where a folder belongs) is
+    // tried again at the next start instead of counting as done.
+    if (failures == 0 && programsFolder.createDirectory())
     {
         const auto text = factoryBuildTime.toISO8601 (true);
         StateDocument::writeBytesToFile (text.toRawUTF8(), text.getNumBytesAsUTF8(), versionFile);
     }
 
-    return installFactoryArchive (factoryZip, factoryZipSize, programsFolder) + installDefaultBankFiles();
+    return written;
 }
 
-int PluginState::installDefaultBankFiles()
+int PluginState::installDefaultBankFiles (int* failures)
 {
+    int failed = 0;
+
     const juce::ScopedLock sl (lock);
     const ProgramFileLock::ScopedLock fl (fileLock);
 
@@ -1072,7 +1079,8 @@ int PluginState::installDefaultBankFiles()
         if (auto bank = StateDocument::parseText (juce::String::fromUTF8 (defaultBank)))
         {
             const auto presetsFolder = factoryFolder.getChildFile ("Presets");
-            presetsFolder.createDirectory();
+            if (! presetsFolder.createDirectory())
+                ++failed;
 
             for (int i = 0; i < numPrograms; ++i)
             {
@@ -1099,13 +1107,18 @@ int PluginState::installDefaultBankFiles()
 
                 if (StateDocument::writeToFile (document, target))
                     ++written;
+                else
+                    ++failed;
             }
         }
     }
 
     const auto lockFile = factoryFolder.getChildFile ("factorylock.txt");
-    if (! lockFile.existsAsFile())
-        lockFile.create();
+    if (! lockFile.existsAsFile() && ! lockFile.create())
+        ++failed;
+
+    if (failures != nullptr)
+        *failures += failed;
 
     return written;
 }

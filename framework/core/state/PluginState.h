@@ -236,11 +236,14 @@ public:
 
     /** Installs the factory archive and the default bank into the programs folder
         when the installed version is missing or older than the build (always with
-        forceInstall). The number of files written, or -1 when nothing was due. */
+        forceInstall). The number of files written, or -1 when nothing was due.
+        The installed version is recorded only when every file and marker was
+        written, so a failed installation is tried again at the next call. */
     int installFactoryPresets (bool forceInstall = false);
 
-    /** Writes the default bank's programs to Factory/Presets; the number written. */
-    int installDefaultBankFiles();
+    /** Writes the default bank's programs to Factory/Presets; the number written.
+        Adds the writes that failed to failures when given. */
+    int installDefaultBankFiles (int* failures = nullptr);
 
     /** The build time the installed version is compared with: the compile time
         of this library, seconds set to 0. */

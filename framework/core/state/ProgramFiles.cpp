@@ -134,10 +134,12 @@ namespace
     }
 } // namespace
 
-int installFactoryArchive (const void* data, int size, const juce::File& programsFolder)
+int installFactoryArchive (const void* data, int size, const juce::File& programsFolder, int* failures)
 {
     if (data == nullptr || size <= 0 || programsFolder == juce::File())
         return 0;
+
+    int failed = 0;
 
     juce::MemoryInputStream archiveStream (data, (size_t) size, false);
     juce::ZipFile zip (archiveStream);
@@ -169,11 +171,17 @@ int installFactoryArchive (const void* data, int size, const juce::File& program
             && target.getLastModificationTime().toMilliseconds() >= entry->fileTime.toMilliseconds())
             continue;
 
+        // A folder where the program file belongs cannot be replaced.
         if (target.isDirectory())
+        {
+            ++failed;
             continue;
+        }
 
         if (extractEntry (zip, i, target))
             ++written;
+        else
+            ++failed;
     }
 
     for (const auto& library : libraries)
@@ -181,9 +189,12 @@ int installFactoryArchive (const void* data, int size, const juce::File& program
         const auto folder = programsFolder.getChildFile (library.replaceCharacter ('\\', '/'));
         const auto lockFile = folder.getChildFile ("factorylock.txt");
 
-        if (isInside (folder, programsFolder) && ! lockFile.existsAsFile())
-            lockFile.create();
+        if (isInside (folder, programsFolder) && ! lockFile.existsAsFile() && ! lockFile.create())
+            ++failed;
     }
+
+    if (failures != nullptr)
+        *failures += failed;
 
     return written;
 }

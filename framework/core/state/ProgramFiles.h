@@ -42,5 +42,7 @@ void removeFolderIfItHoldsNoPrograms (const juce::File& folder);
     newer ones, which the user has edited, are kept. Entries that are symbolic
     links, inside "__MACOSX", not "*.xml", or whose target would fall outside the
     programs folder (absolute paths, "..") are skipped. Returns the number of
-    files written; 0 for no data. Callers hold the file lock. */
-int installFactoryArchive (const void* data, int size, const juce::File& programsFolder = getProgramsFolder());
+    files written; 0 for no data. Adds the files and markers that could not be
+    written to failures when given. Callers hold the file lock. */
+int installFactoryArchive (const void* data, int size, const juce::File& programsFolder = getProgramsFolder(),
+                           int* failures = nullptr);

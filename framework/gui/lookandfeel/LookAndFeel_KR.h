@@ -126,6 +126,108 @@ public:
     // JUCE overrides of the standard drawing methods (sliders, buttons, combo
     // boxes, menus, ...) follow here, each group implemented in its own file.
 
+    // JUCE widgets in the house style: the standard drawing methods that plain JUCE
+    // components call (LookAndFeel_KR_Standard.cpp) and the slider layout, text box
+    // and painters (LookAndFeel_KR_Sliders.cpp). Every method not listed here keeps
+    // LookAndFeel_V2's behaviour.
+
+    // Scroll bars
+    bool areScrollbarButtonsVisible() override;
+    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height,
+                        bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
+                        bool isMouseOver, bool isMouseDown) override;
+
+    // Buttons, toggle and tick boxes
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+    int getTextButtonWidthToFitText (juce::TextButton&, int buttonHeight) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&,
+                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
+                           bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawTickBox (juce::Graphics&, juce::Component&, float x, float y, float w, float h,
+                      bool ticked, bool isEnabled,
+                      bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void changeToggleButtonWidthToFitText (juce::ToggleButton&) override;
+
+    // Text editors
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+
+    // Popup menus
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    void drawPopupMenuBackgroundWithOptions (juce::Graphics&, int width, int height,
+                                             const juce::PopupMenu::Options&) override;
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
+                            bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                            const juce::String& text, const juce::String& shortcutKeyText,
+                            const juce::Drawable* icon, const juce::Colour* textColour) override;
+    juce::Font getPopupMenuFont() override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                    int& idealWidth, int& idealHeight) override;
+    int getPopupMenuBorderSize() override;
+    void preparePopupMenuWindow (juce::Component&) override;
+    void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
+                                     const juce::String& sectionName) override;
+    void drawPopupMenuUpDownArrow (juce::Graphics&, int width, int height, bool isScrollUpArrow) override;
+
+    // Combo boxes
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+
+    // Labels
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+    juce::Font getLabelFont (juce::Label&) override;
+    juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
+
+    // Sliders
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPos, float minSliderPos, float maxSliderPos,
+                           const juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
+                           float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                           juce::Slider&) override;
+
+    // Resizer, tooltips
+    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+    void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
+
+    // Tabs
+    int getTabButtonOverlap (int tabDepth) override;
+    int getTabButtonBestWidth (juce::TabBarButton&, int tabDepth) override;
+    juce::Font getTabButtonFont (juce::TabBarButton&, float height) override;
+    void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
+    void drawTabButtonText (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
+    void drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&) override;
+    void drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int w, int h) override;
+
+    // Table headers
+    void drawTableHeaderBackground (juce::Graphics&, juce::TableHeaderComponent&) override;
+    void drawTableHeaderColumn (juce::Graphics&, juce::TableHeaderComponent&, const juce::String& columnName,
+                                int columnId, int width, int height,
+                                bool isMouseOver, bool isMouseDown, int columnFlags) override;
+
+    // The audio device selector's level meter
+    void drawLevelMeter (juce::Graphics&, int width, int height, float level) override;
+
+private:
+    // The rotary knob's layers that do not show its value (ring and shade below
+    // the value arc, the knob body above it), kept as images for the few sizes
+    // and states of an editor's knobs, so that repainting a knob costs little
+    // more than its arc and texts.
+    struct RotaryKnobLayerCache;
+    std::shared_ptr<RotaryKnobLayerCache> rotaryKnobLayerCache;
+    // End of the JUCE widget overrides.
+    //==============================================================================
+
 protected:
     /** Clears JUCE's typeface cache and puts the embedded typeface at height 16
         into the font member (which stays the default font when there is none). */

@@ -202,3 +202,55 @@ TEST_F (StateFilesTest, DefaultBankNamesThatArePathsAreNotWritten)
     EXPECT_FALSE (programs ("escape.xml").exists());
     EXPECT_FALSE (programs ("Factory/Presets/sub").exists());
 }
+
+// A factory installation that could not write everything is not recorded as
+// done: a plain file where a library folder belongs (or a full disk) makes the
+// next start try again, and once the obstacle is gone the library appears.
+TEST_F (StateFilesTest, AFailedInstallationIsRetried)
+{
+    struct Case
+    {
+        const char* blocker; // a plain file at this place in the programs folder
+        bool withArchive;
+        bool withDefaultBank;
+        int writtenOnRetry;  // the files left out the first time, and the default bank's
+    };
+
+    const Case cases[] = {
+        { "Lib", true, false, 3 },         // an archive library: a, b and d were left out
+        { "Factory", false, true, 2 },     // the default bank's library
+        { "Lib2/Pads", true, true, 1 + 2 }, // a category: c was left out
+    };
+
+    const auto zip = makeArchive();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.blocker);
+        getProgramsFolder().deleteRecursively();
+
+        StateOptions options;
+        if (c.withDefaultBank)
+            options.defaultBank = defaultBank;
+        if (c.withArchive)
+        {
+            options.zip = zip.getData();
+            options.zipSize = (int) zip.getSize();
+        }
+
+        StateTestProcessor processor;
+        auto state = makeState (processor, options);
+
+        const auto blocker = programs (c.blocker);
+        ASSERT_TRUE (blocker.getParentDirectory().createDirectory());
+        ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+        state->installFactoryPresets();
+        EXPECT_FALSE (programs ("factoryversion.txt").exists()) << "a failed installation was recorded as done";
+
+        ASSERT_TRUE (blocker.deleteFile());
+        EXPECT_EQ (state->installFactoryPresets(), c.writtenOnRetry) << "the same build retries until it succeeds";
+        EXPECT_TRUE (programs ("factoryversion.txt").existsAsFile());
+        EXPECT_EQ (state->installFactoryPresets(), -1) << "and then installs no more";
+    }
+}
