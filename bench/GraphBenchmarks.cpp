@@ -25,16 +25,17 @@ juce::Image noiseImage (int channels, int width, int height)
     return image;
 }
 
-// The phase scope's display images: 1150 x 430, and half that for the glow layers.
+// Display images of 1150 x 430 (the phase scope's), and half that.
 void blurBenchmark (benchmark::State& state, BlurKind kind)
 {
     const int channels = (int) state.range (0);
     const int width = (int) state.range (1), height = (int) state.range (2);
+    const int radius = (int) state.range (3);
     auto image = noiseImage (channels, width, height);
     juce::MemoryBlock work;
     for (auto _ : state)
     {
-        blurImage (image, 2, kind, &work);
+        blurImage (image, radius, kind, &work);
         benchmark::ClobberMemory();
     }
     state.counters["Mpixel/s"] = benchmark::Counter ((double) width * height, benchmark::Counter::kIsIterationInvariantRate);
@@ -42,9 +43,13 @@ void blurBenchmark (benchmark::State& state, BlurKind kind)
 
 void blurArguments (benchmark::internal::Benchmark* b)
 {
-    for (int channels : { 1, 3, 4 })
-        for (auto size : { std::make_pair (1150, 430), std::make_pair (575, 215) })
-            b->Args ({ channels, size.first, size.second });
+    // Radius 2: the glow layers (the stack blur's direct kernel); 10: the popup
+    // slider's backdrop (the running sums).
+    b->ArgNames ({ "channels", "w", "h", "r" });
+    for (int radius : { 2, 10 })
+        for (int channels : { 1, 3, 4 })
+            for (auto size : { std::make_pair (1150, 430), std::make_pair (575, 215) })
+                b->Args ({ channels, size.first, size.second, radius });
 }
 
 struct JuceGui
