@@ -34,11 +34,14 @@ void paintKnob (benchmark::State& state, float scale, int theme)
 
 void BM_KnobPaintScale1Dark (benchmark::State& state) { paintKnob (state, 1.0f, 0); }
 void BM_KnobPaintScale2Dark (benchmark::State& state) { paintKnob (state, 2.0f, 0); }
+// Scales other than 1, 2 and 4 paint every layer directly.
+void BM_KnobPaintScale1p5Dark (benchmark::State& state) { paintKnob (state, 1.5f, 0); }
 void BM_KnobPaintScale1Light (benchmark::State& state) { paintKnob (state, 1.0f, 16); }
 void BM_KnobPaintScale2Light (benchmark::State& state) { paintKnob (state, 2.0f, 16); }
 } // namespace
 
 BENCHMARK (BM_KnobPaintScale1Dark)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_KnobPaintScale2Dark)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_KnobPaintScale1p5Dark)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_KnobPaintScale1Light)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_KnobPaintScale2Light)->Unit (benchmark::kMicrosecond);

@@ -19,7 +19,7 @@ constexpr double followTolerance = 1.0e-5;
 bool isTouchOrPen (juce::MouseInputSource::InputSourceType inputType) noexcept
 {
     return inputType == juce::MouseInputSource::InputSourceType::touch
-        || inputType == juce::MouseInputSource::InputSourceType::pen;
+           || inputType == juce::MouseInputSource::InputSourceType::pen;
 }
 } // namespace
 

@@ -97,7 +97,12 @@ protected:
     juce::uint8 fineMode = 0;
 
 private:
-    enum class TouchDragDirection { undecided, horizontal, other };
+    enum class TouchDragDirection
+    {
+        undecided,
+        horizontal,
+        other
+    };
 
     bool touchFineDrag = false;
     TouchDragDirection touchDragDirection = TouchDragDirection::undecided;

@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 /** The look-and-feel through which every framework widget, the title bar and
     the product editors paint.
 
@@ -227,8 +225,6 @@ private:
     // more than its arc and texts.
     struct RotaryKnobLayerCache;
     std::shared_ptr<RotaryKnobLayerCache> rotaryKnobLayerCache;
-
-public:
     // End of the JUCE widget overrides.
     //==============================================================================
 

@@ -15,7 +15,7 @@ using Slider = juce::Slider;
 bool isRotaryStyle (Slider::SliderStyle style) noexcept
 {
     return style == Slider::Rotary || style == Slider::RotaryHorizontalDrag || style == Slider::RotaryVerticalDrag
-        || style == Slider::RotaryHorizontalVerticalDrag;
+           || style == Slider::RotaryHorizontalVerticalDrag;
 }
 
 bool isVerticalStyle (Slider::SliderStyle style) noexcept
@@ -48,7 +48,8 @@ juce::Slider::SliderLayout LookAndFeel_KR::getSliderLayout (juce::Slider& slider
     const auto H = slider.getHeight();
     const auto tw = slider.getTextBoxWidth();
     const auto th = slider.getTextBoxHeight();
-    const auto clampToWidth = [W] (int v) { return juce::jlimit (0, juce::jmax (0, W), v); };
+    const auto clampToWidth = [W] (int v)
+    { return juce::jlimit (0, juce::jmax (0, W), v); };
 
     Slider::SliderLayout layout;
 
@@ -154,8 +155,8 @@ void LookAndFeel_KR::drawLinearSlider (juce::Graphics& g, int x, int y, int widt
     const auto boxPosition = slider.getTextBoxPosition();
     const auto barWithBoxLeft = style == Slider::LinearBar && boxPosition == Slider::TextBoxLeft;
     const auto horizontal = isHorizontalStyle (style)
-                         && (boxPosition == Slider::NoTextBox || boxPosition == Slider::TextBoxRight
-                             || boxPosition == Slider::TextBoxAbove);
+                            && (boxPosition == Slider::NoTextBox || boxPosition == Slider::TextBoxRight
+                                || boxPosition == Slider::TextBoxAbove);
     const auto vertical = isVerticalStyle (style);
 
     if (! (barWithBoxLeft || horizontal || vertical))
@@ -301,8 +302,8 @@ struct RotaryLayerKey
     bool operator== (const RotaryLayerKey& other) const noexcept
     {
         return area == other.area && startAngle == other.startAngle && endAngle == other.endAngle
-            && scale == other.scale && panel == other.panel && fill == other.fill
-            && background == other.background && dark == other.dark;
+               && scale == other.scale && panel == other.panel && fill == other.fill
+               && background == other.background && dark == other.dark;
     }
 };
 
@@ -361,12 +362,8 @@ void paintRotaryKnob (juce::Graphics& g, const RotaryLayerKey& key, LookAndFeel_
     }
 }
 
-// Layers are cached only where an image of physical pixels lands on whole
-// pixels again: at scales 1, 2 and 4. Elsewhere the knob is painted directly.
-bool canCacheAtScale (float scale) noexcept
-{
-    return scale == 1.0f || scale == 2.0f || scale == 4.0f;
-}
+// Layer images are kept for scales up to this; beyond, the knob is painted directly.
+constexpr float maximumCachedScale = 8.0f;
 } // namespace
 
 struct LookAndFeel_KR::RotaryKnobLayerCache
@@ -397,8 +394,10 @@ struct LookAndFeel_KR::RotaryKnobLayerCache
         if (entries.size() >= maximumEntries)
             entries.pop_back();
 
-        Layers layers { key, render (key, [&] (juce::Graphics& g) { paintRotaryBase (g, key); }),
-                        render (key, [&] (juce::Graphics& g) { paintRotaryKnob (g, key, lookAndFeel); }) };
+        Layers layers { key, render (key, [&] (juce::Graphics& g)
+                                     { paintRotaryBase (g, key); }),
+                        render (key, [&] (juce::Graphics& g)
+                                { paintRotaryKnob (g, key, lookAndFeel); }) };
         entries.insert (entries.begin(), std::move (layers));
         return entries.front();
     }
@@ -406,24 +405,34 @@ struct LookAndFeel_KR::RotaryKnobLayerCache
     template <typename Painter>
     static juce::Image render (const RotaryLayerKey& key, Painter&& paint)
     {
-        const auto area = getLayerArea (key);
-        const auto w = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * key.scale));
-        const auto h = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * key.scale));
-        juce::Image image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        const auto pixels = getLayerPixels (key);
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()),
+                           true, juce::SoftwareImageType());
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (key.scale));
+        g.addTransform (juce::AffineTransform::scale (key.scale)
+                            .translated ((float) -pixels.getX(), (float) -pixels.getY()));
         paint (g);
         return image;
     }
 
-    /** Whole logical pixels around everything the layers paint: the shade reaches
-        0.1 r below the knob's square, strokes and edges a pixel beyond. */
-    static juce::Rectangle<int> getLayerArea (const RotaryLayerKey& key)
+    /** The whole physical pixels around everything the layers paint (the shade
+        reaches 0.1 r below the knob's square, strokes and edges a pixel beyond):
+        drawn back at its own pixel position, a layer is a plain copy at any scale. */
+    static juce::Rectangle<int> getLayerPixels (const RotaryLayerKey& key)
     {
         const auto r = juce::jmin (key.area.getWidth() / 2.0f, key.area.getHeight() / 2.0f);
         const auto centre = key.area.getCentre();
         const auto shade = juce::Rectangle<float> (centre.x - r, centre.y - 0.9f * r, 2.0f * r, 2.0f * r);
-        return key.area.getUnion (shade).expanded (2.0f).getSmallestIntegerContainer();
+        const auto logical = key.area.getUnion (shade).expanded (2.0f);
+        return (logical * key.scale).getSmallestIntegerContainer();
+    }
+
+    /** Maps a layer image's pixels back onto the knob, in logical coordinates. */
+    static juce::AffineTransform getLayerTransform (const RotaryLayerKey& key)
+    {
+        const auto pixels = getLayerPixels (key);
+        return juce::AffineTransform::translation ((float) pixels.getX(), (float) pixels.getY())
+            .scaled (1.0f / key.scale);
     }
 };
 
@@ -436,7 +445,7 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     const auto panel = getPanelColourFor (slider);
     const auto content = getContentColourFor (slider, false);
     const auto accent = slider.isColourSpecified (accentColourId) ? slider.findColour (accentColourId)
-                                                                   : findColour (accentColourId);
+                                                                  : findColour (accentColourId);
     const auto bg = findColour (backgroundColourId);
     const auto dark = isDarkTheme();
 
@@ -476,12 +485,16 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
     }
 
     const RotaryLayerKey key { { (float) x, (float) y, (float) width, (float) height },
-                               rotaryStartAngle, rotaryEndAngle,
+                               rotaryStartAngle,
+                               rotaryEndAngle,
                                g.getInternalContext().getPhysicalPixelScaleFactor(),
-                               panel.getARGB(), fill.getARGB(), bg.getARGB(), dark };
+                               panel.getARGB(),
+                               fill.getARGB(),
+                               bg.getARGB(),
+                               dark };
     const RotaryKnobLayerCache::Layers* layers = nullptr;
 
-    if (canCacheAtScale (key.scale))
+    if (key.scale > 0.0f && key.scale <= maximumCachedScale)
     {
         if (rotaryKnobLayerCache == nullptr)
             rotaryKnobLayerCache = std::make_shared<RotaryKnobLayerCache>();
@@ -489,12 +502,15 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
         layers = &rotaryKnobLayerCache->get (key, *this);
     }
 
-    const auto layerOrigin = RotaryKnobLayerCache::getLayerArea (key).getPosition().toFloat();
-    const auto toKnob = juce::AffineTransform::scale (1.0f / key.scale).translated (layerOrigin);
+    const auto toKnob = layers != nullptr ? RotaryKnobLayerCache::getLayerTransform (key) : juce::AffineTransform();
 
-    // 2. Track ring, 3. shade
+    // 2. Track ring, 3. shade. Images are drawn at the opacity of the current
+    // colour, which the label text may have left translucent.
     if (layers != nullptr)
+    {
+        g.setOpacity (1.0f);
         g.drawImageTransformed (layers->base, toKnob);
+    }
     else
         paintRotaryBase (g, key);
 
@@ -510,7 +526,10 @@ void LookAndFeel_KR::drawRotarySlider (juce::Graphics& g, int x, int y, int widt
 
     // 5. Knob
     if (layers != nullptr)
+    {
+        g.setOpacity (1.0f);
         g.drawImageTransformed (layers->knob, toKnob);
+    }
     else
         paintRotaryKnob (g, key, *this);
 

@@ -147,8 +147,8 @@ void LookAndFeel_KR::changeToggleButtonWidthToFitText (juce::ToggleButton& butto
     const auto fontSize = juce::jmin (0.75f * (float) button.getHeight(), 15.0f);
     const juce::Font font (fontSize);
     const auto width = (int) std::lround (1.1f * fontSize)
-                     + (int) std::ceil (font.getStringWidthFloat (button.getButtonText()))
-                     + 9;
+                       + (int) std::ceil (font.getStringWidthFloat (button.getButtonText()))
+                       + 9;
     button.setSize (width, button.getHeight());
 }
 
@@ -418,10 +418,10 @@ void LookAndFeel_KR::drawTabButton (juce::TabBarButton& button, juce::Graphics& 
 
         switch (button.getTabbedButtonBar().getOrientation())
         {
-            case juce::TabbedButtonBar::TabsAtTop:    bar = { h / 2, h - across, w - 2 * (h / 2), across }; break;
+            case juce::TabbedButtonBar::TabsAtTop: bar = { h / 2, h - across, w - 2 * (h / 2), across }; break;
             case juce::TabbedButtonBar::TabsAtBottom: bar = { h / 2, 0, w - 2 * (h / 2), across }; break;
-            case juce::TabbedButtonBar::TabsAtLeft:   bar = { 0, w / 2, down, h - 2 * (w / 2) }; break;
-            case juce::TabbedButtonBar::TabsAtRight:  bar = { w - down, w / 2, down, h - 2 * (w / 2) }; break;
+            case juce::TabbedButtonBar::TabsAtLeft: bar = { 0, w / 2, down, h - 2 * (w / 2) }; break;
+            case juce::TabbedButtonBar::TabsAtRight: bar = { w - down, w / 2, down, h - 2 * (w / 2) }; break;
             default: break;
         }
 
@@ -458,9 +458,9 @@ void LookAndFeel_KR::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeader
                                             const juce::String& columnName, int, int width, int height,
                                             bool isMouseOver, bool isMouseDown, int columnFlags)
 {
-    const auto colourId = isMouseDown  ? juce::TableHeaderComponent::outlineColourId
-                        : isMouseOver  ? juce::TableHeaderComponent::highlightColourId
-                                       : juce::TableHeaderComponent::textColourId;
+    const auto colourId = isMouseDown   ? juce::TableHeaderComponent::outlineColourId
+                          : isMouseOver ? juce::TableHeaderComponent::highlightColourId
+                                        : juce::TableHeaderComponent::textColourId;
     g.setColour (header.findColour (colourId));
     g.setFont (getFontForHeight (0.5f * (float) height));
     g.drawText (columnName, height / 4, 0, width - height / 2, height, juce::Justification::centredLeft, false);

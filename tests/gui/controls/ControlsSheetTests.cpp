@@ -93,10 +93,18 @@ private:
         };
 
         const KnobSpec specs[] = {
-            { "box, name", true, true, 0 },  { "hover", true, true, 1 },  { "disabled", true, true, 2 },
-            { "box", true, false, 0 }, { "hover", true, false, 1 }, { "disabled", true, false, 2 },
-            { "name", false, true, 0 }, { "hover", false, true, 1 }, { "disabled", false, true, 2 },
-            { "plain", false, false, 0 }, { "hover", false, false, 1 }, { "disabled", false, false, 2 },
+            { "box, name", true, true, 0 },
+            { "hover", true, true, 1 },
+            { "disabled", true, true, 2 },
+            { "box", true, false, 0 },
+            { "hover", true, false, 1 },
+            { "disabled", true, false, 2 },
+            { "name", false, true, 0 },
+            { "hover", false, true, 1 },
+            { "disabled", false, true, 2 },
+            { "plain", false, false, 0 },
+            { "hover", false, false, 1 },
+            { "disabled", false, false, 2 },
         };
 
         int x = 10;

@@ -30,10 +30,10 @@ struct HostLog : juce::AudioProcessorParameter::Listener
 struct Knob
 {
     Knob (int numSteps, float minimum, float maximum, float defaultValue, InputType inputType = InputType::mouse)
-        : parameter ("p", "Param", "", (juce::uint16) numSteps, minimum, maximum, defaultValue),
-          knob (&parameter),
-          onDesktop (knob, { 100, 100, 60, 80 }),
-          mouse (knob, inputType)
+        : parameter ("p", "Param", "", (juce::uint16) numSteps, minimum, maximum, defaultValue)
+        , knob (&parameter)
+        , onDesktop (knob, { 100, 100, 60, 80 })
+        , mouse (knob, inputType)
     {
         knob.setLookAndFeel (&lookAndFeel);
         parameter.addListener (&host);
@@ -65,7 +65,7 @@ struct Knob
 
 struct Move
 {
-    int dx, dy;       // from the press position
+    int dx, dy; // from the press position
     bool shift;
     int expectedStep;
 };
@@ -80,16 +80,22 @@ struct DragCase
 
 const DragCase dragCases[] = {
     { "3 steps: 99 px up stays at 0, 100 px gives step 1, then the reference moves to the pointer",
-      3, 0, { { 0, -99, false, 0 }, { 0, -100, false, 1 }, { 0, -199, false, 1 }, { 0, -200, false, 2 } } },
+      3,
+      0,
+      { { 0, -99, false, 0 }, { 0, -100, false, 1 }, { 0, -199, false, 1 }, { 0, -200, false, 2 } } },
     { "50 px right and 50 px down cancel", 1001, 500, { { 50, 50, false, 500 }, { 100, 100, false, 500 } } },
     { "right counts like up: 40 px is 0.1 of the range", 1001, 500, { { 40, 0, false, 600 }, { 40, -40, false, 700 } } },
     { "a sweep of the whole range takes 400 px", 1001, 0, { { 0, -399, false, 998 }, { 0, -400, false, 1000 } } },
     { "dragging past the end stays at the last step", 1001, 990, { { 0, -100, false, 1000 } } },
     { "Shift is five times finer", 1001, 500, { { 0, -100, true, 550 } } },
     { "releasing Shift continues coarse from the current reference",
-      1001, 500, { { 0, -100, true, 550 }, { 0, -110, false, 575 } } },
+      1001,
+      500,
+      { { 0, -100, true, 550 }, { 0, -110, false, 575 } } },
     { "small fine movements add up until they cross a step (a step is 5 fine pixels here)",
-      401, 200, { { 0, -1, true, 200 }, { 0, -2, true, 200 }, { 0, -3, true, 201 }, { 0, -5, true, 201 }, { 0, -6, true, 202 } } },
+      401,
+      200,
+      { { 0, -1, true, 200 }, { 0, -2, true, 200 }, { 0, -3, true, 201 }, { 0, -5, true, 201 }, { 0, -6, true, 202 } } },
     { "a two-step parameter switches at 0.5", 2, 0, { { 0, -199, false, 0 }, { 0, -200, false, 1 } } },
 };
 
@@ -251,7 +257,9 @@ TEST (PluginParameterSlider, EveryPressIsOneGestureAndTheResetIsWrittenInsideOne
     };
 
     const Case cases[] = {
-        { "a click", [] (Knob& k) { k.mouse.click (k.centre); }, "be", 700 },
+        { "a click", [] (Knob& k)
+          { k.mouse.click (k.centre); },
+          "be", 700 },
         { "a press, a drag of 40 px up and a release",
           [] (Knob& k)
           {
@@ -262,7 +270,9 @@ TEST (PluginParameterSlider, EveryPressIsOneGestureAndTheResetIsWrittenInsideOne
           },
           "bvve", 800 },
         { "a double-click: two presses, then the reset to the default inside its own gesture",
-          [] (Knob& k) { k.mouse.doubleClick (k.centre); }, "bebebve", 250 },
+          [] (Knob& k)
+          { k.mouse.doubleClick (k.centre); },
+          "bebebve", 250 },
         { "Alt+click resets inside one gesture",
           [] (Knob& k)
           {
@@ -288,7 +298,8 @@ TEST (PluginParameterSlider, PressRunsTheCallbackAndThePressAnimation)
     krtest::ManualClock clock;
     Knob k (101, 0.0f, 1.0f, 0.0f);
     int presses = 0;
-    k.knob.onMouseDown = [&] { ++presses; };
+    k.knob.onMouseDown = [&]
+    { ++presses; };
 
     k.mouse.press (k.centre);
     EXPECT_EQ (presses, 1);
@@ -301,7 +312,8 @@ TEST (PluginParameterSlider, HostChangesMoveTheKnobWithoutWritingBack)
 {
     Knob k (101, -50.0f, 50.0f, 0.0f);
     int valueChangedCallbacks = 0;
-    k.knob.onValueChange = [&] { ++valueChangedCallbacks; };
+    k.knob.onValueChange = [&]
+    { ++valueChangedCallbacks; };
 
     k.parameter.setValue (0.75f); // the host's own write
     k.parameter.dispatchPendingMessages();
@@ -310,7 +322,8 @@ TEST (PluginParameterSlider, HostChangesMoveTheKnobWithoutWritingBack)
     EXPECT_EQ (k.host.events, "");
 
     // A change on another thread only shows once the message thread has run.
-    std::thread audio ([&] { k.parameter.setStepIndex (10); });
+    std::thread audio ([&]
+                       { k.parameter.setStepIndex (10); });
     audio.join();
     EXPECT_DOUBLE_EQ (k.knob.getValue(), 25.0);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
@@ -463,5 +476,22 @@ TEST (PluginParameterSlider, CursorRuleRows)
     EXPECT_TRUE (lookAndFeel.getMouseCursorFor (bound) == juce::MouseCursor::PointingHandCursor) << "a knob is a slider";
     EXPECT_TRUE (lookAndFeel.getMouseCursorFor (unbound) == juce::MouseCursor::NormalCursor) << "an unbound knob is disabled";
     EXPECT_TRUE (lookAndFeel.getMouseCursorFor (textBox) == juce::MouseCursor::PointingHandCursor) << "a text box is a label";
+}
+} // namespace
+
+namespace
+{
+TEST (PluginParameterSlider, AKnobDisabledDuringADragStillEndsTheGesture)
+{
+    Knob k (101, 0.0f, 1.0f, 0.0f);
+    k.mouse.press (k.centre);
+    k.mouse.dragTo (k.centre + juce::Point<float> (0.0f, -40.0f));
+    k.knob.setEnabled (false);
+    k.mouse.dragTo (k.centre + juce::Point<float> (0.0f, -80.0f));
+    k.mouse.release (k.centre);
+
+    EXPECT_EQ (k.host.gestures(), "be");
+    EXPECT_EQ (k.step(), 10) << "no drag step while disabled";
+    EXPECT_FALSE (k.knob.isFineMode());
 }
 } // namespace

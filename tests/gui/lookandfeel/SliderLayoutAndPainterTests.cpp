@@ -22,34 +22,20 @@ struct LayoutCase
 };
 
 const LayoutCase layoutCases[] = {
-    { "rotary 60 x 80, 100 x 20 box below", Slider::Rotary, Slider::TextBoxBelow, 60, 80, 100, 20,
-      { 0, 60, 100, 20 }, { 0, 0, 60, 60 } },
-    { "rotary drag styles alike; wider than high: centred square", Slider::RotaryHorizontalVerticalDrag,
-      Slider::TextBoxBelow, 100, 80, 60, 20, { 10, 60, 60, 20 }, { 10, 0, 80, 80 } },
-    { "rotary lower than its box", Slider::RotaryVerticalDrag, Slider::TextBoxBelow, 60, 10, 100, 20,
-      { 25, 0, 100, 10 }, { 25, 0, 10, 10 } },
-    { "bar, box left: [name][box][gap H/2][bar]", Slider::LinearBar, Slider::TextBoxLeft, 220, 20, 50, 20,
-      { 120, 0, 50, 20 }, { 180, 0, 40, 20 } },
-    { "bar, box left, too narrow for two boxes", Slider::LinearBar, Slider::TextBoxLeft, 60, 20, 50, 20,
-      { 0, 0, 50, 20 }, { 60, 0, 0, 20 } },
-    { "bar, box left, box wider than the slider", Slider::LinearBar, Slider::TextBoxLeft, 40, 20, 50, 20,
-      { 0, 0, 40, 20 }, { 40, 0, 0, 20 } },
-    { "horizontal, no box, th < H: h1 = 13, m = 2", Slider::LinearHorizontal, Slider::NoTextBox, 140, 30, 50, 14,
-      { 87, 0, 50, 14 }, { 2, 19, 136, 9 } },
-    { "horizontal, box above", Slider::LinearHorizontal, Slider::TextBoxAbove, 140, 34, 50, 14,
-      { 87, 0, 50, 14 }, { 2, 19, 136, 13 } },
-    { "bar, no box, th >= H: a slider of no height", Slider::LinearBar, Slider::NoTextBox, 120, 24, 50, 30,
-      { 70, 0, 50, 30 }, { 0, 0, 120, 0 } },
-    { "horizontal, box above, tiny: m = 0", Slider::LinearHorizontal, Slider::TextBoxAbove, 4, 6, 50, 4,
-      { -47, 0, 50, 4 }, { 0, 5, 4, 1 } },
-    { "vertical, box right", Slider::LinearVertical, Slider::TextBoxRight, 90, 120, 40, 16,
-      { 50, 102, 40, 16 }, { 2, 2, 36, 116 } },
-    { "vertical bar, box right, no room left of the box", Slider::LinearBarVertical, Slider::TextBoxRight, 40, 100, 40, 16,
-      { 0, 84, 40, 16 }, { 0, 0, 0, 100 } },
-    { "vertical bar, box below", Slider::LinearBarVertical, Slider::TextBoxBelow, 50, 120, 40, 16,
-      { 1, 103, 47, 16 }, { 1, 20, 47, 80 } },
-    { "vertical bar, box below, degenerate 1 x 10", Slider::LinearBarVertical, Slider::TextBoxBelow, 1, 10, 40, 16,
-      { -1, -7, 0, 16 }, { -1, -10, 0, 0 } },
+    { "rotary 60 x 80, 100 x 20 box below", Slider::Rotary, Slider::TextBoxBelow, 60, 80, 100, 20, { 0, 60, 100, 20 }, { 0, 0, 60, 60 } },
+    { "rotary drag styles alike; wider than high: centred square", Slider::RotaryHorizontalVerticalDrag, Slider::TextBoxBelow, 100, 80, 60, 20, { 10, 60, 60, 20 }, { 10, 0, 80, 80 } },
+    { "rotary lower than its box", Slider::RotaryVerticalDrag, Slider::TextBoxBelow, 60, 10, 100, 20, { 25, 0, 100, 10 }, { 25, 0, 10, 10 } },
+    { "bar, box left: [name][box][gap H/2][bar]", Slider::LinearBar, Slider::TextBoxLeft, 220, 20, 50, 20, { 120, 0, 50, 20 }, { 180, 0, 40, 20 } },
+    { "bar, box left, too narrow for two boxes", Slider::LinearBar, Slider::TextBoxLeft, 60, 20, 50, 20, { 0, 0, 50, 20 }, { 60, 0, 0, 20 } },
+    { "bar, box left, box wider than the slider", Slider::LinearBar, Slider::TextBoxLeft, 40, 20, 50, 20, { 0, 0, 40, 20 }, { 40, 0, 0, 20 } },
+    { "horizontal, no box, th < H: h1 = 13, m = 2", Slider::LinearHorizontal, Slider::NoTextBox, 140, 30, 50, 14, { 87, 0, 50, 14 }, { 2, 19, 136, 9 } },
+    { "horizontal, box above", Slider::LinearHorizontal, Slider::TextBoxAbove, 140, 34, 50, 14, { 87, 0, 50, 14 }, { 2, 19, 136, 13 } },
+    { "bar, no box, th >= H: a slider of no height", Slider::LinearBar, Slider::NoTextBox, 120, 24, 50, 30, { 70, 0, 50, 30 }, { 0, 0, 120, 0 } },
+    { "horizontal, box above, tiny: m = 0", Slider::LinearHorizontal, Slider::TextBoxAbove, 4, 6, 50, 4, { -47, 0, 50, 4 }, { 0, 5, 4, 1 } },
+    { "vertical, box right", Slider::LinearVertical, Slider::TextBoxRight, 90, 120, 40, 16, { 50, 102, 40, 16 }, { 2, 2, 36, 116 } },
+    { "vertical bar, box right, no room left of the box", Slider::LinearBarVertical, Slider::TextBoxRight, 40, 100, 40, 16, { 0, 84, 40, 16 }, { 0, 0, 0, 100 } },
+    { "vertical bar, box below", Slider::LinearBarVertical, Slider::TextBoxBelow, 50, 120, 40, 16, { 1, 103, 47, 16 }, { 1, 20, 47, 80 } },
+    { "vertical bar, box below, degenerate 1 x 10", Slider::LinearBarVertical, Slider::TextBoxBelow, 1, 10, 40, 16, { -1, -7, 0, 16 }, { -1, -10, 0, 0 } },
 };
 
 TEST (SliderLayout, Table)
@@ -74,11 +60,16 @@ TEST (SliderLayout, UnlistedPairsAreLaidOutAsByJuce)
     juce::LookAndFeel_V2 juces;
 
     const std::pair<Slider::SliderStyle, Slider::TextEntryBoxPosition> pairs[] = {
-        { Slider::LinearHorizontal, Slider::TextBoxLeft }, { Slider::LinearHorizontal, Slider::TextBoxRight },
-        { Slider::LinearHorizontal, Slider::TextBoxBelow }, { Slider::LinearVertical, Slider::TextBoxBelow },
-        { Slider::LinearVertical, Slider::NoTextBox }, { Slider::Rotary, Slider::NoTextBox },
-        { Slider::RotaryHorizontalDrag, Slider::TextBoxAbove }, { Slider::IncDecButtons, Slider::TextBoxLeft },
-        { Slider::TwoValueHorizontal, Slider::NoTextBox }, { Slider::LinearBar, Slider::TextBoxRight },
+        { Slider::LinearHorizontal, Slider::TextBoxLeft },
+        { Slider::LinearHorizontal, Slider::TextBoxRight },
+        { Slider::LinearHorizontal, Slider::TextBoxBelow },
+        { Slider::LinearVertical, Slider::TextBoxBelow },
+        { Slider::LinearVertical, Slider::NoTextBox },
+        { Slider::Rotary, Slider::NoTextBox },
+        { Slider::RotaryHorizontalDrag, Slider::TextBoxAbove },
+        { Slider::IncDecButtons, Slider::TextBoxLeft },
+        { Slider::TwoValueHorizontal, Slider::NoTextBox },
+        { Slider::LinearBar, Slider::TextBoxRight },
     };
 
     for (const auto& [style, box] : pairs)
@@ -189,7 +180,7 @@ TEST (SliderTextBox, EditorTakesBorderBoundsIndentsJustificationAndDecimalKeyboa
 bool near (juce::Colour a, juce::Colour b, int tolerance)
 {
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
 struct Painted
@@ -241,8 +232,9 @@ TEST (SliderPainters, BarWithBoxLeftFillsFromTheCentreWhenTheRangeIsSymmetric)
     {
         SCOPED_TRACE (row.what);
         Painted p (Slider::LinearBar, Slider::TextBoxLeft, 220, 20, 50, 20, row.minimum, row.maximum, row.value, row.enabled);
-        const auto isBar = [&] (float x) { return near (p.at (x, 10.0f).withAlpha ((juce::uint8) 255), p.accent(), 40)
-                                                  && p.at (x, 10.0f).getAlpha() > 200; };
+        const auto isBar = [&] (float x)
+        { return near (p.at (x, 10.0f).withAlpha ((juce::uint8) 255), p.accent(), 40)
+                 && p.at (x, 10.0f).getAlpha() > 200; };
         EXPECT_EQ (isBar (193.0f), row.filledLeftOfCentre);
         EXPECT_EQ (isBar (205.0f), row.filledRightOfCentre);
         EXPECT_EQ (isBar (215.0f), row.filledBeyondValue);
@@ -369,5 +361,47 @@ TEST (SliderPainters, RepaintedKnobsFollowThemeAndState)
     EXPECT_FALSE (krtest::coloursMatch (krtest::probe (disabled, 30.0f, 2.5f), krtest::probe (light, 30.0f, 2.5f), 2));
     fresh.slider.setEnabled (true);
     EXPECT_TRUE (krtest::coloursMatch (krtest::probe (fresh.paint(), 30.0f, 2.5f), krtest::probe (light, 30.0f, 2.5f), 0));
+}
+} // namespace
+
+namespace
+{
+TEST (SliderPainters, CachedKnobLayersLookLikeDirectPainting)
+{
+    // Up to scale 8 the ring, shade and body come from cached images; at 9 they
+    // are painted directly. Points in the body away from texts, on the ring at
+    // 12 o'clock and in the shade below the knob must agree.
+    for (const int theme : { 0, 16 })
+        for (const bool textBox : { true, false })
+            for (const bool enabled : { true, false })
+                for (const float scale : { 1.0f, 1.5f, 2.0f })
+                {
+                    SCOPED_TRACE (juce::String ("theme ") + juce::String (theme) + (textBox ? ", box" : ", no box")
+                                  + (enabled ? ", enabled" : ", disabled") + ", scale " + juce::String (scale));
+                    LookAndFeel_KR lf;
+                    lf.setTheme (theme);
+                    Slider knob (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox);
+                    knob.setName ("Cutoff");
+                    knob.setSize (60, textBox ? 80 : 76);
+                    knob.setLookAndFeel (&lf);
+                    knob.setTextBoxStyle (textBox ? Slider::TextBoxBelow : Slider::NoTextBox, true,
+                                          textBox ? 100 : 60, textBox ? 20 : 16);
+                    knob.setEnabled (enabled);
+
+                    const auto cached = krtest::paintToImage (knob, scale);
+                    const auto direct = krtest::paintToImage (knob, 9.0f);
+                    const auto centreY = textBox ? 30.0f : 38.0f;
+                    std::vector<juce::Point<float>> points { { 30.0f, centreY + 17.0f }, { 30.0f, centreY - 27.5f } };
+
+                    if (textBox) // without one, the name row covers the shade's lower edge
+                        points.push_back ({ 30.0f, centreY + 31.5f });
+
+                    for (const auto& p : points)
+                        EXPECT_TRUE (krtest::coloursMatch (krtest::probe (cached, p.x, p.y, scale),
+                                                           krtest::probe (direct, p.x, p.y, 9.0f), 8))
+                            << p.toString();
+
+                    knob.setLookAndFeel (nullptr);
+                }
 }
 } // namespace

@@ -144,9 +144,9 @@ TEST (StandardWidgetDrawing, PopupMenuItemPainting)
     {
         const char* what;
         bool separator, active, highlighted, ticked, submenu;
-        juce::Colour expectedBand;          // at (170, 11), between the text and the chevron
+        juce::Colour expectedBand; // at (170, 11), between the text and the chevron
         bool expectTick, expectChevron;
-        juce::Colour expectedText;          // transparent: no text expected
+        juce::Colour expectedText; // transparent: no text expected
     };
 
     const Case cases[] = {
@@ -165,10 +165,8 @@ TEST (StandardWidgetDrawing, PopupMenuItemPainting)
     {
         SCOPED_TRACE (row.what);
         const auto image = paintToImage (200, 22, 1.0f, [&] (juce::Graphics& g)
-        {
-            lf.drawPopupMenuItem (g, { 0, 0, 200, 22 }, row.separator, row.active, row.highlighted, row.ticked,
-                                  row.submenu, row.separator ? "" : "Item", {}, nullptr, nullptr);
-        });
+                                         { lf.drawPopupMenuItem (g, { 0, 0, 200, 22 }, row.separator, row.active, row.highlighted, row.ticked,
+                                                                 row.submenu, row.separator ? "" : "Item", {}, nullptr, nullptr); });
 
         if (row.separator)
         {
@@ -189,7 +187,7 @@ TEST (StandardWidgetDrawing, PopupMenuItemPainting)
     // A given text colour wins.
     const auto red = juce::Colour (0xffff0000);
     const auto image = paintToImage (200, 22, 1.0f, [&] (juce::Graphics& g)
-    { lf.drawPopupMenuItem (g, { 0, 0, 200, 22 }, false, true, true, false, false, "Item", {}, nullptr, &red); });
+                                     { lf.drawPopupMenuItem (g, { 0, 0, 200, 22 }, false, true, true, false, false, "Item", {}, nullptr, &red); });
     EXPECT_TRUE (coloursMatch (strongestPixel (image, { 25, 0, 60, 22 }).withAlpha ((juce::uint8) 255), red, 8));
 }
 
@@ -204,7 +202,7 @@ TEST (StandardWidgetDrawing, ScrollBars)
 
     // An 8 px bar: a 2 px thumb centred (x 3..5), rows 20..58 for start 20 and size 40.
     const auto image = paintToImage (8, 100, 1.0f, [&] (juce::Graphics& g)
-    { lf.drawScrollbar (g, vertical, 0, 0, 8, 100, true, 20, 40, false, false); });
+                                     { lf.drawScrollbar (g, vertical, 0, 0, 8, 100, true, 20, 40, false, false); });
     const auto thumb = sec.withAlpha ((juce::uint8) 77);
 
     struct Probe
@@ -214,8 +212,14 @@ TEST (StandardWidgetDrawing, ScrollBars)
     };
 
     const Probe probes[] = {
-        { 3.5f, 40.0f, thumb }, { 4.5f, 40.0f, thumb }, { 2.5f, 40.0f, transparent }, { 5.5f, 40.0f, transparent },
-        { 4.0f, 19.5f, transparent }, { 4.0f, 22.0f, thumb }, { 4.0f, 56.0f, thumb }, { 4.0f, 59.5f, transparent },
+        { 3.5f, 40.0f, thumb },
+        { 4.5f, 40.0f, thumb },
+        { 2.5f, 40.0f, transparent },
+        { 5.5f, 40.0f, transparent },
+        { 4.0f, 19.5f, transparent },
+        { 4.0f, 22.0f, thumb },
+        { 4.0f, 56.0f, thumb },
+        { 4.0f, 59.5f, transparent },
     };
 
     for (const auto& p : probes)
@@ -224,7 +228,7 @@ TEST (StandardWidgetDrawing, ScrollBars)
     // An opaque bar gets the background first.
     vertical.setOpaque (true);
     const auto opaque = paintToImage (8, 100, 1.0f, [&] (juce::Graphics& g)
-    { lf.drawScrollbar (g, vertical, 0, 0, 8, 100, true, 20, 40, false, false); });
+                                      { lf.drawScrollbar (g, vertical, 0, 0, 8, 100, true, 20, 40, false, false); });
     EXPECT_TRUE (pixelMatches (opaque, 1.0f, 5.0f, themeColour (lf, LookAndFeel_KR::backgroundColourId)));
     vertical.setLookAndFeel (nullptr);
 
@@ -236,10 +240,10 @@ TEST (StandardWidgetDrawing, ScrollBars)
     horizontal.setSize (100, 10);
     horizontal.setLookAndFeel (&lf);
     const auto ours = paintToImage (100, 10, 1.0f, [&] (juce::Graphics& g)
-    { lf.drawScrollbar (g, horizontal, 0, 0, 100, 10, false, 30, 40, false, false); });
+                                    { lf.drawScrollbar (g, horizontal, 0, 0, 100, 10, false, 30, 40, false, false); });
     horizontal.setLookAndFeel (&reference);
     const auto juces = paintToImage (100, 10, 1.0f, [&] (juce::Graphics& g)
-    { reference.drawScrollbar (g, horizontal, 0, 0, 100, 10, false, 30, 40, false, false); });
+                                     { reference.drawScrollbar (g, horizontal, 0, 0, 100, 10, false, 30, 40, false, false); });
     horizontal.setLookAndFeel (nullptr);
 
     for (const auto& point : { juce::Point<float> (5, 5), { 35, 5 }, { 50, 5 }, { 68, 2 }, { 95, 8 }, { 50, 0.5f } })
@@ -270,7 +274,10 @@ struct NullProcessor : juce::AudioProcessor
 
 struct NullEditor : juce::AudioProcessorEditor
 {
-    explicit NullEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) {}
+    explicit NullEditor (juce::AudioProcessor& p)
+        : juce::AudioProcessorEditor (p)
+    {
+    }
 };
 
 TEST (StandardWidgetDrawing, ComboBox)
@@ -294,7 +301,7 @@ TEST (StandardWidgetDrawing, ComboBox)
 
     // The arrow square (4, 4, 16, 16) in panel, its triangle in accent.
     const auto image = paintToImage (150, 24, 1.0f, [&] (juce::Graphics& g)
-    { lf.drawComboBox (g, 150, 24, false, 150, 0, 0, 24, box); });
+                                     { lf.drawComboBox (g, 150, 24, false, 150, 0, 0, 24, box); });
 
     struct Probe
     {
@@ -304,9 +311,12 @@ TEST (StandardWidgetDrawing, ComboBox)
     };
 
     const Probe probes[] = {
-        { "square, top left", 4.5f, 4.5f, panel },     { "square, bottom right", 19.5f, 19.5f, panel },
-        { "outside, above left", 3.5f, 3.5f, transparent }, { "outside, below right", 20.5f, 20.5f, transparent },
-        { "square, right of the triangle", 18.5f, 12.0f, panel }, { "triangle", 12.0f, 11.0f, accent },
+        { "square, top left", 4.5f, 4.5f, panel },
+        { "square, bottom right", 19.5f, 19.5f, panel },
+        { "outside, above left", 3.5f, 3.5f, transparent },
+        { "outside, below right", 20.5f, 20.5f, transparent },
+        { "square, right of the triangle", 18.5f, 12.0f, panel },
+        { "triangle", 12.0f, 11.0f, accent },
     };
 
     for (const auto& p : probes)
@@ -342,7 +352,9 @@ TEST (StandardWidgetDrawing, Labels)
     parent.setLookAndFeel (&lf);
     parent.setBounds (0, 0, 100, 20);
     label.setBounds (0, 0, 100, 20);
-    auto paintLabel = [&] { return paintToImage (100, 20, 1.0f, [&] (juce::Graphics& g) { lf.drawLabel (g, label); }); };
+    auto paintLabel = [&]
+    { return paintToImage (100, 20, 1.0f, [&] (juce::Graphics& g)
+                           { lf.drawLabel (g, label); }); };
 
     const auto enabled = paintLabel();
     EXPECT_TRUE (coloursMatch (strongestPixel (enabled, { 0, 0, 100, 20 }).withAlpha ((juce::uint8) 255),
@@ -370,7 +382,8 @@ TEST (StandardWidgetDrawing, TextEditorBackground)
     editor.setIndents (4, 6);
     editor.setBorder (juce::BorderSize<int> (2));
 
-    auto image = paintToImage (80, 20, 1.0f, [&] (juce::Graphics& g) { lf.fillTextEditorBackground (g, 80, 20, editor); });
+    auto image = paintToImage (80, 20, 1.0f, [&] (juce::Graphics& g)
+                               { lf.fillTextEditorBackground (g, 80, 20, editor); });
     EXPECT_EQ (editor.getLeftIndent(), 0);
     EXPECT_EQ (editor.getTopIndent(), 0);
     EXPECT_EQ (editor.getBorder(), juce::BorderSize<int> (0));
@@ -378,7 +391,8 @@ TEST (StandardWidgetDrawing, TextEditorBackground)
 
     editor.setOpaque (true);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff123456));
-    image = paintToImage (80, 20, 1.0f, [&] (juce::Graphics& g) { lf.fillTextEditorBackground (g, 80, 20, editor); });
+    image = paintToImage (80, 20, 1.0f, [&] (juce::Graphics& g)
+                          { lf.fillTextEditorBackground (g, 80, 20, editor); });
     EXPECT_TRUE (pixelMatches (image, 40.0f, 10.0f, juce::Colour (0xff123456)));
     editor.setLookAndFeel (nullptr);
 }
@@ -391,10 +405,14 @@ TEST (StandardWidgetDrawing, MethodsThatPaintNothing)
     juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
 
     const std::pair<const char*, std::function<void (juce::Graphics&)>> cases[] = {
-        { "text editor outline", [&] (juce::Graphics& g) { lf.drawTextEditorOutline (g, 40, 40, editor); } },
-        { "resizable frame", [&] (juce::Graphics& g) { lf.drawResizableFrame (g, 40, 40, juce::BorderSize<int> (4)); } },
-        { "tab bar background", [&] (juce::Graphics& g) { lf.drawTabbedButtonBarBackground (bar, g); } },
-        { "area behind the front tab", [&] (juce::Graphics& g) { lf.drawTabAreaBehindFrontButton (bar, g, 40, 40); } },
+        { "text editor outline", [&] (juce::Graphics& g)
+          { lf.drawTextEditorOutline (g, 40, 40, editor); } },
+        { "resizable frame", [&] (juce::Graphics& g)
+          { lf.drawResizableFrame (g, 40, 40, juce::BorderSize<int> (4)); } },
+        { "tab bar background", [&] (juce::Graphics& g)
+          { lf.drawTabbedButtonBarBackground (bar, g); } },
+        { "area behind the front tab", [&] (juce::Graphics& g)
+          { lf.drawTabAreaBehindFrontButton (bar, g, 40, 40); } },
     };
 
     for (const auto& [what, paint] : cases)
@@ -405,12 +423,14 @@ TEST (StandardWidgetDrawing, CornerResizerAndTooltip)
 {
     LookAndFeel_KR lf;
     const auto sec = themeColour (lf, LookAndFeel_KR::secondaryTextColourId);
-    const auto image = paintToImage (16, 16, 1.0f, [&] (juce::Graphics& g) { lf.drawCornerResizer (g, 16, 16, false, false); });
+    const auto image = paintToImage (16, 16, 1.0f, [&] (juce::Graphics& g)
+                                     { lf.drawCornerResizer (g, 16, 16, false, false); });
     EXPECT_TRUE (pixelMatches (image, 14.5f, 14.5f, sec.withAlpha ((juce::uint8) 128)));
     EXPECT_TRUE (pixelMatches (image, 1.5f, 1.5f, transparent));
 
     // The tooltip: panel background, outline and text from JUCE's tooltip colour ids.
-    const auto tip = paintToImage (120, 24, 1.0f, [&] (juce::Graphics& g) { lf.drawTooltip (g, "Tip", 120, 24); });
+    const auto tip = paintToImage (120, 24, 1.0f, [&] (juce::Graphics& g)
+                                   { lf.drawTooltip (g, "Tip", 120, 24); });
     EXPECT_TRUE (pixelMatches (tip, 110.0f, 12.0f, themeColour (lf, LookAndFeel_KR::panelColourId)));
 }
 
@@ -476,16 +496,10 @@ TEST (StandardWidgetDrawing, TabFrontBarForEachOrientation)
 
     // 120 x 24 across: t = 2, bar from 12 to 108; 24 x 120 down: t' = 2, bar from 12 to 108.
     const Case cases[] = {
-        { "tabs at top: (h/2, h - t, w - h, t)", juce::TabbedButtonBar::TabsAtTop, 120, 24,
-          { { 12.5f, 23.5f, true }, { 107.5f, 22.5f, true }, { 11.5f, 23.5f, false }, { 108.5f, 23.5f, false },
-            { 14.0f, 21.5f, false } } },
-        { "tabs at bottom: (h/2, 0, w - h, t)", juce::TabbedButtonBar::TabsAtBottom, 120, 24,
-          { { 12.5f, 0.5f, true }, { 107.5f, 1.5f, true }, { 11.5f, 0.5f, false }, { 14.0f, 2.5f, false } } },
-        { "tabs at left: (0, w/2, t', h - w)", juce::TabbedButtonBar::TabsAtLeft, 24, 120,
-          { { 0.5f, 12.5f, true }, { 1.5f, 107.5f, true }, { 0.5f, 11.5f, false }, { 2.5f, 14.0f, false },
-            { 0.5f, 108.5f, false } } },
-        { "tabs at right: (w - t', w/2, t', h - w)", juce::TabbedButtonBar::TabsAtRight, 24, 120,
-          { { 23.5f, 12.5f, true }, { 22.5f, 107.5f, true }, { 21.5f, 14.0f, false }, { 23.5f, 11.5f, false } } },
+        { "tabs at top: (h/2, h - t, w - h, t)", juce::TabbedButtonBar::TabsAtTop, 120, 24, { { 12.5f, 23.5f, true }, { 107.5f, 22.5f, true }, { 11.5f, 23.5f, false }, { 108.5f, 23.5f, false }, { 14.0f, 21.5f, false } } },
+        { "tabs at bottom: (h/2, 0, w - h, t)", juce::TabbedButtonBar::TabsAtBottom, 120, 24, { { 12.5f, 0.5f, true }, { 107.5f, 1.5f, true }, { 11.5f, 0.5f, false }, { 14.0f, 2.5f, false } } },
+        { "tabs at left: (0, w/2, t', h - w)", juce::TabbedButtonBar::TabsAtLeft, 24, 120, { { 0.5f, 12.5f, true }, { 1.5f, 107.5f, true }, { 0.5f, 11.5f, false }, { 2.5f, 14.0f, false }, { 0.5f, 108.5f, false } } },
+        { "tabs at right: (w - t', w/2, t', h - w)", juce::TabbedButtonBar::TabsAtRight, 24, 120, { { 23.5f, 12.5f, true }, { 22.5f, 107.5f, true }, { 21.5f, 14.0f, false }, { 23.5f, 11.5f, false } } },
     };
 
     for (const auto& row : cases)
@@ -502,7 +516,7 @@ TEST (StandardWidgetDrawing, TabFrontBarForEachOrientation)
             auto& button = *tabs.getTabButton (index);
             button.setSize (row.w, row.h);
             const auto image = paintToImage (row.w, row.h, 1.0f, [&] (juce::Graphics& g)
-            { lf.drawTabButton (button, g, false, false); });
+                                             { lf.drawTabButton (button, g, false, false); });
 
             for (const auto& p : row.probes)
                 EXPECT_TRUE (pixelMatches (image, p.x, p.y, p.inBar && index == 0 ? bar : transparent))
@@ -548,7 +562,7 @@ TEST (StandardWidgetDrawing, TableHeaderColumns)
     {
         SCOPED_TRACE (row.what);
         const auto image = paintToImage (120, 24, 1.0f, [&] (juce::Graphics& g)
-        { lf.drawTableHeaderColumn (g, header, "Name", 1, 120, 24, row.over, row.down, row.flags); });
+                                         { lf.drawTableHeaderColumn (g, header, "Name", 1, 120, 24, row.over, row.down, row.flags); });
 
         EXPECT_EQ (probe (image, baseX, baseLowY).getAlpha() > 128, row.lowerLeft);
         EXPECT_EQ (probe (image, baseX, baseHighY).getAlpha() > 128, row.upperLeft);
@@ -559,15 +573,17 @@ TEST (StandardWidgetDrawing, TableHeaderColumns)
 
     // Unsorted under the mouse: two small triangles, one above and one below the middle.
     const auto hovered = paintToImage (120, 24, 1.0f, [&] (juce::Graphics& g)
-    { lf.drawTableHeaderColumn (g, header, "Name", 1, 120, 24, true, false, 0); });
+                                       { lf.drawTableHeaderColumn (g, header, "Name", 1, 120, 24, true, false, 0); });
     EXPECT_GT (strongestPixel (hovered, { 96, 9, 6, 3 }).getAlpha(), 100);
     EXPECT_GT (strongestPixel (hovered, { 96, 13, 6, 3 }).getAlpha(), 100);
 
     // The background only when the header is opaque.
-    EXPECT_TRUE (isTransparentEverywhere (paintToImage (50, 10, 1.0f, [&] (juce::Graphics& g) { lf.drawTableHeaderBackground (g, header); })));
+    EXPECT_TRUE (isTransparentEverywhere (paintToImage (50, 10, 1.0f, [&] (juce::Graphics& g)
+                                                        { lf.drawTableHeaderBackground (g, header); })));
     header.setOpaque (true);
     header.setSize (50, 10);
-    EXPECT_TRUE (pixelMatches (paintToImage (50, 10, 1.0f, [&] (juce::Graphics& g) { lf.drawTableHeaderBackground (g, header); }),
+    EXPECT_TRUE (pixelMatches (paintToImage (50, 10, 1.0f, [&] (juce::Graphics& g)
+                                             { lf.drawTableHeaderBackground (g, header); }),
                                25.0f, 5.0f, themeColour (lf, LookAndFeel_KR::panelColourId)));
     header.setLookAndFeel (nullptr);
 }
@@ -585,13 +601,13 @@ TEST (StandardWidgetDrawing, LevelMeterSegments)
     };
 
     // n = min (1, level) x 8 rounded to nearest.
-    const Case cases[] = { { 0.0f, 0 }, { -1.0f, 0 }, { 0.06f, 0 }, { 0.07f, 1 }, { 0.5f, 4 },
-                           { 0.56f, 4 }, { 0.57f, 5 }, { 1.0f, 8 }, { 3.0f, 8 } };
+    const Case cases[] = { { 0.0f, 0 }, { -1.0f, 0 }, { 0.06f, 0 }, { 0.07f, 1 }, { 0.5f, 4 }, { 0.56f, 4 }, { 0.57f, 5 }, { 1.0f, 8 }, { 3.0f, 8 } };
 
     for (const auto& row : cases)
     {
         // 86 wide: a segment pitch of 10, segment i centred at 8 + 10 i.
-        const auto image = paintToImage (86, 20, 1.0f, [&] (juce::Graphics& g) { lf.drawLevelMeter (g, 86, 20, row.level); });
+        const auto image = paintToImage (86, 20, 1.0f, [&] (juce::Graphics& g)
+                                         { lf.drawLevelMeter (g, 86, 20, row.level); });
         int lit = 0;
 
         for (int i = 0; i < 8; ++i)
