@@ -16,6 +16,12 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (findColour (LookAndFeel_KR::backgroundColourId)); }
 };
 
+void answerBox (ProgramManager& b, int button)
+{
+    auto* box = b.getMessageBox();
+    box->buttonClicked (button == 0 ? box->getOkButton() : box->getCancelButton());
+}
+
 int firstLightTheme()
 {
     for (int i = 0; i < LookAndFeel_KR::numThemes; ++i)
@@ -81,6 +87,13 @@ TEST_F (BrowserTest, PaintedBrowserOverTheEditor)
                 const auto filterBackground = TablePopupWindow::getFilterListBackground (themed.findColour (LookAndFeel_KR::panelColourId), dark);
                 EXPECT_TRUE (pixelMatches (image, inFilter.x, inFilter.y, filterBackground, 2, scale)) << "the library list below its rows";
             }
+
+            // The delete question over the browser, which it disables meanwhile.
+            b.confirmDeleteProgram();
+            ASSERT_NE (b.getMessageBox(), nullptr);
+            EXPECT_EQ (b.getMessageBox()->getParentComponent(), &backdrop);
+            writePng (paintToImage (backdrop, 1.0f), juce::String ("browser-question-") + (dark ? "dark" : "light"));
+            answerBox (b, 1);
         }
 
         backdrop.setLookAndFeel (nullptr);
