@@ -186,6 +186,10 @@ int main (int argc, char** argv)
 
     if (result.inputFileRate > 0.0 && result.inputFileRate != options.sampleRate)
         std::cout << "input resampled from " << result.inputFileRate << " Hz to " << options.sampleRate << " Hz\n";
+    const auto layout = plugin->getBusesLayout();
+    if (! layout.inputBuses.isEmpty() && ! layout.getMainInputChannelSet().isDisabled())
+        std::cout << "input layout: " << layout.getMainInputChannelSet().getDescription() << "\n";
+    std::cout << "output layout: " << layout.getMainOutputChannelSet().getDescription() << "\n";
     std::cout << "latency: " << result.latencySamples << " samples\n"
               << "peak: " << juce::String (juce::Decibels::gainToDecibels (result.peak, -160.0f), 2) << " dBFS\n"
               << "rms: " << juce::String (juce::Decibels::gainToDecibels (result.rms, -160.0f), 2) << " dBFS\n"
