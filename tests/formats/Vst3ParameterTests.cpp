@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace
@@ -30,6 +31,12 @@ const Vst3Product vst3Products[] = {
     { "Phasoscope", KR_VST3_Phasoscope, false },
 #endif
 };
+
+// Test names show the product, not the bytes of the row.
+void PrintTo (const Vst3Product& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class Vst3Parameters : public ::testing::TestWithParam<Vst3Product>
 {
