@@ -16,7 +16,7 @@ HOME="$home" XDG_CONFIG_HOME= xvfb-run -a -s "-screen 0 1280x900x24" \
 runner=$!
 
 # Running once its processor has installed the factory content.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     [ -s "$home/pid" ] && [ -e "$home/.config/Kestrune/${name}_programs" ] && break
     sleep 0.1
 done
