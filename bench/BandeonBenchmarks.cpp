@@ -1,6 +1,6 @@
 // Crossover bank throughput against a plain biquad, and (where available) the
 // whole multiband engine as a fraction of one core.
-#include <dsp/IIRFilterBank.h>
+#include <bandeon/dsp/IIRFilterBank.h>
 #include <dsp/filters/BiquadFilter.h>
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The whole multiband engine, 12 bands at fourth order, stereo at 48 kHz, as the
 // fraction of one core it needs in real time (the counter core_fraction, shown
 // with a unit of seconds per second).
-#include <dsp/CDSPBandeonProcessor.h>
+#include <bandeon/dsp/CDSPBandeonProcessor.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The whole Bandeon plug-in processor (parameter application, side-chain
 // bookkeeping, CPU meter and engine), 12 bands with HQ on, stereo at 48 kHz, as
 // the fraction of one core it needs in real time (counter core_fraction).
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ void BandeonPlugin12BandsHqStereo48k (benchmark::State& state)
     }
     processor.getHqMode()->setStepIndex (1);
     processor.getLimiterEnable()->setStepIndex (1);
-    processor.spectrumVisible = spectrumShown;
+    processor.setEditorShowing (spectrumShown);
     processor.prepareToPlay (sampleRate, hostBlock);
 
     // Stereo main input and a silent stereo side chain, as a VST3 host passes them.

@@ -1,6 +1,6 @@
-#include <engine/VcfFilter.h>
-#include <engine/VcoOscillator.h>
-#include <engine/WavetableBank.h>
+#include <bassoria/engine/VcfFilter.h>
+#include <bassoria/engine/VcoOscillator.h>
+#include <bassoria/engine/WavetableBank.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include <engine/SynthEngine.h>
+#include <bassoria/engine/SynthEngine.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include <effects/ChorusEffect.h>
-#include <effects/DelayEffect.h>
-#include <effects/ReverbEffect.h>
+#include <bassoria/effects/ChorusEffect.h>
+#include <bassoria/effects/DelayEffect.h>
+#include <bassoria/effects/ReverbEffect.h>
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // real time (counter core_fraction): the default program with one held note,
 // and a heavy patch of five voices with full unison on three oscillators,
 // noise and every effect.
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@ namespace
 {
 void setValue (BassoriaProcessor& processor, const char* id, float value)
 {
-    if (auto* p = processor.getParameterById (id))
+    if (auto* p = processor.findParameter (id))
         p->setRealValue (value);
 }
 

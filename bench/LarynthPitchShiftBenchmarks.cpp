@@ -1,7 +1,7 @@
 // One pitch-shift section per sample at 48 kHz (ratio 1.5, formant correction on,
 // LFO modulating the pitch so every grain is realigned), against the FFT work the
 // section does once per hop, expressed per sample of that hop.
-#include <dsp/PitchShiftEngine.h>
+#include <larynth/dsp/PitchShiftEngine.h>
 #include <dsp/fft/IppRealFft.h>
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // (formant correction on, section B's pitch LFO-modulated so its grains are
 // realigned), in host blocks of 512 samples. "core_fraction" is the time taken
 // per second of audio: the share of one core the plug-in needs in real time.
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The phase scope's block callback at 48 kHz stereo, with and without the band
 // analysis (which runs only while the editor shows). Reported as the fraction
 // of one core: time per block divided by the block's duration.
-#include "PhasoscopeProcessor.h"
+#include <phasoscope/PhasoscopeProcessor.h>
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@ void phasoscopeProcessBlock (benchmark::State& state)
     PhasoscopeProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
-    processor.editorShowing = state.range (0) != 0;
+    processor.setEditorShowing (state.range (0) != 0);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (1);

@@ -56,6 +56,9 @@ endfunction()
 #
 # The product library kr_<name>: every .cpp below the product folder except the
 # plug-in entry file PluginEntry.cpp. Tests in tests/products/<name> link it.
+# Its headers are included product-qualified (<bassoria/engine/SynthEngine.h>):
+# the products folder is the include root, never the product's own folder, so
+# <dsp/...>, <gui/...> and the like only ever mean the framework's folders.
 function(kr_add_product_library name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/PluginEntry\\.cpp$")
@@ -63,7 +66,7 @@ function(kr_add_product_library name)
         return()
     endif()
     add_library(kr_${name} STATIC ${sources})
-    target_include_directories(kr_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(kr_${name} PUBLIC ${CMAKE_SOURCE_DIR}/products)
     target_link_libraries(kr_${name} PUBLIC kr_framework)
     target_compile_options(kr_${name} PRIVATE -Wall -Wextra)
 endfunction()

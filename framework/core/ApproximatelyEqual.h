@@ -6,4 +6,8 @@ namespace kr
 // the larger of the two, or when both are closer than the smallest normal float.
 // This is the one comparison the framework uses for "approximately equal".
 bool approximatelyEqual (float a, float b) noexcept;
+
+// The same in double precision: one unit of double precision relative to the
+// larger magnitude, or closer than the smallest normal double.
+bool approximatelyEqual (double a, double b) noexcept;
 } // namespace kr

@@ -1,17 +1,9 @@
 #include "CpuLoadMeter.h"
 
+#include <core/ApproximatelyEqual.h>
+
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-bool approximatelyEqualDouble (double a, double b) noexcept
-{
-    const double difference = std::abs (a - b);
-    return difference < 2.2250738585072014e-308
-        || difference <= std::max (std::abs (a), std::abs (b)) * 2.220446049250313e-16;
-}
-} // namespace
 
 void CpuLoadMeter::reset() noexcept
 {
@@ -30,7 +22,7 @@ void CpuLoadMeter::endBlock (double newSampleRate, juce::uint32 newBlockSize, do
 {
     // A new rate or block size changes the per-block smoothing; it is applied
     // before this block is counted.
-    if (! approximatelyEqualDouble (newSampleRate, sampleRate) || newBlockSize != blockSize)
+    if (! kr::approximatelyEqual (newSampleRate, sampleRate) || newBlockSize != blockSize)
     {
         sampleRate = newSampleRate;
         blockSize = newBlockSize;

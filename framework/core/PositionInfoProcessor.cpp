@@ -1,17 +1,9 @@
 #include "PositionInfoProcessor.h"
 
+#include <core/ApproximatelyEqual.h>
+
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-bool approximatelyEqualDouble (double a, double b) noexcept
-{
-    const double difference = std::abs (a - b);
-    return difference < 2.2250738585072014e-308
-        || difference <= std::max (std::abs (a), std::abs (b)) * 2.220446049250313e-16;
-}
-} // namespace
 
 PositionInfoProcessor::PositionInfoProcessor() noexcept
 {
@@ -46,7 +38,7 @@ void PositionInfoProcessor::advanceByPreviousBlock (bool samples, bool seconds, 
 
 bool PositionInfoProcessor::updatePositionInfo (juce::AudioPlayHead* playHead, double newSampleRate, int blockSize, double defaultBpm) noexcept
 {
-    if (newSampleRate > 0.0 && ! approximatelyEqualDouble (newSampleRate, sampleRate))
+    if (newSampleRate > 0.0 && ! kr::approximatelyEqual (newSampleRate, sampleRate))
     {
         sampleRate = newSampleRate;
         invSampleRate = 1.0 / newSampleRate;

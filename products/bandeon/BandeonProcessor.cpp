@@ -46,12 +46,12 @@ juce::AudioProcessor::BusesProperties BandeonProcessor::makeBuses()
 
 //==============================================================================
 BandeonProcessor::BandeonProcessor()
-    : juce::AudioProcessor (makeBuses())
+    : PluginProcessor (makeBuses())
 {
     for (int b = 0; b < numBands; ++b)
         bands[(size_t) b] = BandParameterSet();
 
-    cpuMeter.reset();
+    readouts.cpuMeter.reset();
 
     engine = std::make_unique<CDSP::CDSPBandeonProcessor> ((uint8_t) getChannelCountOfBus (true, 0),
                                                            (uint8_t) getChannelCountOfBus (false, 0),
@@ -59,23 +59,27 @@ BandeonProcessor::BandeonProcessor()
                                                            (uint8_t) numBands, (uint8_t) numCurves,
                                                            (uint8_t) getChannelCountOfBus (true, 1),
                                                            (uint8_t) maxSideChainChannels, true);
+    readouts.engine = engine.get();
 
     createParameters();
 
-    state = std::make_unique<PluginState> (pluginCode, manufacturerCode, this, 1,
-                                           defaultEditorWidth, defaultEditorHeight, defaultColourTheme,
-                                           nullptr, true, true, getFactoryZip(), getFactoryZipSize());
-    state->installFactoryPresets();
+    StateSetup setup;
+    setup.pluginCode = pluginCode;
+    setup.manufacturerCode = manufacturerCode;
+    setup.numPrograms = 1;
+    setup.defaultEditorWidth = defaultEditorWidth;
+    setup.defaultEditorHeight = defaultEditorHeight;
+    setup.defaultColourTheme = defaultColourTheme;
+    setup.factoryZip = getFactoryZip();
+    setup.factoryZipSize = getFactoryZipSize();
+    createPluginState (setup).installFactoryPresets();
 
     applyParameters();
     setLatencySamples (engine->getLatencySamples());
-    spectrumVisible = false;
+    setEditorShowing (false);
 }
 
-BandeonProcessor::~BandeonProcessor()
-{
-    latencyUpdate.cancel();
-}
+BandeonProcessor::~BandeonProcessor() = default;
 
 juce::StringArray BandeonProcessor::getAlternateDisplayNames() const
 {
@@ -197,12 +201,6 @@ void BandeonProcessor::createParameters()
     jassert (getParameters().size() == numParameters);
 }
 
-PluginParameter* BandeonProcessor::getParameterForSlot (int slot) const noexcept
-{
-    const auto& list = getParameters();
-    return juce::isPositiveAndBelow (slot, list.size()) ? static_cast<PluginParameter*> (list.getUnchecked (slot)) : nullptr;
-}
-
 PluginParameter* BandeonProcessor::getCrossoverFrequency (int slot) const noexcept
 {
     return juce::isPositiveAndBelow (slot, numCrossovers) ? crossoverParameters[(size_t) slot] : nullptr;
@@ -320,7 +318,7 @@ void BandeonProcessor::applyParameters()
         return;
 
     auto& analyzer = engine->getAnalyzer();
-    const bool visible = spectrumVisible.load();
+    const bool visible = isEditorShowing();
     if (visible != analyzer.isEnabled())
         analyzer.setEnabled (visible);
 
@@ -366,7 +364,7 @@ void BandeonProcessor::applyParameters()
     const bool hqChanged = engine->setHighQuality (isOn (hqMode));
     const bool limiterChanged = engine->setLimiterEnabled (isOn (limiterEnable));
     if (hqChanged || limiterChanged)
-        latencyUpdate.request();
+        requestLatencyReport (engine->getLatencySamples());
 }
 
 //==============================================================================
@@ -382,11 +380,11 @@ void BandeonProcessor::prepareToPlay (double sampleRate, int)
     if (getBusCount (true) >= 2 && getChannelCountOfBus (true, 1) > 0)
         sideChain = std::min (getChannelCountOfBus (true, 1), maxSideChainChannels);
     engine->setSideChainChannels ((uint8_t) sideChain);
-    lastSideChainChannels = sideChain;
+    readouts.lastSideChainChannels = sideChain;
 
     applyParameters();
     engine->reset();
-    cpuMeter.reset();
+    readouts.cpuMeter.reset();
     reportLatencyIfChanged();
 }
 
@@ -402,7 +400,7 @@ void BandeonProcessor::reset()
 
 void BandeonProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    cpuMeter.beginBlock();
+    readouts.cpuMeter.beginBlock();
     applyParameters();
 
     const int mainInputs = getChannelCountOfBus (true, 0);
@@ -410,7 +408,7 @@ void BandeonProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const int extra = buffer.getNumChannels() - mainInputs;
     const int sideChain = std::min (extra < 0 ? 0 : std::min (sideInputs, extra), maxSideChainChannels);
     engine->setSideChainChannels ((uint8_t) sideChain);
-    lastSideChainChannels = sideChain;
+    readouts.lastSideChainChannels = sideChain;
 
     // The engine reads its main channels from the buffer and writes its outputs
     // into it; a buffer without all of them is left as it is.
@@ -421,12 +419,12 @@ void BandeonProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         engine->process (channels, channels, (uint32_t) buffer.getNumSamples(), isOn (bypass));
     }
 
-    cpuMeter.endBlock (getSampleRate(), (juce::uint32) buffer.getNumSamples());
+    readouts.cpuMeter.endBlock (getSampleRate(), (juce::uint32) buffer.getNumSamples());
 }
 
 void BandeonProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    cpuMeter.beginBlock();
+    readouts.cpuMeter.beginBlock();
     applyParameters();
 
     const int mainInputs = getChannelCountOfBus (true, 0);
@@ -434,7 +432,7 @@ void BandeonProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
     const int extra = buffer.getNumChannels() - mainInputs;
     const int sideChain = std::min (extra < 0 ? 0 : std::min (sideInputs, extra), maxSideChainChannels);
     engine->setSideChainChannels ((uint8_t) sideChain);
-    lastSideChainChannels = sideChain;
+    readouts.lastSideChainChannels = sideChain;
 
     const int needed = std::max ((int) engine->getNumInputs(), (int) engine->getNumOutputs());
     if (buffer.getNumChannels() >= needed && buffer.getNumSamples() > 0)
@@ -443,7 +441,7 @@ void BandeonProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
         engine->process (channels, channels, (uint32_t) buffer.getNumSamples(), true);
     }
 
-    cpuMeter.endBlock (getSampleRate(), (juce::uint32) buffer.getNumSamples());
+    readouts.cpuMeter.endBlock (getSampleRate(), (juce::uint32) buffer.getNumSamples());
 }
 
 void BandeonProcessor::reportLatencyIfChanged()
@@ -459,86 +457,11 @@ juce::AudioProcessorEditor* BandeonProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-int BandeonProcessor::getNumPrograms()
+void BandeonProcessor::afterStateLoad()
 {
-    return state != nullptr ? std::max (1, state->getNumPrograms()) : 1;
-}
-
-int BandeonProcessor::getCurrentProgram()
-{
-    if (state == nullptr)
-        return 0;
-    const juce::ScopedLock sl (state->getLock());
-    return state->getCurrentProgramIndex();
-}
-
-void BandeonProcessor::setCurrentProgram (int index)
-{
-    if (state == nullptr || index == getCurrentProgram())
-        return;
-
-    if (juce::isPositiveAndBelow (index, state->getNumPrograms()))
-    {
-        const juce::ScopedLock sl (state->getLock());
-        state->updateProgramFromParameters();
-        state->setCurrentProgramIndex (index);
-        state->updateParametersFromProgram();
-    }
-    sendChangeMessage();
-}
-
-const juce::String BandeonProcessor::getProgramName (int index)
-{
-    const char* name = state != nullptr ? state->getProgramName (index) : nullptr;
-    return name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
-}
-
-void BandeonProcessor::changeProgramName (int index, const juce::String& name)
-{
-    if (state != nullptr && state->getNumPrograms() > 0)
-        state->setProgramName (index, name.toRawUTF8());
-    sendChangeMessage();
-}
-
-void BandeonProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    if (state != nullptr)
-        state->getStateInformation (destination);
-}
-
-void BandeonProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
-{
-    if (state != nullptr)
-        state->getCurrentProgramStateInformation (destination);
-}
-
-void BandeonProcessor::setStateInformation (const void* data, int size)
-{
-    if (state == nullptr || data == nullptr || size <= 0)
-        return;
-    state->loadStateChunk (data, size);
-    finishStateLoad();
-}
-
-void BandeonProcessor::setCurrentProgramStateInformation (const void* data, int size)
-{
-    if (state == nullptr || data == nullptr || size <= 0)
-        return;
-    if (state->getNumPrograms() > 0)
-        state->setCurrentProgramStateInformation (data, size);
-    finishStateLoad();
-}
-
-void BandeonProcessor::finishStateLoad()
-{
-    {
-        // The engine must not change under a running block.
-        const juce::ScopedLock sl (getCallbackLock());
-        applyParameters();
-        engine->reset();
-    }
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
-    sendChangeMessage();
+    // The engine must not change under a running block: the caller holds the callback lock.
+    applyParameters();
+    engine->reset();
 }
 
 bool BandeonProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

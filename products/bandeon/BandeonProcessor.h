@@ -4,10 +4,8 @@
 #include "dsp/CDSPBandeonProcessor.h"
 
 #include <core/CpuLoadMeter.h>
-#include <core/MessageThreadCall.h>
-#include <core/PluginParameter.h>
 #include <core/PluginParameterClipboard.h>
-#include <core/state/PluginState.h>
+#include <core/PluginProcessor.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,8 +22,7 @@
     The host-thread paths that touch the engine (state loads) hold the callback
     lock, so they never overlap a block. Latency changes made on the audio thread
     (HQ mode, limiter) reach the host from the message thread. */
-class BandeonProcessor : public juce::AudioProcessor,
-                         public juce::ChangeBroadcaster
+class BandeonProcessor : public PluginProcessor
 {
 public:
     static constexpr int pluginCode = 0x4B314244;       // "K1BD"
@@ -78,17 +75,6 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& name) override;
-
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
-    void setStateInformation (const void* data, int size) override;
-    void setCurrentProgramStateInformation (const void* data, int size) override;
-
     CurveData getResponseCurve (CurveData::Type curveType) const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -112,7 +98,6 @@ public:
         takes no lock; see the class comment for who may call it when. */
     void applyParameters();
 
-    PluginParameter* getParameterForSlot (int slot) const noexcept;
     PluginParameter* getCrossoverFrequency (int slot) const noexcept;
     PluginParameter* getCrossoverEnable (int slot) const noexcept;
     const BandParameterSet& getBand (int band) const noexcept { return bands[(size_t) band]; }
@@ -130,20 +115,39 @@ public:
     PluginParameter* getLimiterEnable() const noexcept { return limiterEnable; }
     PluginParameter* getBandControlLink() const noexcept { return bandControlLink; }
 
-    PluginState& getPluginState() noexcept { return *state; }
+    /** The engine, for tests and benchmarks only: it belongs to the audio
+        thread, and editors read the Readouts instead. */
     CDSP::CDSPBandeonProcessor& getEngine() noexcept { return *engine; }
-    const CpuLoadMeter& getCpuMeter() const noexcept { return cpuMeter; }
-    double getDspLoad() const noexcept { return cpuMeter.getLoad(); }
     PluginParameterClipboard& getParameterClipboard() noexcept { return *parameterClipboard; }
 
-    /** True from a latency-changing switch until the message thread has reported it. */
-    bool isLatencyUpdatePending() const noexcept { return latencyUpdate.isPending(); }
+    /** Everything the editor reads, written by the audio thread: the engine's
+        spectrum analyser (running only while the editor shows, see
+        setEditorShowing) with its new-data flag, its meter records, the CPU
+        load and the side-chain channel count of the last block. Records and
+        analyser belong to the engine and live as long as the processor. */
+    class Readouts
+    {
+    public:
+        CDSP::FFTAnalyzer& getAnalyzer() const noexcept { return engine->getAnalyzer(); }
+        /** True once per new analyser frame. */
+        bool consumeNewData() const noexcept { return engine->consumeNewData(); }
+        LevelMeterData& getBandLevelMeter (int band) const noexcept { return engine->getBandLevelMeter (band); }
+        LevelMeterData& getBandMaxGainMeter (int band) const noexcept { return engine->getBandMaxGainMeter (band); }
+        LevelMeterData& getBandMinGainMeter (int band) const noexcept { return engine->getBandMinGainMeter (band); }
+        LevelMeterData& getOutputMeter() const noexcept { return engine->getOutputMeter(); }
+        LevelMeterData& getLimiterMeter() const noexcept { return engine->getLimiterMeter(); }
+        const CpuLoadMeter& getCpuMeter() const noexcept { return cpuMeter; }
+        double getDspLoad() const noexcept { return cpuMeter.getLoad(); }
+        int getLastSideChainChannels() const noexcept { return lastSideChainChannels.load(); }
 
-    /** The side-chain channel count the last block gave the engine. */
-    int getLastSideChainChannels() const noexcept { return lastSideChainChannels.load(); }
+    private:
+        friend class BandeonProcessor;
+        CDSP::CDSPBandeonProcessor* engine = nullptr;
+        CpuLoadMeter cpuMeter;
+        std::atomic<int> lastSideChainChannels { 0 };
+    };
 
-    /** Written by the editor: true while its spectrum shows; switches the engine's analyser. */
-    std::atomic<bool> spectrumVisible { false };
+    const Readouts& getReadouts() const noexcept { return readouts; }
 
     /** dB to linear gain as the engine receives it (exact at whole powers of two). */
     static float decibelsToGain (float decibels) noexcept;
@@ -157,11 +161,11 @@ private:
     void createParameters();
     PluginParameter* addStepped (const juce::String& identifier, const juce::String& name, const juce::String& unit,
                                  juce::uint16 steps, float minimum, float maximum, float defaultValue, juce::uint8 scale);
-    void finishStateLoad();
+    void afterStateLoad() override;
     void reportLatencyIfChanged();
 
     std::unique_ptr<CDSP::CDSPBandeonProcessor> engine;
-    std::unique_ptr<PluginState> state;
+    Readouts readouts;
 
     std::array<PluginParameter*, 2 * numCrossovers> crossoverParameters {};
     std::array<BandParameterSet, numBands> bands;
@@ -177,12 +181,7 @@ private:
     PluginParameter* limiterEnable = nullptr;
     PluginParameter* bandControlLink = nullptr;
 
-    CpuLoadMeter cpuMeter;
     juce::SharedResourcePointer<PluginParameterClipboard> parameterClipboard;
-    std::atomic<int> lastSideChainChannels { 0 };
-
-    // Last member: destroyed first, so its callback never outlives the rest.
-    MessageThreadCall latencyUpdate { [this] { reportLatencyIfChanged(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonProcessor)
 };

@@ -31,7 +31,7 @@ const char* BassoriaProcessor::getDefaultBank()
 }
 
 BassoriaProcessor::BassoriaProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : PluginProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     makeVcoWaveformChoices (vcoWaveformChoices);
     makeNoiseTypeChoices (noiseTypeChoices);
@@ -57,32 +57,42 @@ BassoriaProcessor::BassoriaProcessor()
     arpeggiator = std::make_unique<Arpeggiator> (numArpNotes, 0.0005);
 
     BassoriaParameterTable::createParameters (*this, slots);
-    randomizer = PatchRandomizer::createForProcessor (*this);
     BassoriaParameterTable::attachValueLabels (slots);
 
-    limiterMeter.setDefaultLevel (1.0f);
-    limiterMeter.reset();
+    readouts.limiterMeter.setDefaultLevel (1.0f);
+    readouts.limiterMeter.reset();
 
-    state = std::make_unique<PluginState> (pluginCode, manufacturerCode, this, numPrograms, 1150, 430, 24,
-                                           getDefaultBank(), true, true, BassoriaData::BassoriaFactory_zip,
-                                           BassoriaData::BassoriaFactory_zipSize);
-    state->installFactoryPresets (false);
+    StateSetup setup;
+    setup.pluginCode = pluginCode;
+    setup.manufacturerCode = manufacturerCode;
+    setup.numPrograms = numPrograms;
+    setup.defaultEditorWidth = 1150;
+    setup.defaultEditorHeight = 430;
+    setup.defaultColourTheme = 24;
+    setup.defaultBank = getDefaultBank();
+    setup.factoryZip = BassoriaData::BassoriaFactory_zip;
+    setup.factoryZipSize = BassoriaData::BassoriaFactory_zipSize;
+    // A bank chunk must be a bank: "ProgramData" and other roots load nothing here.
+    setup.bankChunks = BankChunks::bankRootOnly;
+    createPluginState (setup, slots.data(), (int) slots.size()).installFactoryPresets (false);
 
-    hostTempoKnown = getHostCategory() != 0;
+    // Made once the parameters can be found by slot.
+    randomizer = PatchRandomizer::createForProcessor (*this);
+
+    readouts.hostTempoKnown = getHostCategory() != 0;
     setLatencySamples (currentLatency());
 
     onScreenMidi.ensureSize (8192);
     addListener (this);
 
-    gateDisplayStep = 0;
-    lfoDisplay[0] = 0.0f;
-    lfoDisplay[1] = 0.0f;
-    envelopeDisplay = 0.0f;
+    readouts.gateDisplayStep = 0;
+    readouts.lfoDisplay[0] = 0.0f;
+    readouts.lfoDisplay[1] = 0.0f;
+    readouts.envelopeDisplay = 0.0f;
 }
 
 BassoriaProcessor::~BassoriaProcessor()
 {
-    latencyUpdate.cancel();
     removeListener (this);
     arpeggiator.reset();
     limiter.reset();
@@ -92,25 +102,11 @@ BassoriaProcessor::~BassoriaProcessor()
     chorus.reset();
     engine.reset();
     randomizer.reset();
-    state.reset();
 }
 
 juce::StringArray BassoriaProcessor::getAlternateDisplayNames() const
 {
     return { getName(), "KR Bassoria", "Bassoria", "KR BR" };
-}
-
-PluginParameter* BassoriaProcessor::getParameterForSlot (int slot) const noexcept
-{
-    return juce::isPositiveAndBelow (slot, (int) numSlots) ? slots[(size_t) slot] : nullptr;
-}
-
-PluginParameter* BassoriaProcessor::getParameterById (const juce::String& identifier) const noexcept
-{
-    for (auto* p : slots)
-        if (p->getParameterID() == identifier)
-            return p;
-    return nullptr;
 }
 
 juce::Array<PluginParameter*> BassoriaProcessor::getGateParameters (int gateIndex) const
@@ -150,11 +146,11 @@ void BassoriaProcessor::configureDsp (float fs, int n)
     if (n <= 2)
         engine->setNumChannels (n);
 
-    outputMeter.setSampleRate (fs);
-    if (juce::jmin (n, outputMeter.getMaxChannels()) != outputMeter.getNumChannels())
+    readouts.outputMeter.setSampleRate (fs);
+    if (juce::jmin (n, readouts.outputMeter.getMaxChannels()) != readouts.outputMeter.getNumChannels())
     {
-        outputMeter.setNumChannels (juce::jmin (n, outputMeter.getMaxChannels()));
-        outputMeter.reset();
+        readouts.outputMeter.setNumChannels (juce::jmin (n, readouts.outputMeter.getMaxChannels()));
+        readouts.outputMeter.reset();
     }
 
     chorus->setSampleRate (fs);
@@ -170,11 +166,11 @@ void BassoriaProcessor::configureDsp (float fs, int n)
     limiter->setNumChannels (n);
     limiter->setAttackTime (0.008f);
 
-    limiterMeter.setSampleRate (fs);
-    if (limiterMeter.getNumChannels() != 1)
+    readouts.limiterMeter.setSampleRate (fs);
+    if (readouts.limiterMeter.getNumChannels() != 1)
     {
-        limiterMeter.setNumChannels (1);
-        limiterMeter.reset();
+        readouts.limiterMeter.setNumChannels (1);
+        readouts.limiterMeter.reset();
     }
 }
 
@@ -193,13 +189,13 @@ void BassoriaProcessor::prepareToPlay (double sampleRate, int)
         keyboardState.reset();
         controllerState.reset();
 
-        outputMeter.reset();
+        readouts.outputMeter.reset();
         chorus->reset();
         reverb->reset();
         delay->reset();
         masterGain->jumpToTarget();
         limiter->reset();
-        limiterMeter.reset();
+        readouts.limiterMeter.reset();
         arpeggiator->reset();
         CpuLoadMeter::reset();
     }
@@ -214,13 +210,13 @@ void BassoriaProcessor::reset()
     const juce::ScopedLock sl (getCallbackLock());
 
     engine->reset();
-    outputMeter.reset();
+    readouts.outputMeter.reset();
     chorus->reset();
     reverb->reset();
     delay->reset();
     masterGain->jumpToTarget();
     limiter->reset();
-    limiterMeter.reset();
+    readouts.limiterMeter.reset();
     arpeggiator->reset();
     CpuLoadMeter::reset();
 }
@@ -231,97 +227,10 @@ void BassoriaProcessor::releaseResources()
 }
 
 //==============================================================================
-int BassoriaProcessor::getNumPrograms()
+void BassoriaProcessor::afterStateLoad()
 {
-    return state != nullptr ? state->getNumPrograms() : 1;
-}
-
-int BassoriaProcessor::getCurrentProgram()
-{
-    if (state == nullptr)
-        return 0;
-    const juce::ScopedLock sl (state->getLock());
-    return state->getCurrentProgramIndex();
-}
-
-void BassoriaProcessor::setCurrentProgram (int index)
-{
-    if (state == nullptr || index == getCurrentProgram())
-        return;
-
-    {
-        const juce::ScopedLock sl (state->getLock());
-        if (juce::isPositiveAndBelow (index, state->getNumPrograms()) && index != state->getCurrentProgramIndex())
-        {
-            state->updateProgramFromParameters();
-            state->setCurrentProgramIndex (index);
-            state->updateParametersFromProgram();
-        }
-    }
-    sendChangeMessage();
-}
-
-const juce::String BassoriaProcessor::getProgramName (int index)
-{
-    if (state == nullptr)
-        return {};
-    const char* name = state->getProgramName (index);
-    return name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
-}
-
-void BassoriaProcessor::changeProgramName (int index, const juce::String& name)
-{
-    if (state == nullptr)
-        return;
-    if (state->getNumPrograms() > 0)
-        state->setProgramName (index, name.toRawUTF8());
-    sendChangeMessage();
-}
-
-void BassoriaProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    if (state != nullptr)
-        state->getStateInformation (destination);
-}
-
-void BassoriaProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
-{
-    if (state != nullptr)
-        state->getCurrentProgramStateInformation (destination);
-}
-
-void BassoriaProcessor::setStateInformation (const void* data, int size)
-{
-    if (state == nullptr || data == nullptr || size <= 0)
-        return;
-    state->setStateInformation (data, size);
-    finishStateLoad();
-}
-
-void BassoriaProcessor::setCurrentProgramStateInformation (const void* data, int size)
-{
-    if (state == nullptr || data == nullptr || size <= 0)
-        return;
-    state->setCurrentProgramStateInformation (data, size);
-    finishStateLoad();
-}
-
-void BassoriaProcessor::finishStateLoad()
-{
-    {
-        const juce::ScopedLock sl (getCallbackLock());
-        applyParameters();
-        engine->reset();
-    }
-    updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
-    sendChangeMessage();
-}
-
-void BassoriaProcessor::reportLatency()
-{
-    if (currentLatency() != getLatencySamples())
-        setLatencySamples (currentLatency());
-    sendChangeMessage();
+    applyParameters();
+    engine->reset();
 }
 
 void BassoriaProcessor::audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details)
@@ -333,7 +242,7 @@ void BassoriaProcessor::audioProcessorChanged (juce::AudioProcessor* processor, 
 //==============================================================================
 void BassoriaProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    hostTempoKnown = updatePositionInfo (getPlayHead(), getSampleRate(), buffer.getNumSamples(), value (BassoriaSlots::bpm));
+    readouts.hostTempoKnown = updatePositionInfo (getPlayHead(), getSampleRate(), buffer.getNumSamples(), value (BassoriaSlots::bpm));
     buffer.clear();
     midi.clear();
 }
@@ -349,8 +258,8 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     buffer.clear();
     auto* const* channels = buffer.getArrayOfWritePointers();
 
-    hostTempoKnown.exchange (updatePositionInfo (getPlayHead(), getSampleRate(), numSamples, value (BassoriaSlots::bpm)));
-    songPositionBeats.exchange (getPpqPosition());
+    readouts.hostTempoKnown.exchange (updatePositionInfo (getPlayHead(), getSampleRate(), numSamples, value (BassoriaSlots::bpm)));
+    readouts.songPositionBeats.exchange (getPpqPosition());
 
     applyParameters();
 
@@ -390,7 +299,7 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         masterGain->applyGain (channels, numSamples, numChannels);
         limiter->process (channels, channels, numSamples);
         pushLimiterGain (limiter->getMinGain());
-        outputMeter.process (channels, numSamples);
+        readouts.outputMeter.process (channels, numSamples);
     }
 
     endBlock (getSampleRate(), (juce::uint32) juce::jmax (0, numSamples));
@@ -398,7 +307,7 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
 void BassoriaProcessor::pushLimiterGain (float gain) noexcept
 {
-    limiterMeter.pushLevel (gain);
+    readouts.limiterMeter.pushLevel (gain);
 }
 
 //==============================================================================
@@ -520,11 +429,11 @@ void BassoriaProcessor::applyLfoParameters()
             if (keyMode == 2)
                 engine->setLfoPhase (n, (double) frequency * seconds);
 
-            lfoDisplay[n].exchange (engine->getLfoDisplayValue (n));
+            readouts.lfoDisplay[n].exchange (engine->getLfoDisplayValue (n));
         }
         else
         {
-            lfoDisplay[n].exchange (0.0f);
+            readouts.lfoDisplay[n].exchange (0.0f);
         }
 
         for (int m = 0; m < numLfos; ++m)
@@ -538,7 +447,7 @@ void BassoriaProcessor::applyEnvelopeParameters()
     engine->setEnvelopeEnabled (0, isOn (envEnable));
     if (! isOn (envEnable))
     {
-        envelopeDisplay.exchange (0.0f);
+        readouts.envelopeDisplay.exchange (0.0f);
         return;
     }
 
@@ -548,7 +457,7 @@ void BassoriaProcessor::applyEnvelopeParameters()
     engine->setEnvRelease (0, value (envRelease) / 1000.0f);
     engine->setEnvSustain (0, value (envSustain) / 100.0f);
     engine->setEnvLooping (0, isOn (envLooping));
-    envelopeDisplay.exchange (engine->getEnvelopeLevel (0));
+    readouts.envelopeDisplay.exchange (engine->getEnvelopeLevel (0));
 }
 
 void BassoriaProcessor::applyVoiceParameters()
@@ -721,8 +630,8 @@ void BassoriaProcessor::applyGateParameters()
     if (! isOn (gateEnable))
     {
         engine->setGateEnabled (0, false);
-        gateDisplayStep.exchange (255);
-        gateDisplayValue.exchange (0.0f);
+        readouts.gateDisplayStep.exchange (255);
+        readouts.gateDisplayValue.exchange (0.0f);
         return;
     }
 
@@ -749,8 +658,8 @@ void BassoriaProcessor::applyGateParameters()
         engine->setGateStepLevel (0, i, value (gateStep (gateStepLevel, i)) / 100.0f);
     }
 
-    gateDisplayStep.exchange ((juce::uint8) engine->getGateStep (0));
-    gateDisplayValue.exchange (engine->getGateOutput (0));
+    readouts.gateDisplayStep.exchange ((juce::uint8) engine->getGateStep (0));
+    readouts.gateDisplayValue.exchange (engine->getGateOutput (0));
 }
 
 void BassoriaProcessor::applyEffectParameters()
@@ -825,7 +734,7 @@ void BassoriaProcessor::applyEffectParameters()
     {
         limiter->setEnabled (isOn (limiterEnable));
         limiter->reset();
-        latencyUpdate.request();
+        requestLatencyReport (currentLatency());
     }
 }
 

@@ -5,20 +5,18 @@
 #include "GroupedChoiceLists.h"
 #include "PatchRandomizer.h"
 
-#include <engine/Arpeggiator.h>
-#include <engine/SynthEngine.h>
+#include "engine/Arpeggiator.h"
+#include "engine/SynthEngine.h"
 
-#include <effects/ChorusEffect.h>
-#include <effects/DelayEffect.h>
-#include <effects/ReverbEffect.h>
+#include "effects/ChorusEffect.h"
+#include "effects/DelayEffect.h"
+#include "effects/ReverbEffect.h"
 
 #include <core/CpuLoadMeter.h>
 #include <core/DenormController.h>
-#include <core/MessageThreadCall.h>
 #include <core/MidiControllerState.h>
-#include <core/PluginParameter.h>
+#include <core/PluginProcessor.h>
 #include <core/PositionInfoProcessor.h>
-#include <core/state/PluginState.h>
 #include <dsp/LevelMeterData.h>
 #include <dsp/LinearRamp.h>
 #include <dsp/PeakLimiter.h>
@@ -40,9 +38,8 @@
     loads) run under the callback lock, so they never overlap a block. The
     block callback allocates nothing and takes no lock but the two on-screen
     MIDI locks, each once. */
-class BassoriaProcessor : public juce::AudioProcessor,
+class BassoriaProcessor : public PluginProcessor,
                           public juce::AudioProcessorListener,
-                          public juce::ChangeBroadcaster,
                           public CDSP::DenormController,
                           public PositionInfoProcessor,
                           public CpuLoadMeter
@@ -74,24 +71,10 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& name) override;
-
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
-    void setStateInformation (const void* data, int size) override;
-    void setCurrentProgramStateInformation (const void* data, int size) override;
-
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged (juce::AudioProcessor* processor, const juce::AudioProcessorListener::ChangeDetails& details) override;
-    /** Message thread: reports a latency change found by the audio thread now
-        instead of at the next timer tick. */
-    void handlePendingLatencyUpdate() { latencyUpdate.handlePending(); }
 
     //==============================================================================
     /** Pushes every parameter to the engine, the effects and the output stage. */
@@ -154,12 +137,7 @@ public:
     }
 
     //==============================================================================
-    // Read by the editor.
-    PluginState& getPluginState() noexcept { return *state; }
-    PluginState* getState() noexcept { return state.get(); }
-    PluginParameter* getParameterForSlot (int slot) const noexcept;
-    /** The parameter with an identifier, or null. */
-    PluginParameter* getParameterById (const juce::String& identifier) const noexcept;
+    // Read by the editor (with the Readouts below and the base's parameter lookup).
     const BassoriaParameterTable::Slots& getParameterSlots() const noexcept { return slots; }
 
     /** The gate's parameters in editor order: Enable, SpdD, Sync, Speed,
@@ -167,10 +145,14 @@ public:
         gate index other than 0. */
     juce::Array<PluginParameter*> getGateParameters (int gateIndex) const;
 
-    SynthEngine& getEngine() noexcept { return *engine; }
-    Arpeggiator& getArpeggiator() noexcept { return *arpeggiator; }
     /** The patch randomizer over "BPM" up to "ArpEnable"; message thread only. */
     PatchRandomizer* getRandomizer() noexcept { return randomizer.get(); }
+
+    /** The DSP objects, for tests and benchmarks only: they belong to the audio
+        thread, and editors read the Readouts instead. The arpeggiator's start
+        position is an atomic and may be read from the editor. */
+    SynthEngine& getEngine() noexcept { return *engine; }
+    Arpeggiator& getArpeggiator() noexcept { return *arpeggiator; }
     ChorusEffect& getChorus() noexcept { return *chorus; }
     ReverbEffect& getReverb() noexcept { return *reverb; }
     DelayEffect& getDelay() noexcept { return *delay; }
@@ -184,20 +166,33 @@ public:
     /** The embedded default bank, one program. */
     static const char* getDefaultBank();
 
+    /** Written by the on-screen keyboard and wheels (message thread), merged
+        into the MIDI of every block. */
     juce::MidiKeyboardState keyboardState;
     MidiControllerState controllerState;
-    LevelMeterData outputMeter { 2, 2, LevelMeterData::peakMode };
-    LevelMeterData limiterMeter { 1, 1, LevelMeterData::minimumMode };
 
-    std::atomic<juce::uint8> gateDisplayStep { 0 };
-    std::atomic<float> gateDisplayValue { 0.0f };
-    std::atomic<float> lfoDisplay[2] { { 0.0f }, { 0.0f } };
-    std::atomic<float> envelopeDisplay { 0.0f };
-    std::atomic<float> songPositionBeats { 0.0f };
-    std::atomic<bool> hostTempoKnown { true };
+    /** Everything the editor reads, written by the audio thread once per block:
+        the output level and the limiter's gain reduction (meter records), the
+        gate step playing and the gate's output, the two LFOs' and the
+        envelope's outputs, the song position in beats and whether the host
+        gave a tempo. */
+    struct Readouts
+    {
+        LevelMeterData outputMeter { 2, 2, LevelMeterData::peakMode };
+        LevelMeterData limiterMeter { 1, 1, LevelMeterData::minimumMode };
+
+        std::atomic<juce::uint8> gateDisplayStep { 0 };
+        std::atomic<float> gateDisplayValue { 0.0f };
+        std::atomic<float> lfoDisplay[2] { { 0.0f }, { 0.0f } };
+        std::atomic<float> envelopeDisplay { 0.0f };
+        std::atomic<float> songPositionBeats { 0.0f };
+        std::atomic<bool> hostTempoKnown { true };
+    };
+
+    Readouts& getReadouts() noexcept { return readouts; }
 
 private:
-    void reportLatency();
+    void afterStateLoad() override;
     void applyRateSettings();
     void applyLfoParameters();
     void applyEnvelopeParameters();
@@ -205,7 +200,6 @@ private:
     void applyGateParameters();
     void applyEffectParameters();
     void applyArpeggiatorParameters();
-    void finishStateLoad();
     void pushLimiterGain (float gain) noexcept;
     int currentLatency() const noexcept;
 
@@ -218,8 +212,8 @@ private:
     bool isOn (double) const = delete;
 
     BassoriaParameterTable::Slots slots {};
-    std::unique_ptr<PluginState> state;
     std::unique_ptr<PatchRandomizer> randomizer;
+    Readouts readouts;
 
     VcoWaveformChoices vcoWaveformChoices;
     NoiseTypeChoices noiseTypeChoices;
@@ -239,9 +233,6 @@ private:
     float lastChorusLowPass = -1.0f, lastChorusHighPass = -1.0f;
     float lastDelayHighPass = -1.0f, lastDelayLowPass = -1.0f;
     float lastDelayLength = -1.0f;
-
-    // Last member: destroyed first, so its callback never outlives the rest.
-    MessageThreadCall latencyUpdate { [this] { reportLatency(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BassoriaProcessor)
 };

@@ -1,5 +1,7 @@
 #include "GroupedChoiceLists.h"
 
+#include <dsp/LfoWave.h>
+
 #include <tuple>
 
 namespace
@@ -114,13 +116,6 @@ void makeVcfTypeChoices (VcfTypeChoices& list)
 
 const char* getLfoWaveName (juce::uint8 index) noexcept
 {
-    static const char* const names[] = {
-        "Off", "Sine", "Cosine", "Saw up", "Saw down", "Square", "Triangle",
-        "Pulse 10", "Pulse 20", "Pulse 25", "Pulse 30", "Pulse 40",
-        "Step 4", "Step 8", "Step 16", "Rand 4", "Rand 8", "Rand 16",
-        "Pump", "Decay", "Gate 10/20", "Gate 20/20", "Gate 30/20", "Gate 40/20",
-        "Gate 10/40", "Gate 20/40", "Gate 30/40", "Gate 40/40",
-        "Noise uni", "Noise Gauss", "N/A"
-    };
-    return names[index <= 30 ? index : 30];
+    const char* name = LfoWave::getName (index);
+    return name != nullptr ? name : "N/A";
 }

@@ -197,18 +197,16 @@ void PatchRandomizer::resetToDefaults (bool fromStart, bool toEnd)
 
 void PatchRandomizer::renameProgram (const char* name)
 {
-    if (auto* state = processor.getState())
+    auto& state = processor.getPluginState();
+    if (state.getNumPrograms() > 0)
     {
-        if (state->getNumPrograms() > 0)
         {
-            {
-                const juce::ScopedLock sl (state->getLock());
-                state->setCurrentProgramName (name);
-            }
-            {
-                const juce::ScopedLock sl (state->getLock());
-                state->setCurrentProgramCategory ("Default");
-            }
+            const juce::ScopedLock sl (state.getLock());
+            state.setCurrentProgramName (name);
+        }
+        {
+            const juce::ScopedLock sl (state.getLock());
+            state.setCurrentProgramCategory ("Default");
         }
     }
 
@@ -575,9 +573,7 @@ void PatchRandomizer::resetSpareSections()
 //==============================================================================
 bool PatchRandomizer::mixProgramFiles()
 {
-    auto* state = processor.getState();
-    if (state == nullptr)
-        return false;
+    auto* state = &processor.getPluginState();
 
     const auto files = getProgramsFolderToSearch().findChildFiles (juce::File::findFiles, true, "*.xml");
     if (files.size() < minimumProgramFiles)

@@ -2,21 +2,14 @@
 
 #include "LarynthFactoryData.h"
 
+#include <core/ParameterRow.h>
+#include <dsp/LfoWave.h>
+
 #include <cmath>
 #include <limits>
 
 namespace
 {
-struct ParameterRow
-{
-    const char* identifier;
-    const char* name;
-    const char* unit;
-    juce::uint16 steps;
-    float minimum, maximum, defaultValue;
-    juce::uint8 logarithmic;
-};
-
 // The settings every snapshot holds; the equaliser serves both sections.
 const ParameterRow snapshotRows[LarynthProcessor::sectionAOffset] = {
     { "DryWetMix", "Dry wet mix", "%", 101, 0.0f, 100.0f, 50.0f, 0 },
@@ -53,19 +46,6 @@ const ParameterRow sectionRows[LarynthProcessor::parametersPerSection] = {
     { "LFOBeatSync", "LFO sync", "", 2, 0.0f, 1.0f, 0.0f, 0 },
 };
 
-const char* const waveLabels[30] = {
-    "Off", "Sine", "Cosine", "Saw up", "Saw down", "Square", "Triangle", "Pulse 10", "Pulse 20", "Pulse 25",
-    "Pulse 30", "Pulse 40", "Step 4", "Step 8", "Step 16", "Rand 4", "Rand 8", "Rand 16", "Pump", "Decay",
-    "Gate 10/20", "Gate 20/20", "Gate 30/20", "Gate 40/20", "Gate 10/40", "Gate 20/40", "Gate 30/40",
-    "Gate 40/40", "Noise uni", "Noise Gauss"
-};
-
-PluginParameter* makeParameter (const ParameterRow& row, const juce::String& prefix)
-{
-    return new PluginParameter (prefix + row.identifier, prefix + row.name, row.unit, row.steps,
-                                row.minimum, row.maximum, row.defaultValue, row.logarithmic);
-}
-
 constexpr int maxEngineChannels = 16;
 } // namespace
 
@@ -75,7 +55,7 @@ juce::String LarynthProcessor::getDefaultBank()
 }
 
 LarynthProcessor::LarynthProcessor()
-    : juce::AudioProcessor (BusesProperties()
+    : PluginProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , defaultBankText (getDefaultBank())
@@ -96,7 +76,7 @@ LarynthProcessor::LarynthProcessor()
 
         for (int i = 0; i < sectionAOffset; ++i)
         {
-            snapshotParameters[s][i] = makeParameter (snapshotRows[i], snapshotPrefix);
+            snapshotParameters[s][i] = snapshotRows[i].create (snapshotPrefix);
             group->addChild (std::unique_ptr<juce::AudioProcessorParameter> (snapshotParameters[s][i]));
         }
 
@@ -109,10 +89,10 @@ LarynthProcessor::LarynthProcessor()
 
             for (int i = 0; i < parametersPerSection; ++i)
             {
-                auto* parameter = makeParameter (sectionRows[i], prefix);
+                auto* parameter = sectionRows[i].create (prefix);
                 if (i == sectionLfoWave)
-                    for (int w = 0; w < 30; ++w)
-                        parameter->setValueLabel (waveLabels[w], (float) w);
+                    for (int w = 0; w < LfoWave::numWaves; ++w)
+                        parameter->setValueLabel (LfoWave::getName (w), (float) w);
                 snapshotParameters[s][sectionAOffset + section * parametersPerSection + i] = parameter;
                 sectionGroup->addChild (std::unique_ptr<juce::AudioProcessorParameter> (parameter));
             }
@@ -125,43 +105,34 @@ LarynthProcessor::LarynthProcessor()
     lowLatencyParameter = new PluginParameter ("LowLatency", "Low latency", "", 2, 0.0f, 1.0f, 0.0f);
     addParameter (lowLatencyParameter);
 
-    state = std::make_unique<PluginState> (pluginCode, manufacturerCode, this, 1, 900, 600, 11,
-                                           defaultBankText.toRawUTF8(), true, true,
-                                           LarynthFactory::LarynthFactory_zip, LarynthFactory::LarynthFactory_zipSize);
+    StateSetup setup;
+    setup.pluginCode = pluginCode;
+    setup.manufacturerCode = manufacturerCode;
+    setup.numPrograms = 1;
+    setup.defaultEditorWidth = 900;
+    setup.defaultEditorHeight = 600;
+    setup.defaultColourTheme = 11;
+    setup.defaultBank = defaultBankText.toRawUTF8();
+    setup.factoryZip = LarynthFactory::LarynthFactory_zip;
+    setup.factoryZipSize = LarynthFactory::LarynthFactory_zipSize;
+    auto& state = createPluginState (setup);
 
 #if ! (JUCE_ANDROID || JUCE_IOS)
-    if (state->getGuiScaleMode() == 0)
-        state->setGuiScaleMode (1);
+    if (state.getGuiScaleMode() == 0)
+        state.setGuiScaleMode (1);
 #endif
 
-    state->installFactoryPresets (false);
+    state.installFactoryPresets (false);
 
     applyParametersToEngine();
-    engineLatency = engine->getLatencySamples();
-    setLatencySamples (engineLatency.load());
+    setLatencySamples (engine->getLatencySamples());
 }
 
-LarynthProcessor::~LarynthProcessor()
-{
-    latencyUpdate.cancel();
-    state.reset();
-    engine.reset();
-}
+LarynthProcessor::~LarynthProcessor() = default;
 
 juce::StringArray LarynthProcessor::getAlternateDisplayNames() const
 {
     return { getName(), "KR Larynth", "Larynth", "KR Laryn" };
-}
-
-PluginParameter* LarynthProcessor::getParameterForSlot (int slot) const noexcept
-{
-    if (slot == snapshotIndexSlot)
-        return snapshotIndexParameter;
-    if (slot == lowLatencySlot)
-        return lowLatencyParameter;
-    if (slot > 0 && slot < lowLatencySlot)
-        return snapshotParameters[(slot - 1) / parametersPerSnapshot][(slot - 1) % parametersPerSnapshot];
-    return nullptr;
 }
 
 PluginParameter* LarynthProcessor::getSnapshotParameter (int snapshot, int offset) const noexcept
@@ -255,9 +226,8 @@ void LarynthProcessor::applyParametersToEngine()
             latencyChanged = true;
     }
 
-    engineLatency = engine->getLatencySamples();
     if (latencyChanged)
-        latencyUpdate.request();
+        requestLatencyReport (engine->getLatencySamples());
 }
 
 void LarynthProcessor::copySnapshot (int source, int destination)
@@ -300,9 +270,8 @@ void LarynthProcessor::prepareToPlay (double sampleRate, int)
     PositionInfoProcessor::reset();
     applyParametersToEngine();
     engine->reset();
-    engineLatency = engine->getLatencySamples();
-    setLatencySamples (engineLatency.load());
-    for (auto& phase : lfoPhase)
+    setLatencySamples (engine->getLatencySamples());
+    for (auto& phase : readouts.lfoPhase)
         phase.exchange (0.0f);
 }
 
@@ -343,7 +312,7 @@ void LarynthProcessor::runEngine (juce::AudioBuffer<float>& buffer, bool bypass)
 void LarynthProcessor::publishLfoPhases() noexcept
 {
     for (int i = 0; i < juce::jmin (numSections, engine->getNumSections()); ++i)
-        lfoPhase[(size_t) i].exchange (engine->getSection (i).getLfoPhase());
+        readouts.lfoPhase[(size_t) i].exchange (engine->getSection (i).getLfoPhase());
 }
 
 void LarynthProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -356,106 +325,16 @@ void LarynthProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
     runEngine (buffer, true);
 }
 
-void LarynthProcessor::reportLatency()
-{
-    const int latency = engineLatency.load();
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
-}
-
 juce::AudioProcessorEditor* LarynthProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
 //==============================================================================
-int LarynthProcessor::getNumPrograms()
+void LarynthProcessor::afterStateLoad()
 {
-    return state != nullptr ? juce::jmax (1, state->getNumPrograms()) : 1;
-}
-
-int LarynthProcessor::getCurrentProgram()
-{
-    if (state == nullptr)
-        return 0;
-    const juce::ScopedLock sl (state->getLock());
-    return state->getCurrentProgramIndex();
-}
-
-void LarynthProcessor::setCurrentProgram (int index)
-{
-    if (state == nullptr)
-        return;
-
-    {
-        const juce::ScopedLock sl (state->getLock());
-        const int current = state->getCurrentProgramIndex();
-        if (index == current)
-            return;
-
-        if (juce::isPositiveAndBelow (index, state->getNumPrograms()))
-        {
-            state->updateProgramFromParameters();
-            state->setCurrentProgramIndex (index);
-            state->updateParametersFromProgram();
-        }
-    }
-
-    sendChangeMessage();
-}
-
-const juce::String LarynthProcessor::getProgramName (int index)
-{
-    const char* name = state != nullptr ? state->getProgramName (index) : nullptr;
-    return name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
-}
-
-void LarynthProcessor::changeProgramName (int index, const juce::String& name)
-{
-    if (state != nullptr && state->getNumPrograms() > 0)
-        state->setProgramName (index, name.toRawUTF8());
-    sendChangeMessage();
-}
-
-void LarynthProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    if (state != nullptr)
-        state->getStateInformation (destination);
-}
-
-void LarynthProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
-{
-    if (state != nullptr)
-        state->getCurrentProgramStateInformation (destination);
-}
-
-void LarynthProcessor::setStateInformation (const void* data, int size)
-{
-    if (state == nullptr || data == nullptr || size <= 0)
-        return;
-    state->loadStateChunk (data, size);
-    finishStateLoad();
-}
-
-void LarynthProcessor::setCurrentProgramStateInformation (const void* data, int size)
-{
-    if (state == nullptr || data == nullptr || size <= 0)
-        return;
-    // Only a "ProgramData" document is taken; the state refuses anything else.
-    if (state->getNumPrograms() > 0)
-        state->setCurrentProgramStateInformation (data, size);
-    finishStateLoad();
-}
-
-void LarynthProcessor::finishStateLoad()
-{
-    {
-        const juce::ScopedLock sl (getCallbackLock());
-        applyParametersToEngine();
-        engine->reset();
-    }
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
-    sendChangeMessage();
+    applyParametersToEngine();
+    engine->reset();
 }
 
 bool LarynthProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,10 +2,8 @@
 
 #include "dsp/CDSPLarynthProcessor.h"
 
-#include <core/MessageThreadCall.h>
-#include <core/PluginParameter.h>
+#include <core/PluginProcessor.h>
 #include <core/PositionInfoProcessor.h>
-#include <core/state/PluginState.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,8 +22,7 @@
     holds the callback lock, so it never overlaps a block. A latency change from
     the low-latency switch is reported to the host from the message thread.
 */
-class LarynthProcessor : public juce::AudioProcessor,
-                         public juce::ChangeBroadcaster,
+class LarynthProcessor : public PluginProcessor,
                          public PositionInfoProcessor
 {
 public:
@@ -129,19 +126,7 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& name) override;
-
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
-    void setStateInformation (const void* data, int size) override;
-    void setCurrentProgramStateInformation (const void* data, int size) override;
-
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
 
     //==============================================================================
     /** Maps the selected snapshot onto both sections; asks for a latency report
@@ -161,21 +146,26 @@ public:
         out-of-range indices. */
     void copySnapshot (int source, int destination);
 
-    PluginState* getPluginState() noexcept { return state.get(); }
+    /** The engine, for tests and benchmarks only: it belongs to the audio
+        thread, and editors read the Readouts instead. */
     CDSP::CDSPLarynthProcessor& getEngine() noexcept { return *engine; }
-    PluginParameter* getParameterForSlot (int slot) const noexcept;
     PluginParameter* getSnapshotParameter (int snapshot, int offset) const noexcept;
     PluginParameter* getSnapshotIndexParameter() const noexcept { return snapshotIndexParameter; }
     PluginParameter* getLowLatencyParameter() const noexcept { return lowLatencyParameter; }
 
-    /** The two sections' LFO phases (0..1), written after every block. */
-    std::array<std::atomic<float>, numSections> lfoPhase {};
+    /** Everything the editor reads, written by the audio thread after every
+        block: the two sections' LFO phases (0..1). */
+    struct Readouts
+    {
+        std::array<std::atomic<float>, numSections> lfoPhase {};
+    };
+
+    const Readouts& getReadouts() const noexcept { return readouts; }
 
     static juce::String getDefaultBank();
 
 private:
-    void finishStateLoad();
-    void reportLatency();
+    void afterStateLoad() override;
     void publishLfoPhases() noexcept;
     void runEngine (juce::AudioBuffer<float>& buffer, bool bypass) noexcept;
 
@@ -183,18 +173,10 @@ private:
     const juce::String defaultBankText;
 
     std::unique_ptr<CDSP::CDSPLarynthProcessor> engine;
-    std::unique_ptr<PluginState> state;
     PluginParameter* snapshotIndexParameter = nullptr;
     PluginParameter* lowLatencyParameter = nullptr;
     PluginParameter* snapshotParameters[numSnapshots][parametersPerSnapshot] {};
-    std::atomic<int> engineLatency { 0 };
-
-    // Last member: destroyed first, so its callback never outlives the rest.
-    MessageThreadCall latencyUpdate { [this]
-                                      {
-                                          reportLatency();
-                                          sendChangeMessage();
-                                      } };
+    Readouts readouts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LarynthProcessor)
 };

@@ -1,5 +1,7 @@
 #include "PhasoscopeProcessor.h"
 
+#include <core/ParameterRow.h>
+
 #include <cmath>
 
 namespace
@@ -29,20 +31,11 @@ const char* PhasoscopeProcessor::getDefaultBank()
 }
 
 PhasoscopeProcessor::PhasoscopeProcessor()
-    : juce::AudioProcessor (BusesProperties()
+    : PluginProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    struct Row
-    {
-        const char* identifier;
-        const char* name;
-        const char* unit;
-        juce::uint16 steps;
-        float minimum, maximum, defaultValue;
-        juce::uint8 logarithmic;
-    };
-    static const Row rows[numSlots] = {
+    static const ParameterRow rows[numSlots] = {
         { "Bypass", "Bypass", "", 2, 0.0f, 1.0f, 0.0f, 0 },
         { "Line", "Line", "", 11, 0.0f, 10.0f, 0.0f, 0 },
         { "FadeTime", "Time", "s", 21, 0.0f, 2.0f, 0.5f, 0 },
@@ -54,38 +47,29 @@ PhasoscopeProcessor::PhasoscopeProcessor()
 
     for (int slot = 0; slot < numSlots; ++slot)
     {
-        const auto& row = rows[slot];
-        parameters[slot] = new PluginParameter (row.identifier, row.name, row.unit, row.steps,
-                                                row.minimum, row.maximum, row.defaultValue, row.logarithmic);
+        parameters[slot] = rows[slot].create();
         addParameter (parameters[slot]);
     }
 
-    state = std::make_unique<PluginState> (pluginCode, manufacturerCode, this, numPrograms,
-                                           1000, 480, 11, defaultBankXml);
-    state->installFactoryPresets();
-
-    fifo = std::make_unique<SampleFifo> (16, 2, 2);
-    analyzer = std::make_unique<CDSP::StereoImageAnalyzer> (2, 4096);
+    StateSetup setup;
+    setup.pluginCode = pluginCode;
+    setup.manufacturerCode = manufacturerCode;
+    setup.numPrograms = numPrograms;
+    setup.defaultEditorWidth = 1000;
+    setup.defaultEditorHeight = 480;
+    setup.defaultColourTheme = 11;
+    setup.defaultBank = defaultBankXml;
+    createPluginState (setup).installFactoryPresets();
 
     syncAnalyzerSettings();
     setLatencySamples (0);
 }
 
-PhasoscopeProcessor::~PhasoscopeProcessor()
-{
-    analyzer.reset();
-    fifo.reset();
-    state.reset();
-}
+PhasoscopeProcessor::~PhasoscopeProcessor() = default;
 
 juce::StringArray PhasoscopeProcessor::getAlternateDisplayNames() const
 {
     return { getName(), "KR Phasoscope", "Phasoscope" };
-}
-
-PluginParameter* PhasoscopeProcessor::getParameterForSlot (int slot) const noexcept
-{
-    return juce::isPositiveAndBelow (slot, (int) numSlots) ? parameters[slot] : nullptr;
 }
 
 juce::AudioProcessorParameter* PhasoscopeProcessor::getBypassParameter() const
@@ -95,8 +79,9 @@ juce::AudioProcessorParameter* PhasoscopeProcessor::getBypassParameter() const
 
 void PhasoscopeProcessor::syncAnalyzerSettings()
 {
-    analyzer->setActive (editorShowing.load());
-    analyzer->setAveragingTime (parameters[slowSlot]->getStepIndex() != 0 ? slowAveragingSeconds
+    auto& analyzer = readouts.analyzer;
+    analyzer.setActive (isEditorShowing());
+    analyzer.setAveragingTime (parameters[slowSlot]->getStepIndex() != 0 ? slowAveragingSeconds
                                                                            : fastAveragingSeconds);
 }
 
@@ -104,22 +89,23 @@ void PhasoscopeProcessor::prepareToPlay (double sampleRate, int)
 {
     syncAnalyzerSettings();
 
+    auto& analyzer = readouts.analyzer;
     const int n = juce::jmin (getMainBusNumInputChannels(), 2);
-    fifo->setNumChannels (n);
-    analyzer->setNumChannels (n);
-    analyzer->reset();
-    analyzer->setSampleRate ((float) sampleRate);
-    analyzer->setMaxFrequency (20000.0f);
+    readouts.fifo.setNumChannels (n);
+    analyzer.setNumChannels (n);
+    analyzer.reset();
+    analyzer.setSampleRate ((float) sampleRate);
+    analyzer.setMaxFrequency (20000.0f);
 
-    smoothedLeftPower = 0.0f;
-    smoothedRightPower = 0.0f;
-    smoothedCrossPower = 0.0f;
+    readouts.leftPower = 0.0f;
+    readouts.rightPower = 0.0f;
+    readouts.crossPower = 0.0f;
 }
 
 void PhasoscopeProcessor::reset()
 {
-    fifo->clear (0.0f);
-    analyzer->reset();
+    readouts.fifo.clear (0.0f);
+    readouts.analyzer.reset();
 }
 
 void PhasoscopeProcessor::fillMissingOutputs (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs) noexcept
@@ -156,14 +142,14 @@ void PhasoscopeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     syncAnalyzerSettings();
     if (analyzerResetPending.exchange (false))
-        analyzer->reset();
+        readouts.analyzer.reset();
     const ScopedBlock denormalMode (*this);
 
     if (numSamples < 1 || numChannels < 1)
         return;
 
-    if (buffer.getNumChannels() >= fifo->getNumChannels())
-        fifo->write (channels, numSamples);
+    if (buffer.getNumChannels() >= readouts.fifo.getNumChannels())
+        readouts.fifo.write (channels, numSamples);
 
     const double fs = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
     const float averagingTime = parameters[slowSlot]->getStepIndex() != 0 ? slowAveragingSeconds : fastAveragingSeconds;
@@ -172,9 +158,9 @@ void PhasoscopeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     const float* left = channels[0];
     const float* right = numChannels >= 2 ? channels[1] : channels[0];
-    float leftPower = smoothedLeftPower.load();
-    float rightPower = smoothedRightPower.load();
-    float crossPower = smoothedCrossPower.load();
+    float leftPower = readouts.leftPower.load();
+    float rightPower = readouts.rightPower.load();
+    float crossPower = readouts.crossPower.load();
 
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
@@ -197,11 +183,11 @@ void PhasoscopeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     // A non-finite input must not stick in the displayed averages.
     const auto finiteOrZero = [] (float v) { return std::isfinite (v) ? v : 0.0f; };
-    smoothedLeftPower.exchange (finiteOrZero (leftPower));
-    smoothedRightPower.exchange (finiteOrZero (rightPower));
-    smoothedCrossPower.exchange (finiteOrZero (crossPower));
+    readouts.leftPower.exchange (finiteOrZero (leftPower));
+    readouts.rightPower.exchange (finiteOrZero (rightPower));
+    readouts.crossPower.exchange (finiteOrZero (crossPower));
 
-    analyzer->processSamples (channels, numSamples);
+    readouts.analyzer.processSamples (channels, numSamples);
 }
 
 juce::AudioProcessorEditor* PhasoscopeProcessor::createEditor()
@@ -209,71 +195,11 @@ juce::AudioProcessorEditor* PhasoscopeProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-int PhasoscopeProcessor::getNumPrograms()
-{
-    return state->getNumPrograms();
-}
-
-int PhasoscopeProcessor::getCurrentProgram()
-{
-    return state->getCurrentProgramIndex();
-}
-
-void PhasoscopeProcessor::setCurrentProgram (int index)
-{
-    if (index == state->getCurrentProgramIndex())
-        return;
-    state->setCurrentProgramIndex (index);
-    sendChangeMessage();
-}
-
-const juce::String PhasoscopeProcessor::getProgramName (int index)
-{
-    const char* name = state->getProgramName (index);
-    return name != nullptr ? juce::String::fromUTF8 (name) : juce::String();
-}
-
-void PhasoscopeProcessor::changeProgramName (int index, const juce::String& name)
-{
-    if (state->getNumPrograms() > 0)
-        state->setProgramName (index, name.toRawUTF8());
-    sendChangeMessage();
-}
-
-void PhasoscopeProcessor::getStateInformation (juce::MemoryBlock& destination)
-{
-    state->getStateInformation (destination);
-}
-
-void PhasoscopeProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
-{
-    state->getCurrentProgramStateInformation (destination);
-}
-
-void PhasoscopeProcessor::setStateInformation (const void* data, int size)
-{
-    if (data == nullptr || size <= 0)
-        return;
-    state->loadStateChunk (data, size);
-    finishStateLoad();
-}
-
-void PhasoscopeProcessor::setCurrentProgramStateInformation (const void* data, int size)
-{
-    if (data == nullptr || size <= 0)
-        return;
-    if (state->getNumPrograms() > 0)
-        state->setCurrentProgramStateInformation (data, size);
-    finishStateLoad();
-}
-
-void PhasoscopeProcessor::finishStateLoad()
+void PhasoscopeProcessor::afterStateLoad()
 {
     // The audio thread may be feeding the analyser right now: its settings sync
     // and reset are left to the next block.
     analyzerResetPending = true;
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
-    sendChangeMessage();
 }
 
 bool PhasoscopeProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

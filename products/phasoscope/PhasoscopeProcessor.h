@@ -3,8 +3,7 @@
 #include "SampleFifo.h"
 
 #include <core/DenormController.h>
-#include <core/PluginParameter.h>
-#include <core/state/PluginState.h>
+#include <core/PluginProcessor.h>
 #include <dsp/analysis/StereoImageAnalyzer.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,8 +17,7 @@
     Bypass doubles as the display's pause: while it is on nothing is measured.
 
     The block callback allocates nothing and takes no lock. */
-class PhasoscopeProcessor : public juce::AudioProcessor,
-                            public juce::ChangeBroadcaster,
+class PhasoscopeProcessor : public PluginProcessor,
                             public CDSP::DenormController
 {
 public:
@@ -61,17 +59,6 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override;
-    int getCurrentProgram() override;
-    void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
-    void changeProgramName (int index, const juce::String& name) override;
-
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
-    void setStateInformation (const void* data, int size) override;
-    void setCurrentProgramStateInformation (const void* data, int size) override;
-
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** Brings the analyser in line with the editor's visibility and the Slow
@@ -79,30 +66,28 @@ public:
     void syncAnalyzerSettings();
 
     //==============================================================================
-    PluginState& getPluginState() noexcept { return *state; }
-    SampleFifo& getFifo() noexcept { return *fifo; }
-    CDSP::StereoImageAnalyzer& getAnalyzer() noexcept { return *analyzer; }
-    PluginParameter* getParameterForSlot (int slot) const noexcept;
+    /** Everything the editor reads, written by the audio thread: the raw
+        samples, the three running mean squares and the per-band stereo
+        analysis (active only while the editor shows). The analyser is read on
+        the message thread through its own new-data flag. */
+    struct Readouts
+    {
+        SampleFifo fifo { 16, 2, 2 };
+        CDSP::StereoImageAnalyzer analyzer { 2, 4096 };
+        std::atomic<float> leftPower { 0.0f };
+        std::atomic<float> rightPower { 0.0f };
+        std::atomic<float> crossPower { 0.0f };
+    };
 
-    float getSmoothedLeftPower() const noexcept { return smoothedLeftPower.load(); }
-    float getSmoothedRightPower() const noexcept { return smoothedRightPower.load(); }
-    float getSmoothedCrossPower() const noexcept { return smoothedCrossPower.load(); }
-
-    /** Written by the editor: true while it is on screen. */
-    std::atomic<bool> editorShowing { false };
+    Readouts& getReadouts() noexcept { return readouts; }
 
     static const char* getDefaultBank();
 
 private:
-    void finishStateLoad();
+    void afterStateLoad() override;
     static void fillMissingOutputs (juce::AudioBuffer<float>& buffer, int numInputs, int numOutputs) noexcept;
 
-    std::unique_ptr<PluginState> state;
-    std::unique_ptr<SampleFifo> fifo;
-    std::unique_ptr<CDSP::StereoImageAnalyzer> analyzer;
-    std::atomic<float> smoothedLeftPower { 0.0f };
-    std::atomic<float> smoothedRightPower { 0.0f };
-    std::atomic<float> smoothedCrossPower { 0.0f };
+    Readouts readouts;
     std::atomic<bool> analyzerResetPending { false };
     PluginParameter* parameters[numSlots] {};
 

@@ -1,5 +1,7 @@
 #include <core/MessageThreadCall.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -19,7 +21,7 @@ TEST (MessageThreadCall, RequestFromAnotherThreadRunsOnceOnTheMessageThread)
     EXPECT_TRUE (call.isPending());
     EXPECT_EQ (calls, 0) << "nothing runs on the requesting thread";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return calls > 0; }));
     EXPECT_EQ (calls, 1) << "requests before a run collapse into one";
     EXPECT_TRUE (onMessageThread);
     EXPECT_FALSE (call.isPending());

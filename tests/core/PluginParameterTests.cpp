@@ -1,5 +1,7 @@
 #include <core/PluginParameter.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -416,8 +418,7 @@ TEST (PluginParameter, ChangesOffTheMessageThreadAreDeliveredOnIt)
 
     EXPECT_EQ (p.getStepIndex(), 50);
 
-    for (int i = 0; i < 100 && counter.changeMessages == 0; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.changeMessages > 0; }));
 
     EXPECT_GE (counter.changeMessages, 1);
     EXPECT_LE (counter.changeMessages, 2) << "a burst of changes gives one message, not one per change";

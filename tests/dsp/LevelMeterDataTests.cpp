@@ -154,15 +154,17 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
     LevelMeterData meter (1, 1, LevelMeterData::peakMode);
     constexpr int maxBlocks = 2000000;
     std::atomic<bool> done{ false };
-    std::atomic<int> written{ 0 }, polls{ 0 };
+    std::atomic<int> written{ 0 }, polls{ 0 }, fallingReadings{ 0 };
     auto amplitude = [] (int k)
     { return 1.0f - float (k) / float (maxBlocks + 1); };
 
-    // The writer runs until the reader has polled often enough to interleave.
+    // The writer runs until the reader has polled often enough and has seen the
+    // readings fall several times: on a loaded machine polls alone may all land
+    // while the writer is descheduled.
     std::thread audio ([&]
                        {
         std::vector<float> block (32);
-        for (int k = 0; k < maxBlocks && polls.load() < 2000; ++k)
+        for (int k = 0; k < maxBlocks && (polls.load() < 2000 || fallingReadings.load() < 20); ++k)
         {
             for (size_t i = 0; i < block.size(); ++i)
                 block[i] = (i == 7 ? -1.0f : 0.3f) * amplitude (k);
@@ -180,6 +182,8 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
         meter.markConsumed();
         if (anyWritten)
         {
+            if (! readings.empty() && r < readings.back())
+                fallingReadings.fetch_add (1);
             readings.push_back (r);
             polls.fetch_add (1);
         }

@@ -1,5 +1,6 @@
 // kr-render: renders audio through one of our VST3 plug-ins, loaded the way a
 // DAW loads it, and prints latency, peak and RMS of the result.
+#include "EditorPngCommand.h"
 #include "HostedPlugin.h"
 #include "ProgramLibrary.h"
 #include "RenderJob.h"
@@ -33,7 +34,8 @@ void printUsage()
         "                         noise[:dB], impulse, silence, dc[:level], sweep[:dB],\n"
         "                         kick[:BPM[:dB]]\n"
         "  --sidechain FILE.wav|SPEC  feed the side-chain input (a file or a test signal)\n"
-        "  --list                 list programs, program files and parameters, then stop\n";
+        "  --list                 list programs, program files and parameters, then stop\n"
+              << kr::render::editorPngUsage();
 }
 
 juce::File fileArgument (const juce::String& text)
@@ -55,6 +57,9 @@ int main (int argc, char** argv)
         printUsage();
         return args.isEmpty() ? 1 : 0;
     }
+
+    if (args.contains ("--editor-png"))
+        return kr::render::runEditorPngCommand (args);
 
     kr::render::RenderOptions options;
     juce::File pluginFile = fileArgument (args[0]);

@@ -8,12 +8,6 @@
 
 namespace
 {
-bool approximatelyEqualDouble (double a, double b) noexcept
-{
-    const double difference = std::abs (a - b);
-    return difference < DBL_MIN || difference <= std::max (std::abs (a), std::abs (b)) * DBL_EPSILON;
-}
-
 double sqrtPositive (double x) noexcept { return std::sqrt (std::max (0.0, x)); }
 
 // The larger root of t^2 + p t + q, with the radicand kept at or above zero.
@@ -598,15 +592,15 @@ void BiquadFilter::design (const DesignParameters& p, double* a, double* b)
     if (p.responseMode == 1 && type >= 2)
     {
         const double k = loudnessCompensation (a, b, fs, f, n);
-        if (! approximatelyEqualDouble (k, 1.0))
+        if (! kr::approximatelyEqual (k, 1.0))
             scaleTriple (b, k);
     }
 
     if (p.responseMode == 2)
     {
-        if (approximatelyEqualDouble (a[1], 0.0) && approximatelyEqualDouble (a[2], 0.0))
+        if (kr::approximatelyEqual (a[1], 0.0) && kr::approximatelyEqual (a[2], 0.0))
             setTriple (b, a[0], 0.0, 0.0);
-        else if (approximatelyEqualDouble (a[2], 0.0))
+        else if (kr::approximatelyEqual (a[2], 0.0))
             setTriple (b, a[1], a[0], 0.0);
         else
             setTriple (b, a[2], a[1], a[0]);

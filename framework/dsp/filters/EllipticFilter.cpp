@@ -8,12 +8,6 @@
 
 namespace
 {
-bool approximatelyEqualDouble (double x, double y) noexcept
-{
-    const double difference = std::abs (x - y);
-    return difference < DBL_MIN || difference <= std::max (std::abs (x), std::abs (y)) * DBL_EPSILON;
-}
-
 // Multiplies the polynomial p (in z^-1, degree held by length) by a section.
 void multiply (std::vector<double>& p, int& length, const double* section, int sectionLength)
 {
@@ -225,7 +219,7 @@ void EllipticFilter::setCoefficients (const double* newA, const double* newB, in
     }
     numCoefficients = static_cast<uint8_t> (count);
 
-    if (count > 0 && ! approximatelyEqualDouble (a[0], 1.0) && a[0] != 0.0)
+    if (count > 0 && ! kr::approximatelyEqual (a[0], 1.0) && a[0] != 0.0)
     {
         const double scale = 1.0 / a[0];
         for (int i = 0; i < count; ++i)

@@ -3,15 +3,14 @@
 #include "EffectMath.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <dsp/filters/BiquadType.h>
+#include <dsp/LfoWave.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr int typeFirstOrderLowPass = 10;
-constexpr int typeFirstOrderHighPass = 12;
-constexpr int lfoTriangle = 6;
 constexpr float sqrtHalf = 0.70710677f;
 
 int clampMaxChannels (int n)
@@ -30,7 +29,7 @@ ChorusEffect::ChorusEffect (int numChannels, int maxChannelsToAllocate)
 {
     delay.setTarget (0.02f);
     lfo.setFrequency (0.4f);
-    lfo.setType (lfoTriangle);
+    lfo.setType (LfoWave::triangle);
     setRampLength (256);
     updateFilters();
     reset();
@@ -122,9 +121,9 @@ void ChorusEffect::updateFilters()
     if (! lfo.setSampleRate (sampleRate))
         lfo.updateCoefficients();
 
-    lfo.setType (lfoTriangle);
-    lowPass.setParameters (sampleRate, typeFirstOrderLowPass, lowPassFrequency, sqrtHalf, 1.0f, 0.0f);
-    highPass.setParameters (sampleRate, typeFirstOrderHighPass, highPassFrequency, sqrtHalf, 1.0f, 0.0f);
+    lfo.setType (LfoWave::triangle);
+    lowPass.setParameters (sampleRate, BiquadType::firstOrderLowPass, lowPassFrequency, sqrtHalf, 1.0f, 0.0f);
+    highPass.setParameters (sampleRate, BiquadType::firstOrderHighPass, highPassFrequency, sqrtHalf, 1.0f, 0.0f);
 }
 
 void ChorusEffect::reset() noexcept

@@ -3,15 +3,13 @@
 #include "EffectMath.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <dsp/filters/BiquadType.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr int typeFirstOrderLowPass = 10;
-constexpr int typeFirstOrderHighPass = 12;
-constexpr int typePass = 0;
 constexpr float sqrtHalf = 0.70710677f;
 
 int clampMaxChannels (int n)
@@ -97,13 +95,13 @@ void DelayEffect::setRampLength (int numSamples) noexcept
 void DelayEffect::setHighPassFrequency (float hz)
 {
     highPassFrequency = hz;
-    filters.setFilterParameters (0, sampleRate, typeFirstOrderHighPass, hz, sqrtHalf, 1.0f, 0.0f);
+    filters.setFilterParameters (0, sampleRate, BiquadType::firstOrderHighPass, hz, sqrtHalf, 1.0f, 0.0f);
 }
 
 void DelayEffect::setLowPassFrequency (float hz)
 {
     lowPassFrequency = hz;
-    filters.setFilterParameters (1, sampleRate, typeFirstOrderLowPass, hz, sqrtHalf, 1.0f, 0.0f);
+    filters.setFilterParameters (1, sampleRate, BiquadType::firstOrderLowPass, hz, sqrtHalf, 1.0f, 0.0f);
 }
 
 void DelayEffect::reset() noexcept
@@ -150,7 +148,7 @@ void DelayEffect::processMode1 (const float* const* in, float* const* out, int n
     const std::uint32_t mask = getLineLength() - 1;
     auto& highPass = filters.getFilter (0);
     auto& lowPass = filters.getFilter (1);
-    const bool useLowPass = lowPass.getType() != typePass;
+    const bool useLowPass = lowPass.getType() != BiquadType::pass;
     const float halfLength = 0.5f * length;
 
     for (int sample = 0; sample < numSamples; ++sample)

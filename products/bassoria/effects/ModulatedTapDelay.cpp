@@ -1,6 +1,7 @@
 #include "ModulatedTapDelay.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <dsp/filters/BiquadType.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace
 {
 constexpr float highestSampleRate = 384000.0f;
-constexpr int typeLowPass = 2;
-constexpr int typeHighPass = 3;
 } // namespace
 
 ModulatedTapDelay::ModulatedTapDelay()
@@ -77,9 +76,9 @@ void ModulatedTapDelay::updateParameters()
     inversePeriod = 1.0f / static_cast<float> (period);
 
     const auto rampSamples = static_cast<std::uint32_t> (std::floor (0.025f * fs + 0.5f));
-    highPass.setParameters (fs, typeHighPass, highPassFrequency, highPassQ, 1.0f, 0.0f);
+    highPass.setParameters (fs, BiquadType::highPass, highPassFrequency, highPassQ, 1.0f, 0.0f);
     highPass.setRampLength (rampSamples);
-    lowPass.setParameters (fs, typeLowPass, lowPassFrequency, lowPassQ, lowPassGain, 0.0f);
+    lowPass.setParameters (fs, BiquadType::lowPass, lowPassFrequency, lowPassQ, lowPassGain, 0.0f);
     lowPass.setRampLength (rampSamples);
 
     const auto coefficient = static_cast<float> (std::exp (-1.0 / (0.015 * fs + 1.0)));

@@ -4,6 +4,8 @@
 
 #include <core/ApproximatelyEqual.h>
 #include <dsp/FastMath.h>
+#include <dsp/filters/BiquadType.h>
+#include <dsp/LfoWave.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +14,6 @@ namespace
 {
 constexpr float highestSampleRate = 384000.0f;
 constexpr float sqrtHalf = 0.70710677f;
-constexpr int typePass = 0;
-constexpr int typeLowPass = 2;
-constexpr int typeHighPass = 3;
-constexpr int typeHighShelf = 5;
-constexpr int typePeak = 7;
-constexpr int lfoSine = 1;
 
 int capacityFor (float seconds)
 {
@@ -261,16 +257,16 @@ void ReverbEffect::updateParameters()
     outputBank.setNumChannels (channels);
 
     if (highPassOn)
-        outputBank.setFilterParameters (0, fs, typeHighPass, highPassFrequency, highPassQ, 1.0f, 0.0f);
+        outputBank.setFilterParameters (0, fs, BiquadType::highPass, highPassFrequency, highPassQ, 1.0f, 0.0f);
     else
-        outputBank.setFilterParameters (0, fs, typeHighPass, 20.0f, sqrtHalf, 1.0f, 0.0f);
+        outputBank.setFilterParameters (0, fs, BiquadType::highPass, 20.0f, sqrtHalf, 1.0f, 0.0f);
 
     if (lowPassOn)
-        outputBank.setFilterParameters (1, fs, typeLowPass, lowPassFrequency, lowPassQ, 1.0f, 0.0f);
+        outputBank.setFilterParameters (1, fs, BiquadType::lowPass, lowPassFrequency, lowPassQ, 1.0f, 0.0f);
     else
-        outputBank.setFilterParameters (1, fs, typeLowPass, std::min (16000.0f, 0.4f * fs), sqrtHalf, 1.0f, 0.0f);
+        outputBank.setFilterParameters (1, fs, BiquadType::lowPass, std::min (16000.0f, 0.4f * fs), sqrtHalf, 1.0f, 0.0f);
 
-    outputBank.setFilterParameters (2, fs, toneOn ? typePeak : typePass, toneFrequency, toneQ, 1.0f, toneGainDb);
+    outputBank.setFilterParameters (2, fs, toneOn ? BiquadType::peakConstantSkirt : BiquadType::pass, toneFrequency, toneQ, 1.0f, toneGainDb);
 
     const float preDelayPosition = preDelay * fs + 0.5f;
     preDelaySamples = std::floor (preDelayPosition);
@@ -320,10 +316,10 @@ void ReverbEffect::updateParameters()
 
         const float shelfDb = attenuationDb[index] / std::max (1.0e-8f, hfDecayRatio) - attenuationDb[index];
         dampingFilter[index].setRampLength (coefficientRamp);
-        dampingFilter[index].setParameters (fs, dampingOn ? typeHighShelf : typePass, dampingFrequency, dampingQ, 1.0f, shelfDb);
+        dampingFilter[index].setParameters (fs, dampingOn ? BiquadType::highShelf : BiquadType::pass, dampingFrequency, dampingQ, 1.0f, shelfDb);
     }
 
-    lfo.setType (lfoSine);
+    lfo.setType (LfoWave::sine);
 
     if (! lfo.setSampleRate (fs))
         lfo.updateCoefficients();
@@ -410,8 +406,8 @@ void ReverbEffect::render (const float* const* in, float* const* out, int numSam
         lineInputChannel[static_cast<size_t> (k)] = (n - 1) & k;
 
     const float fs = sampleRate;
-    const bool useLowPass = outputBank.getFilter (1).getType() != typePass;
-    const bool useTone = outputBank.getFilter (2).getType() != typePass;
+    const bool useLowPass = outputBank.getFilter (1).getType() != BiquadType::pass;
+    const bool useTone = outputBank.getFilter (2).getType() != BiquadType::pass;
     auto& bankHighPass = outputBank.getFilter (0);
     auto& bankLowPass = outputBank.getFilter (1);
     auto& bankTone = outputBank.getFilter (2);

@@ -1,7 +1,9 @@
 #include "StateTestProcessor.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 using namespace krtest;
@@ -43,11 +45,58 @@ TEST (ProgramFileLock, InstancesInOneProcessExcludeEachOther)
 
 TEST (ProgramFileLock, OneThreadMayNestScopesOfOneName)
 {
-    ProgramFileLock outer (testLockName), inner (testLockName);
-    const ProgramFileLock::ScopedLock a (outer);
-    const ProgramFileLock::ScopedLock b (inner);
-    const ProgramFileLock::ScopedLock c (outer);
-    SUCCEED();
+    // One thread nests three scopes through two lock objects of one name. A
+    // deadlock shows as a bounded wait running out (the stuck threads are
+    // left behind rather than joined); an early release shows as another
+    // thread getting in before the outermost scope ends.
+    using namespace std::chrono_literals;
+    std::promise<void> nested, partlyLeft, leaveAll, entered;
+    auto nestedDone = nested.get_future(), partlyLeftDone = partlyLeft.get_future();
+    auto leaveAllSignal = leaveAll.get_future().share();
+    auto enteredDone = entered.get_future();
+
+    std::thread owner ([&, leaveAllSignal]
+    {
+        ProgramFileLock outer (testLockName), inner (testLockName);
+        {
+            const ProgramFileLock::ScopedLock a (outer);
+            {
+                const ProgramFileLock::ScopedLock b (inner);
+                const ProgramFileLock::ScopedLock c (outer);
+                nested.set_value();
+            }
+            partlyLeft.set_value(); // one scope of three still open
+            leaveAllSignal.wait();
+        }
+    });
+
+    if (nestedDone.wait_for (5s) != std::future_status::ready)
+    {
+        owner.detach();
+        FAIL() << "nesting scopes of one name deadlocked";
+    }
+    ASSERT_EQ (partlyLeftDone.wait_for (5s), std::future_status::ready) << "leaving inner scopes deadlocked";
+
+    std::atomic<bool> otherGotIn { false };
+    std::thread other ([&]
+    {
+        ProgramFileLock lock (testLockName);
+        const ProgramFileLock::ScopedLock scoped (lock);
+        otherGotIn = true;
+        entered.set_value();
+    });
+
+    EXPECT_EQ (enteredDone.wait_for (150ms), std::future_status::timeout);
+    EXPECT_FALSE (otherGotIn.load()) << "the lock was released while the outermost scope was open";
+
+    leaveAll.set_value();
+    const bool released = enteredDone.wait_for (5s) == std::future_status::ready;
+    EXPECT_TRUE (released) << "the lock stayed held after every scope ended";
+    owner.join();
+    if (released)
+        other.join();
+    else
+        other.detach();
 }
 
 TEST_F (StateFilesTest, AWriteWaitsForAnotherInstanceHoldingTheLock)

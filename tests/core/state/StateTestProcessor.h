@@ -12,7 +12,7 @@
 #include <core/state/ProgramFiles.h>
 #include <core/state/StateDocument.h>
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <common/StubProcessor.h>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ constexpr int makerCode = 1263752274; // "KSTR"
 constexpr int testPluginCode = 1263817521; // "KTS1"
 constexpr int otherPluginCode = 1263817522; // "KTS2"
 
-class StateTestProcessor : public juce::AudioProcessor
+class StateTestProcessor : public StubProcessor
 {
 public:
     StateTestProcessor()
@@ -43,21 +43,6 @@ public:
     PluginParameter* sync;
 
     const juce::String getName() const override { return "StateTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 };
 
 struct StateOptions

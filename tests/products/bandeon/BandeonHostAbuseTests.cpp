@@ -1,4 +1,4 @@
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <common/HostAbuse.h>
 

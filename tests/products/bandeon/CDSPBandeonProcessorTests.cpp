@@ -1,4 +1,4 @@
-#include <dsp/CDSPBandeonProcessor.h>
+#include <bandeon/dsp/CDSPBandeonProcessor.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <dsp/CompressorCurve.h>
+#include <bandeon/dsp/CompressorCurve.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <dsp/DetectorTimes.h>
+#include <bandeon/dsp/DetectorTimes.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The factory library as users meet it: 33 programs in nine categories, each
 // named for what it does, and each doing it once loaded (a "4 band 4 to 1"
 // has four bands compressing at 4:1).
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <core/state/ProgramFiles.h>
 

@@ -1,4 +1,4 @@
-#include <dsp/IIRFilterBank.h>
+#include <bandeon/dsp/IIRFilterBank.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Band layout from the unordered crossover slots, and the host response curve.
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // What the parameter application hands the engine, seen through the engine's
 // readable state and through the audio it then produces.
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
+#include <common/MessagePump.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -193,7 +194,7 @@ TEST_F (ApplicationFixture, OnlyHqModeAndLimiterStartALatencyUpdate)
 {
     processor.applyParameters();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    ASSERT_FALSE (processor.isLatencyUpdatePending());
+    ASSERT_FALSE (processor.isLatencyReportPending());
 
     for (int slot = 0; slot < BandeonProcessor::numParameters; ++slot)
     {
@@ -203,7 +204,7 @@ TEST_F (ApplicationFixture, OnlyHqModeAndLimiterStartALatencyUpdate)
         const auto original = p->getStepIndex();
         p->setStepIndex ((juce::uint16) ((original + 1) % p->numSteps));
         processor.applyParameters();
-        EXPECT_FALSE (processor.isLatencyUpdatePending()) << p->paramID;
+        EXPECT_FALSE (processor.isLatencyReportPending()) << p->paramID;
         p->setStepIndex (original);
         processor.applyParameters();
     }
@@ -214,11 +215,10 @@ TEST_F (ApplicationFixture, OnlyHqModeAndLimiterStartALatencyUpdate)
         const int before = processor.getLatencySamples();
         p->setStepIndex (1);
         processor.applyParameters();
-        EXPECT_TRUE (processor.isLatencyUpdatePending());
+        EXPECT_TRUE (processor.isLatencyReportPending());
         EXPECT_EQ (processor.getLatencySamples(), before); // only the message thread reports it
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-        EXPECT_FALSE (processor.isLatencyUpdatePending());
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! processor.isLatencyReportPending(); }));
         EXPECT_EQ (processor.getLatencySamples(), processor.getEngine().getLatencySamples());
         EXPECT_NE (processor.getLatencySamples(), before);
     }
@@ -229,12 +229,12 @@ TEST_F (ApplicationFixture, SpectrumVisibilitySwitchesTheAnalyser)
     auto& analyzer = processor.getEngine().getAnalyzer();
     EXPECT_FALSE (analyzer.isEnabled());
 
-    processor.spectrumVisible = true;
+    processor.setEditorShowing (true);
     processor.applyParameters();
     EXPECT_TRUE (analyzer.isEnabled());
 
     analyzer.takeNewData();
-    processor.spectrumVisible = false;
+    processor.setEditorShowing (false);
     processor.applyParameters();
     EXPECT_FALSE (analyzer.isEnabled());
     EXPECT_TRUE (analyzer.hasNewData()); // the reader redraws the cleared spectrum

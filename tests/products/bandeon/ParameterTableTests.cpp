@@ -2,7 +2,7 @@
 // by hand, plus the pointer tables and loading of programs from older files.
 #include "ParameterTableData.h"
 
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <core/ApproximatelyEqual.h>
 

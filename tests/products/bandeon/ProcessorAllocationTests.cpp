@@ -1,5 +1,5 @@
 // The block callback allocates nothing (counted by the shared test counter).
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <common/AllocationCounter.h>
 
@@ -22,7 +22,7 @@ TEST (ProcessorAllocation, BlocksOfAnySizeAndParameterChangesAllocateNothing)
         processor.getCrossoverEnable (slot)->setStepIndex (1);
     processor.getHqMode()->setStepIndex (1);
     processor.getLimiterEnable()->setStepIndex (1);
-    processor.spectrumVisible = true;
+    processor.setEditorShowing (true);
     processor.prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> buffer (4, 4096);
@@ -51,7 +51,7 @@ TEST (ProcessorAllocation, BlocksOfAnySizeAndParameterChangesAllocateNothing)
         processor.getFilterbank()->setStepIndex ((juce::uint16) (round % 2));
         processor.getAudition()->setStepIndex ((juce::uint16) (round % 4));
         processor.getBypass()->setStepIndex ((juce::uint16) (round % 5 == 4));
-        processor.spectrumVisible = round % 3 != 1;
+        processor.setEditorShowing (round % 3 != 1);
 
         const int size = sizes[round % 6];
         buffer.setSize (4, size, false, false, true);

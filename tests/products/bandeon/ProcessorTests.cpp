@@ -1,10 +1,11 @@
 // The processor as a host drives it: buses per format, side-chain channels,
 // bypass, latency, programs and state chunks, and the edges of block sizes and
 // sample rates.
-#include <BandeonProcessor.h>
+#include <bandeon/BandeonProcessor.h>
 
 #include <core/state/ProgramFiles.h>
 
+#include <common/MessagePump.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,7 +78,7 @@ TEST (Processor, IdentityAndFixedAnswers)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getLatencySamples(), processor.getEngine().getLatencySamples());
-    EXPECT_FALSE (processor.spectrumVisible.load());
+    EXPECT_FALSE (processor.isEditorShowing());
     EXPECT_EQ (&processor.getParameterClipboard(), &BandeonProcessor().getParameterClipboard());
 }
 
@@ -147,7 +148,7 @@ TEST (Processor, SideChainChannelsComeFromTheBufferBeyondTheMainInput)
 {
     BandeonProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (processor.getLastSideChainChannels(), 2);
+    EXPECT_EQ (processor.getReadouts().getLastSideChainChannels(), 2);
 
     juce::MidiBuffer midi;
     const std::pair<int, int> cases[] = { { 4, 2 }, { 3, 1 }, { 2, 0 }, { 6, 2 } };
@@ -156,7 +157,7 @@ TEST (Processor, SideChainChannelsComeFromTheBufferBeyondTheMainInput)
         juce::AudioBuffer<float> buffer (channels, 256);
         buffer.clear();
         processor.processBlock (buffer, midi);
-        EXPECT_EQ (processor.getLastSideChainChannels(), expected) << channels << " channels";
+        EXPECT_EQ (processor.getReadouts().getLastSideChainChannels(), expected) << channels << " channels";
     }
 
     // Fewer channels than the main bus: no side chain, and the buffer is left alone.
@@ -164,7 +165,7 @@ TEST (Processor, SideChainChannelsComeFromTheBufferBeyondTheMainInput)
     fillSine (mono, 1, 0.5f, 0.01, 0);
     juce::AudioBuffer<float> copy (mono);
     processor.processBlock (mono, midi);
-    EXPECT_EQ (processor.getLastSideChainChannels(), 0);
+    EXPECT_EQ (processor.getReadouts().getLastSideChainChannels(), 0);
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (mono.getSample (0, i), copy.getSample (0, i));
 
@@ -176,7 +177,7 @@ TEST (Processor, SideChainChannelsComeFromTheBufferBeyondTheMainInput)
         juce::AudioBuffer<float> buffer (channels, 256);
         buffer.clear();
         vst2.processBlock (buffer, midi);
-        EXPECT_EQ (vst2.getLastSideChainChannels(), 0);
+        EXPECT_EQ (vst2.getReadouts().getLastSideChainChannels(), 0);
     }
 }
 
@@ -248,7 +249,7 @@ TEST (Processor, BypassCrossfadesToTheDelayedInputAndKeepsMetering)
     runBlocks (3, false);
     for (int i = 0; i < 480; ++i)
         ASSERT_NEAR (buffer.getSample (0, i), 0.1f * (float) std::sin (step * (position - 480 + i - latency)), 1e-5f) << i;
-    EXPECT_GT (processor.getCpuMeter().getPeakLoad(), 0.0);
+    EXPECT_GT (processor.getReadouts().getCpuMeter().getPeakLoad(), 0.0);
 
     // The host's own bypass path does the same with the parameter off.
     processor.getBypassParameter()->setValueNotifyingHost (0.0f);
@@ -281,8 +282,7 @@ TEST (Processor, LatencyIsCurrentAfterPrepareAndFollowsHqAndLimiter)
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
         EXPECT_EQ (processor.getLatencySamples(), hq);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_GT (processor.getLatencySamples(), hq);
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return processor.getLatencySamples() > hq; }));
         EXPECT_EQ (processor.getLatencySamples(), processor.getEngine().getLatencySamples());
     }
 }
@@ -339,7 +339,7 @@ TEST (Processor, ProgramsOfASingleProgramBank)
 
     processor.setCurrentProgram (0);
     processor.setCurrentProgram (3);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.count > 0; }));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (counter.count, 1); // the out-of-range request still tells the editor
 
@@ -372,7 +372,7 @@ TEST (Processor, StateRoundTripAndRefusedChunks)
             target.setStateInformation (chunk->getData(), (int) chunk->getSize());
         else
             target.setCurrentProgramStateInformation (chunk->getData(), (int) chunk->getSize());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.count > 0; }));
         EXPECT_EQ (counter.count, 1);
         EXPECT_EQ (target.getNumBands(), 2);
         EXPECT_FLOAT_EQ (target.getBand (1).makeup->getRealValue(), -3.5f);
@@ -411,7 +411,7 @@ TEST (Processor, StateRoundTripAndRefusedChunks)
         target.setStateInformation (junk.getData(), (int) junk.getSize());
         target.setCurrentProgramStateInformation (junk.getData(), (int) junk.getSize());
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.count > 0; }));
     EXPECT_GE (counter.count, 1);
     EXPECT_FLOAT_EQ (target.getBand (1).makeup->getRealValue(), -3.5f);
     EXPECT_EQ (target.getNumBands(), 2);

@@ -1,4 +1,4 @@
-#include <engine/Arpeggiator.h>
+#include <bassoria/engine/Arpeggiator.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 
 #include <common/HostAbuse.h>
 

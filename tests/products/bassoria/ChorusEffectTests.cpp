@@ -1,6 +1,6 @@
 #include "EffectTestHelpers.h"
 
-#include <effects/ChorusEffect.h>
+#include <bassoria/effects/ChorusEffect.h>
 
 #include <gtest/gtest.h>
 

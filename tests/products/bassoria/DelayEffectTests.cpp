@@ -1,6 +1,6 @@
 #include "EffectTestHelpers.h"
 
-#include <effects/DelayEffect.h>
+#include <bassoria/effects/DelayEffect.h>
 
 #include <gtest/gtest.h>
 

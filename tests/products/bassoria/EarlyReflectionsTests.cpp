@@ -1,5 +1,5 @@
-#include <effects/AllpassStage.h>
-#include <effects/EarlyReflections.h>
+#include <bassoria/effects/AllpassStage.h>
+#include <bassoria/effects/EarlyReflections.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "EffectTestHelpers.h"
 
-#include <effects/ChorusEffect.h>
-#include <effects/DelayEffect.h>
-#include <effects/ReverbEffect.h>
+#include <bassoria/effects/ChorusEffect.h>
+#include <bassoria/effects/DelayEffect.h>
+#include <bassoria/effects/ReverbEffect.h>
 
 #include <gtest/gtest.h>
 

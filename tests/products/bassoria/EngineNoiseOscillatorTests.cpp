@@ -1,6 +1,6 @@
 #include "EngineTestSignals.h"
 
-#include <engine/NoiseOscillator.h>
+#include <bassoria/engine/NoiseOscillator.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <engine/VCFFiltercoef.h>
+#include <bassoria/engine/VCFFiltercoef.h>
 
 #include <gtest/gtest.h>
 

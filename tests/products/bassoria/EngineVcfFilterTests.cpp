@@ -1,6 +1,6 @@
 #include "EngineTestSignals.h"
 
-#include <engine/VcfFilter.h>
+#include <bassoria/engine/VcfFilter.h>
 
 #include <dsp/NoiseGenerator.h>
 

@@ -1,7 +1,7 @@
 #include "EngineTestSignals.h"
 
-#include <engine/VcoOscillator.h>
-#include <engine/WavetableBank.h>
+#include <bassoria/engine/VcoOscillator.h>
+#include <bassoria/engine/WavetableBank.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestSignals.h"
 
-#include <engine/WavetableBank.h>
+#include <bassoria/engine/WavetableBank.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <engine/EnvelopeGenerator.h>
+#include <bassoria/engine/EnvelopeGenerator.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // categories, each a setting of its own (no program repeats another's
 // parameters). That every one of them plays is the plug-in test's part.
 #include <BassoriaBinaryData.h>
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 
 #include <gtest/gtest.h>
 

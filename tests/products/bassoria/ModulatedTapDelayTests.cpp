@@ -1,6 +1,6 @@
 #include "EffectTestHelpers.h"
 
-#include <effects/ModulatedTapDelay.h>
+#include <bassoria/effects/ModulatedTapDelay.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "ParameterTableData.h"
 
-#include <BassoriaParameterTable.h>
-#include <GroupedChoiceLists.h>
+#include <bassoria/BassoriaParameterTable.h>
+#include <bassoria/GroupedChoiceLists.h>
 
+#include <common/StubProcessor.h>
 #include <core/PluginParameter.h>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace
 {
 // A bare processor that only holds the table, so the table is tested on its own.
-class TableHolder : public juce::AudioProcessor
+class TableHolder : public krtest::StubProcessor
 {
 public:
     TableHolder()
@@ -20,23 +21,6 @@ public:
         BassoriaParameterTable::createParameters (*this, slots);
         BassoriaParameterTable::attachValueLabels (slots);
     }
-
-    const juce::String getName() const override { return "TableHolder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     BassoriaParameterTable::Slots slots {};
 };

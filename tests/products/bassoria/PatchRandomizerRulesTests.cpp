@@ -1,4 +1,4 @@
-#include <PatchRandomizerRules.h>
+#include <bassoria/PatchRandomizerRules.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <BassoriaProcessor.h>
-#include <BassoriaSlots.h>
-#include <PatchRandomizer.h>
+#include <bassoria/BassoriaProcessor.h>
+#include <bassoria/BassoriaSlots.h>
+#include <bassoria/PatchRandomizer.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct RandomizerRig
 
     PluginParameter& parameter (const juce::String& identifier) const
     {
-        auto* p = processor->getParameterById (identifier);
+        auto* p = processor->findParameter (identifier);
         if (p == nullptr)
             ADD_FAILURE() << "no parameter " << identifier;
         return p != nullptr ? *p : *processor->getParameterForSlot (0);
@@ -37,7 +37,7 @@ struct RandomizerRig
 
     int positionOf (const juce::String& identifier) const
     {
-        return processor->getParameters().indexOf (processor->getParameterById (identifier));
+        return processor->getParameters().indexOf (processor->findParameter (identifier));
     }
 
     juce::String programName() const

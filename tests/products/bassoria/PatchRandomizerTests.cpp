@@ -1,5 +1,7 @@
 #include "PatchRandomizerTestHelpers.h"
 
+#include <common/MessagePump.h>
+
 #include <vector>
 
 using namespace PatchRandomizerTesting;
@@ -381,13 +383,13 @@ TEST (PatchRandomizer, HostAndListenersHearOfBothOperations)
 
     rig.randomizer->resetToDefaults (true, true);
     EXPECT_GE (counter.programChanges, 1);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.changeMessages > 0; }));
     EXPECT_GE (counter.changeMessages, 1);
 
     counter = {};
     rig.randomizer->randomize();
     EXPECT_GE (counter.programChanges, 1);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return counter.changeMessages > 0; }));
     EXPECT_GE (counter.changeMessages, 1);
 
     rig.processor->removeChangeListener (&counter);

@@ -2,7 +2,7 @@
 #include <common/ProductPlugin.h>
 
 #include <BassoriaBinaryData.h>
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 
 #include <gtest/gtest.h>
 
@@ -252,7 +252,7 @@ TEST (BassoriaPlugin, EveryFactoryProgramRendersTheDemoPhrase)
     ASSERT_NE (plugin, nullptr);
 
     BassoriaProcessor local;
-    auto* filterType = local.getParameterById ("V1VCFConfg");
+    auto* filterType = local.findParameter ("V1VCFConfg");
     auto* hostedFilterType = hostedParameter (*plugin, "V1VCF Type");
     ASSERT_NE (hostedFilterType, nullptr);
 

@@ -1,6 +1,6 @@
 // The plug-in's block callback allocates nothing, whatever the block size,
 // MIDI traffic and parameter changes between blocks.
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 
 #include <common/AllocationCounter.h>
 
@@ -14,7 +14,7 @@ TEST (ProcessorRealtime, BlocksWithNotesAndParameterChangesAllocateNothing)
     processor.setPlayConfigDetails (0, 2, 48000.0, 512);
     processor.prepareToPlay (48000.0, 512);
     for (const char* id : { "ChoEnabl", "RevEnabl", "DelEnabl", "V1VCO2Enabl", "V1VCN1Enabl", "Gat1Enable", "Env1Enable" })
-        processor.getParameterById (id)->setStepIndex (1);
+        processor.findParameter (id)->setStepIndex (1);
 
     juce::AudioBuffer<float> buffer (2, 4096);
     juce::MidiBuffer midi;
@@ -24,10 +24,10 @@ TEST (ProcessorRealtime, BlocksWithNotesAndParameterChangesAllocateNothing)
     for (int round = 0; round < 36; ++round)
     {
         // Parameter writes and MIDI preparation happen outside the count.
-        processor.getParameterById ("V1VCFNote")->setRealValue ((float) (20 + 3 * round));
-        processor.getParameterById ("V1VCO1Wavef")->setRealValue ((float) (1 + round % 31));
-        processor.getParameterById ("PlayMode")->setStepIndex ((juce::uint16) (round / 12));
-        processor.getParameterById ("ArpEnable")->setStepIndex ((juce::uint16) (round % 9 == 8));
+        processor.findParameter ("V1VCFNote")->setRealValue ((float) (20 + 3 * round));
+        processor.findParameter ("V1VCO1Wavef")->setRealValue ((float) (1 + round % 31));
+        processor.findParameter ("PlayMode")->setStepIndex ((juce::uint16) (round / 12));
+        processor.findParameter ("ArpEnable")->setStepIndex ((juce::uint16) (round % 9 == 8));
         const int size = sizes[round % 6];
         buffer.setSize (2, size, false, false, true);
         midi.clear();

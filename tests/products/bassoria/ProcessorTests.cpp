@@ -1,4 +1,4 @@
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
 
     PluginParameter& p (const char* id)
     {
-        auto* parameter = processor.getParameterById (id);
+        auto* parameter = processor.findParameter (id);
         EXPECT_NE (parameter, nullptr) << id;
         return *parameter;
     }
@@ -104,8 +104,8 @@ TEST_F (ProcessorFixture, NamesBusesAndMidi)
 
 TEST_F (ProcessorFixture, LookupByIdentifierAndGateTable)
 {
-    EXPECT_EQ (processor.getParameterById ("LimEnabl"), processor.getParameterForSlot (limiterEnable));
-    EXPECT_EQ (processor.getParameterById ("NoSuchThing"), nullptr);
+    EXPECT_EQ (processor.findParameter ("LimEnabl"), processor.getParameterForSlot (limiterEnable));
+    EXPECT_EQ (processor.findParameter ("NoSuchThing"), nullptr);
     EXPECT_EQ (processor.getParameterForSlot (557), nullptr);
 
     const auto gate = processor.getGateParameters (0);
@@ -130,12 +130,12 @@ TEST_F (ProcessorFixture, LatencyFollowsTheLimiterAfterTheMessageThreadRuns)
     set ("LimEnabl", 0.0f);
     block (64);
     EXPECT_EQ (processor.getLatencySamples(), 64) << "reported only on the message thread";
-    processor.handlePendingLatencyUpdate();
+    processor.handlePendingLatencyReport();
     EXPECT_EQ (processor.getLatencySamples(), 0);
 
     set ("LimEnabl", 1.0f);
     block (64);
-    processor.handlePendingLatencyUpdate();
+    processor.handlePendingLatencyReport();
     EXPECT_EQ (processor.getLatencySamples(), 64);
 }
 
@@ -362,7 +362,7 @@ TEST_F (ProcessorFixture, BypassedBlockIsSilentWithoutMidi)
     EXPECT_TRUE (m.isEmpty());
     EXPECT_EQ (buffer.getMagnitude (0, 128), 0.0f);
     EXPECT_EQ (sounding(), 0);
-    EXPECT_FALSE (processor.hostTempoKnown.load()) << "no play head";
+    EXPECT_FALSE (processor.getReadouts().hostTempoKnown.load()) << "no play head";
 }
 
 //==============================================================================
@@ -540,7 +540,7 @@ TEST_F (ProcessorFixture, EnvelopeFilterAndPlayMode)
     set ("LFO1Enbl", 0);
     block (16);
     EXPECT_EQ (e.getLfo (0)->getType(), 0);
-    EXPECT_EQ (processor.lfoDisplay[0].load(), 0.0f);
+    EXPECT_EQ (processor.getReadouts().lfoDisplay[0].load(), 0.0f);
 }
 
 TEST_F (ProcessorFixture, LfoAndGateConversions)
@@ -574,14 +574,14 @@ TEST_F (ProcessorFixture, LfoAndGateConversions)
     block (16);
     EXPECT_EQ (e.getLfo (1)->getEndPhase(), -1.0f);
 
-    EXPECT_EQ (processor.gateDisplayStep.load(), 255) << "gate off";
+    EXPECT_EQ (processor.getReadouts().gateDisplayStep.load(), 255) << "gate off";
     set ("Gat1Enable", 1);
     set ("Gat1Length", 12);
     set ("Gat1Duty", 25);
     block (16);
     EXPECT_TRUE (e.getGate (0)->isEnabled());
     EXPECT_EQ (e.getGate (0)->getLength(), 12);
-    EXPECT_NE (processor.gateDisplayStep.load(), 255);
+    EXPECT_NE (processor.getReadouts().gateDisplayStep.load(), 255);
 }
 
 TEST_F (ProcessorFixture, EffectAndOutputConversions)
@@ -722,7 +722,7 @@ TEST (ProcessorDefaultBank, LoadsTheOneProgram)
 {
     BassoriaProcessor processor;
     const auto p = [&processor] (const char* id) -> PluginParameter&
-    { return *processor.getParameterById (id); };
+    { return *processor.findParameter (id); };
     EXPECT_EQ (processor.getProgramName (0), "The journey");
     EXPECT_EQ (processor.getProgramName (1), "");
     // Parameters the default bank does not store keep their defaults.
@@ -831,8 +831,8 @@ TEST_F (ProcessorFixture, HostPositionDrivesTempoAndLockedLfo)
     {
         head.seconds = t;
         block (256);
-        EXPECT_TRUE (processor.hostTempoKnown.load());
-        EXPECT_NEAR (processor.songPositionBeats.load(), t * 1.5, 1.0e-3);
+        EXPECT_TRUE (processor.getReadouts().hostTempoKnown.load());
+        EXPECT_NEAR (processor.getReadouts().songPositionBeats.load(), t * 1.5, 1.0e-3);
         processor.applyParameters();
         const double expected = 3.0 * t - std::floor (3.0 * t);
         EXPECT_NEAR (processor.getEngine().getLfo (0)->getNormalisedPhase(), expected, 1.0e-3) << t;

@@ -1,6 +1,6 @@
 #include "EffectTestHelpers.h"
 
-#include <effects/ReverbEffect.h>
+#include <bassoria/effects/ReverbEffect.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <engine/StepGate.h>
+#include <bassoria/engine/StepGate.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <engine/Arpeggiator.h>
-#include <engine/SynthEngine.h>
+#include <bassoria/engine/Arpeggiator.h>
+#include <bassoria/engine/SynthEngine.h>
 
 #include <common/AllocationCounter.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestSignals.h"
 
-#include <engine/SynthEngine.h>
+#include <bassoria/engine/SynthEngine.h>
 
 #include <dsp/NoiseGenerator.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestSignals.h"
 
-#include <engine/VoiceLayer.h>
+#include <bassoria/engine/VoiceLayer.h>
 
 #include <gtest/gtest.h>
 

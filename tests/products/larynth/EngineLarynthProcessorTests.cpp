@@ -1,6 +1,6 @@
 // The two-section engine: the base's frame around the sections, channel
 // layouts, latency, bypass and host blocks of any length.
-#include <dsp/CDSPLarynthProcessor.h>
+#include <larynth/dsp/CDSPLarynthProcessor.h>
 
 #include "SignalAnalysis.h"
 

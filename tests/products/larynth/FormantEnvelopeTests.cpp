@@ -1,4 +1,4 @@
-#include <dsp/FormantEnvelope.h>
+#include <larynth/dsp/FormantEnvelope.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <dsp/GrainConfiguration.h>
+#include <larynth/dsp/GrainConfiguration.h>
 
 #include <gtest/gtest.h>
 

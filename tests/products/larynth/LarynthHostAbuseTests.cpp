@@ -1,4 +1,4 @@
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include <common/HostAbuse.h>
 

@@ -1,6 +1,8 @@
 // The selected snapshot mapped onto the two sections, the snapshot copy and the
 // offset value that equaliser graphs read.
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
+
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -239,14 +241,13 @@ TEST_F (MappingFixture, LowLatencySwitchReachesBothSectionsAndTheHostLater)
     EXPECT_EQ (processor.getEngine().getLatencySamples(), 0);
     EXPECT_EQ (processor.getLatencySamples(), 2048) << "reported from the message thread only";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return processor.getLatencySamples() == 0 && changes.count > 0; }));
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_EQ (changes.count, 1) << "the editor hears of the new latency";
 
     processor.getLowLatencyParameter()->setStepIndex (0);
     processor.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (processor.getLatencySamples(), 2048);
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return processor.getLatencySamples() == 2048; }));
     processor.removeChangeListener (&changes);
 }
 

@@ -1,5 +1,5 @@
 // The 182 parameters against the table typed in by hand (ParameterTableData.h).
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include "ParameterTableData.h"
 

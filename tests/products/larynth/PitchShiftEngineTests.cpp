@@ -1,4 +1,4 @@
-#include <dsp/PitchShiftEngine.h>
+#include <larynth/dsp/PitchShiftEngine.h>
 
 #include "SignalAnalysis.h"
 

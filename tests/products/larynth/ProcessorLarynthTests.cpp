@@ -1,7 +1,7 @@
 // The plug-in processor without a host: programs, state chunks, layouts, the
 // factory content and what the block callbacks publish.
 #include <LarynthFactoryData.h>
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include <core/state/StateDocument.h>
 
@@ -79,9 +79,9 @@ TEST (ProcessorLarynth, IdentityAndCallbacks)
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
-    EXPECT_EQ (processor.getPluginState()->getGuiScaleMode(), 1) << "desktop builds scale by default";
-    EXPECT_EQ (processor.getPluginState()->getDefaultGuiWidth(), 900);
-    EXPECT_EQ (processor.getPluginState()->getDefaultGuiHeight(), 600);
+    EXPECT_EQ (processor.getPluginState().getGuiScaleMode(), 1) << "desktop builds scale by default";
+    EXPECT_EQ (processor.getPluginState().getDefaultGuiWidth(), 900);
+    EXPECT_EQ (processor.getPluginState().getDefaultGuiHeight(), 600);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
@@ -93,7 +93,7 @@ TEST (ProcessorLarynth, DefaultBankIsTheOneProgram)
     LarynthProcessor processor;
     ASSERT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getProgramName (0), "Default");
-    EXPECT_EQ (juce::String (processor.getPluginState()->getCurrentProgramCategory()), "");
+    EXPECT_EQ (juce::String (processor.getPluginState().getCurrentProgramCategory()), "");
 
     auto bank = juce::parseXML (LarynthProcessor::getDefaultBank());
     ASSERT_NE (bank, nullptr);
@@ -371,15 +371,15 @@ TEST (ProcessorLarynth, PrepareReportsTheLatencyOfTheRateAndClearsThePhases)
     buffer.clear();
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-    const float after = processor.lfoPhase[0].load();
+    const float after = processor.getReadouts().lfoPhase[0].load();
     EXPECT_NEAR (after, processor.getEngine().getSection (0).getLfoPhase(), 1.0e-7f);
     EXPECT_GT (after, 0.05f);
     processor.processBlockBypassed (buffer, midi);
-    EXPECT_GT (processor.lfoPhase[0].load(), after);
+    EXPECT_GT (processor.getReadouts().lfoPhase[0].load(), after);
 
     processor.prepareToPlay (44100.0, 512);
-    EXPECT_EQ (processor.lfoPhase[0].load(), 0.0f);
-    EXPECT_EQ (processor.lfoPhase[1].load(), 0.0f);
+    EXPECT_EQ (processor.getReadouts().lfoPhase[0].load(), 0.0f);
+    EXPECT_EQ (processor.getReadouts().lfoPhase[1].load(), 0.0f);
 }
 
 TEST (ProcessorLarynth, NonFiniteInputNeverReachesTheOutput)

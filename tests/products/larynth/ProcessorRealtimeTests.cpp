@@ -1,6 +1,6 @@
 // The plug-in's block callback allocates nothing, also while the snapshot,
 // the low-latency switch and the section settings change between blocks.
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include <common/AllocationCounter.h>
 

@@ -1,4 +1,4 @@
-#include <PhasoscopeProcessor.h>
+#include <phasoscope/PhasoscopeProcessor.h>
 
 #include <common/HostAbuse.h>
 

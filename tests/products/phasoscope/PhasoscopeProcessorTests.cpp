@@ -1,4 +1,4 @@
-#include "PhasoscopeProcessor.h"
+#include <phasoscope/PhasoscopeProcessor.h>
 
 #include <core/state/StateDocument.h>
 
@@ -191,7 +191,7 @@ TEST (PhasoscopeProcessor, TenSecondsOfStereoPassBitExact)
     {
         PreparedScope scope (c.sampleRate);
         scope.parameter (PhasoscopeProcessor::bypassSlot).setStepIndex (c.bypass ? 1 : 0);
-        scope.processor.editorShowing = c.editorShowing;
+        scope.processor.setEditorShowing (c.editorShowing);
 
         const int length = (int) (10.0 * c.sampleRate);
         const auto input = noise (2, length, (int) c.sampleRate);
@@ -225,10 +225,10 @@ TEST (PhasoscopeProcessor, MonoInputPlaysOnBothOutputsAndCorrelatesFully)
         ASSERT_EQ (buffer.getSample (1, i), expected.getSample (0, i));
     }
 
-    const float left = scope.processor.getSmoothedLeftPower();
+    const float left = scope.processor.getReadouts().leftPower.load();
     EXPECT_GT (left, 0.0f);
-    EXPECT_EQ (scope.processor.getSmoothedRightPower(), left);
-    EXPECT_EQ (scope.processor.getSmoothedCrossPower(), left);
+    EXPECT_EQ (scope.processor.getReadouts().rightPower.load(), left);
+    EXPECT_EQ (scope.processor.getReadouts().crossPower.load(), left);
 }
 
 TEST (PhasoscopeProcessor, SmoothingCoefficientFollowsSlow)
@@ -248,9 +248,9 @@ TEST (PhasoscopeProcessor, SmoothingCoefficientFollowsSlow)
         buffer.setSample (0, 0, 1.0f);
         buffer.setSample (1, 0, -1.0f);
         process (scope.processor, buffer, 1);
-        EXPECT_NEAR (scope.processor.getSmoothedLeftPower(), 1.0 - c.expectedA, 1e-7);
-        EXPECT_NEAR (scope.processor.getSmoothedRightPower(), 1.0 - c.expectedA, 1e-7);
-        EXPECT_NEAR (scope.processor.getSmoothedCrossPower(), -(1.0 - c.expectedA), 1e-7);
+        EXPECT_NEAR (scope.processor.getReadouts().leftPower.load(), 1.0 - c.expectedA, 1e-7);
+        EXPECT_NEAR (scope.processor.getReadouts().rightPower.load(), 1.0 - c.expectedA, 1e-7);
+        EXPECT_NEAR (scope.processor.getReadouts().crossPower.load(), -(1.0 - c.expectedA), 1e-7);
     }
 }
 
@@ -260,18 +260,18 @@ TEST (PhasoscopeProcessor, BypassPausesMeasurementButNotAudio)
     auto warmUp = noise (2, 1000, 5);
     process (scope.processor, warmUp, 256);
 
-    const auto writePosition = scope.processor.getFifo().getWritePosition();
-    const float left = scope.processor.getSmoothedLeftPower();
-    const float cross = scope.processor.getSmoothedCrossPower();
+    const auto writePosition = scope.processor.getReadouts().fifo.getWritePosition();
+    const float left = scope.processor.getReadouts().leftPower.load();
+    const float cross = scope.processor.getReadouts().crossPower.load();
 
     scope.parameter (PhasoscopeProcessor::bypassSlot).setStepIndex (1);
     const auto input = noise (2, 3000, 6);
     auto buffer = input;
     process (scope.processor, buffer, 333);
 
-    EXPECT_EQ (scope.processor.getFifo().getWritePosition(), writePosition);
-    EXPECT_EQ (scope.processor.getSmoothedLeftPower(), left);
-    EXPECT_EQ (scope.processor.getSmoothedCrossPower(), cross);
+    EXPECT_EQ (scope.processor.getReadouts().fifo.getWritePosition(), writePosition);
+    EXPECT_EQ (scope.processor.getReadouts().leftPower.load(), left);
+    EXPECT_EQ (scope.processor.getReadouts().crossPower.load(), cross);
     for (int i = 0; i < input.getNumSamples(); ++i)
         ASSERT_EQ (buffer.getSample (1, i), input.getSample (1, i));
 }
@@ -283,7 +283,7 @@ TEST (PhasoscopeProcessor, FifoReceivesEveryUnpausedSample)
     const auto input = buffer;
     process (scope.processor, buffer, 100);
 
-    auto& fifo = scope.processor.getFifo();
+    auto& fifo = scope.processor.getReadouts().fifo;
     ASSERT_EQ (fifo.getNumReady(), 1234u);
     // The first ready sample is the cleared value, the rest the input in order.
     for (uint32_t k = 1; k < 1234; ++k)
@@ -301,9 +301,9 @@ TEST (PhasoscopeProcessor, NonFiniteInputDoesNotStickInTheAverages)
     buffer.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
     buffer.setSample (1, 20, std::numeric_limits<float>::infinity());
     process (scope.processor, buffer, 64);
-    EXPECT_TRUE (std::isfinite (scope.processor.getSmoothedLeftPower()));
-    EXPECT_TRUE (std::isfinite (scope.processor.getSmoothedRightPower()));
-    EXPECT_TRUE (std::isfinite (scope.processor.getSmoothedCrossPower()));
+    EXPECT_TRUE (std::isfinite (scope.processor.getReadouts().leftPower.load()));
+    EXPECT_TRUE (std::isfinite (scope.processor.getReadouts().rightPower.load()));
+    EXPECT_TRUE (std::isfinite (scope.processor.getReadouts().crossPower.load()));
 }
 
 TEST (PhasoscopeProcessor, AnalyserRunsOnlyWhileTheEditorShows)
@@ -311,15 +311,15 @@ TEST (PhasoscopeProcessor, AnalyserRunsOnlyWhileTheEditorShows)
     PreparedScope scope (44100.0);
     auto buffer = noise (2, 8192, 8);
     process (scope.processor, buffer, 512);
-    EXPECT_FALSE (scope.processor.getAnalyzer().isEnabled());
+    EXPECT_FALSE (scope.processor.getReadouts().analyzer.isEnabled());
 
-    scope.processor.editorShowing = true;
+    scope.processor.setEditorShowing (true);
     process (scope.processor, buffer, 512);
-    EXPECT_TRUE (scope.processor.getAnalyzer().isEnabled());
+    EXPECT_TRUE (scope.processor.getReadouts().analyzer.isEnabled());
 
-    scope.processor.editorShowing = false;
+    scope.processor.setEditorShowing (false);
     process (scope.processor, buffer, 512);
-    EXPECT_FALSE (scope.processor.getAnalyzer().isEnabled());
+    EXPECT_FALSE (scope.processor.getReadouts().analyzer.isEnabled());
 }
 
 TEST (PhasoscopeProcessor, BandCorrelationsOfIdenticalAndOppositeChannels)
@@ -332,14 +332,14 @@ TEST (PhasoscopeProcessor, BandCorrelationsOfIdenticalAndOppositeChannels)
     for (const auto& c : { Case { 1.0f, 1.0f }, Case { -1.0f, -1.0f } })
     {
         PreparedScope scope (44100.0);
-        scope.processor.editorShowing = true;
+        scope.processor.setEditorShowing (true);
 
         auto buffer = noise (2, 44100, 9);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (1, i, c.rightSign * buffer.getSample (0, i));
         process (scope.processor, buffer, 512);
 
-        auto& analyzer = scope.processor.getAnalyzer();
+        auto& analyzer = scope.processor.getReadouts().analyzer;
         const float* correlations = analyzer.getCorrelations();
         const float* differences = analyzer.getLevelDifferences();
         const float* centres = analyzer.getBandFrequencies();
@@ -373,11 +373,11 @@ TEST (PhasoscopeProcessor, BandLayoutPerSampleRate)
     for (const auto& c : cases)
     {
         PreparedScope scope (c.sampleRate);
-        scope.processor.editorShowing = true;
+        scope.processor.setEditorShowing (true);
         auto buffer = noise (2, 512, 1);
         process (scope.processor, buffer, 512);
 
-        auto& analyzer = scope.processor.getAnalyzer();
+        auto& analyzer = scope.processor.getReadouts().analyzer;
         const float* centres = analyzer.getBandFrequencies();
         ASSERT_EQ (analyzer.getNumBands(), c.bands) << c.sampleRate;
         EXPECT_NEAR (centres[0], c.lowest, 0.01f) << c.sampleRate;
@@ -399,10 +399,10 @@ TEST (PhasoscopeProcessor, At96kHzTheBandsAreThoseOf48kHz)
     for (double rate : { 48000.0, 96000.0 })
     {
         PreparedScope scope (rate);
-        scope.processor.editorShowing = true;
+        scope.processor.setEditorShowing (true);
         auto buffer = noise (2, 512, 1);
         process (scope.processor, buffer, 512);
-        auto& analyzer = scope.processor.getAnalyzer();
+        auto& analyzer = scope.processor.getReadouts().analyzer;
         const float* c = analyzer.getBandFrequencies();
         centres[index++].assign (c, c + analyzer.getNumBands());
     }
@@ -414,12 +414,12 @@ TEST (PhasoscopeProcessor, At96kHzTheBandsAreThoseOf48kHz)
 TEST (PhasoscopeProcessor, SilentRightChannelReadsAsLeftFarLouder)
 {
     PreparedScope scope (44100.0);
-    scope.processor.editorShowing = true;
+    scope.processor.setEditorShowing (true);
     auto buffer = noise (2, 44100, 11);
     buffer.clear (1, 0, buffer.getNumSamples());
     process (scope.processor, buffer, 512);
 
-    auto& analyzer = scope.processor.getAnalyzer();
+    auto& analyzer = scope.processor.getReadouts().analyzer;
     const float* correlations = analyzer.getCorrelations();
     const float* differences = analyzer.getLevelDifferences();
     const float* centres = analyzer.getBandFrequencies();
@@ -435,10 +435,10 @@ TEST (PhasoscopeProcessor, SilentRightChannelReadsAsLeftFarLouder)
 TEST (PhasoscopeProcessor, StateLoadLeavesTheAnalyserResetToTheAudioThread)
 {
     PreparedScope scope (44100.0);
-    scope.processor.editorShowing = true;
+    scope.processor.setEditorShowing (true);
     auto buffer = noise (2, 8192, 12);
     process (scope.processor, buffer, 512);
-    auto& analyzer = scope.processor.getAnalyzer();
+    auto& analyzer = scope.processor.getReadouts().analyzer;
     ASSERT_FALSE (analyzer.isSilent());
 
     juce::MemoryBlock saved;
@@ -511,14 +511,14 @@ TEST (PhasoscopeProcessor, DisplayReadsWhileTheAudioThreadFeeds)
     // The editor's reads (FIFO, mean squares, band results) race the audio
     // thread by design; they must stay lock-free, finite and in range.
     PreparedScope scope (44100.0);
-    scope.processor.editorShowing = true;
+    scope.processor.setEditorShowing (true);
     std::atomic<bool> done { false };
     bool readsInRange = true;
 
     std::thread display ([&]
     {
-        auto& analyzer = scope.processor.getAnalyzer();
-        auto& fifo = scope.processor.getFifo();
+        auto& analyzer = scope.processor.getReadouts().analyzer;
+        auto& fifo = scope.processor.getReadouts().fifo;
         while (! done)
         {
             const float* correlations = analyzer.getCorrelations();
@@ -528,7 +528,7 @@ TEST (PhasoscopeProcessor, DisplayReadsWhileTheAudioThreadFeeds)
             for (uint32_t k = 0; k < n; ++k)
                 readsInRange = readsInRange && std::abs (fifo.readSample (0, k)) <= 1.0f;
             fifo.advanceRead (n);
-            readsInRange = readsInRange && std::isfinite (scope.processor.getSmoothedCrossPower());
+            readsInRange = readsInRange && std::isfinite (scope.processor.getReadouts().crossPower.load());
             std::this_thread::yield();
         }
     });

@@ -1,6 +1,6 @@
 // The phase scope's block callback allocates nothing, with the band analysis
 // running or not, whatever the block size.
-#include "PhasoscopeProcessor.h"
+#include <phasoscope/PhasoscopeProcessor.h>
 
 #include <common/AllocationCounter.h>
 
@@ -20,7 +20,7 @@ TEST (PhasoscopeRealtime, BlocksAllocateNothing)
     const int sizes[] = { 512, 1, 7, 8192, 333 };
     for (int round = 0; round < 30; ++round)
     {
-        processor.editorShowing = round % 3 != 0;
+        processor.setEditorShowing (round % 3 != 0);
         processor.getParameterForSlot (PhasoscopeProcessor::slowSlot)->setStepIndex ((juce::uint16) (round % 2));
         const int size = sizes[round % 5];
         buffer.setSize (2, size, false, false, true);

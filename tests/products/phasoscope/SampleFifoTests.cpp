@@ -1,4 +1,4 @@
-#include "SampleFifo.h"
+#include <phasoscope/SampleFifo.h>
 
 #include <gtest/gtest.h>
 

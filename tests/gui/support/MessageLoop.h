@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace krtest
+{
+/** Runs the message loop in short slices until the condition holds or the
+    time is up; returns the condition's last value. Changes made off the message
+    thread reach listeners from a timer, so they need the loop to run; changes
+    made on it can be delivered at once with dispatchPendingMessages(). */
+inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
+} // namespace krtest

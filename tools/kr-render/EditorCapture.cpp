@@ -1,0 +1,161 @@
+#include "EditorCapture.h"
+
+#include "XErrorHandler.h"
+#include "XWindowPixels.h"
+
+namespace kr::render
+{
+namespace
+{
+constexpr double giveUpAfterMs = 10000.0;
+constexpr int settleMs = 300;
+
+bool isOneColour (const WindowPixels& pixels)
+{
+    for (auto p : pixels.argb)
+        if (p != pixels.argb.front())
+            return false;
+    return true;
+}
+
+juce::Image toImage (const WindowPixels& pixels)
+{
+    juce::Image image (juce::Image::RGB, pixels.width, pixels.height, false);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            data.setPixelColour (x, y, juce::Colour (pixels.argb[(size_t) y * (size_t) pixels.width + (size_t) x]));
+    return image;
+}
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// The host's window: a plain top-level component holding the editor at the
+// screen's top-left corner, resized whenever the editor resizes itself.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor& editorToShow)
+        : editor (editorToShow)
+    {
+        setOpaque (true);
+        addAndMakeVisible (editor);
+        childBoundsChanged (&editor);
+    }
+
+    void childBoundsChanged (juce::Component*) override
+    {
+        setBounds (0, 0, juce::jmax (1, editor.getWidth()), juce::jmax (1, editor.getHeight()));
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+private:
+    juce::AudioProcessorEditor& editor;
+};
+} // namespace
+
+bool EditorCapture::displayAvailable()
+{
+    return canOpenXDisplay();
+}
+
+EditorCaptureResult EditorCapture::capture (juce::AudioPluginInstance& plugin, float scale)
+{
+    EditorCaptureResult result;
+    if (! displayAvailable())
+    {
+        result.error = "no X display to open the editor on (run under xvfb-run -a)";
+        return result;
+    }
+    if (! (scale >= 0.5f && scale <= 4.0f))
+    {
+        result.error = "the editor scale must lie between 0.5 and 4";
+        return result;
+    }
+    installXErrorHandler();
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+    {
+        result.error = "the plug-in opened no editor";
+        return result;
+    }
+    editor->setScaleFactor (scale);
+
+    auto window = std::make_unique<HostWindow> (*editor);
+    window->addToDesktop (0);
+    window->setVisible (true);
+
+    std::string error;
+    WindowPixels pixels;
+    const auto windowId = (unsigned long) (juce::pointer_sized_uint) window->getWindowHandle();
+    bool painted = false;
+    while (juce::Time::getMillisecondCounterHiRes() - start < giveUpAfterMs)
+    {
+        pumpMessages (5);
+        if (readWindowPixels (windowId, pixels, error) && ! isOneColour (pixels))
+        {
+            painted = true;
+            break;
+        }
+    }
+    result.openMilliseconds = juce::Time::getMillisecondCounterHiRes() - start;
+
+    if (painted)
+    {
+        // Let the editor finish laying out and painting before the picture.
+        pumpMessages (settleMs);
+        if (readWindowPixels (windowId, pixels, error))
+        {
+            result.image = toImage (pixels);
+            result.ok = true;
+        }
+        else
+        {
+            result.error = "reading the editor window failed: " + juce::String (error);
+        }
+    }
+    else
+    {
+        result.error = error.empty() ? "the editor showed nothing within 10 seconds"
+                                     : "reading the editor window failed: " + juce::String (error);
+    }
+
+    window->removeFromDesktop();
+    window.reset();
+    editor.reset();
+    pumpMessages (20);
+    return result;
+}
+
+bool EditorCapture::writePng (const juce::Image& image, const juce::File& file, juce::String& errorMessage)
+{
+    if (! image.isValid())
+    {
+        errorMessage = "no image to write";
+        return false;
+    }
+    file.getParentDirectory().createDirectory();
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        juce::PNGImageFormat png;
+        if (! out.openedOk() || ! png.writeImageToStream (image, out))
+        {
+            errorMessage = "cannot write " + file.getFullPathName();
+            return false;
+        }
+    }
+    if (! temporary.overwriteTargetFileWithTemporary())
+    {
+        errorMessage = "cannot write " + file.getFullPathName();
+        return false;
+    }
+    return true;
+}
+} // namespace kr::render
