@@ -34,15 +34,6 @@ function(kr_add_plugin target)
         target_compile_options(${target}_VST PRIVATE -Wno-deprecated-declarations -Wno-cpp)
     endif()
 
-    # JUCE's VST3 wrapper turns MIDI controllers into 2080 extra parameters
-    # (16 channels x 130 controllers) after ours, for every plug-in, and does
-    # not mark them hidden. Only a plug-in that takes MIDI needs them; for the
-    # effects they only crowd a host's parameter and automation lists.
-    get_target_property(needs_midi ${target} JUCE_NEEDS_MIDI_INPUT)
-    if(TARGET ${target}_VST3 AND NOT needs_midi)
-        target_compile_definitions(${target}_VST3 PRIVATE JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0)
-    endif()
-
     # The stand-alone program has our own entry point, which quits on SIGTERM
     # as on the close button (saving the state) instead of dying.
     if(TARGET ${target}_Standalone)
