@@ -4,6 +4,7 @@
 #include <dsp/FastMath.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -22,6 +23,15 @@ constexpr unsigned stagesUsedBy (int topology) noexcept
         case 8: return 0xFu;
         default: return 0x0u;
     }
+}
+
+// softClip without branches, so that the loop over the states vectorises: clamping to +-2 first
+// gives the same values (the parabola reaches exactly +-1 there), and NaN passes as before.
+inline float softClipSelect (float x) noexcept
+{
+    x = x < -2.0f ? -2.0f : x;
+    x = x > 2.0f ? 2.0f : x;
+    return x - x * std::abs (x) * 0.25f;
 }
 } // namespace
 
@@ -241,20 +251,26 @@ void VcfFilter::limitState (float inGain, float outGain) noexcept
     if (! enabled)
         return;
 
-    for (auto& stage : stages)
+    // Stages outside the topology are never processed, so their state stays zero (every type
+    // change clears it) and limiting it would leave it zero: only the stages in use are visited.
+    const unsigned used = stagesUsedBy (topology);
+    for (int i = 0; i < numStages; ++i)
     {
-        auto* state = stage->getState();
+        if (((used >> i) & 1u) == 0)
+            continue;
+
+        auto* state = stages[i]->getState();
         if (state == nullptr)
             continue;
 
-        const int channels = stage->getNumChannels();
-        const int sections = stage->getNumSections();
-        for (int s = 0; s < sections; ++s)
-            for (int c = 0; c < channels; ++c)
-            {
-                float* pair = state->getPair (s, c);
-                pair[0] = softClip (inGain * pair[0]) * outGain;
-                pair[1] = softClip (inGain * pair[1]) * outGain;
-            }
+        // The pairs of the active channels of a section lie side by side.
+        const int count = 2 * stages[i]->getNumChannels();
+        const int sections = stages[i]->getNumSections();
+        for (int section = 0; section < sections; ++section)
+        {
+            float* values = state->getPair (section, 0);
+            for (int k = 0; k < count; ++k)
+                values[k] = softClipSelect (inGain * values[k]) * outGain;
+        }
     }
 }

@@ -179,9 +179,16 @@ void VcoOscillator::tick() noexcept
 
     phases[0] = wrap (phases[0] + increment);
 
+    // Every unison lane is advanced (a fixed count the compiler vectorises); only lanes 1..n
+    // keep the result, the others hold their phase as before.
     if (unisonLevel > 0.0f || unisonLevelRamp.getTarget() > 0.0f)
-        for (int i = 1; i <= n; ++i)
-            phases[i] = wrap (phases[i] + detuneRatios[i - 1] * increment);
+    {
+        alignas (16) float next[maxUnison];
+        for (int i = 0; i < maxUnison; ++i)
+            next[i] = wrap (phases[i + 1] + detuneRatios[i] * increment);
+        for (int i = 0; i < maxUnison; ++i)
+            phases[i + 1] = i < n ? next[i] : phases[i + 1];
+    }
 
     const float* renderPhases = phases;
     if (fmDepth > 0.0f)
@@ -189,7 +196,7 @@ void VcoOscillator::tick() noexcept
         fmPhase = wrap (fmPhase + fmRatio * increment);
         const float s = fmPhase / cycle - 0.5f;
         const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
-        for (int i = 0; i <= n; ++i)
+        for (int i = 0; i < paddedPhases; ++i)
             modulatedPhases[i] = wrap (phases[i] + deviation);
         renderPhases = modulatedPhases;
     }

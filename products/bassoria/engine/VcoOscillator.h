@@ -72,10 +72,10 @@ public:
         // Truncation by an integer conversion: phases stay far below 2^31 cycles, and it keeps the
         // per-sample path free of library calls.
         float r = y - (float) (int) (y * (1.0f / cycle)) * cycle;
-        if (r < 0.0f)
-            r += cycle;
-        if (r >= cycle)
-            r -= cycle;
+        // Adding a selected constant rather than branching lets loops over phases vectorise;
+        // -0 and +0 leave every value as it is (x + -0 = x and x - +0 = x, signed zeros too).
+        r += r < 0.0f ? cycle : -0.0f;
+        r -= r >= cycle ? cycle : 0.0f;
         return r;
     }
 
@@ -101,11 +101,14 @@ private:
     float fmRatio = 1.0f;
     float fmDepth = 0.0f;
     float incrementPerHz = 0.0f;
-    float phases[maxUnison + 1] = {};
-    float modulatedPhases[maxUnison + 1] = {};
+    // Padded to whole SIMD registers so that the phase loops run over fixed lane counts; the
+    // lanes beyond the unison count are computed but never stored or rendered.
+    static constexpr int paddedPhases = 16;
+    alignas (16) float phases[paddedPhases] = {};
+    alignas (16) float modulatedPhases[paddedPhases] = {};
     float increment = 0.0f;
     float frequencyHz = 0.0f;
-    float detuneRatios[maxUnison] = {};
+    alignas (16) float detuneRatios[paddedPhases] = {};
     float fmPhase = 0.0f;
     std::vector<float> outputs;
 };
