@@ -224,7 +224,10 @@ private:
     void voiceUpdate() noexcept;
     void updateVoiceControl (SynthVoice& voice) noexcept;
     void evaluateMatrix (SynthVoice& voice, int layer) noexcept;
-    void renderSample() noexcept;
+    /** Renders count samples of every active voice into mixBlock (count <= blockCapacity). */
+    void renderVoices (int count) noexcept;
+    template <int Path>
+    void renderRun (float* const* outputs, int first, int count) noexcept;
     void releaseVoice (SynthVoice& voice) noexcept;
     NoteStackEntry pushToStack (int note, int velocity, bool isNoteOn) noexcept;
     int chooseVoice (int note, bool isNoteOn) const noexcept;
@@ -270,6 +273,9 @@ private:
     int silentSamples = 0;
     float decimatorPassbandHz = 0.0f;
     std::vector<float> mix;
+    // The voices' mix of one run between control ticks, channel after channel.
+    static constexpr int blockCapacity = 384;
+    std::vector<float> mixBlock;
 
     NoteStackEntry noteStack[noteStackSize];
     int stackTop = 0;

@@ -470,3 +470,31 @@ void VoiceLayer::render() noexcept
             mix[(size_t) c] = filtered[c] * e;
     }
 }
+
+int VoiceLayer::renderAdding (float* out, int stride, int count) noexcept
+{
+    const int channels = numChannels;
+    const int numOscillators = (int) oscillators.size();
+    for (int j = 0; j < count; ++j)
+    {
+        if (ampEnvelope.isIdle())
+            return j;
+
+        render();
+        for (int c = 0; c < channels; ++c)
+            out[c * stride + j] += mix[(size_t) c];
+
+        // Hard sync: oscillator 0 wrapped during this sample; the others restart from the next.
+        if (numOscillators < 2 || settings.oscillators[0].waveform == 0)
+            continue;
+        const auto& master = *oscillators[0];
+        const float phase = master.getMainPhase();
+        const float increment = master.getIncrement();
+        if (! (phase < increment && increment > 0.0f))
+            continue;
+        for (int k = 1; k < numOscillators; ++k)
+            if (settings.oscillators[(size_t) k].hardSync != 0)
+                oscillators[(size_t) k]->syncTo (phase, increment);
+    }
+    return count;
+}

@@ -59,6 +59,12 @@ public:
     /** One sample into getOutput() (one value per channel). */
     void render() noexcept;
 
+    /** Renders up to count samples, stopping before the first one at which the amplifier
+        envelope is idle, and adds them to mix (channel c at mix + c x stride). After each
+        sample the oscillators marked for hard sync follow oscillator 0 when it wrapped.
+        Returns the number of samples rendered. */
+    int renderAdding (float* mix, int stride, int count) noexcept;
+
     const float* getOutput() const noexcept { return mix.data(); }
     EnvelopeGenerator& getAmpEnvelope() noexcept { return ampEnvelope; }
     const EnvelopeGenerator& getAmpEnvelope() const noexcept { return ampEnvelope; }
