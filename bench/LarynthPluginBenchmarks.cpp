@@ -123,3 +123,5 @@ void LarynthPluginStereo48kLowLatency (benchmark::State& state)
 BENCHMARK (LarynthPluginStereo48k)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LarynthPluginStereo48kLowLatency)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LarynthPluginDefaultProgram48k)->Arg (3)->Arg (1)->Arg (2)->Arg (0)->Unit (benchmark::kMicrosecond);
+// Fixed iteration counts, for instruction counts under callgrind (unaffected by other load).
+BENCHMARK (LarynthPluginDefaultProgram48k)->Arg (3)->Arg (1)->Arg (0)->Iterations (200);
