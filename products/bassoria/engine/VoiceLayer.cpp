@@ -446,10 +446,10 @@ void VoiceLayer::render() noexcept
     const float* filtered = mix.data();
     if (filter.isEnabled())
     {
-        filter.process (mix.data());
+        // Filters, then bounds the filter's state (a no-op while the filter is disabled).
+        filter.processLimited (mix.data(), 0.0001f, 10000.0f);
         filtered = filter.getOutput();
     }
-    filter.limitState (0.0001f, 10000.0f);
 
     const float e = ampEnvelope.getOutput();
     const float drive = settings.drive.getCurrent();
