@@ -50,6 +50,7 @@ SynthEngine::SynthEngine (int voiceCount, int layerCount, int vcoCount, int nois
     , playMode (numVoices == 1 ? 2 : 0)
     , bank (numChannels, maxChannels, std::max<int> (1, numLayers), std::max<int> (1, numVcos), 44100.0f)
     , decimator (numChannels, maxChannels)
+    , decimatorRun (maxChannels, decimator.getCapacity())
     , mix (maxChannels, 0.0f)
     , mixBlock ((size_t) maxChannels * blockCapacity, 0.0f)
 {
@@ -152,6 +153,7 @@ void SynthEngine::updateRates() noexcept
         decimatorPassbandHz = 0.5f * sampleRate;
         decimator.setParameters (0, 1.0f, 1.0f, 0.5f, 0);
     }
+    decimatorRun.copyDesign (decimator);
 
     for (auto& voice : voices)
     {
@@ -220,6 +222,7 @@ void SynthEngine::setRateFactor (int factor) noexcept
     rateFactor = (int8_t) factor;
     updateRates();
     decimator.reset();
+    decimatorRun.reset();
     decimationPhase = 0;
 }
 
@@ -245,6 +248,7 @@ void SynthEngine::setNumChannels (int n) noexcept
     {
         decimator.setNumChannels (n);
         decimator.reset();
+        decimatorRun.reset();
     }
 }
 
@@ -544,6 +548,7 @@ void SynthEngine::reset() noexcept
         s->jumpRampsToTargets();
 
     decimator.reset();
+    decimatorRun.reset();
     decimationPhase = 0;
 }
 
@@ -854,13 +859,14 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
         {
             const int n = std::min (count - done, perChunk);
             renderVoices (n * factor);
-            for (int j = 0; j < n; ++j)
+            // Channel by channel: the channels' filter states are independent.
+            for (int c = 0; c < channels; ++c)
             {
-                for (int sub = 0; sub < factor; ++sub)
-                    for (int c = 0; c < channels; ++c)
-                        mix[(size_t) c] = decimator.processSample (block (c)[j * factor + sub], c);
-                for (int c = 0; c < channels; ++c)
-                    outputs[c][first + done + j] = flushTiny (mix[(size_t) c]);
+                float* out = outputs[c] + first + done;
+                decimatorRun.decimate (block (c), out, n, factor, c);
+                mix[(size_t) c] = out[n - 1];
+                for (int j = 0; j < n; ++j)
+                    out[j] = flushTiny (out[j]);
             }
             done += n;
         }
@@ -893,7 +899,7 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
                     ++next;
                 }
                 for (int c = 0; c < channels; ++c)
-                    outputs[c][first + done + j] = flushTiny (decimator.processSample (mix[(size_t) c], c));
+                    outputs[c][first + done + j] = flushTiny (decimatorRun.processSample (mix[(size_t) c], c));
                 if (++decimationPhase >= period)
                     decimationPhase = 0;
             }
@@ -951,7 +957,10 @@ void SynthEngine::render (float* const* outputs, int numSamples, int startSample
     {
         silentSamples += numSamples;
         if (silentSamples >= decimatorSettleSamples)
+        {
             decimator.reset();
+            decimatorRun.reset();
+        }
     }
 }
 

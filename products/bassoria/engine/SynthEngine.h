@@ -2,6 +2,7 @@
 
 #include "EnvelopeGenerator.h"
 #include "LayerSettings.h"
+#include "OversamplingDecimator.h"
 #include "StepGate.h"
 #include "SynthVoice.h"
 #include "VoiceLayer.h"
@@ -267,7 +268,8 @@ private:
     std::vector<std::unique_ptr<SynthVoice>> voices;
     std::vector<std::unique_ptr<CDSP::LFO>> lfos;
     std::vector<std::unique_ptr<StepGate>> gates;
-    EllipticFilter decimator;
+    EllipticFilter decimator; // the design; decimatorRun filters with it
+    OversamplingDecimator decimatorRun;
     int8_t decimationPhase = 0;
     static constexpr int decimatorSettleSamples = 8192;
     int silentSamples = 0;

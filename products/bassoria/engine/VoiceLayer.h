@@ -87,6 +87,8 @@ public:
     static float velocityTime (float t, int velocity, float amount) noexcept;
 
 private:
+    void renderStereo() noexcept;
+    void renderAnyChannels() noexcept;
     void snapSourceRamps() noexcept;
     void updateLowPathCoefficient() noexcept;
     float velocityGain (float dbAmount) const noexcept;
