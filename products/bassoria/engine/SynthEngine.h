@@ -276,7 +276,7 @@ private:
     float decimatorPassbandHz = 0.0f;
     std::vector<float> mix;
     // The voices' mix of one run between control ticks, channel after channel.
-    static constexpr int blockCapacity = 384;
+    static constexpr int blockCapacity = VoiceLayer::maxRunLength;
     std::vector<float> mixBlock;
 
     NoteStackEntry noteStack[noteStackSize];

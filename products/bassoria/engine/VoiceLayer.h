@@ -65,6 +65,9 @@ public:
         Returns the number of samples rendered. */
     int renderAdding (float* mix, int stride, int count) noexcept;
 
+    /** The longest run renderAdding takes at once. */
+    static constexpr int maxRunLength = 384;
+
     const float* getOutput() const noexcept { return mix.data(); }
     EnvelopeGenerator& getAmpEnvelope() noexcept { return ampEnvelope; }
     const EnvelopeGenerator& getAmpEnvelope() const noexcept { return ampEnvelope; }
@@ -88,6 +91,8 @@ public:
 
 private:
     void renderStereo() noexcept;
+    int renderStereoRun (float* mix, int stride, int count) noexcept;
+    void syncAfterSample() noexcept;
     void renderAnyChannels() noexcept;
     void snapSourceRamps() noexcept;
     void updateLowPathCoefficient() noexcept;
@@ -119,4 +124,11 @@ private:
     float lowPathEnvelope = 1.0f;
     float lowPathGain = 20.0f;
     std::vector<double> lowPathState;
+
+    // Scratch of one stereo run: envelope level and output, the sources' sum and the part of it
+    // sent to the low path, per sample.
+    std::vector<float> runEnvelopeLevel, runEnvelopeOutput, runLeft, runRight, runLowLeft, runLowRight;
+    // Per sample of the run: oscillator 0 wrapped (its phase and increment after that sample).
+    std::vector<uint8_t> runWrapped;
+    std::vector<float> runMasterPhase, runMasterIncrement;
 };
