@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -140,6 +141,7 @@ void PitchShiftEngine::reset()
     std::fill_n (searchBuffer.begin(), correlationSize, 0.0f);
 
     writePos = frozenWritePos = readPos = grainCounter = 0;
+    outputChainSilent = false;
     readOffset = delaySeconds * sampleRate;
     riseLength = fallLength = hop;
     silent = true;
@@ -273,14 +275,28 @@ void PitchShiftEngine::process (const float* const* inputs, float* const* output
         writePos = (writePos + 1) & ringMask;
     }
 
-    for (int ch = 0; ch < channels; ++ch)
+    if (outputChainSilent)
     {
-        const auto y = equaliser.processSample (highPass.processSample (outputRing[static_cast<size_t> (ch)][readPos], ch), ch);
+        // Zeros through filters at rest give +0 exactly: the same result without the work.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            if constexpr (adding)
+                *outputs[ch] += 0.0f;
+            else
+                *outputs[ch] = 0.0f;
+        }
+    }
+    else
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const auto y = equaliser.processSample (highPass.processSample (outputRing[static_cast<size_t> (ch)][readPos], ch), ch);
 
-        if constexpr (adding)
-            *outputs[ch] += y;
-        else
-            *outputs[ch] = y;
+            if constexpr (adding)
+                *outputs[ch] += y;
+            else
+                *outputs[ch] = y;
+        }
     }
 
     readPos = (readPos + 1) & (grainSize - 1);
@@ -303,7 +319,56 @@ void PitchShiftEngine::process (const float* const* inputs, float* const* output
         grainCounter = 0;
         synthesizeGrain();
         overlapAddGrain();
+        outputChainSilent = silent && isOutputChainAtRest();
     }
+}
+
+bool PitchShiftEngine::isOutputChainAtRest() noexcept
+{
+    // Every value of the output ring and every state of the high-pass and the equaliser is +0
+    // (a -0 or a NaN counts as not at rest).
+    const auto isPositiveZero = [] (float v) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        return bits == 0u;
+    };
+    const auto filterAtRest = [&] (BiquadFilter& filter)
+    {
+        auto* state = filter.getState();
+        if (state == nullptr)
+            return true;
+        for (int s = 0; s < state->getNumSections(); ++s)
+            for (int ch = 0; ch < state->getNumChannels(); ++ch)
+            {
+                const float* pair = state->getPair (s, ch);
+                if (! isPositiveZero (pair[0]) || ! isPositiveZero (pair[1]))
+                    return false;
+            }
+        return true;
+    };
+
+    if (! filterAtRest (highPass))
+        return false;
+    for (int i = 0; i < equaliser.getNumFilters(); ++i)
+        if (! filterAtRest (equaliser.getFilter (i)))
+            return false;
+
+    const int channels = numChannels;
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const float* ring = outputRing[static_cast<size_t> (ch)];
+        std::uint32_t any = 0;
+        for (std::uint32_t i = 0; i < grainSize; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, ring + i, sizeof bits);
+            any |= bits;
+        }
+        if (any != 0u)
+            return false;
+    }
+    return true;
 }
 
 void PitchShiftEngine::buildWindow() noexcept

@@ -115,6 +115,7 @@ private:
     void synthesizeGrain() noexcept;
     void alignGrain (float d, float targetDelay, bool forced) noexcept;
     void overlapAddGrain() noexcept;
+    bool isOutputChainAtRest() noexcept;
     float panGain (int channel, float lfoOut) const noexcept;
     float maximumDelay (float d) const noexcept;
     IppRealFft& fftOfSize (std::uint32_t size) noexcept;
@@ -160,6 +161,9 @@ private:
     std::uint32_t dryTapDistance = 0;
     float readOffset = 0.0f;
     bool silent = true;
+    // The output ring holds only zeros and the output filters rest at zero: until the next grain
+    // that is not silent, the output chain gives zeros without running.
+    bool outputChainSilent = false;
     std::uint32_t realignmentCount = 0;
 
     // Every size the section switches between: 1024, 2048, 4096, 8192.
