@@ -38,6 +38,7 @@ PitchShiftEngine::PitchShiftEngine (std::uint8_t numChannelsToUse, std::uint8_t 
     , maxChannels (maxChannelsToAllocate)
     , lfoFreezeThreshold (std::numeric_limits<float>::infinity())
     , antiImagingFilter (numChannels, maxChannels)
+    , antiImagingRun (maxChannels, antiImagingFilter.getCapacity())
     , highPass (numChannels, maxChannels, 1)
     , equaliser (numChannels, maxChannels, 3)
 {
@@ -83,7 +84,13 @@ void PitchShiftEngine::configure()
     hop = config.hop;
 
     antiImagingFilter.setParameters (ellipticLowPass, 0.1f, 80.0f, config.antiImagingCutoff, config.antiImagingOrder);
-    antiImagingFilter.setNumChannels (numChannels);
+    antiImagingRun.copyDesign (antiImagingFilter);
+    if (antiImagingFilter.getNumChannels() != numChannels)
+    {
+        // The filter clears its state on a new channel count; so does the running copy.
+        antiImagingFilter.setNumChannels (numChannels);
+        antiImagingRun.reset();
+    }
 
     const auto rampLength = rampLengthFor (sampleRate);
     highPass.setRampLength (rampLength);
@@ -121,6 +128,7 @@ void PitchShiftEngine::configure()
 void PitchShiftEngine::reset()
 {
     antiImagingFilter.reset();
+    antiImagingRun.reset();
     highPass.reset();
     equaliser.reset();
     dryLevel.jumpToTarget();
@@ -261,19 +269,27 @@ void PitchShiftEngine::process (const float* const* inputs, float* const* output
     const int channels = numChannels;
     const bool frozen = isFrozen();
 
-    for (std::uint32_t step = 0; step < oversampling; ++step)
+    // The input held for K steps through the anti-imaging filter, channel by channel (the
+    // channels' states are independent, so the order between them does not matter).
+    const auto steps = oversampling;
+    for (int ch = 0; ch < channels; ++ch)
+        antiImagingRun.processHeld (*inputs[ch], ch, static_cast<int> (steps), inputRing[static_cast<size_t> (ch)], writePos, ringMask);
+
+    if (! frozen)
     {
         for (int ch = 0; ch < channels; ++ch)
-            inputRing[static_cast<size_t> (ch)][writePos] = antiImagingFilter.processSample (*inputs[ch], ch);
-
-        if (! frozen)
         {
-            for (int ch = 0; ch < channels; ++ch)
-                frozenRing[static_cast<size_t> (ch)][writePos] = inputRing[static_cast<size_t> (ch)][writePos];
-            frozenWritePos = writePos;
+            const float* source = inputRing[static_cast<size_t> (ch)];
+            float* frozenCopy = frozenRing[static_cast<size_t> (ch)];
+            for (std::uint32_t step = 0; step < steps; ++step)
+            {
+                const auto position = (writePos + step) & ringMask;
+                frozenCopy[position] = source[position];
+            }
         }
-        writePos = (writePos + 1) & ringMask;
+        frozenWritePos = (writePos + steps - 1u) & ringMask;
     }
+    writePos = (writePos + steps) & ringMask;
 
     if (outputChainSilent)
     {

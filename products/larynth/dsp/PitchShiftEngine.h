@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrainConfiguration.h"
+#include "HeldInputLowPass.h"
 
 #include <dsp/LFO.h>
 #include <dsp/LinearRamp.h>
@@ -137,7 +138,8 @@ private:
     bool freeze = false;
     bool lowLatency = false;
 
-    EllipticFilter antiImagingFilter;
+    EllipticFilter antiImagingFilter; // the design; antiImagingRun filters with it
+    HeldInputLowPass antiImagingRun;
     BiquadFilter highPass;
     BiquadCascade equaliser;
     CDSP::LFO lfo;
