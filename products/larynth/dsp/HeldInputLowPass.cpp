@@ -22,6 +22,12 @@ void HeldInputLowPass::reset() noexcept
     std::fill (state.begin(), state.end(), 0.0);
 }
 
+void HeldInputLowPass::copyStateFrom (const HeldInputLowPass& other) noexcept
+{
+    const auto n = std::min (state.size(), other.state.size());
+    std::copy (other.state.begin(), other.state.begin() + (std::ptrdiff_t) n, state.begin());
+}
+
 template <int Count>
 void HeldInputLowPass::processFixed (float x, int channel, int steps, float* ring, std::uint32_t position, std::uint32_t mask) noexcept
 {

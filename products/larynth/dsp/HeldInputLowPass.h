@@ -22,6 +22,8 @@ public:
 
     void copyDesign (const EllipticFilter& filter) noexcept;
     void reset() noexcept;
+    /** Takes another filter's state (the same channel and coefficient capacity). */
+    void copyStateFrom (const HeldInputLowPass& other) noexcept;
 
     /** Filters x held for steps samples on one channel, writing the outputs to
         ring[(position + step) & mask]. */

@@ -127,6 +127,16 @@ void PitchShiftEngine::configure()
 
 void PitchShiftEngine::reset()
 {
+    // A follower that shares this section's input goes on alone from the state shared so far.
+    for (auto* follower : inputFollowers)
+        if (follower->followingLeader)
+        {
+            follower->antiImagingRun.copyStateFrom (antiImagingRun);
+            follower->followingLeader = false;
+        }
+    followingLeader = false;
+    samplesSinceReset = 0;
+
     antiImagingFilter.reset();
     antiImagingRun.reset();
     highPass.reset();
@@ -263,17 +273,52 @@ void PitchShiftEngine::processSampleAdding (const float* const* inputs, float* c
     process<true> (inputs, outputs);
 }
 
-template <bool adding>
-void PitchShiftEngine::process (const float* const* inputs, float* const* outputs) noexcept
+void PitchShiftEngine::followInputOf (PitchShiftEngine& leader)
+{
+    if (&leader == this || inputLeader != nullptr)
+        return;
+    inputLeader = &leader;
+    leader.inputFollowers.push_back (this);
+    followingLeader = false;
+}
+
+bool PitchShiftEngine::canFollowLeader() const noexcept
+{
+    // Both were reset before the same sample and the leader has just run it.
+    const auto& l = *inputLeader;
+    return samplesSinceReset == 0 && l.samplesSinceReset == 1 && l.numChannels == numChannels
+           && l.oversampling == oversampling && l.lowLatency == lowLatency && l.sampleRate == sampleRate;
+}
+
+void PitchShiftEngine::writeInput (const float* const* inputs, bool frozen) noexcept
 {
     const int channels = numChannels;
-    const bool frozen = isFrozen();
-
-    // The input held for K steps through the anti-imaging filter, channel by channel (the
-    // channels' states are independent, so the order between them does not matter).
     const auto steps = oversampling;
-    for (int ch = 0; ch < channels; ++ch)
-        antiImagingRun.processHeld (*inputs[ch], ch, static_cast<int> (steps), inputRing[static_cast<size_t> (ch)], writePos, ringMask);
+
+    if (inputLeader != nullptr && ! followingLeader && canFollowLeader())
+        followingLeader = true;
+
+    if (followingLeader)
+    {
+        // The leader has just filtered the same input into the same positions of its ring.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float* source = inputLeader->inputRing[static_cast<size_t> (ch)];
+            float* ring = inputRing[static_cast<size_t> (ch)];
+            for (std::uint32_t step = 0; step < steps; ++step)
+            {
+                const auto position = (writePos + step) & ringMask;
+                ring[position] = source[position];
+            }
+        }
+    }
+    else
+    {
+        // The input held for K steps through the anti-imaging filter, channel by channel (the
+        // channels' states are independent, so the order between them does not matter).
+        for (int ch = 0; ch < channels; ++ch)
+            antiImagingRun.processHeld (*inputs[ch], ch, static_cast<int> (steps), inputRing[static_cast<size_t> (ch)], writePos, ringMask);
+    }
 
     if (! frozen)
     {
@@ -290,6 +335,16 @@ void PitchShiftEngine::process (const float* const* inputs, float* const* output
         frozenWritePos = (writePos + steps - 1u) & ringMask;
     }
     writePos = (writePos + steps) & ringMask;
+    ++samplesSinceReset;
+}
+
+template <bool adding>
+void PitchShiftEngine::process (const float* const* inputs, float* const* outputs) noexcept
+{
+    const int channels = numChannels;
+    const bool frozen = isFrozen();
+
+    writeInput (inputs, frozen);
 
     if (outputChainSilent)
     {

@@ -74,6 +74,15 @@ public:
     std::uint32_t getLatencySamples() const noexcept { return lowLatency ? 0u : grainSize; }
     bool isFrozen() const noexcept;
 
+    /** Makes this section take its filtered input from leader, which must process every sample
+        before it with the same input (as the sections of one processor do): while both have
+        run the same samples since their last reset with the same rate, channels and latency
+        mode, their anti-imaging filters and input rings are identical, so this section copies
+        the leader's ring instead of filtering. A reset of either ends the sharing until both
+        are reset together; the leader hands its filter state over first. Not on the audio
+        thread. */
+    void followInputOf (PitchShiftEngine& leader);
+
     /** One sample of every active channel, written to the outputs. */
     void processSample (const float* const* inputs, float* const* outputs) noexcept;
     /** One sample of every active channel, added to the outputs. */
@@ -117,6 +126,8 @@ private:
     void alignGrain (float d, float targetDelay, bool forced) noexcept;
     void overlapAddGrain() noexcept;
     bool isOutputChainAtRest() noexcept;
+    void writeInput (const float* const* inputs, bool frozen) noexcept;
+    bool canFollowLeader() const noexcept;
     float panGain (int channel, float lfoOut) const noexcept;
     float maximumDelay (float d) const noexcept;
     IppRealFft& fftOfSize (std::uint32_t size) noexcept;
@@ -166,6 +177,12 @@ private:
     // The output ring holds only zeros and the output filters rest at zero: until the next grain
     // that is not silent, the output chain gives zeros without running.
     bool outputChainSilent = false;
+
+    // Input sharing between sections (followInputOf).
+    PitchShiftEngine* inputLeader = nullptr;
+    std::vector<PitchShiftEngine*> inputFollowers;
+    bool followingLeader = false;
+    std::uint64_t samplesSinceReset = 0;
     std::uint32_t realignmentCount = 0;
 
     // Every size the section switches between: 1024, 2048, 4096, 8192.
