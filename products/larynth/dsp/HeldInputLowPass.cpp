@@ -37,13 +37,20 @@ void HeldInputLowPass::processFixed (float x, int channel, int steps, float* rin
     for (int k = 0; k < Count; ++k)
         s[k] = stored[k];
 
+    // The input is the same at every step, so are its products with the numerator.
     const double in = x;
+    double fed[Count], ka[Count];
+    for (int k = 0; k < Count; ++k)
+    {
+        fed[k] = b[(size_t) k] * in;
+        ka[k] = a[(size_t) k];
+    }
     for (int step = 0; step < steps; ++step)
     {
-        const double y = s[1] + b[0] * in;
+        const double y = s[1] + fed[0];
         for (int k = 1; k < m; ++k)
-            s[k] = s[k + 1] + b[(size_t) k] * in - a[(size_t) k] * y;
-        s[m] = b[(size_t) m] * in - a[(size_t) m] * y;
+            s[k] = s[k + 1] + fed[k] - ka[k] * y;
+        s[m] = fed[m] - ka[m] * y;
         s[0] = y;
         ring[(position + (std::uint32_t) step) & mask] = (float) y;
     }

@@ -160,6 +160,7 @@ void PitchShiftEngine::reset()
 
     writePos = frozenWritePos = readPos = grainCounter = 0;
     outputChainSilent = false;
+    grainsCleared = false;
     readOffset = delaySeconds * sampleRate;
     riseLength = fallLength = hop;
     silent = true;
@@ -372,8 +373,12 @@ void PitchShiftEngine::process (const float* const* inputs, float* const* output
 
     readPos = (readPos + 1) & (grainSize - 1);
 
-    highPass.advanceCoefficientRamp();
-    equaliser.advanceCoefficientRamps();
+    // A ramp that has ended has nothing to advance.
+    if (highPass.getRampRemaining() != 0)
+        highPass.advanceCoefficientRamp();
+    for (int i = 0; i < equaliser.getNumFilters(); ++i)
+        if (equaliser.getFilter (i).getRampRemaining() != 0)
+            equaliser.getFilter (i).advanceCoefficientRamp();
     const auto dry = dryLevel.advance();
 
     lfo.advance (1.0f);
@@ -506,11 +511,14 @@ void PitchShiftEngine::synthesizeGrain() noexcept
     const int channels = numChannels;
     if (level == 0.0f)
     {
-        for (int ch = 0; ch < channels; ++ch)
-            std::fill_n (grainBuffers[static_cast<size_t> (ch)], grainSize, 0.0f);
+        if (! grainsCleared)
+            for (int ch = 0; ch < channels; ++ch)
+                std::fill_n (grainBuffers[static_cast<size_t> (ch)], grainSize, 0.0f);
+        grainsCleared = true;
         silent = true;
         return;
     }
+    grainsCleared = false;
 
     const bool frozen = isFrozen();
     const auto& ring = frozen ? frozenRing : inputRing;
@@ -656,6 +664,9 @@ void PitchShiftEngine::overlapAddGrain() noexcept
 
     if (silent)
     {
+        // A ring known to hold only zeros needs none written.
+        if (outputChainSilent)
+            return;
         for (int ch = 0; ch < channels; ++ch)
         {
             auto* out = outputRing[static_cast<size_t> (ch)];
@@ -683,6 +694,7 @@ void PitchShiftEngine::overlapAddGrain() noexcept
 
 void PitchShiftEngine::correctFormants (float d) noexcept
 {
+    grainsCleared = false;
     if (kr::approximatelyEqual (level, 0.0f) || kr::approximatelyEqual (d, 1.0f) || silent
         || kr::approximatelyEqual (formantAmount, 0.0f))
         return;

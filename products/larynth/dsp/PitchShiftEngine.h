@@ -109,7 +109,11 @@ public:
     bool isLastGrainSilent() const noexcept { return silent; }
     std::uint32_t getRealignmentCount() const noexcept { return realignmentCount; }
     const float* getGrain (int channel) const noexcept { return grainBuffers[static_cast<size_t> (channel)]; }
-    float* getGrain (int channel) noexcept { return grainBuffers[static_cast<size_t> (channel)]; }
+    float* getGrain (int channel) noexcept
+    {
+        grainsCleared = false; // the caller may write into it
+        return grainBuffers[static_cast<size_t> (channel)];
+    }
     float getLfoOutput() const noexcept;
     const EllipticFilter& getAntiImagingFilter() const noexcept { return antiImagingFilter; }
     const BiquadFilter& getHighPass() const noexcept { return highPass; }
@@ -177,6 +181,8 @@ private:
     // The output ring holds only zeros and the output filters rest at zero: until the next grain
     // that is not silent, the output chain gives zeros without running.
     bool outputChainSilent = false;
+    // The grain buffers hold only zeros (written by a grain at level 0, untouched since).
+    bool grainsCleared = false;
 
     // Input sharing between sections (followInputOf).
     PitchShiftEngine* inputLeader = nullptr;
