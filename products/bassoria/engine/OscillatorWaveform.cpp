@@ -659,7 +659,22 @@ void OscillatorWaveform::render (const float* const* lowSet, const float* const*
     if (! withUnison)
         return;
 
-    if (spread && channels > 1)
+    if (spread && channels == 2)
+    {
+        // The two channels' sums in locals: each still adds its phases in order.
+        float left = outputs[0], right = outputs[1];
+        int i = 0;
+        for (; i + 1 < numUnison; i += 2)
+        {
+            left += buffer[i + 1] * unisonLevel;
+            right += buffer[i + 2] * unisonLevel;
+        }
+        if (i < numUnison)
+            left += buffer[i + 1] * unisonLevel;
+        outputs[0] = left;
+        outputs[1] = right;
+    }
+    else if (spread && channels > 1)
     {
         for (int i = 0; i < numUnison; ++i)
             outputs[i & (channels - 1)] += buffer[i + 1] * unisonLevel;
