@@ -204,3 +204,19 @@ void VcoOscillator::tick() noexcept
     waveform.render (lowSet, highSet, renderPhases, levelFraction, pulseWidth, unisonLevel,
                      outputs.data(), n, spread != 0);
 }
+
+void VcoOscillator::tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                             const float* syncPhases, const float* syncIncrements) noexcept
+{
+    const float* out = outputs.data();
+    for (int j = 0; j < count; ++j)
+    {
+        tick();
+        left[j] = out[0];
+        right[j] = out[1];
+        if (mainPhases != nullptr)
+            mainPhases[j] = phases[0];
+        if (syncWrapped != nullptr && syncWrapped[j] != 0)
+            syncTo (syncPhases[j], syncIncrements[j]);
+    }
+}

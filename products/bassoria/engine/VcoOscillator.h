@@ -5,6 +5,7 @@
 #include <dsp/LinearRamp.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
 
     /** Advances one sample and renders it into getOutputs(). */
     void tick() noexcept;
+
+    /** count ticks of a stereo oscillator, the two outputs of sample j into left[j] and right[j].
+        With mainPhases, the main phase after each tick goes to mainPhases[j]. With syncWrapped,
+        after tick j for which syncWrapped[j] is set the oscillator syncs to the master phase and
+        increment syncPhases[j], syncIncrements[j]. */
+    void tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                  const float* syncPhases, const float* syncIncrements) noexcept;
 
     /** Hard sync to a master oscillator: when the master wrapped during its last sample (phase
         below its increment), restarts this oscillator's phases at the matching point of its own

@@ -57,6 +57,10 @@ VoiceLayer::VoiceLayer (int index, WavetableBank& wavetables, LayerSettings& lay
     , runWrapped ((size_t) maxRunLength)
     , runMasterPhase ((size_t) maxRunLength)
     , runMasterIncrement ((size_t) maxRunLength)
+    , runPan ((size_t) maxRunLength)
+    , runLevel ((size_t) maxRunLength)
+    , runOscLeft ((size_t) maxRunLength)
+    , runOscRight ((size_t) maxRunLength)
 {
     for (int k = 0; k < settings.numOscillators; ++k)
         oscillators.push_back (std::make_unique<VcoOscillator> (bank.waveform (layerIndex, k), numChannels, maxChannels));
@@ -701,30 +705,46 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
         auto& punch = oscillatorPunches[(size_t) k];
         auto& panRamp = oscillatorPans[(size_t) k];
         auto& levelRamp = oscillatorLevels[(size_t) k];
-        auto& osc = *oscillators[(size_t) k];
-        const float* outputs = osc.getOutputs();
-
+        float* pans = runPan.data();
+        float* levels = runLevel.data();
         for (int j = 0; j < length; ++j)
         {
             punch.tick();
-            const float pan = panRamp.advance();
-            const float level = levelRamp.advance();
-            osc.tick();
+            pans[j] = panRamp.advance();
+            levels[j] = levelRamp.advance();
+        }
 
-            if (k == 0 && syncing)
+        // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
+        const bool master = k == 0 && syncing;
+        if (master)
+            oscillators[0]->tickRun (length, runOscLeft.data(), runOscRight.data(), runMasterPhase.data(), nullptr, nullptr, nullptr);
+        else if (follows)
+            oscillators[(size_t) k]->tickRun (length, runOscLeft.data(), runOscRight.data(), nullptr, runWrapped.data(),
+                                              runMasterPhase.data(), runMasterIncrement.data());
+        else
+            oscillators[(size_t) k]->tickRun (length, runOscLeft.data(), runOscRight.data(), nullptr, nullptr, nullptr, nullptr);
+
+        if (master)
+        {
+            const float increment = oscillators[0]->getIncrement();
+            for (int j = 0; j < length; ++j)
             {
-                const float phase = osc.getMainPhase();
-                const float increment = osc.getIncrement();
+                const float phase = runMasterPhase[(size_t) j];
                 runWrapped[(size_t) j] = (phase < increment && increment > 0.0f) ? 1 : 0;
-                runMasterPhase[(size_t) j] = phase;
                 runMasterIncrement[(size_t) j] = increment;
             }
+        }
 
+        const float* oscLeft = runOscLeft.data();
+        const float* oscRight = runOscRight.data();
+        for (int j = 0; j < length; ++j)
+        {
+            const float level = levels[j];
             if (level > 0.0f)
             {
-                const float h = std::clamp (pan, 0.0f, 1.0f);
-                const float l = level * outputs[0] * (1.0f - h * h) * sqrt2;
-                const float r = level * outputs[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+                const float h = std::clamp (pans[j], 0.0f, 1.0f);
+                const float l = level * oscLeft[j] * (1.0f - h * h) * sqrt2;
+                const float r = level * oscRight[j] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
                 left[j] += l;
                 right[j] += r;
                 if (toLowPath)
@@ -733,9 +753,6 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
                     lowRight[j] += r;
                 }
             }
-
-            if (follows && runWrapped[(size_t) j] != 0)
-                osc.syncTo (runMasterPhase[(size_t) j], runMasterIncrement[(size_t) j]);
         }
     }
 

@@ -131,4 +131,6 @@ private:
     // Per sample of the run: oscillator 0 wrapped (its phase and increment after that sample).
     std::vector<uint8_t> runWrapped;
     std::vector<float> runMasterPhase, runMasterIncrement;
+    // Per sample of the run, for one oscillator at a time: pan, level and its two outputs.
+    std::vector<float> runPan, runLevel, runOscLeft, runOscRight;
 };
