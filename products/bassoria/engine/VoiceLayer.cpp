@@ -361,135 +361,6 @@ void VoiceLayer::reset() noexcept
 
 void VoiceLayer::render() noexcept
 {
-    if (numChannels == 2)
-        renderStereo();
-    else
-        renderAnyChannels();
-}
-
-// The stereo case of renderAnyChannels with the sums in locals: the same operations in the same
-// order, without reloading the layer's fields after every store.
-void VoiceLayer::renderStereo() noexcept
-{
-    float mix0 = 0.0f, mix1 = 0.0f, low0 = 0.0f, low1 = 0.0f;
-    ampEnvelope.advance();
-
-    const size_t numOscillators = oscillators.size();
-    for (size_t k = 0; k < numOscillators; ++k)
-    {
-        const auto& s = settings.oscillators[k];
-        if (s.waveform == 0)
-            continue;
-        const bool toLowPath = s.lowPath != 0;
-
-        oscillatorPunches[k].tick();
-        const float pan = oscillatorPans[k].advance();
-        const float level = oscillatorLevels[k].advance();
-        auto& osc = *oscillators[k];
-        osc.tick();
-
-        if (! (level > 0.0f))
-            continue;
-
-        const float* out = osc.getOutputs();
-        const float h = std::clamp (pan, 0.0f, 1.0f);
-        const float left = level * out[0] * (1.0f - h * h) * sqrt2;
-        const float right = level * out[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
-        mix0 += left;
-        mix1 += right;
-        if (toLowPath)
-        {
-            low0 += left;
-            low1 += right;
-        }
-    }
-
-    const size_t numNoise = noiseSources.size();
-    for (size_t n = 0; n < numNoise; ++n)
-    {
-        noisePunches[n].tick();
-        const float pan = noisePans[n].advance();
-        const float level = noiseLevels[n].advance();
-        if (! noiseSounds ((int) n))
-            continue;
-
-        auto& noise = *noiseSources[n];
-        noise.render();
-        const float* out = noise.getOutput();
-        const float h = std::clamp (pan, 0.0f, 1.0f);
-        mix0 += level * out[0] * (1.0f - h * h) * sqrt2;
-        mix1 += level * out[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
-    }
-
-    const float b = std::clamp (ampEnvelope.getLevel(), 0.0f, 1.0f);
-    if (b != lowPathEnvelope)
-    {
-        lowPathEnvelope = b;
-        const float q = 1.0f - b;
-        float q32 = q * q; // q^2
-        q32 *= q32;        // q^4
-        q32 *= q32;        // q^8
-        q32 *= q32;        // q^16
-        q32 *= q32;        // q^32
-        lowPathGain = 20.0f + 64.0f * q32;
-    }
-    const double coefficient = lowPathCoefficient;
-    const float gain = lowPathGain;
-    double* state = lowPathState.data();
-    {
-        const double input = low0;
-        double y = (state[0] - input) * coefficient + input;
-        if (std::abs (y) < 1.0e-20)
-            y = 0.0;
-        state[0] = y;
-        mix0 += gain * (float) y;
-    }
-    {
-        const double input = low1;
-        double y = (state[1] - input) * coefficient + input;
-        if (std::abs (y) < 1.0e-20)
-            y = 0.0;
-        state[1] = y;
-        mix1 += gain * (float) y;
-    }
-
-    float* m = mix.data();
-    m[0] = mix0;
-    m[1] = mix1;
-    lowPathInput[0] = low0;
-    lowPathInput[1] = low1;
-
-    float filtered0 = mix0, filtered1 = mix1;
-    if (filter.isEnabled())
-    {
-        // Filters, then bounds the filter's state (a no-op while the filter is disabled).
-        filter.processLimited (m, 0.0001f, 10000.0f);
-        filtered0 = filter.getOutput()[0];
-        filtered1 = filter.getOutput()[1];
-    }
-
-    const float e = ampEnvelope.getOutput();
-    const float drive = settings.drive.getCurrent();
-    if (drive >= 0.0f && settings.saturationType <= 1)
-    {
-        const float makeUp = (0.1f * drive + 0.4f) * e;
-        const bool soft = settings.saturationType == 1;
-        const float h0 = 2.0f * filtered0;
-        const float h1 = 2.0f * filtered1;
-        const float l0 = soft ? saturateSoft (h0) : softClip (h0);
-        const float l1 = soft ? saturateSoft (h1) : softClip (h1);
-        m[0] = ((l0 - h0) * drive + h0) * makeUp;
-        m[1] = ((l1 - h1) * drive + h1) * makeUp;
-    }
-    else
-    {
-        m[0] = filtered0 * e;
-        m[1] = filtered1 * e;
-    }
-}
-
-void VoiceLayer::renderAnyChannels() noexcept
-{
     const int channels = numChannels;
     std::fill (mix.begin(), mix.begin() + channels, 0.0f);
     std::fill (lowPathInput.begin(), lowPathInput.begin() + channels, 0.0f);
@@ -659,10 +530,10 @@ int VoiceLayer::renderAdding (float* out, int stride, int count) noexcept
     return count;
 }
 
-// renderStereo for a run of samples, stage by stage: the envelope over the run, each oscillator
+// render for a run of stereo samples, stage by stage: the envelope over the run, each oscillator
 // over the run, the noise, then low path, filter and saturation sample by sample. Every sample
-// sees the same operations in the same order as through renderStereo; only the interleaving of
-// independent sources changes.
+// sees the same operations in the same order as through render; only the interleaving of
+// independent sources changes, and the sums stay in locals.
 int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
 {
     int length = 0;

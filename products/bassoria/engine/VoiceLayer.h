@@ -90,10 +90,8 @@ public:
     static float velocityTime (float t, int velocity, float amount) noexcept;
 
 private:
-    void renderStereo() noexcept;
     int renderStereoRun (float* mix, int stride, int count) noexcept;
     void syncAfterSample() noexcept;
-    void renderAnyChannels() noexcept;
     void snapSourceRamps() noexcept;
     void updateLowPathCoefficient() noexcept;
     float velocityGain (float dbAmount) const noexcept;
