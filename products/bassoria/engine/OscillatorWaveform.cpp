@@ -392,15 +392,22 @@ struct TruncatedSine
 
 //==============================================================================
 template <class Shape, class R>
-void runKernel (const OscillatorWaveform::KernelArgs& a, float* out) noexcept
+void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
 {
+    // The arguments in locals and the output unaliased: the loop over the phases then runs in
+    // SIMD lanes (the table reads one by one), each phase through the same operations.
     const auto params = Shape::prepare (a.pulseWidth);
-    for (int i = 0; i < a.numPhases; ++i)
+    const int n = a.numPhases;
+    const float fraction = a.fraction;
+    const float* phases = a.phases;
+    const float* const* low = a.low;
+    const float* const* high = a.high;
+    for (int i = 0; i < n; ++i)
     {
-        const float p = a.phases[i];
-        const float low = Shape::template value<R> (a.low, p, params);
-        const float high = Shape::template value<R> (a.high, p, params);
-        out[i] = low + (high - low) * a.fraction;
+        const float p = phases[i];
+        const float lowValue = Shape::template value<R> (low, p, params);
+        const float highValue = Shape::template value<R> (high, p, params);
+        out[i] = lowValue + (highValue - lowValue) * fraction;
     }
 }
 
