@@ -573,9 +573,11 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
         }
         const bool toLowPath = s.lowPath != 0;
 
-        auto& punch = oscillatorPunches[(size_t) k];
-        auto& panRamp = oscillatorPans[(size_t) k];
-        auto& levelRamp = oscillatorLevels[(size_t) k];
+        // Copies in locals over the run (stored back after it), so their state stays in
+        // registers instead of going through memory at every sample.
+        auto punch = oscillatorPunches[(size_t) k];
+        auto panRamp = oscillatorPans[(size_t) k];
+        auto levelRamp = oscillatorLevels[(size_t) k];
         float* pans = runPan.data();
         float* levels = runLevel.data();
         for (int j = 0; j < length; ++j)
@@ -584,6 +586,9 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
             pans[j] = panRamp.advance();
             levels[j] = levelRamp.advance();
         }
+        oscillatorPunches[(size_t) k] = punch;
+        oscillatorPans[(size_t) k] = panRamp;
+        oscillatorLevels[(size_t) k] = levelRamp;
 
         // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
         const bool master = k == 0 && syncing;
@@ -630,9 +635,9 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
     const int numNoise = (int) noiseSources.size();
     for (int n = 0; n < numNoise; ++n)
     {
-        auto& punch = noisePunches[(size_t) n];
-        auto& panRamp = noisePans[(size_t) n];
-        auto& levelRamp = noiseLevels[(size_t) n];
+        auto punch = noisePunches[(size_t) n];
+        auto panRamp = noisePans[(size_t) n];
+        auto levelRamp = noiseLevels[(size_t) n];
         if (! noiseSounds (n))
         {
             for (int j = 0; j < length; ++j)
@@ -641,6 +646,9 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
                 panRamp.advance();
                 levelRamp.advance();
             }
+            noisePunches[(size_t) n] = punch;
+            noisePans[(size_t) n] = panRamp;
+            noiseLevels[(size_t) n] = levelRamp;
             continue;
         }
 
@@ -656,6 +664,9 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
             left[j] += level * outputs[0] * (1.0f - h * h) * sqrt2;
             right[j] += level * outputs[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
         }
+        noisePunches[(size_t) n] = punch;
+        noisePans[(size_t) n] = panRamp;
+        noiseLevels[(size_t) n] = levelRamp;
     }
 
     const double coefficient = lowPathCoefficient;
