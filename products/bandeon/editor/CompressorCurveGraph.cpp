@@ -310,6 +310,16 @@ void CompressorCurveGraph::holdMaximumGain (float gainDb)
     }
 }
 
+juce::String CompressorCurveGraph::getMinimumGainMarkerText() const
+{
+    return heldMinimumGain < -0.05f ? juce::String (heldMinimumGain, 1) : juce::String();
+}
+
+juce::String CompressorCurveGraph::getMaximumGainMarkerText() const
+{
+    return heldMaximumGain > 0.05f ? juce::String (heldMaximumGain, 1) : juce::String();
+}
+
 float CompressorCurveGraph::evaluateCurve (float v, float T, float R, float G, float K, bool upward)
 {
     float O = 0.0f;
@@ -482,7 +492,7 @@ void CompressorCurveGraph::paint (juce::Graphics& g)
     const float gap = 0.4f * L;
     g.setFont (lf->getFontForHeight (0.9f * L));
 
-    if (heldMaximumGain > 0.05f)
+    if (getMaximumGainMarkerText().isNotEmpty())
     {
         const float y = yToPixel (yMin + heldMaximumGain, false, false);
         const float y1 = juce::jmin (H - 0.8f * L, y - gap);
@@ -493,10 +503,10 @@ void CompressorCurveGraph::paint (juce::Graphics& g)
         g.fillPath (triangle);
         g.fillRect (0.5f * L, y1, 1.5f * L, 0.8f * L);
         g.setColour (text);
-        g.drawSingleLineText (juce::String (heldMaximumGain, 1), (int) (2.0f * L) / 3, (int) (y2 - 0.15f * L));
+        g.drawSingleLineText (getMaximumGainMarkerText(), (int) (2.0f * L) / 3, (int) (y2 - 0.15f * L));
     }
 
-    if (heldMinimumGain < -0.05f)
+    if (getMinimumGainMarkerText().isNotEmpty())
     {
         const float y = yToPixel (heldMinimumGain, false, false);
         const float y1 = juce::jmax (0.0f, y - gap);
@@ -507,6 +517,6 @@ void CompressorCurveGraph::paint (juce::Graphics& g)
         g.fillPath (triangle);
         g.fillRect (Wd - 2.5f * L, y1, 2.0f * L, 0.8f * L);
         g.setColour (text);
-        g.drawSingleLineText (juce::String (heldMinimumGain, 1), (int) (Wd + 0.5f - 2.2f * L), (int) (y2 - 0.15f * L));
+        g.drawSingleLineText (getMinimumGainMarkerText(), (int) (Wd + 0.5f - 2.2f * L), (int) (y2 - 0.15f * L));
     }
 }

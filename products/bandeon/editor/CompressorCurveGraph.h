@@ -85,6 +85,11 @@ public:
     float getHeldMinimumGain() const noexcept { return heldMinimumGain; }
     float getHeldMaximumGain() const noexcept { return heldMaximumGain; }
 
+    /** The texts of the edge markers, one decimal ("-3.2"); empty while a
+        marker is not drawn (a gain within 0.05 dB of 0). */
+    juce::String getMinimumGainMarkerText() const;
+    juce::String getMaximumGainMarkerText() const;
+
     const CurveBuffer& getInputPoints() const noexcept { return inputPoints; }
     const CurveBuffer& getOutputPoints() const noexcept { return outputPoints; }
     LevelIndicator& getLevelIndicator() noexcept { return levelIndicator; }
