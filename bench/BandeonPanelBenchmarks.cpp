@@ -60,7 +60,7 @@ void BM_BandPanelFullRepaint (benchmark::State& state)
     }
     benchmark::DoNotOptimize (setup.image.getPixelAt (10, 10));
 }
-BENCHMARK (BM_BandPanelFullRepaint)->ArgNames ({ "theme", "scale" })->Args ({ 0, 1 })->Args ({ 13, 1 })->Args ({ 0, 2 })
+BENCHMARK (BM_BandPanelFullRepaint)->ArgNames ({ "theme", "scale" })->Args ({ 0, 1 })->Args ({ 13, 1 })->Args ({ 0, 2 })->Args ({ 13, 2 })
     ->Unit (benchmark::kMillisecond);
 
 void BM_BandPanelCompositeOnly (benchmark::State& state)

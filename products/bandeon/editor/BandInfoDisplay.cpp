@@ -142,7 +142,7 @@ BandInfoDisplay::BandInfoDisplay (BandeonProcessor& owner)
     resetButton = makePushButton (52, "Reset all parameters for this band");
     for (auto* b : { copyButton.get(), pasteButton.get(), resetButton.get() })
         addAndMakeVisible (*b);
-    pasteButton->setEnabled (clipboard().hasValues (BandParameterSet::clipboardSourceId));
+    pasteButton->setButtonEnabled (clipboard().hasValues (BandParameterSet::clipboardSourceId));
 
     copyButton->onClick = [this]
     {
@@ -300,10 +300,7 @@ void BandInfoDisplay::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         const bool hasValues = clipboard().hasValues (BandParameterSet::clipboardSourceId);
         if (hasValues != pasteButton->isEnabled())
-        {
-            pasteButton->setEnabled (hasValues);
-            pasteButton->resetAnimation();
-        }
+            pasteButton->setButtonEnabled (hasValues); // also returns the animation to rest
     }
 }
 

@@ -396,7 +396,7 @@ int CompressorCurveGraph::nearestPointIndex (float level) const noexcept
 
 void CompressorCurveGraph::updateLevelIndicator()
 {
-    if (inputLevel >= xMin && band != nullptr)
+    if (inputLevel >= xMin)
     {
         const int i = nearestPointIndex (inputLevel);
         const float cx = xToPixel (inputPoints[i], false, false);

@@ -194,15 +194,20 @@ void LookAndFeel_Bandeon::drawRotarySlider (juce::Graphics& g, int x, int y, int
 
         if (dark && width > 0 && height > 0 && ! value.isEmpty())
         {
-            juce::Image glow (juce::Image::ARGB, width, height, true);
+            // Made at the physical resolution of the target, so that drawing it
+            // back needs no resampling (a scaled draw costs more than the blur).
+            const float physical = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+            juce::Image glow (juce::Image::ARGB, juce::roundToInt ((float) width * physical),
+                              juce::roundToInt ((float) height * physical), true);
             {
                 juce::Graphics gg (glow);
+                gg.addTransform (juce::AffineTransform::scale (physical));
                 gg.setGradientFill (createVerticalGradient (E.withAlpha ((juce::uint8) juce::roundToInt (230.0f * 0.9f)),
                                                             layout.sliderBounds, 1.0f));
                 gg.fillPath (value);
             }
-            blurImage (glow, juce::jmax (2, (int) (0.15f * R)), BlurKind::box);
-            g.drawImageAt (glow, 0, 0);
+            blurImage (glow, juce::roundToInt ((float) juce::jmax (2, (int) (0.15f * R)) * physical), BlurKind::box);
+            g.drawImageTransformed (glow, juce::AffineTransform::scale (1.0f / physical));
         }
         g.setColour (E);
     }
