@@ -69,15 +69,21 @@ TEST (LookAndFeel_Bandeon, BandAccentFollowsTheHueRuleInDarkAndLightThemes)
 
 TEST (LookAndFeel_Bandeon, AccentSaturationIsLimitedToTheGivenBounds)
 {
+    // In a light theme the darkening scales every channel alike, which keeps
+    // the saturation (up to rounding), so the limits show directly.
     LookAndFeel_Bandeon lf;
-    lf.setTheme (0);
-    const auto themeAccent = LookAndFeel_KR::getThemeColours (0).accent;
-    lf.setAccentHue (0.5f, 0.95f, 1.0f);
-    const auto raised = lf.findColour (LookAndFeel_KR::accentColourId);
-    // Lightening in a dark theme lowers the saturation by a known factor.
-    const auto unshaded = referenceHsv (0.5f, 0.95f, themeAccent.getBrightness(), 255);
-    EXPECT_TRUE (krtest::coloursMatch (raised, expectedBandAccent (themeAccent.withSaturation (0.95f), 0.5f, true), 1));
-    EXPECT_GT (unshaded.getSaturation(), 0.9f);
+    lf.setTheme (13);
+    const float themeSaturation = LookAndFeel_KR::getThemeColours (13).accent.getSaturation();
+    ASSERT_GT (themeSaturation, 0.15f);
+    ASSERT_LT (themeSaturation, 0.85f);
+
+    lf.setAccentHue (0.3f, 0.9f, 1.0f);
+    EXPECT_NEAR (lf.findColour (LookAndFeel_KR::accentColourId).getSaturation(), 0.9f, 0.02f) << "raised to the minimum";
+    lf.setAccentHue (0.3f, 0.0f, 0.1f);
+    EXPECT_NEAR (lf.findColour (LookAndFeel_KR::accentColourId).getSaturation(), 0.1f, 0.02f) << "capped at the maximum";
+    lf.setAccentHue (0.3f, 0.0f, 1.0f);
+    EXPECT_NEAR (lf.findColour (LookAndFeel_KR::accentColourId).getSaturation(), themeSaturation, 0.02f) << "inside: kept";
+    EXPECT_NEAR (lf.findColour (LookAndFeel_KR::accentColourId).getHue(), 0.3f, 0.01f);
 }
 
 //==============================================================================
