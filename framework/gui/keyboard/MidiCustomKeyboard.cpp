@@ -268,10 +268,14 @@ void MidiCustomKeyboard::updateNoteUnderMouse (const PointerEvent& e, bool isBut
                 downNotes[index] = -1;
                 releaseOld = ! isNoteHeldByAnySource (oldNote);
             }
-            if (note >= 0 && ! isNoteHeldByAnySource (note))
+            // A second finger on a sounding key holds it too (so the key ends
+            // when the last finger lifts) but does not start it again.
+            if (note >= 0)
             {
+                const bool alreadyHeld = isNoteHeldByAnySource (note);
                 downNotes[index] = note;
-                keyboardState.noteOn (midiChannel, note, v);
+                if (! alreadyHeld)
+                    keyboardState.noteOn (midiChannel, note, v);
             }
             if (releaseOld)
                 keyboardState.noteOff (midiChannel, oldNote, v);
