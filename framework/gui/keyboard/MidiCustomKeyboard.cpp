@@ -150,10 +150,11 @@ void MidiCustomKeyboard::setKeyWidth (float width)
 
 void MidiCustomKeyboard::setMidiChannel (int channel)
 {
-    if (channel == midiChannel)
+    const int clamped = juce::jlimit (1, 16, channel);
+    if (clamped == midiChannel)
         return;
     resetAnyKeysInUse();
-    midiChannel = juce::jlimit (1, 16, channel);
+    midiChannel = clamped;
 }
 
 void MidiCustomKeyboard::setMidiInChannelMask (int mask)

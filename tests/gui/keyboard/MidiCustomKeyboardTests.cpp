@@ -302,6 +302,10 @@ TEST (MidiCustomKeyboard, ChangingTheChannelReleasesHeldNotesFirst)
 
     f.keyboard.setMidiChannel (40);
     EXPECT_EQ (f.keyboard.getMidiChannel(), 16);
+    f.keyboard.updateNoteUnderMouse (f.pointer (0, f.lowerPartOf (62)), true, true);
+    f.keyboard.setMidiChannel (41);
+    EXPECT_EQ (f.notes.events.back(), "on 62 16") << "the same channel after clamping keeps the key";
+    f.keyboard.updateNoteUnderMouse (f.pointer (0, f.lowerPartOf (62)), true, false);
     f.keyboard.setMidiChannel (0);
     EXPECT_EQ (f.keyboard.getMidiChannel(), 1);
 }
