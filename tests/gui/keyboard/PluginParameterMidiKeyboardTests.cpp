@@ -201,3 +201,15 @@ TEST (PluginParameterMidiKeyboard, TheLayoutUnitRelaysTheControllerOut)
     EXPECT_EQ (f.strip->getController().appliedLayoutUnit, 19);
     EXPECT_EQ (wheel.getBounds(), juce::Rectangle<int> (4, 4, 13, 94));
 }
+
+TEST (PluginParameterMidiKeyboard, KeysUnderTheShadowsStillPlay)
+{
+    Fixture f (608);
+    krtest::NoteRecorder notes (f.state);
+    krtest::PeerMouse mouse (f.strip->getKeyboard());
+    // The top shadow covers the keyboard's top 10 pixels, the left one its first 2.
+    mouse.press ({ 1.0f, 5.0f });
+    mouse.release ({ 1.0f, 5.0f });
+    ASSERT_EQ (notes.events.size(), 2u);
+    EXPECT_EQ (notes.events[0], "on 24 1");
+}
