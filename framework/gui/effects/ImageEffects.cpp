@@ -1,0 +1,469 @@
+#include "ImageEffects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+//==============================================================================
+// StackBlur tables: shift[r] is the largest s with ceil (2^s / (r + 1)^2) <= 512,
+// multiplier[r] = ceil (2^shift[r] / (r + 1)^2).
+struct StackBlurTables
+{
+    std::array<juce::uint16, 255> multiplier {};
+    std::array<juce::uint8, 255> shift {};
+
+    StackBlurTables()
+    {
+        for (int r = 0; r < 255; ++r)
+        {
+            const juce::uint64 weight = (juce::uint64) (r + 1) * (juce::uint64) (r + 1);
+            int s = 0;
+            while (((juce::uint64) 1 << (s + 1)) <= 512 * weight)
+                ++s;
+            shift[(size_t) r] = (juce::uint8) s;
+            multiplier[(size_t) r] = (juce::uint16) ((((juce::uint64) 1 << s) + weight - 1) / weight);
+        }
+    }
+};
+
+const StackBlurTables& stackBlurTables()
+{
+    static const StackBlurTables tables;
+    return tables;
+}
+
+constexpr int maxStackRadius = 254;
+constexpr int maxStackDiv = 2 * maxStackRadius + 1;
+
+//==============================================================================
+// One row or column of count pixels, `step` bytes apart, channels bytes each.
+template <int channels>
+void stackBlurLine (juce::uint8* line, int count, int step, int radius,
+                    juce::uint32 multiplier, juce::uint32 shift, juce::uint8* ring)
+{
+    const int div = 2 * radius + 1;
+    const int last = count - 1;
+
+    juce::uint32 sum[channels] {}, sumIn[channels] {}, sumOut[channels] {};
+
+    for (int i = 0; i <= radius; ++i)
+    {
+        auto* entry = ring + i * channels;
+        for (int c = 0; c < channels; ++c)
+        {
+            entry[c] = line[c];
+            sum[c] += (juce::uint32) line[c] * (juce::uint32) (i + 1);
+            sumOut[c] += line[c];
+        }
+    }
+
+    for (int i = 1; i <= radius; ++i)
+    {
+        const auto* pixel = line + std::min (i, last) * step;
+        auto* entry = ring + (i + radius) * channels;
+        for (int c = 0; c < channels; ++c)
+        {
+            entry[c] = pixel[c];
+            sum[c] += (juce::uint32) pixel[c] * (juce::uint32) (radius + 1 - i);
+            sumIn[c] += pixel[c];
+        }
+    }
+
+    int ringPosition = radius;
+    int readPosition = std::min (radius, last);
+    auto* out = line;
+
+    for (int x = 0; x < count; ++x, out += step)
+    {
+        for (int c = 0; c < channels; ++c)
+            out[c] = (juce::uint8) ((sum[c] * multiplier) >> shift);
+
+        int leaving = ringPosition + radius + 1;
+        if (leaving >= div)
+            leaving -= div;
+        auto* entry = ring + leaving * channels;
+
+        if (readPosition < last)
+            ++readPosition;
+        const auto* pixel = line + readPosition * step;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            sum[c] -= sumOut[c];
+            sumOut[c] -= entry[c];
+            entry[c] = pixel[c];
+            sumIn[c] += pixel[c];
+            sum[c] += sumIn[c];
+        }
+
+        if (++ringPosition >= div)
+            ringPosition = 0;
+        const auto* arriving = ring + ringPosition * channels;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            sumOut[c] += arriving[c];
+            sumIn[c] -= arriving[c];
+        }
+    }
+}
+
+// The vertical pass blurs a strip of neighbouring columns at once: one row of
+// the strip is `width` contiguous bytes, treated as the channels of one wide
+// pixel, so every step reads and writes memory in row order.
+constexpr int maxStripBytes = 64;
+
+void stackBlurStrip (juce::uint8* top, int count, int step, int width, int radius,
+                     juce::uint32 multiplier, juce::uint32 shift, juce::uint8* ring)
+{
+    const int div = 2 * radius + 1;
+    const int last = count - 1;
+
+    juce::uint32 sum[maxStripBytes] {}, sumIn[maxStripBytes] {}, sumOut[maxStripBytes] {};
+
+    for (int i = 0; i <= radius; ++i)
+    {
+        auto* entry = ring + i * width;
+        for (int c = 0; c < width; ++c)
+        {
+            entry[c] = top[c];
+            sum[c] += (juce::uint32) top[c] * (juce::uint32) (i + 1);
+            sumOut[c] += top[c];
+        }
+    }
+
+    for (int i = 1; i <= radius; ++i)
+    {
+        const auto* pixel = top + std::min (i, last) * step;
+        auto* entry = ring + (i + radius) * width;
+        for (int c = 0; c < width; ++c)
+        {
+            entry[c] = pixel[c];
+            sum[c] += (juce::uint32) pixel[c] * (juce::uint32) (radius + 1 - i);
+            sumIn[c] += pixel[c];
+        }
+    }
+
+    int ringPosition = radius;
+    int readPosition = std::min (radius, last);
+    auto* out = top;
+
+    for (int y = 0; y < count; ++y, out += step)
+    {
+        for (int c = 0; c < width; ++c)
+            out[c] = (juce::uint8) ((sum[c] * multiplier) >> shift);
+
+        int leaving = ringPosition + radius + 1;
+        if (leaving >= div)
+            leaving -= div;
+        auto* entry = ring + leaving * width;
+
+        if (readPosition < last)
+            ++readPosition;
+        const auto* pixel = top + readPosition * step;
+
+        if (++ringPosition >= div)
+            ringPosition = 0;
+        const auto* arriving = ring + ringPosition * width;
+
+        for (int c = 0; c < width; ++c)
+        {
+            sum[c] -= sumOut[c];
+            sumOut[c] -= entry[c];
+            entry[c] = pixel[c];
+            sumIn[c] += pixel[c];
+            sum[c] += sumIn[c];
+        }
+
+        for (int c = 0; c < width; ++c)
+        {
+            sumOut[c] += arriving[c];
+            sumIn[c] -= arriving[c];
+        }
+    }
+}
+
+template <int channels>
+void stackBlur (juce::Image& image, unsigned int requestedRadius)
+{
+    const int radius = (int) juce::jlimit (2u, (unsigned int) maxStackRadius, requestedRadius);
+    const auto& tables = stackBlurTables();
+    const juce::uint32 multiplier = tables.multiplier[(size_t) radius];
+    const juce::uint32 shift = tables.shift[(size_t) radius];
+
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    jassert (data.pixelStride == channels);
+
+    // One fixed ring, sized for the largest radius and the widest strip.
+    std::array<juce::uint8, (size_t) maxStackDiv * maxStripBytes> ring;
+
+    for (int y = 0; y < data.height; ++y)
+        stackBlurLine<channels> (data.getLinePointer (y), data.width, data.pixelStride,
+                                 radius, multiplier, shift, ring.data());
+
+    const int columnsPerStrip = maxStripBytes / channels;
+    for (int x = 0; x < data.width; x += columnsPerStrip)
+    {
+        const int columns = std::min (columnsPerStrip, data.width - x);
+        stackBlurStrip (data.getPixelPointer (x, 0), data.height, data.lineStride, columns * channels,
+                        radius, multiplier, shift, ring.data());
+    }
+}
+
+int channelsOf (const juce::Image& image)
+{
+    switch (image.getFormat())
+    {
+        case juce::Image::ARGB:          return 4;
+        case juce::Image::RGB:           return 3;
+        case juce::Image::SingleChannel: return 1;
+        case juce::Image::UnknownFormat:
+        default:                         return 0;
+    }
+}
+
+//==============================================================================
+inline juce::uint8 fadeByte (juce::uint8 pixel, juce::uint8 target, float amount) noexcept
+{
+    if (pixel > target)
+        return (juce::uint8) (target + (int) ((float) (pixel - target) * amount));
+    if (pixel < target)
+        return (juce::uint8) (target - (int) ((float) (target - pixel) * amount));
+    return pixel;
+}
+
+float limitFadeAmount (float amount) noexcept
+{
+    // NaN and negative amounts would otherwise wrap the bytes around.
+    if (! (amount > 0.0f))
+        return 0.0f;
+    return std::min (amount, 1.0f);
+}
+
+template <int channels>
+void fadeChannels (juce::Image& image, juce::Colour colour, float amount)
+{
+    amount = limitFadeAmount (amount);
+    // Byte order of a pixel: blue, green, red, alpha.
+    const juce::uint8 target[4] = { colour.getBlue(), colour.getGreen(), colour.getRed(), colour.getAlpha() };
+
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    jassert (data.pixelStride == channels);
+
+    for (int y = 0; y < data.height; ++y)
+    {
+        auto* pixel = data.getLinePointer (y);
+        for (int x = 0; x < data.width; ++x, pixel += channels)
+            for (int c = 0; c < channels; ++c)
+                pixel[c] = fadeByte (pixel[c], target[c], amount);
+    }
+}
+
+//==============================================================================
+// Box filter, one k x k pass in place. Horizontal sums of the last k source rows
+// are kept in a ring; a column-sum row runs down the image. Row y of the output
+// is written only after every source row it needs is in the ring, and the rows
+// still needed below it are read before they are overwritten.
+struct BoxWork
+{
+    juce::uint32* ring;      // k rows of horizontal sums
+    juce::uint32* columnSum; // one row of vertical sums
+};
+
+size_t boxWorkSize (int width, int channels, int k)
+{
+    return (size_t) (k + 1) * (size_t) width * (size_t) channels * sizeof (juce::uint32);
+}
+
+void horizontalSums (const juce::uint8* row, int width, int channels, int half, juce::uint32* out)
+{
+    const int last = width - 1;
+    for (int c = 0; c < channels; ++c)
+    {
+        juce::uint32 sum = 0;
+        for (int i = -half; i <= half; ++i)
+            sum += row[juce::jlimit (0, last, i) * channels + c];
+
+        for (int x = 0; x < width; ++x)
+        {
+            out[x * channels + c] = sum;
+            sum -= row[std::max (x - half, 0) * channels + c];
+            sum += row[std::min (x + half + 1, last) * channels + c];
+        }
+    }
+}
+
+void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
+{
+    const int width = data.width, height = data.height;
+    const int half = k / 2;
+    const int rowValues = width * channels;
+    const juce::uint32 area = (juce::uint32) (k * k);
+    const juce::uint32 rounding = area / 2;
+
+    auto ringRow = [&] (int row) { return work.ring + (size_t) (row % k) * (size_t) rowValues; };
+
+    int computedRows = 0;
+    auto computeUpTo = [&] (int row)
+    {
+        for (; computedRows <= row; ++computedRows)
+            horizontalSums (data.getLinePointer (computedRows), width, channels, half, ringRow (computedRows));
+    };
+
+    computeUpTo (std::min (half, height - 1));
+    std::fill (work.columnSum, work.columnSum + rowValues, 0u);
+    for (int j = -half; j <= half; ++j)
+    {
+        const auto* sums = ringRow (juce::jlimit (0, height - 1, j));
+        for (int i = 0; i < rowValues; ++i)
+            work.columnSum[i] += sums[i];
+    }
+
+    for (int y = 0; y < height; ++y)
+    {
+        auto* out = data.getLinePointer (y);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+            {
+                const int i = x * channels + c;
+                out[x * data.pixelStride + c] = (juce::uint8) ((work.columnSum[i] + rounding) / area);
+            }
+
+        if (y + 1 == height)
+            break;
+
+        const auto* leaving = ringRow (std::max (y - half, 0));
+        for (int i = 0; i < rowValues; ++i)
+            work.columnSum[i] -= leaving[i];
+
+        const int arrivingRow = std::min (y + half + 1, height - 1);
+        computeUpTo (arrivingRow);
+        const auto* arriving = ringRow (arrivingRow);
+        for (int i = 0; i < rowValues; ++i)
+            work.columnSum[i] += arriving[i];
+    }
+}
+
+int boxSizeFor (int radius) noexcept
+{
+    return ((radius + 1) & ~1) | 1;
+}
+} // namespace
+
+//==============================================================================
+void fadeImage (juce::Image& image, juce::Colour colour, float amount, FadeAmountRule rule)
+{
+    if (! image.isValid())
+        return;
+
+    if (rule == FadeAmountRule::nonPositiveKeepsImage && ! (amount > 0.0f))
+        return;
+
+    if (amount < 1.0f)
+    {
+        switch (image.getFormat())
+        {
+            case juce::Image::ARGB:          fadeImageARGB (image, colour, amount); break;
+            case juce::Image::RGB:           fadeImageRGB (image, colour, amount); break;
+            case juce::Image::SingleChannel: fadeImageSingleChannel (image, colour, amount); break;
+            case juce::Image::UnknownFormat:
+            default:                         break;
+        }
+        return;
+    }
+
+    image.clear (image.getBounds(), colour);
+}
+
+void fadeImageARGB (juce::Image& image, juce::Colour colour, float amount)
+{
+    fadeChannels<4> (image, colour, amount);
+}
+
+void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount)
+{
+    fadeChannels<3> (image, colour, amount);
+}
+
+void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
+{
+    amount = limitFadeAmount (amount);
+    const float factor = amount * amount * amount * amount;
+
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < data.height; ++y)
+    {
+        auto* pixel = data.getLinePointer (y);
+        for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
+            if (*pixel != 0)
+                *pixel = (juce::uint8) ((float) *pixel * factor);
+    }
+}
+
+//==============================================================================
+void blurImage (juce::Image& image, int radius, BlurKind kind, juce::MemoryBlock* workBuffer)
+{
+    if (radius <= 0 || ! image.isValid())
+        return;
+
+    if (kind == BlurKind::box)
+    {
+        boxBlurImage (image, radius, workBuffer);
+        return;
+    }
+
+    switch (image.getFormat())
+    {
+        case juce::Image::ARGB:          blurImageARGB (image, (unsigned int) radius); break;
+        case juce::Image::RGB:           blurImageRGB (image, (unsigned int) radius); break;
+        case juce::Image::SingleChannel: blurImageSingleChannel (image, (unsigned int) radius); break;
+        case juce::Image::UnknownFormat:
+        default:                         break;
+    }
+}
+
+void blurImageARGB (juce::Image& image, unsigned int radius)          { stackBlur<4> (image, radius); }
+void blurImageRGB (juce::Image& image, unsigned int radius)           { stackBlur<3> (image, radius); }
+void blurImageSingleChannel (juce::Image& image, unsigned int radius) { stackBlur<1> (image, radius); }
+
+size_t getBoxBlurWorkSize (const juce::Image& image, int radius)
+{
+    const int channels = channelsOf (image);
+    if (radius <= 0 || channels == 0 || ! image.isValid())
+        return 0;
+    return boxWorkSize (image.getWidth(), channels, boxSizeFor (radius));
+}
+
+void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer)
+{
+    const size_t workSize = getBoxBlurWorkSize (image, radius);
+    if (workSize == 0)
+        return;
+
+    juce::MemoryBlock temporary;
+    auto& block = workBuffer != nullptr ? *workBuffer : temporary;
+    if (block.getSize() != workSize)
+        block.setSize (workSize, false);
+
+    const int channels = channelsOf (image);
+    const int k = boxSizeFor (radius);
+    auto* base = static_cast<juce::uint32*> (block.getData());
+    const BoxWork work { base, base + (size_t) k * (size_t) image.getWidth() * (size_t) channels };
+
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    boxPass (data, channels, k, work);
+    if (radius > 1)
+        boxPass (data, channels, k, work);
+}
+
+juce::uint16 getStackBlurMultiplier (int radius)
+{
+    return stackBlurTables().multiplier[(size_t) juce::jlimit (0, maxStackRadius, radius)];
+}
+
+juce::uint8 getStackBlurShift (int radius)
+{
+    return stackBlurTables().shift[(size_t) juce::jlimit (0, maxStackRadius, radius)];
+}
