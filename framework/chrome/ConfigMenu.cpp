@@ -52,7 +52,7 @@ PluginTitleBar::ConfigMenu::ConfigMenu (PluginState* state, juce::AudioProcessor
     : juce::DrawableButton ("ConfigMenu", juce::DrawableButton::ImageFitted),
       editor (editorToUse),
       dropDown (std::make_unique<DropDownMenu> (state, processor, tooltipWindow, presetSelector, editorToUse, titleBar, mode)),
-      shadower (makeDropShadow (1))
+      shadower (std::make_unique<juce::DropShadower> (makeDropShadow (1)))
 {
     setTooltip ("Load, save or edit configurations");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -62,7 +62,7 @@ PluginTitleBar::ConfigMenu::ConfigMenu (PluginState* state, juce::AudioProcessor
     {
         editor->addComponentListener (dropDown.get());
         dropDown->addChangeListener (this);
-        shadower.setOwner (dropDown.get());
+        shadower->setOwner (dropDown.get());
     }
 }
 
@@ -75,7 +75,7 @@ PluginTitleBar::ConfigMenu::~ConfigMenu()
         editor->removeComponentListener (dropDown.get());
 
     dropDown->removeChangeListener (this);
-    shadower.setOwner (nullptr);
+    shadower.reset();
     dropDown->setLookAndFeel (nullptr);
     dropDown.reset();
 }

@@ -40,7 +40,7 @@ private:
 
     juce::Component* editor;
     std::unique_ptr<DropDownMenu> dropDown;
-    juce::DropShadower shadower;
+    std::unique_ptr<juce::DropShadower> shadower;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfigMenu)
 };

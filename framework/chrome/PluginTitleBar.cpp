@@ -516,6 +516,8 @@ void PluginTitleBar::showMessage (const juce::String& title, const juce::String&
     if (parent == nullptr)
         return;
 
+    lastMessageTitle = title;
+    lastMessageText = text;
     messageBox.reset();
     messageBox = std::make_unique<MessageBox> (title, text, sizeUnit, parent, false);
 }

@@ -151,6 +151,10 @@ public:
     ProgramBrowser* getProgramBrowser() const noexcept { return programBrowser.get(); }
     MessageBox* getMessageBox() const noexcept { return messageBox.get(); }
 
+    /** The title and text of the latest message shown (empty before the first). */
+    const juce::String& getLastMessageTitle() const noexcept { return lastMessageTitle; }
+    const juce::String& getLastMessageText() const noexcept { return lastMessageText; }
+
     /** The side margin: 12, or 32 in the stand-alone application on a phone. */
     int getSideMargin() const;
 
@@ -203,6 +207,7 @@ private:
     ProgramBrowserFactory browserFactory;
     UrlLauncher urlLauncher;
     juce::ChangeBroadcaster* listenedClipboard = nullptr;
+    juce::String lastMessageTitle, lastMessageText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginTitleBar)
 };
