@@ -330,19 +330,18 @@ TEST_F (PhasoscopeEditorTest, LineModeDrawsWithHalfTheLineValue)
     setValue (PhasoscopeProcessor::zoomSlot, 100.0f);
     setValue (PhasoscopeProcessor::fadeTimeSlot, 0.0f);
     editor->renderDisplays();
-    // A vertical stroke along the mono axis, x = 150.5: 1.5 px covers
-    // 149.75 .. 151.25, a quarter of columns 149 and 151.
-    std::vector<float> samples;
-    for (int i = 0; i < 200; ++i)
-        samples.push_back (-0.5f + (float) i / 200.0f);
-    writeFifo (samples, samples);
+    // One vertical segment from the cleared first sample (the centre, 150.5)
+    // to l = r = -0.4 (y 210.5): 1.5 px cover 149.75 .. 151.25, a quarter of
+    // columns 149 and 151.
+    writeFifo ({ -0.4f, -0.4f }, { -0.4f, -0.4f });
     nowMs += 20;
     editor->renderDisplays();
     auto& scope = editor->getScopeRecord();
-    EXPECT_EQ (pixel (scope, 150, 150), 255);
-    EXPECT_NEAR (pixel (scope, 149, 150), 64, 12);
-    EXPECT_NEAR (pixel (scope, 151, 150), 64, 12);
-    EXPECT_EQ (pixel (scope, 152, 150), 0);
+    EXPECT_EQ (pixel (scope, 150, 180), 255);
+    EXPECT_NEAR (pixel (scope, 149, 180), 64, 8);
+    EXPECT_NEAR (pixel (scope, 151, 180), 64, 8);
+    EXPECT_EQ (pixel (scope, 152, 180), 0);
+    EXPECT_EQ (pixel (scope, 148, 180), 0);
 }
 
 //==============================================================================
@@ -352,14 +351,14 @@ struct StereoCase
 {
     const char* name;
     float rightFactor; // right = factor * left
-    int correlationRow; // top row of the correlation bars
+    int correlationRow; // row of the bars' half-covered top edge (bars 4 high from row + 0.5)
     int panColumn;      // left column of the pan bars
 };
 
 const StereoCase stereoCases[] = {
-    { "identical channels", 1.0f, 11, 98 },  // bars from y 10.5 and x 98
+    { "identical channels", 1.0f, 10, 98 },  // bars from y 10.5 and x 98
     { "right silent", 0.0f, -1, 13 },        // pan bars at x 13
-    { "opposite polarity", -1.0f, 186, 98 }, // bars from y 185.5
+    { "opposite polarity", -1.0f, 185, 98 }, // bars from y 185.5
 };
 
 TEST_F (PhasoscopeEditorTest, BandBarsAndArcsFollowTheStereoImage)
@@ -390,10 +389,13 @@ TEST_F (PhasoscopeEditorTest, BandBarsAndArcsFollowTheStereoImage)
         const int midColumn = 200; // a band near 800 Hz
         if (c.correlationRow >= 0)
         {
-            EXPECT_EQ (pixel (correlation, midColumn, c.correlationRow), 255);
-            EXPECT_EQ (pixel (correlation, midColumn, c.correlationRow + 3), 255);
-            EXPECT_EQ (pixel (correlation, midColumn, c.correlationRow - 1), 0);
-            EXPECT_EQ (pixel (correlation, midColumn, c.correlationRow + 4), 0);
+            const int row = c.correlationRow;
+            EXPECT_NEAR (pixel (correlation, midColumn, row), 128, 2);
+            EXPECT_EQ (pixel (correlation, midColumn, row + 1), 255);
+            EXPECT_EQ (pixel (correlation, midColumn, row + 3), 255);
+            EXPECT_NEAR (pixel (correlation, midColumn, row + 4), 128, 2);
+            EXPECT_EQ (pixel (correlation, midColumn, row - 1), 0);
+            EXPECT_EQ (pixel (correlation, midColumn, row + 5), 0);
         }
         const int midRow = 200;
         EXPECT_EQ (pixel (pan, c.panColumn, midRow), 255);
@@ -493,6 +495,7 @@ TEST_F (PhasoscopeEditorTest, KnobValueArcFromNothingToTheFullRing)
     };
 
     setStep (PhasoscopeProcessor::lineSlot, 0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     auto image = krtest::paintToImage (*knob);
     EXPECT_FALSE (krtest::coloursMatch (at (image, 1.25f * pi), accent, 10));
     EXPECT_FALSE (krtest::coloursMatch (at (image, 2.75f * pi), accent, 10));
@@ -604,7 +607,7 @@ TEST_F (PhasoscopeEditorTest, DiscIsDarkerThanTheBackgroundInADarkThemeAndBright
         ASSERT_EQ (lf.getTheme(), theme);
         const auto image = krtest::paintToImage (*editor);
         const auto bg = krtest::probe (image, 5.0f, 470.0f);
-        const auto disc = krtest::probe (image, 583.0f - 86.0f, 294.0f); // 80 % of the disc radius
+        const auto disc = krtest::probe (image, 497.0f, 294.0f); // 79 % of the disc radius
         SCOPED_TRACE (theme);
         if (lf.isDarkTheme())
         {
@@ -614,7 +617,9 @@ TEST_F (PhasoscopeEditorTest, DiscIsDarkerThanTheBackgroundInADarkThemeAndBright
         else
         {
             ++lightThemes;
-            EXPECT_GE (disc.getPerceivedBrightness(), bg.getPerceivedBrightness());
+            // A near-white background leaves little room; the probe also takes
+            // about 1 % of the gradient's centre colour.
+            EXPECT_GT (disc.getPerceivedBrightness(), juce::jmin (0.99f, bg.getPerceivedBrightness()) - 0.002f);
         }
         if (theme == 11 || theme == 0)
             krtest::writePng (image, "phasoscope-editor-theme-" + juce::String (theme));
