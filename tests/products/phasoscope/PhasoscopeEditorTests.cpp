@@ -669,8 +669,12 @@ TEST_F (PhasoscopeEditorTest, AClickOnTheScopeTogglesThePause)
         krtest::PeerMouse mouse (*editor);
         mouse.click ({ 583.0f, 294.0f });
         EXPECT_EQ (bypass->getStepIndex(), 1);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_TRUE (editor->getPausedTag()->isVisible());
         mouse.click ({ 583.0f, 294.0f });
         EXPECT_EQ (bypass->getStepIndex(), 0);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_FALSE (editor->getPausedTag()->isVisible());
     }
     // A click on a knob is the knob's own.
     {
