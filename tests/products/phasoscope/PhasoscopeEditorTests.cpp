@@ -700,3 +700,50 @@ TEST_F (PhasoscopeEditorTest, ShortcutsReturnTrueEvenWithNothingToUndo)
     EXPECT_FALSE (editor->keyStateChanged (true, editor.get()));
 }
 } // namespace
+
+namespace
+{
+// Pictures for a person: a stereo signal (440 Hz left, 554 Hz right, noise)
+// after ten frames, in the default dark theme and the first light theme, at
+// window scales 1 and 2, points and lines.
+TEST_F (PhasoscopeEditorTest, PicturesInADarkAndALightTheme)
+{
+    int lightTheme = -1;
+    for (int theme = 0; theme < LookAndFeel_KR::numThemes && lightTheme < 0; ++theme)
+    {
+        LookAndFeel_KR probeTheme;
+        probeTheme.setTheme (theme);
+        if (! probeTheme.isDarkTheme())
+            lightTheme = theme;
+    }
+    ASSERT_GE (lightTheme, 0);
+
+    // On the desktop, so that the timer keeps the analyser running.
+    krtest::ScopedOnDesktop onDesktop (*editor, { 0, 0, 1000, 480 });
+    krtest::PngSheet sheet ("phasoscope-editor-sheet", 2);
+    for (int theme : { 11, lightTheme })
+        for (int line : { 0, 3 })
+        {
+            processor->getPluginState().setGuiColourTheme (theme);
+            editor->syncWithState();
+            setStep (PhasoscopeProcessor::lineSlot, line);
+            juce::Random random (2);
+            double phase = 0.0;
+            for (int frame = 0; frame < 10; ++frame)
+            {
+                feed (0.05, [&] (float& l, float& r) {
+                    phase += 1.0 / sampleRate;
+                    l = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * phase) + 0.05f * (random.nextFloat() - 0.5f);
+                    r = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 554.0 * phase) + 0.05f * (random.nextFloat() - 0.5f);
+                });
+                nowMs += 50;
+                editor->renderDisplays();
+            }
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            const auto name = "theme " + juce::String (theme) + (line == 0 ? " points" : " line 3");
+            sheet.add (name, krtest::paintToImage (*editor, 1.0f));
+            krtest::writePng (krtest::paintToImage (*editor, 2.0f), "phasoscope-editor-" + name.replace (" ", "-") + "-scale2");
+        }
+    sheet.write();
+}
+} // namespace
