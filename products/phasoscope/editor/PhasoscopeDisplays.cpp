@@ -2,6 +2,7 @@
 
 #include "PhasoscopeEditor.h"
 #include "PhasoscopeGeometry.h"
+#include "ScopeLineRasteriser.h"
 
 #include "../PhasoscopeProcessor.h"
 
@@ -98,8 +99,7 @@ void PhasoscopeEditor::drawScope()
         const float lineValue = parameterValue (PhasoscopeProcessor::lineSlot);
         if (lineValue > 0.0f)
         {
-            juce::Graphics g (image);
-            g.setColour (juce::Colours::white);
+            ScopeLineRasteriser lines (image);
             const float thickness = lineValue * 0.5f;
             float px, py;
             position (0, px, py);
@@ -111,14 +111,11 @@ void PhasoscopeEditor::drawScope()
                 position (k, qx, qy);
                 qx += 0.5f;
                 qy += 0.5f;
-                if (std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f)
+                if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
                 {
-                    if (std::isfinite (qx) && std::isfinite (qy))
-                    {
-                        g.drawLine (qx, qy, px, py, thickness);
-                        px = qx;
-                        py = qy;
-                    }
+                    lines.drawSegment (qx, qy, px, py, thickness);
+                    px = qx;
+                    py = qy;
                 }
             }
         }

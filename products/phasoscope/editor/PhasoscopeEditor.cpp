@@ -191,6 +191,7 @@ PluginParameterSlider* PhasoscopeEditor::getKnob (int index) const noexcept
 //==============================================================================
 void PhasoscopeEditor::resized()
 {
+    frameCache = {};
     const int w = getWidth();
     const int h = getHeight();
     auto& state = phaso.getPluginState();
@@ -290,7 +291,7 @@ void PhasoscopeEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
     if (source == parameter (PhasoscopeProcessor::logSlot) || source == parameter (PhasoscopeProcessor::zoomSlot))
-        repaint();
+        invalidateFrame();
 }
 
 void PhasoscopeEditor::syncWithState()
@@ -305,7 +306,7 @@ void PhasoscopeEditor::syncWithState()
         if (theme != lookAndFeel->getTheme())
             lookAndFeel->setTheme (theme);
         sendLookAndFeelChange();
-        repaint();
+        invalidateFrame();
     }
 
     if (titleBar != nullptr)

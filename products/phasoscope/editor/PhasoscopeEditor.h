@@ -64,6 +64,7 @@ public:
     void resized() override;
     void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void lookAndFeelChanged() override { invalidateFrame(); }
     bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
     bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
 
@@ -121,6 +122,8 @@ private:
     void blurDisplay (juce::Image& image);
     void flash (juce::Component* button);
 
+    void paintFrame (juce::Graphics& g, const PhasoscopeColours& colours);
+    void invalidateFrame();
     void paintScopeFrame (juce::Graphics& g, const PhasoscopeColours& colours);
     void paintArcs (juce::Graphics& g, const PhasoscopeColours& colours);
     void paintCorrelationPanel (juce::Graphics& g, const PhasoscopeColours& colours);
@@ -142,6 +145,8 @@ private:
     DisplayRecord pan { 200, 400, 10, {}, {} };
     DisplayRecord correlation { 400, 200, 10, {}, {} };
     juce::MemoryBlock blurWorkBuffer;
+    juce::Image frameCache;
+    float frameCacheScale = 0.0f;
 
     Clock clock;
     KeyState keyState;

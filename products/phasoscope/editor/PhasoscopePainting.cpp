@@ -77,16 +77,42 @@ void PhasoscopeEditor::paint (juce::Graphics& g)
     if (lookAndFeel == nullptr)
         return;
     const PhasoscopeColours colours (*lookAndFeel);
-    g.fillAll (colours.bg);
     if (unit <= 0)
+    {
+        g.fillAll (colours.bg);
         return;
+    }
 
-    if (g.clipRegionIntersects (getScopeArea().expanded (unit)))
-        paintScopeFrame (g, colours);
-    if (g.clipRegionIntersects (getCorrelationArea().expanded (unit, 2 * unit)))
-        paintCorrelationPanel (g, colours);
-    if (g.clipRegionIntersects (getPanArea().expanded (3 * unit, 2 * unit)))
-        paintPanPanel (g, colours);
+    // Everything but the arcs changes only with the size, the theme, Log and
+    // Zoom: it is painted once into an image at the screen's pixel scale.
+    const float scale = juce::jmax (0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (! frameCache.isValid() || frameCacheScale != scale)
+    {
+        frameCacheScale = scale;
+        frameCache = juce::Image (juce::Image::RGB, juce::jmax (1, juce::roundToInt ((float) getWidth() * scale)),
+                                  juce::jmax (1, juce::roundToInt ((float) getHeight() * scale)), false);
+        juce::Graphics cacheGraphics (frameCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintFrame (cacheGraphics, colours);
+    }
+    g.drawImageTransformed (frameCache, juce::AffineTransform::scale (1.0f / scale));
+
+    if (g.clipRegionIntersects (getScopeArea()))
+        paintArcs (g, colours);
+}
+
+void PhasoscopeEditor::invalidateFrame()
+{
+    frameCache = {};
+    repaint();
+}
+
+void PhasoscopeEditor::paintFrame (juce::Graphics& g, const PhasoscopeColours& colours)
+{
+    g.fillAll (colours.bg);
+    paintScopeFrame (g, colours);
+    paintCorrelationPanel (g, colours);
+    paintPanPanel (g, colours);
 }
 
 void PhasoscopeEditor::paintScopeFrame (juce::Graphics& g, const PhasoscopeColours& c)
@@ -125,7 +151,8 @@ void PhasoscopeEditor::paintScopeFrame (juce::Graphics& g, const PhasoscopeColou
     g.setColour (c.dim);
     fillPie (g, innerF, 1.75f * pi, 2.25f * pi, 0.99f);
 
-    paintArcs (g, c);
+    // The arcs come here in the drawing order; they share no pixels with the
+    // labels below, so paint draws them over the cached frame instead.
 
     // Channel labels around the disc.
     const float cx = innerF.getCentreX(), cy = innerF.getCentreY();
