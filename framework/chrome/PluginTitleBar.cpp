@@ -76,6 +76,7 @@ PluginTitleBar::PluginTitleBar (const juce::String& titleText,
             logoButton->setMouseCursor (juce::MouseCursor::PointingHandCursor);
             logoButton->setAlpha (0.83f);
             logoButton->setEdgeIndent (1);
+            logoButton->setWantsKeyboardFocus (false);
             logoButton->addListener (this);
             makeNonOpaqueAndBuffered (*logoButton);
             addAndMakeVisible (*logoButton);
@@ -195,6 +196,7 @@ std::unique_ptr<CustomToggleButton> PluginTitleBar::makeButton (const juce::Stri
     button->setTooltip (tooltip);
     button->setClickingTogglesState (false);
     button->setToggleable (false);
+    button->setWantsKeyboardFocus (false);
     button->addListener (this);
     makeNonOpaqueAndBuffered (*button);
     addAndMakeVisible (*button);
