@@ -25,16 +25,17 @@ juce::Image noiseImage (int channels, int width, int height)
     return image;
 }
 
-// The phase scope's display images: 1150 x 430, and half that for the glow layers.
+// Display images of 1150 x 430 (the phase scope's), and half that.
 void blurBenchmark (benchmark::State& state, BlurKind kind)
 {
     const int channels = (int) state.range (0);
     const int width = (int) state.range (1), height = (int) state.range (2);
+    const int radius = (int) state.range (3);
     auto image = noiseImage (channels, width, height);
     juce::MemoryBlock work;
     for (auto _ : state)
     {
-        blurImage (image, 2, kind, &work);
+        blurImage (image, radius, kind, &work);
         benchmark::ClobberMemory();
     }
     state.counters["Mpixel/s"] = benchmark::Counter ((double) width * height, benchmark::Counter::kIsIterationInvariantRate);
@@ -42,9 +43,13 @@ void blurBenchmark (benchmark::State& state, BlurKind kind)
 
 void blurArguments (benchmark::internal::Benchmark* b)
 {
-    for (int channels : { 1, 3, 4 })
-        for (auto size : { std::make_pair (1150, 430), std::make_pair (575, 215) })
-            b->Args ({ channels, size.first, size.second });
+    // Radius 2: the glow layers (the stack blur's direct kernel); 10: the popup
+    // slider's backdrop (the running sums).
+    b->ArgNames ({ "channels", "w", "h", "r" });
+    for (int radius : { 2, 10 })
+        for (int channels : { 1, 3, 4 })
+            for (auto size : { std::make_pair (1150, 430), std::make_pair (575, 215) })
+                b->Args ({ channels, size.first, size.second, radius });
 }
 
 struct JuceGui
@@ -62,10 +67,12 @@ BENCHMARK (GraphBoxBlur)->Apply (blurArguments)->Unit (benchmark::kMicrosecond);
 // 512-point style-13 series and a glow series at persistence 0.5, painted by the
 // software renderer into an image. Budget: 2 ms (10 % of a core at 50 frames/s).
 // part 0: both series; 1: the glow series drawn as a plain line; 2: the glow alone.
+// box 0: the stack blur (Bassoria); 1: the box blur (the other products).
 static void GraphDataGraphRepaint900x300 (benchmark::State& state)
 {
     const int variant = (int) state.range (0);
-    static JuceGui gui;
+    const auto kind = state.range (1) == 0 ? BlurKind::stack : BlurKind::box;
+    JuceGui gui;
     LookAndFeel_KR lookAndFeel;
     DataGraph graph (20.0f, 20000.0f, -90.0f, 6.0f);
     graph.setLookAndFeel (&lookAndFeel);
@@ -85,6 +92,7 @@ static void GraphDataGraphRepaint900x300 (benchmark::State& state)
     if (variant == 2)
         graph.setSeriesStyle (0, SeriesStyle::none);
     graph.setGlowPersistence (0.5f);
+    graph.setBlurKind (kind);
 
     juce::Image target (juce::Image::ARGB, 900, 300, true, juce::SoftwareImageType());
     int frame = 0;
@@ -106,5 +114,5 @@ static void GraphDataGraphRepaint900x300 (benchmark::State& state)
     }
     graph.setLookAndFeel (nullptr);
 }
-BENCHMARK (GraphDataGraphRepaint900x300)->ArgName ("part")->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (GraphDataGraphRepaint900x300)->ArgNames ({ "part", "box" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 

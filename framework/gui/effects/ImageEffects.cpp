@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -185,6 +186,69 @@ void stackBlurStrip (juce::uint8* top, int count, int step, int width, int radiu
     }
 }
 
+// Radius 2 (the glow layers' radius) computed directly, here for a strip of
+// columns: each output is the
+// weighted sum 1 2 3 2 1 of its clamped neighbours times the same multiplier and
+// shift, which is exactly what the running sums give, without the ring.
+void radiusTwoColumns (juce::uint8* line, int count, int step, int bytes) noexcept
+{
+    const int last = count - 1;
+    juce::uint8 buffers[5][maxStripBytes];
+    juce::uint8* window[5] = { buffers[0], buffers[1], buffers[2], buffers[3], buffers[4] };
+
+    auto pixel = [&] (int i) { return line + std::min (i, last) * step; };
+    std::memcpy (window[0], pixel (0), (size_t) bytes);
+    std::memcpy (window[1], pixel (0), (size_t) bytes);
+    std::memcpy (window[2], pixel (0), (size_t) bytes);
+    std::memcpy (window[3], pixel (1), (size_t) bytes);
+    std::memcpy (window[4], pixel (2), (size_t) bytes);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* out = line + i * step;
+        const auto* a = window[0];
+        const auto* b = window[1];
+        const auto* c = window[2];
+        const auto* d = window[3];
+        const auto* e = window[4];
+        for (int k = 0; k < bytes; ++k)
+        {
+            const juce::uint32 sum = (juce::uint32) a[k] + e[k] + 2u * ((juce::uint32) b[k] + d[k]) + 3u * c[k];
+            out[k] = (juce::uint8) ((sum * 456u) >> 12);
+        }
+
+        auto* reused = window[0];
+        window[0] = window[1];
+        window[1] = window[2];
+        window[2] = window[3];
+        window[3] = window[4];
+        window[4] = reused;
+        std::memcpy (window[4], pixel (i + 3), (size_t) bytes);
+    }
+}
+
+// The same along a row, with the five-pixel window held in registers.
+template <int channels>
+void radiusTwoRow (juce::uint8* row, int count) noexcept
+{
+    const int last = count - 1;
+    for (int c = 0; c < channels; ++c)
+    {
+        auto at = [&] (int i) { return (juce::uint32) row[std::min (i, last) * channels + c]; };
+        juce::uint32 a = at (0), b = a, m = a, d = at (1), e = at (2);
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::uint32 next = at (i + 3);
+            row[i * channels + c] = (juce::uint8) (((a + e + 2u * (b + d) + 3u * m) * 456u) >> 12);
+            a = b;
+            b = m;
+            m = d;
+            d = e;
+            e = next;
+        }
+    }
+}
+
 template <int channels>
 void stackBlur (juce::Image& image, unsigned int requestedRadius)
 {
@@ -196,6 +260,18 @@ void stackBlur (juce::Image& image, unsigned int requestedRadius)
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     jassert (data.pixelStride == channels);
 
+    const int columnsPerStrip = maxStripBytes / channels;
+
+    if (radius == 2)
+    {
+        for (int y = 0; y < data.height; ++y)
+            radiusTwoRow<channels> (data.getLinePointer (y), data.width);
+        for (int x = 0; x < data.width; x += columnsPerStrip)
+            radiusTwoColumns (data.getPixelPointer (x, 0), data.height, data.lineStride,
+                              std::min (columnsPerStrip, data.width - x) * channels);
+        return;
+    }
+
     // One fixed ring, sized for the largest radius and the widest strip.
     std::array<juce::uint8, (size_t) maxStackDiv * maxStripBytes> ring;
 
@@ -203,7 +279,6 @@ void stackBlur (juce::Image& image, unsigned int requestedRadius)
         stackBlurLine<channels> (data.getLinePointer (y), data.width, data.pixelStride,
                                  radius, multiplier, shift, ring.data());
 
-    const int columnsPerStrip = maxStripBytes / channels;
     for (int x = 0; x < data.width; x += columnsPerStrip)
     {
         const int columns = std::min (columnsPerStrip, data.width - x);
@@ -280,18 +355,33 @@ size_t boxWorkSize (int width, int channels, int k)
 void horizontalSums (const juce::uint8* row, int width, int channels, int half, juce::uint32* out)
 {
     const int last = width - 1;
+    auto clamped = [&] (int x, int c) { return (juce::uint32) row[juce::jlimit (0, last, x) * channels + c]; };
+
+    // Windows that need no clamping: x - half - 1 >= 0 and x + half <= last.
+    const int interiorStart = std::min (width, half + 1);
+    const int interiorEnd = std::max (interiorStart, width - half); // exclusive
+
     for (int c = 0; c < channels; ++c)
     {
         juce::uint32 sum = 0;
         for (int i = -half; i <= half; ++i)
-            sum += row[juce::jlimit (0, last, i) * channels + c];
+            sum += clamped (i, c);
+        out[c] = sum;
 
-        for (int x = 0; x < width; ++x)
+        int x = 1;
+        for (; x < interiorStart; ++x)
+            out[x * channels + c] = sum += clamped (x + half, c) - clamped (x - half - 1, c);
+
+        if (x < interiorEnd)
         {
-            out[x * channels + c] = sum;
-            sum -= row[std::max (x - half, 0) * channels + c];
-            sum += row[std::min (x + half + 1, last) * channels + c];
+            const auto* adding = row + (x + half) * channels + c;
+            const auto* removing = row + (x - half - 1) * channels + c;
+            for (; x < interiorEnd; ++x, adding += channels, removing += channels)
+                out[x * channels + c] = sum += (juce::uint32) *adding - (juce::uint32) *removing;
         }
+
+        for (; x < width; ++x)
+            out[x * channels + c] = sum += clamped (x + half, c) - clamped (x - half - 1, c);
     }
 }
 
@@ -321,15 +411,24 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
             work.columnSum[i] += sums[i];
     }
 
+    // (sum + area / 2) / area by a multiplication: exact while
+    // 256 area^2 < 2^32, that is for boxes up to 63 x 63; larger ones divide.
+    const bool multiply = area < 4096;
+    const juce::uint64 reciprocal = ((juce::uint64) 1 << 32) / area + 1;
+
     for (int y = 0; y < height; ++y)
     {
         auto* out = data.getLinePointer (y);
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c)
-            {
-                const int i = x * channels + c;
-                out[x * data.pixelStride + c] = (juce::uint8) ((work.columnSum[i] + rounding) / area);
-            }
+        if (multiply)
+        {
+            for (int i = 0; i < rowValues; ++i)
+                out[i] = (juce::uint8) (((juce::uint64) (work.columnSum[i] + rounding) * reciprocal) >> 32);
+        }
+        else
+        {
+            for (int i = 0; i < rowValues; ++i)
+                out[i] = (juce::uint8) ((work.columnSum[i] + rounding) / area);
+        }
 
         if (y + 1 == height)
             break;

@@ -4,6 +4,7 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -625,16 +626,17 @@ void DataGraph::paintCurves (juce::Graphics& g)
 
     const auto glowColour = isEnabled() ? series.getReference (firstGlowSeries).colour
                                         : findColour (LookAndFeel_KR::panelColourId);
-    const auto rows = composeGlow (numGlowSeries == 1, glowColour);
-    if (! rows.isEmpty())
-        g.drawImage (glowComposite, 0, rows.getStart(), getWidth(), rows.getLength(),
-                     0, rows.getStart(), getWidth(), rows.getLength());
+    composeGlow (numGlowSeries == 1, glowColour);
+    for (const auto& tile : glowTiles)
+        g.drawImage (glowComposite, tile.getX(), tile.getY(), tile.getWidth(), tile.getHeight(),
+                     tile.getX(), tile.getY(), tile.getWidth(), tile.getHeight());
 }
 
 // The half-size layer is drawn back at the graph's size by nearest-neighbour
-// expansion (low resampling quality) into a full-size image, which is then drawn
-// untransformed: much faster than the renderer's scaled, masked image drawing.
-juce::Range<int> DataGraph::composeGlow (bool layerIsMask, juce::Colour glowColour)
+// expansion (low resampling quality) into a full-size image, whose lit tiles are
+// then drawn untransformed: much faster than the renderer's scaled, masked
+// image drawing.
+void DataGraph::composeGlow (bool layerIsMask, juce::Colour glowColour)
 {
     const int width = getWidth(), height = getHeight();
     if (glowComposite.getWidth() != width || glowComposite.getHeight() != height)
@@ -644,60 +646,77 @@ juce::Range<int> DataGraph::composeGlow (bool layerIsMask, juce::Colour glowColo
     juce::Image::BitmapData destination (glowComposite, juce::Image::BitmapData::writeOnly);
     const auto colour = glowColour.getPixelARGB();
     const int step = source.pixelStride;
+    const int lastSourceX = source.width - 1, lastSourceY = source.height - 1;
 
-    // A mask is drawn only over the rows where it is not empty.
-    int firstRow = 0, endRow = destination.height;
-    if (layerIsMask)
+    // The layer is half the graph's size: each layer pixel covers 2 x 2 pixels,
+    // so every second row of a tile is a copy of the one above it.
+    auto compose = [&] (juce::Rectangle<int> tile) {
+        for (int y = tile.getY(); y < tile.getBottom(); ++y)
+        {
+            auto* out = reinterpret_cast<juce::PixelARGB*> (destination.getLinePointer (y));
+            if ((y & 1) != 0 && y > tile.getY())
+            {
+                std::memcpy (out + tile.getX(), reinterpret_cast<juce::PixelARGB*> (destination.getLinePointer (y - 1)) + tile.getX(),
+                             (size_t) tile.getWidth() * sizeof (juce::PixelARGB));
+                continue;
+            }
+
+            const auto* in = source.getLinePointer (std::min (y / 2, lastSourceY));
+            for (int x = tile.getX(); x < tile.getRight(); x += 2)
+            {
+                const auto* pixel = in + std::min (x / 2, lastSourceX) * step;
+                juce::PixelARGB value;
+                if (layerIsMask)
+                {
+                    value = colour;
+                    value.multiplyAlpha ((int) pixel[0]);
+                }
+                else
+                {
+                    value.setARGB (255, pixel[2], pixel[1], pixel[0]);
+                }
+                out[x] = value;
+                if (x + 1 < tile.getRight())
+                    out[x + 1] = value;
+            }
+        }
+        glowTiles.push_back (tile);
+    };
+
+    glowTiles.clear();
+    if (! layerIsMask)
     {
+        compose (glowComposite.getBounds());
+        return;
+    }
+
+    // A mask is drawn only where it is not empty: in strips of 64 columns, over
+    // the rows between its first and last lit row in that strip.
+    constexpr int stripLayerColumns = 32;
+    for (int sx = 0; sx < source.width; sx += stripLayerColumns)
+    {
+        const int sw = std::min (stripLayerColumns, source.width - sx);
         auto rowIsEmpty = [&] (int row) {
-            const auto* in = source.getLinePointer (row);
-            for (int x = 0; x < source.width; ++x)
+            const auto* in = source.getLinePointer (row) + sx;
+            for (int x = 0; x < sw; ++x)
                 if (in[x] != 0)
                     return false;
             return true;
         };
-        int first = 0, last = source.height - 1;
+
+        int first = 0, last = lastSourceY;
         while (first <= last && rowIsEmpty (first))
             ++first;
-        while (last >= first && rowIsEmpty (last))
-            --last;
         if (first > last)
-            return {};
-        firstRow = first * 2;
-        endRow = std::min (destination.height, (last + 1) * 2);
-    }
+            continue;
+        while (last > first && rowIsEmpty (last))
+            --last;
 
-    // The layer is half the graph's size: each layer pixel covers 2 x 2 pixels.
-    for (int y = firstRow; y < endRow; ++y)
-    {
-        const auto* in = source.getLinePointer (std::min (y / 2, source.height - 1));
-        auto* out = reinterpret_cast<juce::PixelARGB*> (destination.getLinePointer (y));
-        const int lastSource = source.width - 1;
-
-        if (layerIsMask)
-        {
-            for (int x = 0; x < destination.width; ++x)
-            {
-                const int alpha = in[std::min (x / 2, lastSource)];
-                if (alpha == 0)
-                {
-                    out[x].setARGB (0, 0, 0, 0);
-                    continue;
-                }
-                out[x] = colour;
-                out[x].multiplyAlpha (alpha);
-            }
-        }
-        else
-        {
-            for (int x = 0; x < destination.width; ++x)
-            {
-                const auto* pixel = in + std::min (x / 2, lastSource) * step;
-                out[x].setARGB (255, pixel[2], pixel[1], pixel[0]);
-            }
-        }
+        const int x0 = sx * 2, x1 = std::min (width, (sx + sw) * 2);
+        const int y0 = first * 2, y1 = std::min (height, (last + 1) * 2);
+        if (x1 > x0 && y1 > y0)
+            compose ({ x0, y0, x1 - x0, y1 - y0 });
     }
-    return { firstRow, endRow };
 }
 
 void DataGraph::paintEdgeFade (juce::Graphics& g)

@@ -3,6 +3,8 @@
 #include <gui/effects/ImageEffects.h>
 #include <gui/graphs/XYGraph.h>
 
+#include <vector>
+
 /** How a DataGraph draws one series. The numbers are the stored style bytes. */
 enum class SeriesStyle : juce::uint8
 {
@@ -147,11 +149,12 @@ private:
                      juce::Graphics* glowGraphics);
     void prepareGlowLayer (int numGlowSeries, juce::Colour background);
     void clearGlowLayer();
-    /** Expands the layer to the graph's size; returns the rows to draw. */
-    juce::Range<int> composeGlow (bool layerIsMask, juce::Colour glowColour);
+    /** Expands the layer to the graph's size where it is lit; fills glowTiles. */
+    void composeGlow (bool layerIsMask, juce::Colour glowColour);
 
     juce::Image glowLayer;
     juce::Image glowComposite;
+    std::vector<juce::Rectangle<int>> glowTiles;
     juce::Colour glowClearColour;
     BlurKind blurKind = BlurKind::stack;
     juce::MemoryBlock blurWork;

@@ -129,7 +129,8 @@ bool VuMeter::VuBar::updateLevels()
         return resetLevels();
 
     const auto now = clock();
-    const auto dt = (float) (now - lastUpdateMs) * 0.001f;
+    // A wall clock set back would make dt negative and lift every level.
+    const auto dt = (float) juce::jmax ((juce::int64) 0, now - lastUpdateMs) * 0.001f;
     lastUpdateMs = now;
 
     const auto rate = std::abs (8.685889f / meterData->getReleaseTime());

@@ -194,13 +194,12 @@ void VuMeterSlider::mouseUp (const juce::MouseEvent& e)
         openEditor();
 }
 
-void VuMeterSlider::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void VuMeterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (parameter == nullptr || ! isEnabled())
         return;
 
-    const auto mods = juce::ModifierKeys::getCurrentModifiers();
-    if (mods.isShiftDown() && wheel.deltaX != 0.0f)
+    if (e.mods.isShiftDown() && wheel.deltaX != 0.0f)
         parameter->stepBy ((juce::int16) (wheel.deltaX > 0.0f ? 1 : -1));
     else if (wheel.deltaY != 0.0f)
         parameter->stepBy ((juce::int16) (wheel.deltaY > 0.0f ? 10 : -10));

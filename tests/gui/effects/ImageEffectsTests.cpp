@@ -288,7 +288,7 @@ TEST (ImageEffects, BoxBlurSpreadsALineAndKeepsEdges)
 TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
 {
     for (auto format : allFormats)
-        for (int radius : { 1, 2, 3, 4, 9 })
+        for (int radius : { 1, 2, 3, 4, 9, 62, 64 }) // boxes of 63 and 65: both sides of the division shortcut
         {
             const int k = ((radius + 1) & ~1) | 1;
             auto image = makeNoise (format, 26, 15, radius + 10);
@@ -338,6 +338,7 @@ TEST (ImageEffects, BlursAllocateNothing)
         blurImage (image, 4, BlurKind::box, &work); // sizes the work buffer
 
         krtest::ScopedAllocationCount count;
+        blurImage (image, 2, BlurKind::stack); // the direct radius-2 kernel
         blurImage (image, 4, BlurKind::stack);
         blurImage (image, 254, BlurKind::stack);
         blurImage (image, 4, BlurKind::box, &work);

@@ -1,12 +1,13 @@
 #include "GraphTestSupport.h"
 
+#include <ImageProbe.h>
+
 #include <gui/graphs/DataGraph.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <gtest/gtest.h>
 
-using graphtest::coloursClose;
-using graphtest::paintToImage;
+using krtest::paintToImage;
 
 namespace
 {
@@ -67,8 +68,8 @@ TEST (DataGraphPaint, HueShiftedLineRunsAcrossTheHue)
     const auto image = paintToImage (f.graph);
 
     const auto left = image.getPixelAt (1, 50), right = image.getPixelAt (399, 50), middle = image.getPixelAt (200, 50);
-    EXPECT_TRUE (coloursClose (left, teal.withRotatedHue (-0.08f), 6)) << left.toDisplayString (true);
-    EXPECT_TRUE (coloursClose (right, teal.withRotatedHue (0.08f), 6)) << right.toDisplayString (true);
+    EXPECT_TRUE (krtest::coloursMatch (left, teal.withRotatedHue (-0.08f), 6)) << left.toDisplayString (true);
+    EXPECT_TRUE (krtest::coloursMatch (right, teal.withRotatedHue (0.08f), 6)) << right.toDisplayString (true);
     EXPECT_NEAR (middle.getHue(), teal.getHue(), 0.02f) << "the middle keeps the series hue";
 }
 
@@ -92,8 +93,8 @@ TEST (DataGraphPaint, EdgeFadeFadesBothEnds)
     f.graph.setEdgeFade (0.08f); // 16 pixels at each end
     const auto image = paintToImage (f.graph);
 
-    EXPECT_TRUE (coloursClose (image.getPixelAt (0, 60), f.background(), 2)) << "left end";
-    EXPECT_TRUE (coloursClose (image.getPixelAt (200, 60), f.background(), 2)) << "right end";
+    EXPECT_TRUE (krtest::coloursMatch (image.getPixelAt (0, 60), f.background(), 2)) << "left end";
+    EXPECT_TRUE (krtest::coloursMatch (image.getPixelAt (200, 60), f.background(), 2)) << "right end";
     EXPECT_EQ (image.getPixelAt (100, 60), red) << "middle untouched";
     EXPECT_EQ (image.getPixelAt (30, 60), red) << "beyond the fade";
     const auto halfway = image.getPixelAt (8, 60);
@@ -142,6 +143,37 @@ TEST (DataGraphPaint, PersistenceLeavesATrail)
         EXPECT_EQ (old != f.background(), c.trail) << "persistence " << c.persistence << ": " << old.toDisplayString (true);
         EXPECT_NE (image.getPixelAt (50, 80), f.background()) << "the new curve glows";
     }
+}
+
+TEST (DataGraphPaint, GlowCanUseTheBoxBlur)
+{
+    PaintFixture f;
+    f.flatSeries (0, SeriesStyle::glow, 50.0f, teal, 2.0f);
+    f.graph.setBlurKind (BlurKind::box);
+    f.graph.setGlowPersistence (0.5f);
+    juce::Image target (juce::Image::ARGB, 101, 101, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (target);
+        f.graph.paintEntireComponent (g, true);
+    }
+    EXPECT_GT (target.getPixelAt (50, 50).getGreen(), f.background().getGreen() + 40) << "the box-blurred glow shows";
+    EXPECT_NE (target.getPixelAt (50, 47), f.background()) << "and spreads beyond the stroke";
+    EXPECT_EQ (target.getPixelAt (50, 30), f.background());
+}
+
+TEST (DataGraphPaint, AResizedGraphRescalesItsGlowLayer)
+{
+    PaintFixture f;
+    f.flatSeries (0, SeriesStyle::glow, 50.0f, teal, 2.0f);
+    f.graph.setGlowPersistence (0.5f);
+    paintToImage (f.graph);
+    ASSERT_EQ (f.graph.getGlowLayer().getWidth(), 51);
+
+    f.graph.setSize (160, 61);
+    const auto image = paintToImage (f.graph);
+    EXPECT_EQ (f.graph.getGlowLayer().getWidth(), 80);
+    EXPECT_EQ (f.graph.getGlowLayer().getHeight(), 31);
+    EXPECT_GT (image.getPixelAt (120, 30).getGreen(), f.background().getGreen() + 40) << "the glow follows the new size";
 }
 
 TEST (DataGraphPaint, SeveralGlowSeriesShareAnRgbLayer)

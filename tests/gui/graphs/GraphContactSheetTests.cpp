@@ -123,7 +123,10 @@ void addSheet (int theme, float scale)
         graph.setSeriesColour (accent, 0);
         graph.setSeriesLineWidth (0, 1.5f);
         graph.setSeriesSmoothing (0, 0.25f);
-        sheet.add ("markers", render (graph, scale));
+        const auto markers = render (graph, scale);
+        sheet.add ("markers", markers);
+        if (scale > 1.0f)
+            krtest::writePng (markers, juce::String ("graphs-markers-") + (lookAndFeel.isDarkTheme() ? "dark" : "light"));
         graph.setEdgeFade (0.08f);
         sheet.add ("edge fade 0.08", render (graph, scale));
         graph.setLookAndFeel (nullptr);
@@ -166,7 +169,10 @@ void addSheet (int theme, float scale)
         krtest::PeerMouse mouse (slider);
         mouse.moveTo (mouse.centre());
         slider.startAnimation (MouseEventAnimator::hover, 0);
-        sheet.add ("graph slider hovered", render (graph, scale));
+        const auto hovered = render (graph, scale);
+        sheet.add ("graph slider hovered", hovered);
+        if (scale > 1.0f)
+            krtest::writePng (hovered, juce::String ("graphs-slider-hovered-") + (lookAndFeel.isDarkTheme() ? "dark" : "light"));
         enable.setStepIndex (0);
         slider.repaint();
         sheet.add ("graph slider disabled", render (graph, scale));

@@ -6,24 +6,6 @@
 
 namespace graphtest
 {
-/** Paints a component (and its children) into a fresh ARGB image of its size. */
-inline juce::Image paintToImage (juce::Component& component, float scale = 1.0f)
-{
-    const int w = juce::roundToInt ((float) component.getWidth() * scale);
-    const int h = juce::roundToInt ((float) component.getHeight() * scale);
-    juce::Image image (juce::Image::ARGB, std::max (1, w), std::max (1, h), true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
-inline bool coloursClose (juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
-}
-
 struct PathElement
 {
     juce::Path::Iterator::PathElementType type;

@@ -1,5 +1,7 @@
 #include "GraphTestSupport.h"
 
+#include <ImageProbe.h>
+
 #include <gui/graphs/DynamicScrollGraph.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -113,7 +115,7 @@ TEST (ScrollGraph, TimerFollowsEnablementAndVisibility)
     sourceless.timerCallback();
     sourceless.pullNewData();
     EXPECT_EQ (sourceless.getWriteHead(), 0);
-    graphtest::paintToImage (sourceless);
+    krtest::paintToImage (sourceless);
 }
 
 TEST (ScrollGraph, AdvanceAndScrollToEnd)
@@ -210,19 +212,19 @@ TEST (ScrollGraph, DisplayTypesPaintWhereTheyShould)
     for (const auto& c : cases)
     {
         graph.setDisplay (0, c.type, colour, 1.0f);
-        const auto image = graphtest::paintToImage (graph);
+        const auto image = krtest::paintToImage (graph);
         EXPECT_NE (image.getPixelAt (50, c.paintedRow), background) << "type " << (int) c.type;
         EXPECT_EQ (image.getPixelAt (50, c.emptyRow), background) << "type " << (int) c.type;
         EXPECT_EQ (image.getPixelAt (150, c.paintedRow), background) << "right of the head nothing yet";
     }
 
     graph.setDisplay (0, ScrollGraph::minimumLine, colour, 2.0f);
-    auto image = graphtest::paintToImage (graph);
+    auto image = krtest::paintToImage (graph);
     EXPECT_NE (image.getPixelAt (50, 60), background) << "the line of minima at row 60";
     EXPECT_EQ (image.getPixelAt (50, 30), background);
 
     graph.setDisplay (0, 9, colour);
-    image = graphtest::paintToImage (graph);
+    image = krtest::paintToImage (graph);
     EXPECT_EQ (image.getPixelAt (50, 45), background) << "an unknown type draws nothing";
     graph.setLookAndFeel (nullptr);
 }

@@ -1,5 +1,7 @@
 #include "GraphTestSupport.h"
 
+#include <ImageProbe.h>
+
 #include <gui/graphs/DataGraph.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -164,7 +166,7 @@ TEST (XYGraph, CrowdedMarkersAreSkipped)
     {
         GridFixture f (-60.0f, 0.0f, c.height);
         f.graph.addGridMarker ({ 50.0f, -30.0f, {}, 0, GridMarker::yFullLine, 0, 0, 6 });
-        const auto image = graphtest::paintToImage (f.graph);
+        const auto image = krtest::paintToImage (f.graph);
         const int row = juce::roundToInt (f.graph.yToPixel (-30.0f, false));
         EXPECT_EQ (image.getPixelAt (150, row) != f.background(), c.shown) << "height " << c.height;
     }
@@ -183,7 +185,7 @@ TEST (XYGraph, PinnedMarkerOutsideTheRangeStaysInside)
         GridFixture f (-60.0f, 0.0f, height);
         f.graph.addGridMarker ({ 50.0f, c.y, {}, 0, GridMarker::yFullLine, 0, 1, -1 });
         f.graph.addGridMarker ({ 50.0f, c.y, "unpinned", 0, GridMarker::yFullLine, 0, 0, -1 });
-        const auto image = graphtest::paintToImage (f.graph);
+        const auto image = krtest::paintToImage (f.graph);
         EXPECT_NE (image.getPixelAt (150, c.expectedRow), f.background()) << "pinned line at row " << c.expectedRow;
         EXPECT_EQ (image.getPixelAt (150, c.expectedRow == fh ? fh + 3 : height - 4), f.background()) << "nothing else";
     }
