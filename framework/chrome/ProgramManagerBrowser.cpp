@@ -1,7 +1,6 @@
 #include "ProgramManagerBrowser.h"
 
-#if __has_include("ProgramManager.h")
-    #include "ProgramManager.h"
+#include "ProgramManager.h"
 
 namespace
 {
@@ -43,12 +42,3 @@ PluginTitleBar::ProgramBrowserFactory makeProgramManagerBrowserFactory()
             new ProgramManagerBrowser (editor, titleBar, state, mode, sizeUnit));
     };
 }
-
-#else
-
-PluginTitleBar::ProgramBrowserFactory makeProgramManagerBrowserFactory()
-{
-    return {};
-}
-
-#endif

@@ -3,6 +3,5 @@
 #include "PluginTitleBar.h"
 
 /** The title bar's program browser: the ProgramManager window behind the
-    bar's ProgramBrowser interface. Builds nothing (an empty factory) in a
-    build without the program browser. */
+    bar's ProgramBrowser interface. */
 PluginTitleBar::ProgramBrowserFactory makeProgramManagerBrowserFactory();

@@ -3,6 +3,7 @@
 #include "TitleBarTestSupport.h"
 
 #include <chrome/ConfigMenu.h>
+#include <chrome/ProgramManager.h>
 #include <chrome/PresetSelector.h>
 #include <chrome/ProgramToggler.h>
 #include <chrome/Resizer.h>
@@ -646,4 +647,29 @@ TEST (VersionInfoDisplay, ShowsVAndTheVersionText)
     Fixture f;
     EXPECT_EQ (f.bar->getVersionDisplay()->getText(), juce::String ("v1.1.2"));
     EXPECT_FALSE (f.bar->getVersionDisplay()->hasCheckStarted());
+}
+
+TEST (PluginTitleBarPrograms, LoadAndSaveOpenTheProgramManagerOnTheEditor)
+{
+    Fixture f;
+    f.bar->setProgramBrowserFactory (PluginTitleBar::defaultProgramBrowserFactory());
+
+    f.bar->openProgramBrowser (0);
+    ASSERT_NE (f.bar->getProgramBrowser(), nullptr);
+    auto* first = dynamic_cast<ProgramManager*> (f.bar->getProgramBrowser()->getComponent());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getParentComponent(), &f.editor);
+    EXPECT_EQ (first->getMode(), 0);
+
+    f.bar->openProgramBrowser (0);
+    EXPECT_EQ (f.bar->getProgramBrowser()->getComponent(), first) << "a second Load reuses it";
+
+    f.bar->setSizeUnit (27);
+    EXPECT_EQ (first->getSizeUnit(), 27);
+
+    f.bar->openProgramBrowser (1);
+    auto* second = dynamic_cast<ProgramManager*> (f.bar->getProgramBrowser()->getComponent());
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getMode(), 1);
+    EXPECT_EQ (second->getSizeUnit(), 27);
 }
