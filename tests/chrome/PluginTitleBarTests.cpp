@@ -206,6 +206,34 @@ TEST (PluginTitleBarPaint, OutlineShelfAndTitleUnderLookAndFeelKR)
     }
 }
 
+TEST (PluginTitleBarPaint, TheDeepLeftPartEndsWhereTheCurveMeetsTheControlRow)
+{
+    // The outline's lower edge is H - e = 50.5 left of W - (c + 2)u - m and
+    // H - f = 32.5 right of W - c u - m, with c = 36, 32 and 7.5 for modes 0 to 2.
+    struct Case
+    {
+        juce::uint8 mode;
+        float c;
+    };
+    for (const auto& row : { Case { 0, 36.0f }, Case { 1, 32.0f }, Case { 2, 7.5f } })
+    {
+        SCOPED_TRACE ((int) row.mode);
+        Fixture f (2, row.mode);
+        const auto image = paintBarOnly (*f.bar);
+        const auto c = coloursOf (f.editor.lookAndFeel);
+        // Below H - 2u the fill keeps its end colour (the default theme is dark).
+        ASSERT_TRUE (f.editor.lookAndFeel.isDarkTheme());
+        const auto fill = c.base.darker (0.2f);
+
+        const float curveLeft = 1150.0f - (row.c + 2.0f) * 18.0f - 12.0f;
+        const float curveRight = 1150.0f - row.c * 18.0f - 12.0f;
+        EXPECT_TRUE (krtest::pixelMatches (image, curveLeft - 8.5f, 45.5f, fill, 4));
+        EXPECT_FALSE (krtest::coloursMatch (krtest::probe (image, curveRight + 8.5f, 45.5f), fill, 10));
+        // Above the row both sides are filled.
+        EXPECT_EQ (krtest::probe (image, curveRight + 8.5f, 20.5f).getAlpha(), 255);
+    }
+}
+
 TEST (PluginTitleBarPaint, NothingUnderAnotherLookAndFeel)
 {
     Fixture f;
