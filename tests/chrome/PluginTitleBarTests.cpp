@@ -701,3 +701,22 @@ TEST (PluginTitleBarPrograms, LoadAndSaveOpenTheProgramManagerOnTheEditor)
     EXPECT_EQ (second->getMode(), 1);
     EXPECT_EQ (second->getSizeUnit(), 27);
 }
+
+TEST (Resizer, AnEditorOpenedAtAnotherSizeShowsItsScaleFromTheStart)
+{
+    TinyProduct processor;
+    TestEditor editor (&processor.getPluginState(), 1725, 645);
+    PluginTitleBar bar ("Tiny", &processor.getPluginState(), &processor, &editor, nullptr, 0, nullptr, 0);
+    EXPECT_EQ (bar.getResizer()->getSelectedItemText(), juce::String ("150%"));
+}
+
+TEST (ThemePicker, ShowsTheThemeOfTheEditorItJoins)
+{
+    TinyProduct processor;
+    TestEditor editor (&processor.getPluginState());
+    editor.lookAndFeel.setTheme (21);
+    PluginTitleBar bar ("Tiny", &processor.getPluginState(), &processor, &editor, nullptr, 0, nullptr, 0);
+    editor.addAndMakeVisible (bar);
+    EXPECT_EQ (bar.getThemePicker()->getSelectedIndex(), 21);
+    editor.removeChildComponent (&bar);
+}
