@@ -1,6 +1,6 @@
 // The engine's running decimator against the filter whose design it copies: bit for bit the same
 // output for the orders the engine uses and for others, through a redesign that keeps the state.
-#include <engine/OversamplingDecimator.h>
+#include <bassoria/engine/OversamplingDecimator.h>
 
 #include <dsp/filters/EllipticFilter.h>
 

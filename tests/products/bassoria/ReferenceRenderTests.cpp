@@ -4,9 +4,9 @@
 #include <common/ReferenceRender.h>
 
 #include <BassoriaBinaryData.h>
-#include <BassoriaProcessor.h>
+#include <bassoria/BassoriaProcessor.h>
 #include <TestSignals.h>
-#include <engine/SynthEngine.h>
+#include <bassoria/engine/SynthEngine.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ juce::File referenceFolder()
 
 void setValue (BassoriaProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.getParameterById (id);
+    auto* p = processor.findParameter (id);
     ASSERT_NE (p, nullptr) << id;
     p->setRealValue (value);
 }

@@ -1,7 +1,7 @@
 // A section's running anti-imaging filter against the filter whose design it copies: bit for bit
 // the same output for the orders the sections use and for others, through a redesign that keeps
 // the state and a reset.
-#include <dsp/HeldInputLowPass.h>
+#include <larynth/dsp/HeldInputLowPass.h>
 
 #include <dsp/filters/EllipticFilter.h>
 

@@ -3,7 +3,7 @@
 // Faster code must still match these within -100 dB of each render's RMS.
 #include <common/ReferenceRender.h>
 
-#include <LarynthProcessor.h>
+#include <larynth/LarynthProcessor.h>
 
 #include <gtest/gtest.h>
 

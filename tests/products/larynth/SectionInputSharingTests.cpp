@@ -1,7 +1,7 @@
 // A section that takes its filtered input from another (followInputOf) must sound exactly as an
 // independent section fed the same input, through resets of either one, resets of both, a
 // changed channel count, the low-latency switch and freezing.
-#include <dsp/PitchShiftEngine.h>
+#include <larynth/dsp/PitchShiftEngine.h>
 
 #include "SignalAnalysis.h"
 
