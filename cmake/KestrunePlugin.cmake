@@ -21,6 +21,17 @@ function(kr_add_plugin target)
         ${KR_OPTIONS})
 
     target_sources(${target} PRIVATE ${KR_SOURCES})
+
+    # The product's editor hands its version and file name to the title bar
+    # (the version display and its update check).
+    foreach(lib IN LISTS KR_LINK)
+        if(TARGET ${lib})
+            target_compile_definitions(${lib} PRIVATE
+                KR_PRODUCT_VERSION="${KR_VERSION}"
+                KR_PLUGIN_FILE_NAME="${KR_PRODUCT_NAME}")
+        endif()
+    endforeach()
+    set_source_files_properties(${KR_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
     target_link_libraries(${target} PRIVATE ${KR_LINK} kr_framework kr_juce)
 
     # Every format's binary carries the plug-in's name (KR_<Name>.so, not
@@ -28,6 +39,17 @@ function(kr_add_plugin target)
     # the binary, so all formats of one product share them.
     if(TARGET ${target}_VST)
         set_target_properties(${target}_VST PROPERTIES PREFIX "")
+        # The VST2 target compiles only JUCE's wrapper over the free VST2 header,
+        # which uses the header's deprecated names and carries #warning notes.
+        target_compile_options(${target}_VST PRIVATE -Wno-deprecated-declarations -Wno-cpp)
+    endif()
+
+    # The stand-alone program has our own entry point, which quits on SIGTERM
+    # as on the close button (saving the state) instead of dying.
+    if(TARGET ${target}_Standalone)
+        target_sources(${target}_Standalone PRIVATE ${PROJECT_SOURCE_DIR}/framework/standalone/StandaloneEntry.cpp)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/framework/standalone/StandaloneEntry.cpp PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+        target_compile_definitions(${target}_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
     endif()
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "ConfigMenu.h"
 #include "PresetSelector.h"
+#include "ProgramManagerBrowser.h"
 #include "ProgramToggler.h"
 #include "Resizer.h"
 #include "ThemePicker.h"
@@ -39,8 +40,7 @@ void makeNonOpaqueAndBuffered (juce::Component& component, bool buffered = true)
 
 PluginTitleBar::ProgramBrowserFactory& PluginTitleBar::defaultProgramBrowserFactory()
 {
-    // The program browser registers itself here; until then Load and Save open nothing.
-    static ProgramBrowserFactory factory;
+    static ProgramBrowserFactory factory = makeProgramManagerBrowserFactory();
     return factory;
 }
 
@@ -76,6 +76,7 @@ PluginTitleBar::PluginTitleBar (const juce::String& titleText,
             logoButton->setMouseCursor (juce::MouseCursor::PointingHandCursor);
             logoButton->setAlpha (0.83f);
             logoButton->setEdgeIndent (1);
+            logoButton->setWantsKeyboardFocus (false);
             logoButton->addListener (this);
             makeNonOpaqueAndBuffered (*logoButton);
             addAndMakeVisible (*logoButton);
@@ -195,6 +196,7 @@ std::unique_ptr<CustomToggleButton> PluginTitleBar::makeButton (const juce::Stri
     button->setTooltip (tooltip);
     button->setClickingTogglesState (false);
     button->setToggleable (false);
+    button->setWantsKeyboardFocus (false);
     button->addListener (this);
     makeNonOpaqueAndBuffered (*button);
     addAndMakeVisible (*button);
@@ -209,9 +211,11 @@ bool PluginTitleBar::isStandalone() const
 
 int PluginTitleBar::getSideMargin() const
 {
-    return getScreenEdgeMarginFor (processor != nullptr ? processor->wrapperType
-                                                        : juce::AudioProcessor::wrapperType_Undefined,
-                                   juce::SystemStats::isRunningInAppExtensionSandbox());
+    // The phone test only matters for the stand-alone program.
+    const bool standalone = isStandalone();
+    return getScreenEdgeMarginFor (standalone ? juce::AudioProcessor::wrapperType_Standalone
+                                              : juce::AudioProcessor::wrapperType_Undefined,
+                                   standalone && isPhone());
 }
 
 juce::String PluginTitleBar::getPluginName() const

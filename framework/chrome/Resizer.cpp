@@ -28,6 +28,9 @@ PluginTitleBar::Resizer::Resizer (PluginState* stateToUse, juce::Component* popu
 
     if (editor != nullptr)
         editor->addComponentListener (this);
+
+    // An editor opened at another size shows its scale from the start.
+    scale = readWindowScale();
 }
 
 PluginTitleBar::Resizer::~Resizer()
@@ -67,9 +70,12 @@ float PluginTitleBar::Resizer::readWindowScale() const
     if (w0 <= 0 || h0 <= 0)
         return scale;
 
-    // The window itself when there is one, else the size the state stored.
-    const int width = editor != nullptr ? editor->getWidth() : state->getGuiWidth();
-    const int height = editor != nullptr ? editor->getHeight() : state->getGuiHeight();
+    // The window itself once it has a size, else the size the state stored.
+    const bool sized = editor != nullptr && editor->getWidth() > 0 && editor->getHeight() > 0;
+    const int width = sized ? editor->getWidth() : state->getGuiWidth();
+    const int height = sized ? editor->getHeight() : state->getGuiHeight();
+    if (width <= 0 || height <= 0)
+        return scale;
 
     return juce::jmin (maximumScale, juce::jmin ((float) width / (float) w0, (float) height / (float) h0));
 }

@@ -50,3 +50,11 @@ void PluginTitleBar::ThemePicker::lookAndFeelChanged()
     if (isPopupOpen())
         positionPopup();
 }
+
+void PluginTitleBar::ThemePicker::parentHierarchyChanged()
+{
+    ItemSelector::parentHierarchyChanged();
+
+    if (auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+        ItemSelector::selectItem (lf->getTheme());
+}

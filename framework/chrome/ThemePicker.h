@@ -15,6 +15,9 @@ public:
     void selectItem (int index) override;
     void lookAndFeelChanged() override;
 
+    /** Shows the theme of the look-and-feel it now paints with. */
+    void parentHierarchyChanged() override;
+
 private:
     PluginState* state;
 

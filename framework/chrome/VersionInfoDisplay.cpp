@@ -2,6 +2,8 @@
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
+#include <cmath>
+
 const char* const PluginTitleBar::VersionInfoDisplay::defaultServer = "https://www.kestrune.com";
 
 namespace
@@ -54,6 +56,7 @@ PluginTitleBar::VersionInfoDisplay::VersionInfoDisplay (const juce::String& vers
     setBufferedToImage (true);
 
 #if ! (JUCE_IOS || JUCE_ANDROID)
+    createdMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (startDelayMs);
 #endif
 }
@@ -192,6 +195,15 @@ juce::String PluginTitleBar::VersionInfoDisplay::getText() const
 
 void PluginTitleBar::VersionInfoDisplay::timerCallback()
 {
+    // JUCE's timer thread may fire a new timer early after an idle spell; the
+    // check waits the full delay whatever the timer does.
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - createdMs;
+    if (waited < (double) startDelayMs)
+    {
+        startTimer (juce::jmax (1, (int) std::ceil ((double) startDelayMs - waited)));
+        return;
+    }
+
     stopTimer();
 
     if (! checkThread.joinable())

@@ -61,6 +61,7 @@ private:
     mutable std::mutex lock;
     std::thread checkThread;
     juce::String suffix;
+    double createdMs = 0.0;
     const juce::String versionText;
     const juce::String pluginFileName;
 

@@ -10,6 +10,9 @@
 
 #include <common/TestHome.h>
 
+#include <ImageProbe.h>
+#include <PngSheet.h>
+
 #include <gtest/gtest.h>
 
 using namespace titlebartest;
@@ -301,4 +304,22 @@ TEST (ConfigMenu, PaintsThreeBarsInTheContentColour)
         EXPECT_EQ (image.getPixelAt (13, y).getAlpha(), 255) << y;
     for (const int y : { 4, 7, 8, 11, 12, 15 })
         EXPECT_EQ (image.getPixelAt (13, y).getAlpha(), 0) << y;
+}
+
+TEST (ConfigMenu, DropDownPngsInADarkAndALightTheme)
+{
+    krtest::PngSheet sheet ("chrome-config-menu", 2);
+    for (const int theme : { 2, 15 })
+    {
+        MenuFixture m (2, 1);
+        m.f.editor.lookAndFeel.setTheme (theme);
+        auto& dropDown = m.dropDown();
+        dropDown.setLookAndFeel (&m.f.editor.lookAndFeel);
+        dropDown.layoutItems (18, &m.menu());
+        dropDown.setVisible (true);
+        const auto image = krtest::paintToImage (dropDown, 2.0f);
+        sheet.add ("theme " + juce::String (theme), image);
+        dropDown.setLookAndFeel (nullptr);
+    }
+    EXPECT_TRUE (sheet.write().existsAsFile());
 }

@@ -3,6 +3,7 @@
 #include "TitleBarTestSupport.h"
 
 #include <chrome/ConfigMenu.h>
+#include <chrome/ProgramManager.h>
 #include <chrome/PresetSelector.h>
 #include <chrome/ProgramToggler.h>
 #include <chrome/Resizer.h>
@@ -202,6 +203,34 @@ TEST (PluginTitleBarPaint, OutlineShelfAndTitleUnderLookAndFeelKR)
         EXPECT_GT (titlePixels, 20);
         // Right of the title nothing but the fill.
         EXPECT_TRUE (krtest::pixelMatches (image, 700.5f, 18.5f, top.interpolatedWith (bottom, 18.5f / 36.0f), 4));
+    }
+}
+
+TEST (PluginTitleBarPaint, TheDeepLeftPartEndsWhereTheCurveMeetsTheControlRow)
+{
+    // The outline's lower edge is H - e = 50.5 left of W - (c + 2)u - m and
+    // H - f = 32.5 right of W - c u - m, with c = 36, 32 and 7.5 for modes 0 to 2.
+    struct Case
+    {
+        juce::uint8 mode;
+        float c;
+    };
+    for (const auto& row : { Case { 0, 36.0f }, Case { 1, 32.0f }, Case { 2, 7.5f } })
+    {
+        SCOPED_TRACE ((int) row.mode);
+        Fixture f (2, row.mode);
+        const auto image = paintBarOnly (*f.bar);
+        const auto c = coloursOf (f.editor.lookAndFeel);
+        // Below H - 2u the fill keeps its end colour (the default theme is dark).
+        ASSERT_TRUE (f.editor.lookAndFeel.isDarkTheme());
+        const auto fill = c.base.darker (0.2f);
+
+        const float curveLeft = 1150.0f - (row.c + 2.0f) * 18.0f - 12.0f;
+        const float curveRight = 1150.0f - row.c * 18.0f - 12.0f;
+        EXPECT_TRUE (krtest::pixelMatches (image, curveLeft - 8.5f, 45.5f, fill, 4));
+        EXPECT_FALSE (krtest::coloursMatch (krtest::probe (image, curveRight + 8.5f, 45.5f), fill, 10));
+        // Above the row both sides are filled.
+        EXPECT_EQ (krtest::probe (image, curveRight + 8.5f, 20.5f).getAlpha(), 255);
     }
 }
 
@@ -646,4 +675,48 @@ TEST (VersionInfoDisplay, ShowsVAndTheVersionText)
     Fixture f;
     EXPECT_EQ (f.bar->getVersionDisplay()->getText(), juce::String ("v1.1.2"));
     EXPECT_FALSE (f.bar->getVersionDisplay()->hasCheckStarted());
+}
+
+TEST (PluginTitleBarPrograms, LoadAndSaveOpenTheProgramManagerOnTheEditor)
+{
+    Fixture f;
+    f.bar->setProgramBrowserFactory (PluginTitleBar::defaultProgramBrowserFactory());
+
+    f.bar->openProgramBrowser (0);
+    ASSERT_NE (f.bar->getProgramBrowser(), nullptr);
+    auto* first = dynamic_cast<ProgramManager*> (f.bar->getProgramBrowser()->getComponent());
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getParentComponent(), &f.editor);
+    EXPECT_EQ (first->getMode(), 0);
+
+    f.bar->openProgramBrowser (0);
+    EXPECT_EQ (f.bar->getProgramBrowser()->getComponent(), first) << "a second Load reuses it";
+
+    f.bar->setSizeUnit (27);
+    EXPECT_EQ (first->getSizeUnit(), 27);
+
+    f.bar->openProgramBrowser (1);
+    auto* second = dynamic_cast<ProgramManager*> (f.bar->getProgramBrowser()->getComponent());
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getMode(), 1);
+    EXPECT_EQ (second->getSizeUnit(), 27);
+}
+
+TEST (Resizer, AnEditorOpenedAtAnotherSizeShowsItsScaleFromTheStart)
+{
+    TinyProduct processor;
+    TestEditor editor (&processor.getPluginState(), 1725, 645);
+    PluginTitleBar bar ("Tiny", &processor.getPluginState(), &processor, &editor, nullptr, 0, nullptr, 0);
+    EXPECT_EQ (bar.getResizer()->getSelectedItemText(), juce::String ("150%"));
+}
+
+TEST (ThemePicker, ShowsTheThemeOfTheEditorItJoins)
+{
+    TinyProduct processor;
+    TestEditor editor (&processor.getPluginState());
+    editor.lookAndFeel.setTheme (21);
+    PluginTitleBar bar ("Tiny", &processor.getPluginState(), &processor, &editor, nullptr, 0, nullptr, 0);
+    editor.addAndMakeVisible (bar);
+    EXPECT_EQ (bar.getThemePicker()->getSelectedIndex(), 21);
+    editor.removeChildComponent (&bar);
 }

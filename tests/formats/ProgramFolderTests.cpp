@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include <dlfcn.h>
@@ -38,6 +39,12 @@ const Deliverables deliverables[] = {
     { "KR_Phasoscope_v1", KR_VST2_Phasoscope, KR_VST3_Phasoscope, KR_STANDALONE_Phasoscope },
 #endif
 };
+
+// Test names show the product, not the bytes of the row.
+void PrintTo (const Deliverables& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
 {

@@ -248,6 +248,118 @@ PROGRAMS = [
 ]
 
 
+
+# The rest of the library: families of programs, each built from a recipe and
+# named for what it varies. Every combination is a sound of its own.
+def generated_programs():
+    out = []
+
+    # Bass: four characters of filter and envelope over five waveforms.
+    waves = [("saw", SAW), ("square", SQUARE), ("pulse", SQUARE_PLS4), ("trapezoid", TRAPEZOID), ("triangle", TRIANGLE)]
+    characters = [
+        ("Dark", {"V1VCFConfg": LPF24, "V1VCFNote": 50, "V1VCFQ": 10, "V1VCADecay": 500, "V1VCASustn": 80}),
+        ("Warm", {"V1VCFConfg": LPF18, "V1VCFNote": 62, "V1VCFQ": 15, "Env1Enable": 1, "Env1Decay": 250,
+                  "V1Env1VCFNote": 20}),
+        ("Bright", {"V1VCFConfg": LPF12, "V1VCFNote": 82, "V1VCFQ": 20, "MasterLevel": -18}),
+        ("Snappy", {"V1VCFConfg": LPF24, "V1VCFNote": 52, "V1VCFQ": 30, "Env1Enable": 1, "Env1Decay": 90,
+                    "V1Env1VCFNote": 50, "V1VCADecay": 250, "V1VCASustn": 40}),
+    ]
+    for character, settings in characters:
+        for wave_name, wave in waves:
+            out.append(("Bass", "%s %s bass" % (character, wave_name),
+                        dict(settings, V1VCO1Wavef=wave, V1VCO1Level=65, V1VCAAttck=2, V1VCARelse=60)))
+
+    # Sub: a sine or triangle an octave down, with one addition each.
+    additions = [
+        ("floor", {}),
+        ("with octave", {"V1VCO2Enabl": 1, "V1VCO2Wavef": SINE, "V1VCO2Level": 25, "V1VCO2TuneO": 0}),
+        ("with twelfth", {"V1VCO2Enabl": 1, "V1VCO2Wavef": SINE, "V1VCO2Level": 18, "V1VCO2TuneO": 7}),
+        ("glide", {"PlayMode": 2, "NoteGlide": 120}),
+        ("punch", {"V1VCO1Punch": 12, "V1VCO1PuncT": 30}),
+    ]
+    for wave_name, wave in [("Sine", SINE), ("Triangle", TRIANGLE)]:
+        for addition, settings in additions:
+            out.append(("Sub", "%s sub %s" % (wave_name, addition),
+                        dict(settings, MasterLevel=-18, V1VCO1Wavef=wave, V1VCO1Level=80, V1VCO1TuneO=-12, V1VCFConfg=0,
+                             V1VCASustn=90, V1VCARelse=80)))
+
+    # Acid: a resonant low-pass swept by the envelope; three waves, three decays, clean or driven.
+    for wave_name, wave in [("Saw", SAW), ("Square", SQUARE), ("Cut saw", SAW_TRUNC)]:
+        for decay_name, decay in [("short", 90), ("mid", 180), ("long", 350)]:
+            for drive_name, drive in [("", 0), (" driven", 45)]:
+                out.append(("Acid", "%s acid %s%s" % (wave_name, decay_name, drive_name), {
+                    "MasterLevel": -6, "V1VCO1Wavef": wave, "V1VCO1Level": 60, "V1VCFConfg": LPF24, "V1VCFNote": 46,
+                    "V1VCFQ": 78, "V1VCFDrive": drive, "V1VCFNLType": 1 if drive else 0, "V1VCAAttck": 1,
+                    "V1VCADecay": 300, "V1VCASustn": 45, "V1VCARelse": 30, "Env1Enable": 1, "Env1Attack": 1,
+                    "Env1Decay": decay, "Env1Sustain": 0, "V1Env1VCFNote": 62, "PlayMode": 1, "NoteGlide": 60}))
+
+    # Pluck: frequency modulation at six ratios, short or ringing.
+    for ratio in [1, 2, 3, 4, 5, 7]:
+        for length_name, decay in [("short", 180), ("ringing", 700)]:
+            out.append(("Pluck", "FM pluck %d to 1 %s" % (ratio, length_name), {
+                "MasterLevel": -10, "V1VCO1Wavef": SINE, "V1VCO1Level": 70, "V1VCO1FMDepth": 45, "V1VCO1FMFreq": ratio,
+                "V1VCO1Vel2FmD": 40, "V1VCAAttck": 1, "V1VCADecay": decay, "V1VCASustn": 0, "V1VCARelse": decay // 2,
+                "PlayMode": 0}))
+
+    # Lead: two oscillators at an interval, dry, with echo, or with vibrato.
+    for interval_name, tune in [("Unison", 0.1), ("Fifth", 7), ("Octave", 12), ("Twelfth", 19)]:
+        for style, settings in [("dry", {}), ("echo", {"DelEnabl": 1, "DelLevel": 35, "DelLengt": 12}),
+                                ("vibrato", {"V1LFO1VCO1Note": 0.3, "V1LFO1VCO2Note": 0.3, "LFO1Sped": 5, "LFO1Dela": 0.3})]:
+            out.append(("Lead", "%s lead %s" % (interval_name, style), dict(settings, **{
+                "MasterLevel": -12, "V1VCO1Wavef": SAW, "V1VCO1Level": 50, "V1VCO2Enabl": 1, "V1VCO2Wavef": SQUARE,
+                "V1VCO2Level": 35, "V1VCO2TuneO": tune, "V1VCFConfg": LPF12, "V1VCFNote": 92, "V1VCFQ": 15,
+                "V1VCASustn": 90, "V1VCARelse": 150, "PlayMode": 1, "NoteGlide": 60})))
+
+    # Arp: the gate at three speeds and four patterns, and two gated filters.
+    patterns = [
+        ("pulse", {"Gat1pos1Level": 20, "Gat1pos3Level": 20, "Gat1pos5Level": 20, "Gat1pos7Level": 20}),
+        ("offbeat", {"Gat1pos0Level": 0, "Gat1pos2Level": 0, "Gat1pos4Level": 0, "Gat1pos6Level": 0}),
+        ("accent", {"Gat1pos1Level": 50, "Gat1pos2Level": 70, "Gat1pos3Level": 40, "Gat1pos5Level": 60, "Gat1pos7Level": 30}),
+        ("stutter", {"Gat1pos1Level": 0, "Gat1pos2Level": 0, "Gat1pos3Level": 0, "Gat1pos5Level": 0, "Gat1pos6Level": 0,
+                     "Gat1pos7Level": 0, "Gat1Duty": 25}),
+    ]
+    # The gate's speed is a step length in beats (tempo-synchronised): 1/8, 1/16 and 1/32 notes.
+    for speed_name, speed in [("slow", 0.5), ("medium", 0.25), ("fast", 0.125)]:
+        for pattern, settings in patterns:
+            out.append(("Arp", "Gate %s %s" % (speed_name, pattern), dict(settings, **{
+                "MasterLevel": -12, "V1VCO1Wavef": SAW, "V1VCO1Level": 60, "V1VCFConfg": LPF24, "V1VCFNote": 70,
+                "V1VCFQ": 25, "Gat1Enable": 1, "Gat1Sped": speed, "Gat1Length": 8, "V1Gat1VCO1Level": 90})))
+    for depth_name, depth, speed in [("gentle", 20, 0.25), ("deep", 45, 0.125)]:
+        out.append(("Arp", "Gated filter %s" % depth_name, {
+            "MasterLevel": -4, "V1VCO1Wavef": SQUARE, "V1VCO1Level": 60, "V1VCFConfg": LPF24, "V1VCFNote": 50,
+            "V1VCFQ": 50, "Gat1Enable": 1, "Gat1Sped": speed, "Gat1Length": 16, "V1Gat1VCFNote": depth,
+            "Gat1pos3Level": 30, "Gat1pos7Level": 60, "Gat1pos11Level": 20, "Gat1pos15Level": 80}))
+
+    # Reese: detuned unison saws, narrow or wide, thin or thick, still or moving.
+    for width_name, detune in [("narrow", 20), ("wide", 55)]:
+        for body_name, voices in [("thin", 4), ("thick", 8)]:
+            for motion, settings in [("still", {}), ("moving", {"LFO1Sped": 0.3, "V1LFO1VCFNote": 25}),
+                                     ("chorused", {"ChoEnabl": 1, "ChoLevel": 40})]:
+                out.append(("Reese", "Reese %s %s %s" % (width_name, body_name, motion), dict(settings, **{
+                    "MasterLevel": -16, "V1VCO1Wavef": SAW, "V1VCO1Level": 55, "V1VCO1Unisn": detune,
+                    "V1VCO1UnisS": 30, "V1VCO1UniNp": voices, "V1VCO1Stereo": 1, "V1VCFConfg": LPF24, "V1VCFNote": 66,
+                    "V1VCFQ": 20, "V1VCASustn": 90, "V1VCARelse": 120})))
+
+    # FX: noise shaped by filter and envelope.
+    noise = {"V1VCO1Enabl": 0, "V1VCN1Enabl": 1, "V1VCN1Level": 70}
+    out += [
+        ("FX", "Noise burst short", dict(noise, MasterLevel=-4, V1VCFConfg=BPF12, V1VCFNote=80, V1VCFQ=30, V1VCAAttck=1,
+                                         V1VCADecay=120, V1VCASustn=0, V1VCARelse=40)),
+        ("FX", "Noise burst long", dict(noise, MasterLevel=-6, V1VCFConfg=LPF12, V1VCFNote=90, V1VCAAttck=1, V1VCADecay=900,
+                                        V1VCASustn=0, V1VCARelse=600, RevEnabl=1, RevLevel=35)),
+        ("FX", "Resonant noise", dict(noise, MasterLevel=-4, V1VCN1QO=70, V1VCFConfg=BPF12, V1VCFNote=70, V1VCFQ=60,
+                                      V1VCASustn=80)),
+        ("FX", "Noise swell", dict(noise, MasterLevel=-2, V1VCFConfg=LPF24, V1VCFNote=40, V1VCAAttck=400, V1VCASustn=100,
+                                   V1VCARelse=800, Env1Enable=1, Env1Attack=600, Env1Sustain=100, V1Env1VCFNote=70)),
+        ("FX", "Noise zap", dict(noise, MasterLevel=-4, V1VCFConfg=HPF12, V1VCFNote=90, V1VCFQ=40, Env1Enable=1, Env1Decay=80,
+                                 V1Env1VCFNote=-60, V1VCAAttck=1, V1VCADecay=200, V1VCASustn=0, DelEnabl=1, DelLevel=30)),
+    ]
+    return out
+
+
+PROGRAMS += generated_programs()
+
+
 def program_attributes(params, order, settings, max_version):
     attrs = []
     for ident in order:
@@ -268,6 +380,9 @@ def element(tag, name, category, attrs):
 def main():
     params, order = load_table()
     assert len(order) == 557, len(order)
+    assert len(PROGRAMS) == 131, len(PROGRAMS)
+    names = [(c, n) for c, n, _ in PROGRAMS]
+    assert len(set(names)) == len(names), "two programs of one name"
     for category, name, settings in PROGRAMS:
         assert "." not in name
         for ident in settings:
@@ -281,6 +396,12 @@ def main():
             "</kvx>", ""]
     OUT.mkdir(parents=True, exist_ok=True)
     (OUT / "DefaultBank.xml").write_text("\n".join(bank))
+
+    sounds = {}
+    for category, name, settings in PROGRAMS:
+        key = tuple(program_attributes(params, order, settings, 3))
+        assert key not in sounds, "%s is a copy of %s" % (name, sounds.get(key))
+        sounds[key] = name
 
     factory = OUT / "Factory"
     for old in factory.glob("*/*.xml"):

@@ -25,6 +25,7 @@ void printUsage()
         "  --preset LIB/CAT/NAME  load a program file of the plug-in's programs folder\n"
         "                         (e.g. \"Factory/Bass/Name\"; --list shows them) or FILE.xml\n"
         "  --state FILE           load a saved state chunk first\n"
+        "  --save-state FILE      save the plug-in's state after rendering (for --state)\n"
         "  --param NAME=TEXT      set a parameter by name from a value text (repeatable)\n"
         "  --midi FILE.mid        play a MIDI file (instruments); default: a demo phrase\n"
         "  --no-demo              no MIDI at all\n"
@@ -62,7 +63,7 @@ int main (int argc, char** argv)
 
     kr::render::RenderOptions options;
     juce::File pluginFile = fileArgument (args[0]);
-    juce::File outFile;
+    juce::File outFile, saveStateFile;
     bool listOnly = false;
     bool secondsGiven = false;
 
@@ -103,6 +104,7 @@ int main (int argc, char** argv)
         }
         else if (arg == "--preset") options.preset = next();
         else if (arg == "--state") options.stateFile = fileArgument (next());
+        else if (arg == "--save-state") saveStateFile = fileArgument (next());
         else if (arg == "--param")
         {
             const auto setting = next();
@@ -191,6 +193,10 @@ int main (int argc, char** argv)
 
     if (result.inputFileRate > 0.0 && result.inputFileRate != options.sampleRate)
         std::cout << "input resampled from " << result.inputFileRate << " Hz to " << options.sampleRate << " Hz\n";
+    const auto layout = plugin->getBusesLayout();
+    if (! layout.inputBuses.isEmpty() && ! layout.getMainInputChannelSet().isDisabled())
+        std::cout << "input layout: " << layout.getMainInputChannelSet().getDescription() << "\n";
+    std::cout << "output layout: " << layout.getMainOutputChannelSet().getDescription() << "\n";
     std::cout << "latency: " << result.latencySamples << " samples\n"
               << "peak: " << juce::String (juce::Decibels::gainToDecibels (result.peak, -160.0f), 2) << " dBFS\n"
               << "rms: " << juce::String (juce::Decibels::gainToDecibels (result.rms, -160.0f), 2) << " dBFS\n"
@@ -204,6 +210,17 @@ int main (int argc, char** argv)
             return 2;
         }
         std::cout << "wrote: " << outFile.getFullPathName() << "\n";
+    }
+    if (saveStateFile != juce::File())
+    {
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        if (state.isEmpty() || ! saveStateFile.replaceWithData (state.getData(), state.getSize()))
+        {
+            std::cerr << "kr-render: could not save the state to " << saveStateFile.getFullPathName() << "\n";
+            return 2;
+        }
+        std::cout << "saved state: " << saveStateFile.getFullPathName() << "\n";
     }
     return result.nonFiniteSamples > 0 ? 3 : 0;
 }

@@ -161,6 +161,21 @@ TEST (DataGraphPaint, GlowCanUseTheBoxBlur)
     EXPECT_EQ (target.getPixelAt (50, 30), f.background());
 }
 
+TEST (DataGraphPaint, AResizedGraphRescalesItsGlowLayer)
+{
+    PaintFixture f;
+    f.flatSeries (0, SeriesStyle::glow, 50.0f, teal, 2.0f);
+    f.graph.setGlowPersistence (0.5f);
+    paintToImage (f.graph);
+    ASSERT_EQ (f.graph.getGlowLayer().getWidth(), 51);
+
+    f.graph.setSize (160, 61);
+    const auto image = paintToImage (f.graph);
+    EXPECT_EQ (f.graph.getGlowLayer().getWidth(), 80);
+    EXPECT_EQ (f.graph.getGlowLayer().getHeight(), 31);
+    EXPECT_GT (image.getPixelAt (120, 30).getGreen(), f.background().getGreen() + 40) << "the glow follows the new size";
+}
+
 TEST (DataGraphPaint, SeveralGlowSeriesShareAnRgbLayer)
 {
     PaintFixture f;

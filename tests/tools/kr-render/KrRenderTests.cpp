@@ -118,6 +118,7 @@ TEST (KrRender, RefusesWhatItCannotDoWithAClearMessage)
         { "Larynth", { "--param", "Snapshot1SectionAPitch=40" }, "is outside the range of parameter" },
         { "Bandeon", { "--param", "Modb1c1=Sideways" }, "\"Sideways\" is not a value of parameter \"Modb1c1\"" },
         { "Bandeon", { "--param", "No such parameter=1" }, "No parameter named" },
+        { "Bandeon", { "--param", "Filterbank=5th order" }, "\"5th order\" is not a value of parameter \"Filterbank\" (one of: 2nd order, 4th order)" },
         { "Bassoria", { "--program", "-1" }, "--program takes a program number" },
         { "Bassoria", { "--program", "abc" }, "--program takes a program number" },
         { "Phasoscope", { "--program", "9999" }, "out of range" },
@@ -141,6 +142,29 @@ TEST (KrRender, RefusesWhatItCannotDoWithAClearMessage)
     }
 }
 
+TEST (KrRender, AStateItSavedLoadsBack)
+{
+    const auto state = temporaryFolder().getChildFile ("larynth.state");
+    const auto saved = runKrRender ({ bundle ("Larynth"), "--param", "Snapshot1SectionAPitch=5", "--seconds", "0.2", "--save-state",
+                                      state.getFullPathName() });
+    ASSERT_EQ (saved.exitCode, 0) << saved.output;
+    const auto loaded = runKrRender ({ bundle ("Larynth"), "--state", state.getFullPathName(), "--seconds", "0.2" });
+    EXPECT_EQ (loaded.exitCode, 0) << loaded.output;
+
+    // And it holds what was set.
+    juce::String error;
+    auto plugin = kr::render::HostedPlugin::loadVst3 (juce::File (bundle ("Larynth")), 48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    kr::render::RenderOptions options;
+    options.seconds = 0.1;
+    options.stateFile = state;
+    const auto result = kr::render::RenderJob::run (*plugin, options);
+    ASSERT_TRUE (result.ok) << result.error;
+    auto* pitch = kr::render::RenderJob::findParameter (*plugin, "Snapshot1SectionAPitch");
+    ASSERT_NE (pitch, nullptr);
+    EXPECT_EQ (pitch->getCurrentValueAsText().getIntValue(), 5);
+}
+
 TEST (KrRender, ValueTextsThatAreValuesAreTaken)
 {
     // The other side of the refusals: numbers in range, with or without the
@@ -148,6 +172,9 @@ TEST (KrRender, ValueTextsThatAreValuesAreTaken)
     const auto run = runKrRender ({ bundle ("Larynth"), "--param", "Snapshot1SectionAPitch=7", "--param",
                                     "Snapshot1SectionAPitch= -12 ", "--seconds", "0.2" });
     EXPECT_EQ (run.exitCode, 0) << run.output;
+    const auto choice = runKrRender ({ bundle ("Bandeon"), "--param", "Filterbank=2ND ORDER", "--param", "Thrb1c1=-30 dB",
+                                       "--seconds", "0.2" });
+    EXPECT_EQ (choice.exitCode, 0) << choice.output;
 }
 
 TEST (KrRender, AnInputAtAnotherRateIsResampledAndRenderedWhole)
@@ -324,4 +351,60 @@ TEST (Resampler, KeepsFrequencyAndLevelAndRemovesWhatTheNewRateCannotCarry)
             EXPECT_LT (juce::Decibels::gainToDecibels (rms), -80.0f) << "the tone folded back";
         }
     }
+}
+
+TEST (RenderRequestChecks, StateFilesAreHostStatesOrStateDocuments)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("state-files");
+    ASSERT_TRUE (folder.createDirectory());
+
+    juce::XmlElement bank ("AllData");
+    bank.setAttribute ("manufacturerCode", 1);
+    bank.setAttribute ("pluginCode", 2);
+    juce::MemoryBlock binaryBank;
+    juce::AudioProcessor::copyXmlToBinary (bank, binaryBank);
+    juce::MemoryBlock zipped;
+    {
+        juce::MemoryOutputStream out (zipped, false);
+        juce::GZIPCompressorOutputStream gzip (out);
+        gzip.writeText (bank.toString(), false, false, nullptr);
+    }
+
+    struct Case
+    {
+        const char* file;
+        juce::MemoryBlock content;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "host.state", kr::render::RenderRequestChecks::hostStateHolding (binaryBank), true },
+        { "binary-bank.state", binaryBank, true },
+        { "zipped-bank.state", zipped, true },
+        { "plain-bank.xml", juce::MemoryBlock (bank.toString().toRawUTF8(), bank.toString().getNumBytesAsUTF8()), true },
+        { "program-file.xml", juce::MemoryBlock ("<kvx><Program Name=\"x\"/></kvx>", 30), false },
+        { "junk.state", juce::MemoryBlock ("not a state at all", 18), false },
+        { "empty.state", juce::MemoryBlock(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file);
+        const auto file = folder.getChildFile (c.file);
+        ASSERT_TRUE (file.replaceWithData (c.content.getData(), c.content.getSize()));
+        juce::MemoryBlock chunk;
+        juce::String error;
+        EXPECT_EQ (kr::render::RenderRequestChecks::readStateChunk (file, chunk, error), c.accepted) << error;
+        if (c.accepted)
+        {
+            // What the plug-in gets is always a host state holding the document.
+            const auto host = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+            ASSERT_NE (host, nullptr);
+            EXPECT_TRUE (host->hasTagName ("VST3PluginState"));
+        }
+        else
+            EXPECT_TRUE (error.contains ("is not a state chunk") || error.contains ("Could not read")) << error;
+    }
+    juce::MemoryBlock chunk;
+    juce::String error;
+    EXPECT_FALSE (kr::render::RenderRequestChecks::readStateChunk (folder.getChildFile ("missing.state"), chunk, error));
 }

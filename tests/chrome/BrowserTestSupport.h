@@ -1,0 +1,167 @@
+#pragma once
+
+// Shared fixtures of the table and program browser tests: a processor with two
+// stepped parameters and its state, an editor-sized parent under
+// LookAndFeel_KR, program files written by hand, and archives built in the
+// test with juce::ZipFile::Builder. Every test starts and ends without the
+// maker folder in the test's temporary home.
+#include <chrome/ProgramManager.h>
+#include <core/PluginParameter.h>
+#include <core/state/PluginState.h>
+#include <core/state/ProgramFiles.h>
+#include <gui/lookandfeel/LookAndFeel_KR.h>
+
+#include <common/StubProcessor.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace krtest
+{
+constexpr int browserMakerCode = 1263752274;  // "KSTR"
+constexpr int browserPluginCode = 1263817553; // "KTSQ"
+
+class BrowserTestProcessor : public StubProcessor
+{
+public:
+    BrowserTestProcessor()
+    {
+        addParameter (gain = new PluginParameter ("Gain", "Gain", "dB", 101, 0.0f, 100.0f, 50.0f));
+        addParameter (mode = new PluginParameter ("Mode", "Mode", "", 4, 0.0f, 3.0f, 1.0f));
+    }
+
+    const juce::String getName() const override { return "KR_BrowserTest_v1"; }
+
+    PluginParameter* gain;
+    PluginParameter* mode;
+};
+
+/** The text of a program file as the state writes it: the codes on the root
+    and one "Program" element (the steps in its attributes). */
+inline juce::String programText (const juce::String& name, const juce::String& category, int gainStep,
+                                 int pluginCode = browserPluginCode, int makerCode = browserMakerCode)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvx manufacturerCode=\"" + juce::String (makerCode)
+           + "\" pluginCode=\"" + juce::String (pluginCode) + "\">\n  <Program Name=\"" + name + "\" Category=\""
+           + category + "\" Gain=\"" + juce::String (gainStep) + "\" Mode=\"1\"/>\n</kvx>\n";
+}
+
+class BrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        getMakerFolder().deleteRecursively();
+        lookAndFeel.setTheme (0);
+        editor.setLookAndFeel (&lookAndFeel);
+        editor.setBounds (0, 0, 1150, 430);
+        state = std::make_unique<PluginState> (browserPluginCode, browserMakerCode, &processor, 2, 1150, 430, 0,
+                                               nullptr, true, false);
+        programs = getProgramsFolder();
+        programs.createDirectory();
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        editor.setLookAndFeel (nullptr);
+        getMakerFolder().deleteRecursively();
+    }
+
+    /** Writes programs/library/category/name.xml with the given gain step. */
+    juce::File addProgram (const juce::String& library, const juce::String& category, const juce::String& name,
+                           int gainStep = 10, int pluginCode = browserPluginCode)
+    {
+        auto file = programs.getChildFile (library).getChildFile (category).getChildFile (name + ".xml");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (programText (name, category, gainStep, pluginCode));
+        return file;
+    }
+
+    void lockLibrary (const juce::String& library)
+    {
+        programs.getChildFile (library).createDirectory();
+        programs.getChildFile (library).getChildFile ("factorylock.txt").replaceWithText ("locked");
+    }
+
+    ProgramManager& open (juce::uint8 mode = ProgramManager::loadMode, int u = 19)
+    {
+        browser = std::make_unique<ProgramManager> (&editor, nullptr, state.get(), mode, u);
+        return *browser;
+    }
+
+    /** The id of the main row of library/category/name; -1 when absent. */
+    int rowOf (const juce::String& library, const juce::String& category, const juce::String& name) const
+    {
+        return browser->getMainTable().findRow ({ 1, 2, 3 }, { library, category, name });
+    }
+
+    /** Chooses a value in a filter table as a click would. */
+    void chooseFilter (TableComponent& table, int column, const juce::String& text)
+    {
+        table.setCurrentRowId (table.findRow ({ column }, { text }));
+        browser->applyFilter();
+        browser->updateFilterTable2Rows();
+        browser->updateButtonStates();
+    }
+
+    /** Answers the browser's latest box: 0 OK, 1 Cancel, 2 the third button. */
+    void answer (int button)
+    {
+        auto* box = browser->getMessageBox();
+        ASSERT_NE (box, nullptr);
+        juce::Button* target = button == 0 ? box->getOkButton() : button == 1 ? box->getCancelButton()
+                                                                              : box->getThirdButton();
+        ASSERT_NE (target, nullptr);
+        box->buttonClicked (target);
+    }
+
+    /** Relative paths and bytes of every file under the programs folder. */
+    juce::StringPairArray snapshotPrograms() const
+    {
+        juce::StringPairArray files (false);
+        for (auto& file : programs.findChildFiles (juce::File::findFiles, true, "*"))
+            files.set (file.getRelativePathFrom (programs), file.loadFileAsString());
+        return files;
+    }
+
+    juce::StringArray listProgramPaths() const
+    {
+        juce::StringArray paths;
+        for (auto& file : programs.findChildFiles (juce::File::findFiles, true, "*.xml"))
+            paths.add (file.getRelativePathFrom (programs));
+        paths.sort (false);
+        return paths;
+    }
+
+    juce::File archiveFile (const juce::String& name) const
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);
+    }
+
+    BrowserTestProcessor processor;
+    std::unique_ptr<PluginState> state;
+    LookAndFeel_KR lookAndFeel;
+    juce::Component editor;
+    juce::File programs;
+    std::unique_ptr<ProgramManager> browser;
+};
+
+/** Builds an archive of (stored path, text) entries, stored uncompressed. */
+using ArchiveEntries = std::vector<std::pair<juce::String, juce::String>>;
+
+inline void writeArchive (const juce::File& target, const ArchiveEntries& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (auto& [path, text] : entries)
+        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, path,
+                          juce::Time::getCurrentTime());
+
+    target.deleteFile();
+    juce::FileOutputStream out (target);
+    builder.writeToStream (out, nullptr);
+}
+} // namespace krtest
