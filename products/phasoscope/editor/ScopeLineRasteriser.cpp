@@ -48,6 +48,9 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
     const float majorLow = majorDelta < 0.0f ? major1 + majorDelta : major1;
     const float majorHigh = majorDelta < 0.0f ? major1 : major1 + majorDelta;
     const float reachSquared = reach * reach;
+    const float length = std::sqrt (dx * dx + dy * dy);
+    const bool hasLength = length > 0.0f;
+    const float normalX = length > 0.0f ? -dy / length : 0.0f, normalY = length > 0.0f ? dx / length : 0.0f;
     const auto stride = (size_t) pixels.lineStride, step = (size_t) pixels.pixelStride;
 
     const int first = juce::jmax (0, (int) std::floor (majorLow - reach));
@@ -63,13 +66,25 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
         {
             const float cn = (float) n + 0.5f;
             const float cx = Shallow ? cm : cn, cy = Shallow ? cn : cm;
-            float t = ((cx - x1) * dx + (cy - y1) * dy) * inverseLengthSquared;
-            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-            const float ex = cx - (x1 + t * dx), ey = cy - (y1 + t * dy);
-            const float distanceSquared = ex * ex + ey * ey;
-            if (distanceSquared >= reachSquared)
-                continue;
-            const float coverage = reach - std::sqrt (distanceSquared);
+            const float rx = cx - x1, ry = cy - y1;
+            const float t = (rx * dx + ry * dy) * inverseLengthSquared;
+            float distance;
+            if (hasLength && t >= 0.0f && t <= 1.0f)
+            {
+                // Beside the segment the distance is linear: no square root.
+                distance = std::abs (rx * normalX + ry * normalY);
+                if (distance >= reach)
+                    continue;
+            }
+            else
+            {
+                const float ex = t < 0.0f ? rx : cx - (x1 + dx), ey = t < 0.0f ? ry : cy - (y1 + dy);
+                const float distanceSquared = ex * ex + ey * ey;
+                if (distanceSquared >= reachSquared)
+                    continue;
+                distance = std::sqrt (distanceSquared);
+            }
+            const float coverage = reach - distance;
             const auto value = (juce::uint8) ((coverage < 1.0f ? coverage : 1.0f) * 255.0f + 0.5f);
             const int x = Shallow ? m : n, y = Shallow ? n : m;
             auto* p = pixels.data + (size_t) y * stride + (size_t) x * step;
