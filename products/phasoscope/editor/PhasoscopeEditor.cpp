@@ -8,8 +8,8 @@
 #include <gui/dialogs/LocalTooltipWindow.h>
 #include <gui/lookandfeel/ComponentFades.h>
 
-#ifndef KR_PHASOSCOPE_VERSION
- #define KR_PHASOSCOPE_VERSION ""
+#ifndef KR_PRODUCT_VERSION
+ #define KR_PRODUCT_VERSION ""
 #endif
 
 namespace
@@ -153,7 +153,7 @@ void PhasoscopeEditor::createTitleBar()
 {
     titleBar = std::make_unique<PluginTitleBar> ("Phasoscope", &phaso.getPluginState(), &phaso, this, tooltipWindow.get(),
                                                  (juce::uint8) 0, getLogoData(), getLogoDataSize(),
-                                                 KR_PHASOSCOPE_VERSION, phaso.getName());
+                                                 KR_PRODUCT_VERSION, phaso.getName());
     titleBand = titleBar.get();
     addAndMakeVisible (*titleBand);
 }
