@@ -17,14 +17,14 @@ namespace
 constexpr int desktopScaleMargin = 12;
 constexpr int flashMs = 500;
 
-struct KnobSpec
+struct KnobRow
 {
     int slot;
     const char* name;
     const char* tooltip;
 };
 
-const KnobSpec knobSpecs[] = {
+const KnobRow knobRows[] = {
     { PhasoscopeProcessor::lineSlot, "LINE", "Set the line width" },
     { PhasoscopeProcessor::fadeTimeSlot, "FADE", "Set the fade time" },
     { PhasoscopeProcessor::blurSizeSlot, "BLUR", "Set the amount of blur" },
@@ -64,11 +64,11 @@ PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
     for (int i = 0; i < 4; ++i)
     {
         auto& knob = *knobOwners[i];
-        knob = std::make_unique<PluginParameterSlider> (parameter (knobSpecs[i].slot), knobSpecs[i].name);
+        knob = std::make_unique<PluginParameterSlider> (parameter (knobRows[i].slot), knobRows[i].name);
         knob->setBufferedToImage (true);
         knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         knob->setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true);
-        knob->setTooltip (knobSpecs[i].tooltip);
+        knob->setTooltip (knobRows[i].tooltip);
         addAndMakeVisible (*knob);
     }
 
