@@ -105,6 +105,12 @@ public:
         from the message thread (when it differs from the reported one). */
     void requestLatencyReport (int latencySamples) noexcept;
 
+    /** Host or message thread (prepareToPlay, construction): tells the host
+        this latency now when it differs from the reported one. Serialised with
+        the message thread's reports, and a request still pending reports this
+        value too, so an older request never overwrites it. */
+    void reportLatency (int latencySamples);
+
     /** True from a request until the message thread has handled it. */
     bool isLatencyReportPending() const noexcept { return latencyCall.isPending(); }
 
@@ -174,6 +180,7 @@ private:
 
     std::atomic<bool> editorShowing { false };
     std::atomic<int> requestedLatency { 0 };
+    juce::CriticalSection latencyLock;
     std::atomic<juce::uint32> pendingChanges { 0 };
     std::atomic<bool> listening { false };
 

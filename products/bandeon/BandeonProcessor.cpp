@@ -75,7 +75,7 @@ BandeonProcessor::BandeonProcessor()
     createPluginState (setup).installFactoryPresets();
 
     applyParameters();
-    setLatencySamples (engine->getLatencySamples());
+    reportLatency (engine->getLatencySamples());
     setEditorShowing (false);
 }
 
@@ -446,9 +446,7 @@ void BandeonProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
 
 void BandeonProcessor::reportLatencyIfChanged()
 {
-    const int latency = engine->getLatencySamples();
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    reportLatency (engine->getLatencySamples());
 }
 
 //==============================================================================

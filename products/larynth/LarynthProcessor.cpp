@@ -125,7 +125,7 @@ LarynthProcessor::LarynthProcessor()
     state.installFactoryPresets (false);
 
     applyParametersToEngine();
-    setLatencySamples (engine->getLatencySamples());
+    reportLatency (engine->getLatencySamples());
 }
 
 LarynthProcessor::~LarynthProcessor() = default;
@@ -262,17 +262,23 @@ void LarynthProcessor::copySnapshot (int source, int destination)
 //==============================================================================
 void LarynthProcessor::prepareToPlay (double sampleRate, int)
 {
-    const juce::ScopedLock sl (getCallbackLock());
+    int latency = 0;
+    {
+        const juce::ScopedLock sl (getCallbackLock());
 
-    engine->setSampleRate ((float) sampleRate);
-    engine->setNumChannels ((uint8_t) juce::jlimit (0, 255, getMainBusNumInputChannels()),
-                            (uint8_t) juce::jlimit (0, 255, getMainBusNumOutputChannels()));
-    PositionInfoProcessor::reset();
-    applyParametersToEngine();
-    engine->reset();
-    setLatencySamples (engine->getLatencySamples());
-    for (auto& phase : readouts.lfoPhase)
-        phase.exchange (0.0f);
+        engine->setSampleRate ((float) sampleRate);
+        engine->setNumChannels ((uint8_t) juce::jlimit (0, 255, getMainBusNumInputChannels()),
+                                (uint8_t) juce::jlimit (0, 255, getMainBusNumOutputChannels()));
+        PositionInfoProcessor::reset();
+        applyParametersToEngine();
+        engine->reset();
+        latency = engine->getLatencySamples();
+        for (auto& phase : readouts.lfoPhase)
+            phase.exchange (0.0f);
+    }
+
+    // Told outside the lock: the host may call back into the processor.
+    reportLatency (latency);
 }
 
 void LarynthProcessor::releaseResources()
