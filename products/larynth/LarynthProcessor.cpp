@@ -66,7 +66,7 @@ LarynthProcessor::LarynthProcessor()
                                                            numSections);
 
     auto main = std::make_unique<juce::AudioProcessorParameterGroup> ("Main", "Main", " - ");
-    snapshotIndexParameter = new PluginParameter ("SnapShotIndex", "Snap shot index", "", 4, 0.0f, 3.0f, 0.0f);
+    snapshotIndexParameter = ParameterRow { "SnapShotIndex", "Snap shot index", "", 4, 0.0f, 3.0f, 0.0f }.create();
     main->addChild (std::unique_ptr<juce::AudioProcessorParameter> (snapshotIndexParameter));
 
     for (int s = 0; s < numSnapshots; ++s)
@@ -102,7 +102,7 @@ LarynthProcessor::LarynthProcessor()
     }
     addParameterGroup (std::move (main));
 
-    lowLatencyParameter = new PluginParameter ("LowLatency", "Low latency", "", 2, 0.0f, 1.0f, 0.0f);
+    lowLatencyParameter = ParameterRow { "LowLatency", "Low latency", "", 2, 0.0f, 1.0f, 0.0f }.create();
     addParameter (lowLatencyParameter);
 
     StateSetup setup;
