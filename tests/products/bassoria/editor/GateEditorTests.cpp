@@ -129,6 +129,8 @@ TEST_F (GateEditorFixture, StepsPastTheLengthDoNotRepaint)
     };
     auto* cache = new CountingCache();
     editor.setCachedComponentImage (cache);
+    pump();
+    cache->count = 0;
 
     level (12).setRealValue (20.0f);
     pump();

@@ -173,7 +173,7 @@ TEST_F (ModulationPanels, PresetMenusGroupTheirPatterns)
     const auto gateMenu = walkMenu (gate.getPresetMenu());
     ASSERT_EQ (gateMenu.size(), 4u);
     const char* gateGroups[] = { "Length 2", "Length 4", "Length 8", "Length 16" };
-    const size_t gateSizes[] = { 5, 6, 4, 5 };
+    const size_t gateSizes[] = { 4, 6, 5, 5 };
     for (size_t g = 0; g < 4; ++g)
     {
         EXPECT_EQ (gateMenu[g].text, gateGroups[g]);
@@ -198,6 +198,14 @@ TEST_F (ModulationPanels, EveryGatePresetStepForStep)
     for (int r = 1; r <= 20; ++r)
     {
         const auto& expected = presettables::gatePatterns[r - 1];
+        // Start from values no pattern has, so that every write is a change the host must hear of.
+        param ("Gat1Length").setRealValue (3.0f);
+        param ("Gat1Duty").setRealValue (77.0f);
+        for (int j = 0; j < 16; ++j)
+        {
+            param ("Gat1pos" + juce::String (j) + "Level").setRealValue (1.0f);
+            param ("Gat1pos" + juce::String (j) + "Shape").setStepIndex (expected.shapes[j] == 0 ? 1 : 0);
+        }
         HostRecorder recorder (processor);
         GatePanel::presetMenuResult (r, &gate);
         EXPECT_EQ ((int) param ("Gat1Length").getRealValue(), expected.length) << expected.name;
@@ -207,10 +215,12 @@ TEST_F (ModulationPanels, EveryGatePresetStepForStep)
             EXPECT_EQ (param ("Gat1pos" + juce::String (j) + "Shape").getStepIndex(), expected.shapes[j]) << expected.name << " step " << j;
             EXPECT_EQ (param ("Gat1pos" + juce::String (j) + "Level").getStepIndex(), expected.levels[j]) << expected.name << " step " << j;
         }
-        if (r == 5)
+        EXPECT_EQ (recorder.told.count ("Gat1Length"), 1u) << expected.name;
+        EXPECT_EQ (recorder.told.count ("Gat1Duty"), 1u) << expected.name << ": the duty reaches the host too";
+        for (int j = 0; j < 16; ++j)
         {
-            for (const auto* id : { "Gat1Length", "Gat1Duty", "Gat1pos0Level", "Gat1pos1Shape", "Gat1pos0Shape" })
-                EXPECT_EQ (recorder.told.count (id), 1u) << "Wobble tells the host of " << id;
+            EXPECT_EQ (recorder.told.count ("Gat1pos" + juce::String (j) + "Level"), 1u) << expected.name;
+            EXPECT_EQ (recorder.told.count ("Gat1pos" + juce::String (j) + "Shape"), 1u) << expected.name;
         }
     }
 }

@@ -140,7 +140,15 @@ TEST_F (ResponseGraph, DragsStepCutoffAndResonance)
 
 TEST_F (ResponseGraph, DefaultCutoffAtFortyPointThree)
 {
-    EXPECT_NEAR (std::exp2 (param ("V1VCFNote").getRealValue() / 12.0f), 40.3f, 0.05f);
+    // The parameter's own default (the default program may set another cutoff).
+    auto& cutoff = param ("V1VCFNote");
+    EXPECT_EQ (cutoff.getDefaultRealValue(), 64.0f);
+    VcfResponseGraph graph (processor);
+    graph.setResponseFunction (&fakeResponse);
+    param ("V1VCFConfg").setStepIndex (2);
+    cutoff.resetToDefault();
+    graph.updateResponse();
+    EXPECT_NEAR (std::log2 (peakX (graph)), std::log2 (40.3f), 0.015f);
 }
 
 TEST_F (ResponseGraph, HiddenItDoesNotRecompute)
