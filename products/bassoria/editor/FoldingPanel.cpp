@@ -21,7 +21,11 @@ void FoldingPanel::setSizeUnit (int u)
 
 void FoldingPanel::addPanelChild (juce::Component& child)
 {
-    child.setOpaque (false);
+    // The knob widget passes the flag on to its inner knob.
+    if (auto* knob = dynamic_cast<PluginParameterPopupSliderWidget*> (&child))
+        knob->setOpaque (false);
+    else
+        child.setOpaque (false);
     addAndMakeVisible (child);
 }
 

@@ -182,6 +182,12 @@ bool GateEditor::isEnabledWithParents() const
     return true;
 }
 
+bool GateEditor::hasMovedSincePress (const juce::MouseEvent& e)
+{
+    // Any movement counts, not only JUCE's drag threshold: one pixel is one level step.
+    return e.mouseWasDraggedSinceMouseDown() || e.getDistanceFromDragStart() > 0;
+}
+
 int GateEditor::stepUnder (float x) const
 {
     if (getWidth() <= 0)
@@ -206,7 +212,7 @@ void GateEditor::mouseDown (const juce::MouseEvent& e)
 
 void GateEditor::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabledWithParents() || ! isVisible() || getWidth() <= 0 || ! e.mouseWasDraggedSinceMouseDown()
+    if (! isEnabledWithParents() || ! isVisible() || getWidth() <= 0 || ! hasMovedSincePress (e)
         || draggedParameter == nullptr)
         return;
 
@@ -231,7 +237,7 @@ void GateEditor::mouseDrag (const juce::MouseEvent& e)
 
 void GateEditor::mouseUp (const juce::MouseEvent& e)
 {
-    if (isEnabledWithParents() && isVisible() && getWidth() > 0 && ! e.mouseWasDraggedSinceMouseDown())
+    if (isEnabledWithParents() && isVisible() && getWidth() > 0 && ! hasMovedSincePress (e))
     {
         const int i = stepUnder (e.position.x);
         auto* shape = shapeOf (i);

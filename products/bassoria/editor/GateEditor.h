@@ -40,6 +40,7 @@ public:
 
 private:
     int stepUnder (float x) const;
+    static bool hasMovedSincePress (const juce::MouseEvent& e);
     bool isEnabledWithParents() const;
     PluginParameter* shapeOf (int step) const;
     PluginParameter* levelOf (int step) const;

@@ -109,7 +109,7 @@ TEST_F (GateEditorFixture, VerticalDragEditsTheLevel)
         ++pixels;
         editor.mouseDrag (mouseEvent (editor, at.translated (0, (float) -pixels), true, shift, at));
     }
-    editor.mouseUp (mouseEvent (editor, at, true, {}, at));
+    editor.mouseUp (mouseEvent (editor, at.translated (0, (float) -pixels), true, {}, at));
     EXPECT_EQ (pixels, 10);
 }
 
