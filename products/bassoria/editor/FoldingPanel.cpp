@@ -7,6 +7,9 @@ FoldingPanel::FoldingPanel (BassoriaPanelHost& panelHost)
     : host (panelHost)
 {
     setOpaque (true);
+    // Never shown: a child only so that it takes the panel's look-and-feel.
+    headerProxy.setInterceptsMouseClicks (false, false);
+    addChildComponent (headerProxy);
 }
 
 FoldingPanel::~FoldingPanel() = default;

@@ -4,6 +4,7 @@
 
 #include <bassoria/editor/VCFPanel.h>
 #include <bassoria/editor/VCNPanel.h>
+#include <bassoria/editor/LoudnessIcon.h>
 #include <bassoria/editor/VCOPanel.h>
 
 #include <ImageProbe.h>
@@ -366,4 +367,32 @@ TEST_F (PanelBindings, OscillatorLayoutAtUnit19)
     // l = 600 - 399 = 201: x0 = 14, step 28 + 57 = 85.
     EXPECT_EQ (p.tuneKnob->getBounds(), juce::Rectangle<int> (14, 47, 57, 95));
     EXPECT_EQ (p.levelKnob->getBounds(), juce::Rectangle<int> (14 + 6 * 85, 47, 57, 95));
+}
+
+TEST_F (PanelBindings, LoudnessButtonCarriesTheGreyIcon)
+{
+    Panels panels (*this);
+    const auto* icon = panels.vco[0]->loudnessButton->getSymbolDrawable();
+    ASSERT_NE (icon, nullptr);
+    EXPECT_EQ (panels.vco[0]->loudnessButton->getSymbolStyle(), 2);
+
+    // Drawn alone, the icon's pixels are the grey that style 2 recolours.
+    auto drawable = LoudnessIcon::createDrawable();
+    ASSERT_NE (drawable, nullptr);
+    juce::Image image (juce::Image::ARGB, 100, 100, true);
+    {
+        juce::Graphics g (image);
+        drawable->drawWithin (g, { 0.0f, 0.0f, 100.0f, 100.0f }, juce::RectanglePlacement::centred, 1.0f);
+    }
+    int grey = 0, other = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            if (c.getAlpha() < 250)
+                continue;
+            (c.getRed() == 128 && c.getGreen() == 128 && c.getBlue() == 128 ? grey : other)++;
+        }
+    EXPECT_GT (grey, 200);
+    EXPECT_EQ (other, 0);
 }
