@@ -391,7 +391,7 @@ TEST_F (PanelBindings, LoudnessButtonCarriesTheGreyIcon)
             const auto c = image.getPixelAt (x, y);
             if (c.getAlpha() < 250)
                 continue;
-            (krtest::coloursMatch (c, juce::Colour (0xff808080), 3) ? grey : other)++;
+            (krtest::coloursMatch (c.withAlpha ((juce::uint8) 255), juce::Colour (0xff808080), 3) ? grey : other)++;
         }
     EXPECT_GT (grey, 200);
     EXPECT_EQ (other, 0);
