@@ -47,12 +47,12 @@ std::unique_ptr<PluginParameterPopupSliderWidget> FoldingPanel::makeKnob (Bassor
                                                                host.getPopupParent(), true, dotAtBottom);
 }
 
-void FoldingPanel::addPopupSliders (BassoriaProcessor& processor, const std::vector<PopupSliderSpec>& specs)
+void FoldingPanel::addPopupSliders (BassoriaProcessor& processor, const std::vector<PopupSliderEntry>& entries)
 {
-    for (const auto& spec : specs)
-        if (auto* slider = spec.knob->addPopupSlider (parameter (processor, spec.identifier), spec.text, spec.countsForDot))
-            if (spec.link)
-                slider->onMouseDown = spec.link;
+    for (const auto& entry : entries)
+        if (auto* slider = entry.knob->addPopupSlider (parameter (processor, entry.identifier), entry.text, entry.countsForDot))
+            if (entry.link)
+                slider->onMouseDown = entry.link;
 }
 
 void FoldingPanel::paint (juce::Graphics& g)

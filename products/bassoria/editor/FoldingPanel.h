@@ -44,7 +44,7 @@ protected:
 
     /** One extra slider of a knob's popup, with an optional section link run
         when the slider is pressed. */
-    struct PopupSliderSpec
+    struct PopupSliderEntry
     {
         PluginParameterPopupSliderWidget* knob;
         juce::String text;
@@ -52,7 +52,7 @@ protected:
         bool countsForDot;
         std::function<void()> link;
     };
-    static void addPopupSliders (BassoriaProcessor& processor, const std::vector<PopupSliderSpec>& specs);
+    static void addPopupSliders (BassoriaProcessor& processor, const std::vector<PopupSliderEntry>& entries);
 
     /** True when the release landed on the panel itself, not on a child. */
     bool isOwnRelease (const juce::MouseEvent& e) const noexcept { return e.eventComponent == this; }

@@ -43,26 +43,26 @@ VCFPanel::VCFPanel (BassoriaProcessor& owner, BassoriaPanelHost& panelHost)
     sustainSlider = makeEnvelopeSlider ("V1VCASustn", "S");
     releaseSlider = makeEnvelopeSlider ("V1VCARelse", "R");
 
-    std::vector<PopupSliderSpec> specs;
+    std::vector<PopupSliderEntry> entries;
     for (int l = 0; l < 2; ++l)
     {
         const auto L = "V1LFO" + juce::String (l + 1);
         const auto text = "xLFO" + juce::String (l + 1);
-        specs.push_back ({ cutoffKnob.get(), text, L + "VCFNote", true, host.lfoLink (l) });
-        specs.push_back ({ resonanceKnob.get(), text, L + "VCFQ", true, host.lfoLink (l) });
+        entries.push_back ({ cutoffKnob.get(), text, L + "VCFNote", true, host.lfoLink (l) });
+        entries.push_back ({ resonanceKnob.get(), text, L + "VCFQ", true, host.lfoLink (l) });
     }
-    specs.push_back ({ cutoffKnob.get(), "Env", "V1Env1VCFNote", true, host.envelopeLink (false) });
-    specs.push_back ({ resonanceKnob.get(), "Env", "V1Env1VCFQ", true, host.envelopeLink (false) });
-    specs.push_back ({ cutoffKnob.get(), "Gate", "V1Gat1VCFNote", true, host.gateLink (false) });
-    specs.push_back ({ resonanceKnob.get(), "Gate", "V1Gat1VCFQ", true, host.gateLink (false) });
-    specs.push_back ({ cutoffKnob.get(), "MW", "V1VCFMw2Note", true, {} });
-    specs.push_back ({ resonanceKnob.get(), "MW", "V1VCFMw2Q", true, {} });
-    specs.push_back ({ cutoffKnob.get(), "Vel", "V1VCFVeloN", true, {} });
-    specs.push_back ({ resonanceKnob.get(), "Vel", "V1VCFVeloQ", true, {} });
-    specs.push_back ({ cutoffKnob.get(), "ChP", "V1VCFCp2Note", true, {} });
-    specs.push_back ({ resonanceKnob.get(), "ChP", "V1VCFCp2Q", true, {} });
-    specs.push_back ({ cutoffKnob.get(), "Rnd", "V1VCFRnd2Note", true, {} });
-    addPopupSliders (p, specs);
+    entries.push_back ({ cutoffKnob.get(), "Env", "V1Env1VCFNote", true, host.envelopeLink (false) });
+    entries.push_back ({ resonanceKnob.get(), "Env", "V1Env1VCFQ", true, host.envelopeLink (false) });
+    entries.push_back ({ cutoffKnob.get(), "Gate", "V1Gat1VCFNote", true, host.gateLink (false) });
+    entries.push_back ({ resonanceKnob.get(), "Gate", "V1Gat1VCFQ", true, host.gateLink (false) });
+    entries.push_back ({ cutoffKnob.get(), "MW", "V1VCFMw2Note", true, {} });
+    entries.push_back ({ resonanceKnob.get(), "MW", "V1VCFMw2Q", true, {} });
+    entries.push_back ({ cutoffKnob.get(), "Vel", "V1VCFVeloN", true, {} });
+    entries.push_back ({ resonanceKnob.get(), "Vel", "V1VCFVeloQ", true, {} });
+    entries.push_back ({ cutoffKnob.get(), "ChP", "V1VCFCp2Note", true, {} });
+    entries.push_back ({ resonanceKnob.get(), "ChP", "V1VCFCp2Q", true, {} });
+    entries.push_back ({ cutoffKnob.get(), "Rnd", "V1VCFRnd2Note", true, {} });
+    addPopupSliders (p, entries);
 
     cutoffKnob->getKnob().setColour (LookAndFeel_Bassoria::knobTintColourId, juce::Colour (0xffff4040));
 

@@ -26,23 +26,23 @@ VCNPanel::VCNPanel (BassoriaProcessor& owner, int noiseIndex, BassoriaPanelHost&
     noiseMenu = std::make_unique<juce::PopupMenu> (makeGroupedChoiceMenu (types, MenuItemIdRule::valueId));
     noiseDropDown = std::make_unique<PluginParameterPopupMenu> (parameter (p, "V1VCN1Wavef"), host.getPopupParent(), noiseMenu.get());
 
-    std::vector<PopupSliderSpec> specs;
+    std::vector<PopupSliderEntry> entries;
     for (int l = 0; l < 2; ++l)
     {
         const auto L = "V1LFO" + juce::String (l + 1) + "VCN1";
         const auto text = "xLFO" + juce::String (l + 1);
-        specs.push_back ({ levelKnob.get(), text, L + "Level", true, host.lfoLink (l) });
-        specs.push_back ({ panKnob.get(), text, L + "Pan", true, host.lfoLink (l) });
+        entries.push_back ({ levelKnob.get(), text, L + "Level", true, host.lfoLink (l) });
+        entries.push_back ({ panKnob.get(), text, L + "Pan", true, host.lfoLink (l) });
     }
-    specs.push_back ({ levelKnob.get(), "Env", "V1Env1VCN1Level", true, host.envelopeLink (false) });
-    specs.push_back ({ panKnob.get(), "Env", "V1Env1VCN1Pan", true, host.envelopeLink (false) });
-    specs.push_back ({ levelKnob.get(), "Gate", "V1Gat1VCN1Level", true, host.gateLink (false) });
-    specs.push_back ({ panKnob.get(), "Gate", "V1Gat1VCN1Pan", true, host.gateLink (false) });
-    specs.push_back ({ tuneKnob.get(), "PB", "V1VCN1PB2Note", true, {} });
-    specs.push_back ({ tuneKnob.get(), "Rnd", "V1VCN1Rnd2Note", true, {} });
-    specs.push_back ({ punchKnob.get(), "Time", "V1VCN1PuncT", false, {} });
-    specs.push_back ({ levelKnob.get(), "Vel", "V1VCN1Vel2Lev", true, {} });
-    addPopupSliders (p, specs);
+    entries.push_back ({ levelKnob.get(), "Env", "V1Env1VCN1Level", true, host.envelopeLink (false) });
+    entries.push_back ({ panKnob.get(), "Env", "V1Env1VCN1Pan", true, host.envelopeLink (false) });
+    entries.push_back ({ levelKnob.get(), "Gate", "V1Gat1VCN1Level", true, host.gateLink (false) });
+    entries.push_back ({ panKnob.get(), "Gate", "V1Gat1VCN1Pan", true, host.gateLink (false) });
+    entries.push_back ({ tuneKnob.get(), "PB", "V1VCN1PB2Note", true, {} });
+    entries.push_back ({ tuneKnob.get(), "Rnd", "V1VCN1Rnd2Note", true, {} });
+    entries.push_back ({ punchKnob.get(), "Time", "V1VCN1PuncT", false, {} });
+    entries.push_back ({ levelKnob.get(), "Vel", "V1VCN1Vel2Lev", true, {} });
+    addPopupSliders (p, entries);
 
     tuneKnob->getKnob().setColour (LookAndFeel_Bassoria::knobTintColourId, juce::Colour (0xffff4040));
     punchKnob->getKnob().setColour (LookAndFeel_Bassoria::knobTintColourId, juce::Colour (0xff80ffa0));

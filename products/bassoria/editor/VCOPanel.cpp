@@ -40,11 +40,11 @@ VCOPanel::VCOPanel (BassoriaProcessor& owner, int oscillatorIndex, BassoriaPanel
 
     // Extra sliders in one overall order, which fixes their order in each popup.
     const auto n = juce::String (index + 1);
-    std::vector<PopupSliderSpec> specs;
+    std::vector<PopupSliderEntry> entries;
     const auto add = [&] (PluginParameterPopupSliderWidget* knob, const char* text, const juce::String& identifier,
                           bool counts, std::function<void()> link)
     {
-        specs.push_back ({ knob, text, identifier, counts, std::move (link) });
+        entries.push_back ({ knob, text, identifier, counts, std::move (link) });
     };
 
     for (int l = 0; l < 2; ++l)
@@ -87,7 +87,7 @@ VCOPanel::VCOPanel (BassoriaProcessor& owner, int oscillatorIndex, BassoriaPanel
     add (unisonKnob.get(), "Spread", id ("UnisS"), false, {});
     add (punchKnob.get(), "Time", id ("PuncT"), false, {});
 
-    addPopupSliders (p, specs);
+    addPopupSliders (p, entries);
 
     tuneKnob->getKnob().setColour (LookAndFeel_Bassoria::knobTintColourId, juce::Colour (0xffff4040));
     punchKnob->getKnob().setColour (LookAndFeel_Bassoria::knobTintColourId, juce::Colour (0xff80ffa0));
