@@ -181,4 +181,69 @@ float LFO::advance (float rate) noexcept
     stage3 = flushTiny ((stage3 - stage2) * smoothingCoeff + stage2);
     return stage3;
 }
+
+float LFO::advanceBy (int numSteps) noexcept
+{
+    const double size = double (tableSize);
+    const double step = double (1.0f * increment);
+    const double offset = double (phaseOffset);
+    const double end = double (endPhase);
+    const bool freeRunning = endPhase <= 0.0f;
+    const float coeff = smoothingCoeff;
+    const float half = gain;
+    const bool toUnipolar = unipolar;
+
+    double p = phase;
+    std::uint8_t s = state;
+    double waited = elapsed;
+    float s1 = stage1, s2 = stage2, s3 = stage3;
+
+    for (int n = 0; n < numSteps; ++n)
+    {
+        if (s == running)
+        {
+            const double x = p + step;
+
+            if (freeRunning)
+            {
+                p = x > size ? x - size : x;
+                if (p < 0.0 || p > size)
+                    p -= std::floor (p / size) * size;
+            }
+            else if (x >= end)
+            {
+                p = endPhase;
+                s = finished;
+            }
+            else
+            {
+                p = x;
+            }
+        }
+        else if (s == delaying)
+        {
+            if (waited >= double (delayTime))
+                s = running;
+            else
+                waited += double (inverseSampleRate);
+        }
+
+        float value = readTable (p + offset);
+
+        if (toUnipolar)
+            value = (value + half) * 0.5f;
+
+        s1 = flushTiny ((s1 - value) * coeff + value);
+        s2 = flushTiny ((s2 - s1) * coeff + s1);
+        s3 = flushTiny ((s3 - s2) * coeff + s2);
+    }
+
+    phase = p;
+    state = s;
+    elapsed = waited;
+    stage1 = s1;
+    stage2 = s2;
+    stage3 = s3;
+    return s3;
+}
 } // namespace CDSP

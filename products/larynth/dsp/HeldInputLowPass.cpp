@@ -92,3 +92,75 @@ void HeldInputLowPass::processHeld (float x, int channel, int steps, float* ring
         ring[(position + (std::uint32_t) step) & mask] = out;
     }
 }
+
+template <int Count>
+void HeldInputLowPass::processFixedPair (const float* const* inputs, int numSamples, int steps, float* const* rings,
+                                         std::uint32_t position, std::uint32_t mask) noexcept
+{
+    // The arithmetic of processFixed, for channels 0 and 1 in two lanes.
+    constexpr int m = Count - 1;
+    double* stored[2] = { state.data(), state.data() + (size_t) capacity };
+    double s[Count][2], ka[Count], kb[Count];
+    for (int k = 0; k < Count; ++k)
+    {
+        s[k][0] = stored[0][k];
+        s[k][1] = stored[1][k];
+        ka[k] = a[(size_t) k];
+        kb[k] = b[(size_t) k];
+    }
+
+    float* ring0 = rings[0];
+    float* ring1 = rings[1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double fed[Count][2];
+        const double in0 = inputs[0][i], in1 = inputs[1][i];
+        for (int k = 0; k < Count; ++k)
+        {
+            fed[k][0] = kb[k] * in0;
+            fed[k][1] = kb[k] * in1;
+        }
+        for (int step = 0; step < steps; ++step)
+        {
+            double y[2];
+            for (int c = 0; c < 2; ++c)
+                y[c] = s[1][c] + fed[0][c];
+            for (int k = 1; k < m; ++k)
+                for (int c = 0; c < 2; ++c)
+                    s[k][c] = s[k + 1][c] + fed[k][c] - ka[k] * y[c];
+            for (int c = 0; c < 2; ++c)
+            {
+                s[m][c] = fed[m][c] - ka[m] * y[c];
+                s[0][c] = y[c];
+            }
+            const auto at = position & mask;
+            ring0[at] = (float) y[0];
+            ring1[at] = (float) y[1];
+            ++position;
+        }
+    }
+
+    for (int k = 0; k < Count; ++k)
+    {
+        stored[0][k] = s[k][0];
+        stored[1][k] = s[k][1];
+    }
+}
+
+void HeldInputLowPass::processHeldBlock (const float* const* inputs, int numChannels, int numSamples, int steps,
+                                         float* const* rings, std::uint32_t position, std::uint32_t mask) noexcept
+{
+    if (numChannels == 2 && state.size() >= 2 * (size_t) capacity)
+    {
+        switch (numCoefficients)
+        {
+            case 7: processFixedPair<7> (inputs, numSamples, steps, rings, position, mask); return;
+            case 5: processFixedPair<5> (inputs, numSamples, steps, rings, position, mask); return;
+            default: break;
+        }
+    }
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            processHeld (inputs[ch][i], ch, steps, rings[ch], position + (std::uint32_t) (i * steps), mask);
+}

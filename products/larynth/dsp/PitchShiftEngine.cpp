@@ -60,6 +60,8 @@ PitchShiftEngine::PitchShiftEngine (std::uint8_t numChannelsToUse, std::uint8_t 
 
     for (size_t i = 0; i < ffts.size(); ++i)
         ffts[i] = std::make_unique<IppRealFft> (1024 << i);
+    runInputs.assign (channels, nullptr);
+    runOutputs.assign (channels, nullptr);
 
     configure();
     reset();
@@ -266,12 +268,145 @@ bool PitchShiftEngine::isFrozen() const noexcept
 
 void PitchShiftEngine::processSample (const float* const* inputs, float* const* outputs) noexcept
 {
+    blockStartSamples = samplesSinceReset;
     process<false> (inputs, outputs);
 }
 
 void PitchShiftEngine::processSampleAdding (const float* const* inputs, float* const* outputs) noexcept
 {
+    blockStartSamples = samplesSinceReset;
     process<true> (inputs, outputs);
+}
+
+void PitchShiftEngine::processBlock (const float* const* inputs, float* const* outputs, std::uint32_t numSamples, bool adding) noexcept
+{
+    blockStartSamples = samplesSinceReset;
+    if (adding)
+        processBlockOf<true> (inputs, outputs, numSamples);
+    else
+        processBlockOf<false> (inputs, outputs, numSamples);
+}
+
+bool PitchShiftEngine::canRunQuietly() const noexcept
+{
+    // The output chain gives zeros, no filter ramp runs, and the frozen state cannot change
+    // with the LFO inside the run.
+    if (! outputChainSilent || highPass.getRampRemaining() != 0)
+        return false;
+    for (int i = 0; i < equaliser.getNumFilters(); ++i)
+        if (equaliser.getFilter (i).getRampRemaining() != 0)
+            return false;
+    return freeze || lfo.getType() == 0 || ! (lfoFreezeThreshold < std::numeric_limits<float>::infinity());
+}
+
+template <bool adding>
+void PitchShiftEngine::processBlockOf (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept
+{
+    const int channels = numChannels;
+    std::uint32_t i = 0;
+    while (i < numSamples)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            runInputs[static_cast<size_t> (ch)] = inputs[ch] + i;
+            runOutputs[static_cast<size_t> (ch)] = outputs[ch] + i;
+        }
+
+        if (canRunQuietly())
+        {
+            const auto untilGrain = riseLength > grainCounter ? riseLength - grainCounter : 1u;
+            const auto run = std::min (numSamples - i, untilGrain);
+            processQuietRun<adding> (runInputs.data(), runOutputs.data(), run);
+            i += run;
+        }
+        else
+        {
+            process<adding> (runInputs.data(), runOutputs.data());
+            ++i;
+        }
+    }
+}
+
+namespace
+{
+void copyRingRange (const float* source, float* destination, std::uint32_t start, std::uint32_t count) noexcept
+{
+    const auto first = std::min (count, PitchShiftEngine::ringSize - start);
+    std::memcpy (destination + start, source + start, first * sizeof (float));
+    if (count > first)
+        std::memcpy (destination, source, (count - first) * sizeof (float));
+}
+} // namespace
+
+template <bool adding>
+void PitchShiftEngine::processQuietRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept
+{
+    // process() for numSamples samples, none of which ends a grain before the last, while the
+    // output chain rests at zero: the same values, written run by run.
+    const int channels = numChannels;
+    const auto steps = oversampling;
+    const bool frozen = isFrozen();
+    const auto start = writePos;
+    const auto count = steps * numSamples;
+
+    if (inputLeader != nullptr && ! followingLeader && canFollowLeader())
+        followingLeader = true;
+
+    if (followingLeader)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            copyRingRange (inputLeader->inputRing[static_cast<size_t> (ch)], inputRing[static_cast<size_t> (ch)], start, count);
+    }
+    else
+    {
+        antiImagingRun.processHeldBlock (inputs, channels, static_cast<int> (numSamples), static_cast<int> (steps),
+                                         inputRing.data(), start, ringMask);
+    }
+
+    if (! frozen)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            copyRingRange (inputRing[static_cast<size_t> (ch)], frozenRing[static_cast<size_t> (ch)], start, count);
+        frozenWritePos = (start + count - 1u) & ringMask;
+    }
+    writePos = (start + count) & ringMask;
+    samplesSinceReset += numSamples;
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* out = outputs[ch];
+        for (std::uint32_t n = 0; n < numSamples; ++n)
+        {
+            if constexpr (adding)
+                out[n] += 0.0f;
+            else
+                out[n] = 0.0f;
+        }
+    }
+
+    readPos = (readPos + numSamples) & (grainSize - 1);
+
+    for (std::uint32_t n = 0; n < numSamples; ++n)
+    {
+        const auto dry = dryLevel.advance();
+        if (dry > 0.0f)
+        {
+            const auto tap = (start + steps * (n + 1u) - dryTapDistance) & ringMask;
+            for (int ch = 0; ch < channels; ++ch)
+                outputs[ch][n] += inputRing[static_cast<size_t> (ch)][tap] * dry;
+        }
+    }
+
+    lfo.advanceBy (static_cast<int> (numSamples));
+
+    grainCounter += numSamples;
+    if (grainCounter >= riseLength)
+    {
+        grainCounter = 0;
+        synthesizeGrain();
+        overlapAddGrain();
+        outputChainSilent = silent && isOutputChainAtRest();
+    }
 }
 
 void PitchShiftEngine::followInputOf (PitchShiftEngine& leader)
@@ -287,7 +422,7 @@ bool PitchShiftEngine::canFollowLeader() const noexcept
 {
     // Both were reset before the same sample and the leader has just run it.
     const auto& l = *inputLeader;
-    return samplesSinceReset == 0 && l.samplesSinceReset == 1 && l.numChannels == numChannels
+    return samplesSinceReset == 0 && l.blockStartSamples == 0 && l.samplesSinceReset >= 1 && l.numChannels == numChannels
            && l.oversampling == oversampling && l.lowLatency == lowLatency && l.sampleRate == sampleRate;
 }
 
