@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace CDSP
 {
@@ -193,57 +194,94 @@ float LFO::advanceBy (int numSteps) noexcept
     const float half = gain;
     const bool toUnipolar = unipolar;
 
-    double p = phase;
-    std::uint8_t s = state;
-    double waited = elapsed;
-    float s1 = stage1, s2 = stage2, s3 = stage3;
-
-    for (int n = 0; n < numSteps; ++n)
+    struct Locals
     {
-        if (s == running)
+        double phase;
+        double elapsed;
+        float s1, s2, s3;
+        std::uint8_t state;
+    };
+    Locals now { phase, elapsed, stage1, stage2, stage3, state };
+
+    // One advance (1) on the locals. Unflushed, it leaves the flush to zero out and reports
+    // whether any stage came below the flush level: when none did, the flush would have
+    // changed nothing and the steps are exactly those of advance; when one did, the run is
+    // done again with it. Out of the smoother's recursion, the test costs no latency.
+    const auto advanceLocals = [&] (Locals& l, auto flush, bool& tiny) noexcept
+    {
+        if (l.state == running)
         {
-            const double x = p + step;
+            const double x = l.phase + step;
 
             if (freeRunning)
             {
-                p = x > size ? x - size : x;
-                if (p < 0.0 || p > size)
-                    p -= std::floor (p / size) * size;
+                l.phase = x > size ? x - size : x;
+                if (l.phase < 0.0 || l.phase > size)
+                    l.phase -= std::floor (l.phase / size) * size;
             }
             else if (x >= end)
             {
-                p = endPhase;
-                s = finished;
+                l.phase = endPhase;
+                l.state = finished;
             }
             else
             {
-                p = x;
+                l.phase = x;
             }
         }
-        else if (s == delaying)
+        else if (l.state == delaying)
         {
-            if (waited >= double (delayTime))
-                s = running;
+            if (l.elapsed >= double (delayTime))
+                l.state = running;
             else
-                waited += double (inverseSampleRate);
+                l.elapsed += double (inverseSampleRate);
         }
 
-        float value = readTable (p + offset);
+        float value = readTable (l.phase + offset);
 
         if (toUnipolar)
             value = (value + half) * 0.5f;
 
-        s1 = flushTiny ((s1 - value) * coeff + value);
-        s2 = flushTiny ((s2 - s1) * coeff + s1);
-        s3 = flushTiny ((s3 - s2) * coeff + s2);
+        if constexpr (decltype (flush)::value)
+        {
+            l.s1 = flushTiny ((l.s1 - value) * coeff + value);
+            l.s2 = flushTiny ((l.s2 - l.s1) * coeff + l.s1);
+            l.s3 = flushTiny ((l.s3 - l.s2) * coeff + l.s2);
+        }
+        else
+        {
+            l.s1 = (l.s1 - value) * coeff + value;
+            l.s2 = (l.s2 - l.s1) * coeff + l.s1;
+            l.s3 = (l.s3 - l.s2) * coeff + l.s2;
+            tiny |= (std::abs (l.s1) < flushLevel) | (std::abs (l.s2) < flushLevel) | (std::abs (l.s3) < flushLevel);
+        }
+    };
+
+    constexpr int chunk = 64;
+    for (int done = 0; done < numSteps;)
+    {
+        const int n = std::min (chunk, numSteps - done);
+        Locals next = now;
+        bool tiny = false;
+        for (int k = 0; k < n; ++k)
+            advanceLocals (next, std::false_type {}, tiny);
+
+        if (tiny)
+        {
+            next = now;
+            for (int k = 0; k < n; ++k)
+                advanceLocals (next, std::true_type {}, tiny);
+        }
+        now = next;
+        done += n;
     }
 
-    phase = p;
-    state = s;
-    elapsed = waited;
-    stage1 = s1;
-    stage2 = s2;
-    stage3 = s3;
-    return s3;
+    phase = now.phase;
+    state = now.state;
+    elapsed = now.elapsed;
+    stage1 = now.s1;
+    stage2 = now.s2;
+    stage3 = now.s3;
+    return stage3;
 }
 } // namespace CDSP

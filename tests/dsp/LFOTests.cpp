@@ -309,8 +309,15 @@ TEST (LFO, AdvanceByIsAdvanceStepByStep)
             lfo->reset();
         }
 
+        // The second pass runs a silent wave: the smoother decays through the flush level.
+        for (int pass = 0; pass < 2; ++pass)
         for (int run : runs)
         {
+            if (pass == 1 && run == runs[0])
+            {
+                stepped.setType (0);
+                block.setType (0);
+            }
             float last = 0.0f;
             for (int i = 0; i < run; ++i)
                 last = stepped.advance();
@@ -321,6 +328,8 @@ TEST (LFO, AdvanceByIsAdvanceStepByStep)
             for (int s = 0; s < 3; ++s)
                 EXPECT_EQ (block.getStage (s), stepped.getStage (s)) << c.wave << " run " << run << " stage " << s;
         }
+        if (! c.unipolar)
+            EXPECT_EQ (block.getStage (2), 0.0f) << "flushed to zero after the silent wave";
         expectNormal (block);
         EXPECT_EQ (block.advanceBy (0), block.getOutput()) << "an empty run changes nothing";
     }
