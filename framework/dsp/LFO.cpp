@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace CDSP
 {
@@ -194,94 +193,57 @@ float LFO::advanceBy (int numSteps) noexcept
     const float half = gain;
     const bool toUnipolar = unipolar;
 
-    struct Locals
-    {
-        double phase;
-        double elapsed;
-        float s1, s2, s3;
-        std::uint8_t state;
-    };
-    Locals now { phase, elapsed, stage1, stage2, stage3, state };
+    double p = phase;
+    std::uint8_t s = state;
+    double waited = elapsed;
+    float s1 = stage1, s2 = stage2, s3 = stage3;
 
-    // One advance (1) on the locals. Unflushed, it leaves the flush to zero out and reports
-    // whether any stage came below the flush level: when none did, the flush would have
-    // changed nothing and the steps are exactly those of advance; when one did, the run is
-    // done again with it. Out of the smoother's recursion, the test costs no latency.
-    const auto advanceLocals = [&] (Locals& l, auto flush, bool& tiny) noexcept
+    for (int n = 0; n < numSteps; ++n)
     {
-        if (l.state == running)
+        if (s == running)
         {
-            const double x = l.phase + step;
+            const double x = p + step;
 
             if (freeRunning)
             {
-                l.phase = x > size ? x - size : x;
-                if (l.phase < 0.0 || l.phase > size)
-                    l.phase -= std::floor (l.phase / size) * size;
+                p = x > size ? x - size : x;
+                if (p < 0.0 || p > size)
+                    p -= std::floor (p / size) * size;
             }
             else if (x >= end)
             {
-                l.phase = endPhase;
-                l.state = finished;
+                p = endPhase;
+                s = finished;
             }
             else
             {
-                l.phase = x;
+                p = x;
             }
         }
-        else if (l.state == delaying)
+        else if (s == delaying)
         {
-            if (l.elapsed >= double (delayTime))
-                l.state = running;
+            if (waited >= double (delayTime))
+                s = running;
             else
-                l.elapsed += double (inverseSampleRate);
+                waited += double (inverseSampleRate);
         }
 
-        float value = readTable (l.phase + offset);
+        float value = readTable (p + offset);
 
         if (toUnipolar)
             value = (value + half) * 0.5f;
 
-        if constexpr (decltype (flush)::value)
-        {
-            l.s1 = flushTiny ((l.s1 - value) * coeff + value);
-            l.s2 = flushTiny ((l.s2 - l.s1) * coeff + l.s1);
-            l.s3 = flushTiny ((l.s3 - l.s2) * coeff + l.s2);
-        }
-        else
-        {
-            l.s1 = (l.s1 - value) * coeff + value;
-            l.s2 = (l.s2 - l.s1) * coeff + l.s1;
-            l.s3 = (l.s3 - l.s2) * coeff + l.s2;
-            tiny |= (std::abs (l.s1) < flushLevel) | (std::abs (l.s2) < flushLevel) | (std::abs (l.s3) < flushLevel);
-        }
-    };
-
-    constexpr int chunk = 64;
-    for (int done = 0; done < numSteps;)
-    {
-        const int n = std::min (chunk, numSteps - done);
-        Locals next = now;
-        bool tiny = false;
-        for (int k = 0; k < n; ++k)
-            advanceLocals (next, std::false_type {}, tiny);
-
-        if (tiny)
-        {
-            next = now;
-            for (int k = 0; k < n; ++k)
-                advanceLocals (next, std::true_type {}, tiny);
-        }
-        now = next;
-        done += n;
+        s1 = flushTiny ((s1 - value) * coeff + value);
+        s2 = flushTiny ((s2 - s1) * coeff + s1);
+        s3 = flushTiny ((s3 - s2) * coeff + s2);
     }
 
-    phase = now.phase;
-    state = now.state;
-    elapsed = now.elapsed;
-    stage1 = now.s1;
-    stage2 = now.s2;
-    stage3 = now.s3;
-    return stage3;
+    phase = p;
+    state = s;
+    elapsed = waited;
+    stage1 = s1;
+    stage2 = s2;
+    stage3 = s3;
+    return s3;
 }
 } // namespace CDSP
