@@ -93,46 +93,46 @@ void HeldInputLowPass::processHeld (float x, int channel, int steps, float* ring
     }
 }
 
+namespace
+{
+// Two doubles side by side: the compiler keeps them in one register and does each operation
+// on both lanes at once, with the rounding of the same scalar operation in each lane.
+typedef double DoublePair __attribute__ ((vector_size (16)));
+} // namespace
+
 template <int Count>
 void HeldInputLowPass::processFixedPair (const float* const* inputs, int numSamples, int steps, float* const* rings,
                                          std::uint32_t position, std::uint32_t mask) noexcept
 {
     // The arithmetic of processFixed, for channels 0 and 1 in two lanes.
     constexpr int m = Count - 1;
-    double* stored[2] = { state.data(), state.data() + (size_t) capacity };
-    double s[Count][2], ka[Count], kb[Count];
+    double* stored0 = state.data();
+    double* stored1 = state.data() + (size_t) capacity;
+    DoublePair s[Count], ka[Count], kb[Count];
     for (int k = 0; k < Count; ++k)
     {
-        s[k][0] = stored[0][k];
-        s[k][1] = stored[1][k];
-        ka[k] = a[(size_t) k];
-        kb[k] = b[(size_t) k];
+        s[k] = DoublePair { stored0[k], stored1[k] };
+        ka[k] = DoublePair { a[(size_t) k], a[(size_t) k] };
+        kb[k] = DoublePair { b[(size_t) k], b[(size_t) k] };
     }
 
+    const float* in0 = inputs[0];
+    const float* in1 = inputs[1];
     float* ring0 = rings[0];
     float* ring1 = rings[1];
     for (int i = 0; i < numSamples; ++i)
     {
-        double fed[Count][2];
-        const double in0 = inputs[0][i], in1 = inputs[1][i];
+        const DoublePair in { (double) in0[i], (double) in1[i] };
+        DoublePair fed[Count];
         for (int k = 0; k < Count; ++k)
-        {
-            fed[k][0] = kb[k] * in0;
-            fed[k][1] = kb[k] * in1;
-        }
+            fed[k] = kb[k] * in;
         for (int step = 0; step < steps; ++step)
         {
-            double y[2];
-            for (int c = 0; c < 2; ++c)
-                y[c] = s[1][c] + fed[0][c];
+            const DoublePair y = s[1] + fed[0];
             for (int k = 1; k < m; ++k)
-                for (int c = 0; c < 2; ++c)
-                    s[k][c] = s[k + 1][c] + fed[k][c] - ka[k] * y[c];
-            for (int c = 0; c < 2; ++c)
-            {
-                s[m][c] = fed[m][c] - ka[m] * y[c];
-                s[0][c] = y[c];
-            }
+                s[k] = s[k + 1] + fed[k] - ka[k] * y;
+            s[m] = fed[m] - ka[m] * y;
+            s[0] = y;
             const auto at = position & mask;
             ring0[at] = (float) y[0];
             ring1[at] = (float) y[1];
@@ -142,8 +142,8 @@ void HeldInputLowPass::processFixedPair (const float* const* inputs, int numSamp
 
     for (int k = 0; k < Count; ++k)
     {
-        stored[0][k] = s[k][0];
-        stored[1][k] = s[k][1];
+        stored0[k] = s[k][0];
+        stored1[k] = s[k][1];
     }
 }
 
