@@ -287,15 +287,9 @@ void PitchShiftEngine::processBlock (const float* const* inputs, float* const* o
         processBlockOf<false> (inputs, outputs, numSamples);
 }
 
-bool PitchShiftEngine::canRunQuietly() const noexcept
+bool PitchShiftEngine::canRunToNextGrain() const noexcept
 {
-    // The output chain gives zeros, no filter ramp runs, and the frozen state cannot change
-    // with the LFO inside the run.
-    if (! outputChainSilent || highPass.getRampRemaining() != 0)
-        return false;
-    for (int i = 0; i < equaliser.getNumFilters(); ++i)
-        if (equaliser.getFilter (i).getRampRemaining() != 0)
-            return false;
+    // The frozen state cannot change with the LFO inside the run.
     return freeze || lfo.getType() == 0 || ! (lfoFreezeThreshold < std::numeric_limits<float>::infinity());
 }
 
@@ -312,11 +306,11 @@ void PitchShiftEngine::processBlockOf (const float* const* inputs, float* const*
             runOutputs[static_cast<size_t> (ch)] = outputs[ch] + i;
         }
 
-        if (canRunQuietly())
+        if (canRunToNextGrain())
         {
             const auto untilGrain = riseLength > grainCounter ? riseLength - grainCounter : 1u;
             const auto run = std::min (numSamples - i, untilGrain);
-            processQuietRun<adding> (runInputs.data(), runOutputs.data(), run);
+            processRun<adding> (runInputs.data(), runOutputs.data(), run);
             i += run;
         }
         else
@@ -339,10 +333,12 @@ void copyRingRange (const float* source, float* destination, std::uint32_t start
 } // namespace
 
 template <bool adding>
-void PitchShiftEngine::processQuietRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept
+void PitchShiftEngine::processRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept
 {
-    // process() for numSamples samples, none of which ends a grain before the last, while the
-    // output chain rests at zero: the same values, written run by run.
+    // process() for numSamples samples, none of which ends a grain before the last, in a frozen
+    // state that stays: the input is filtered (or copied) and the LFO advanced for the whole run
+    // first, as nothing reads them before the grain; then the output chain and the dry tap run
+    // sample by sample, each sample's operations in their order.
     const int channels = numChannels;
     const auto steps = oversampling;
     const bool frozen = isFrozen();
@@ -372,21 +368,15 @@ void PitchShiftEngine::processQuietRun (const float* const* inputs, float* const
     writePos = (start + count) & ringMask;
     samplesSinceReset += numSamples;
 
-    for (int ch = 0; ch < channels; ++ch)
+    const auto advanceRamps = [this]() noexcept
     {
-        float* out = outputs[ch];
-        for (std::uint32_t n = 0; n < numSamples; ++n)
-        {
-            if constexpr (adding)
-                out[n] += 0.0f;
-            else
-                out[n] = 0.0f;
-        }
-    }
-
-    readPos = (readPos + numSamples) & (grainSize - 1);
-
-    for (std::uint32_t n = 0; n < numSamples; ++n)
+        if (highPass.getRampRemaining() != 0)
+            highPass.advanceCoefficientRamp();
+        for (int b = 0; b < equaliser.getNumFilters(); ++b)
+            if (equaliser.getFilter (b).getRampRemaining() != 0)
+                equaliser.getFilter (b).advanceCoefficientRamp();
+    };
+    const auto addDry = [&] (std::uint32_t n) noexcept
     {
         const auto dry = dryLevel.advance();
         if (dry > 0.0f)
@@ -394,6 +384,45 @@ void PitchShiftEngine::processQuietRun (const float* const* inputs, float* const
             const auto tap = (start + steps * (n + 1u) - dryTapDistance) & ringMask;
             for (int ch = 0; ch < channels; ++ch)
                 outputs[ch][n] += inputRing[static_cast<size_t> (ch)][tap] * dry;
+        }
+    };
+
+    if (outputChainSilent)
+    {
+        // Zeros through filters at rest give +0 exactly.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            float* out = outputs[ch];
+            for (std::uint32_t n = 0; n < numSamples; ++n)
+            {
+                if constexpr (adding)
+                    out[n] += 0.0f;
+                else
+                    out[n] = 0.0f;
+            }
+        }
+        readPos = (readPos + numSamples) & (grainSize - 1);
+        for (std::uint32_t n = 0; n < numSamples; ++n)
+        {
+            advanceRamps();
+            addDry (n);
+        }
+    }
+    else
+    {
+        for (std::uint32_t n = 0; n < numSamples; ++n)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const auto y = equaliser.processSample (highPass.processSample (outputRing[static_cast<size_t> (ch)][readPos], ch), ch);
+                if constexpr (adding)
+                    outputs[ch][n] += y;
+                else
+                    outputs[ch][n] = y;
+            }
+            readPos = (readPos + 1) & (grainSize - 1);
+            advanceRamps();
+            addDry (n);
         }
     }
 

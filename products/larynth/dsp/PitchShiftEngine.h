@@ -89,8 +89,9 @@ public:
     void processSampleAdding (const float* const* inputs, float* const* outputs) noexcept;
     /** numSamples samples of every active channel (inputs[ch][i], outputs[ch][i]), written to or
         added to the outputs: the same result as processSample or processSampleAdding sample by
-        sample. While the output chain is silent, the samples up to the next grain run as one
-        block (the input filtered or copied in a run, the LFO advanced in one call). */
+        sample. Unless the LFO can freeze the section, the samples up to the next grain run as
+        one block: the input filtered or copied in a run, the LFO advanced in one call, a silent
+        output chain written as zeros at once. */
     void processBlock (const float* const* inputs, float* const* outputs, std::uint32_t numSamples, bool adding) noexcept;
 
     /** Formant correction of the current grain (every channel, in place) for the
@@ -132,8 +133,8 @@ private:
     template <bool adding>
     void processBlockOf (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept;
     template <bool adding>
-    void processQuietRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept;
-    bool canRunQuietly() const noexcept;
+    void processRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept;
+    bool canRunToNextGrain() const noexcept;
 
     void buildWindow() noexcept;
     void synthesizeGrain() noexcept;
