@@ -125,6 +125,10 @@ void PitchShiftEngine::configure()
     // The dry tap lies one grain back at the oversampled rate, or at the newest
     // sample when the section reports no latency.
     dryTapDistance = lowLatency ? 1u : oversampling * grainSize - 1u;
+
+    // A new grain size brings another stretch of the output ring into use: the next grain
+    // looks at the whole chain again before it counts as resting.
+    outputChainSilent = false;
 }
 
 void PitchShiftEngine::reset()
@@ -402,10 +406,29 @@ void PitchShiftEngine::processRun (const float* const* inputs, float* const* out
             }
         }
         readPos = (readPos + numSamples) & (grainSize - 1);
-        for (std::uint32_t n = 0; n < numSamples; ++n)
+
+        bool ramping = highPass.getRampRemaining() != 0 || dryLevel.isRunning();
+        for (int b = 0; b < equaliser.getNumFilters(); ++b)
+            ramping = ramping || equaliser.getFilter (b).getRampRemaining() != 0;
+
+        if (ramping)
         {
-            advanceRamps();
-            addDry (n);
+            for (std::uint32_t n = 0; n < numSamples; ++n)
+            {
+                advanceRamps();
+                addDry (n);
+            }
+        }
+        else if (const auto dry = dryLevel.getCurrent(); dry > 0.0f)
+        {
+            // A steady dry level: the taps of the run, channel by channel.
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const float* ring = inputRing[static_cast<size_t> (ch)];
+                float* out = outputs[ch];
+                for (std::uint32_t n = 0; n < numSamples; ++n)
+                    out[n] += ring[(start + steps * (n + 1u) - dryTapDistance) & ringMask] * dry;
+            }
         }
     }
     else
@@ -434,7 +457,8 @@ void PitchShiftEngine::processRun (const float* const* inputs, float* const* out
         grainCounter = 0;
         synthesizeGrain();
         overlapAddGrain();
-        outputChainSilent = silent && isOutputChainAtRest();
+        // A silent grain leaves a resting chain as it was (nothing is written or run).
+        outputChainSilent = silent && (outputChainSilent || isOutputChainAtRest());
     }
 }
 
