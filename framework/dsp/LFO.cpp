@@ -18,6 +18,14 @@ inline float flushTiny (float x) noexcept
     return std::abs (x) < flushLevel ? 0.0f : x;
 }
 
+// The same, as a branch the predictor takes out of the smoother's recursion (the flush is rare
+// while a wave runs).
+inline void flushTinyInPlace (float& x) noexcept
+{
+    if (__builtin_expect (std::abs (x) < flushLevel, 0))
+        x = 0.0f;
+}
+
 // floor as an integer without a library call; unlike truncation it keeps
 // negative positions on the right table entries.
 inline std::int64_t floorToInt (double x) noexcept
@@ -233,9 +241,12 @@ float LFO::advanceBy (int numSteps) noexcept
         if (toUnipolar)
             value = (value + half) * 0.5f;
 
-        s1 = flushTiny ((s1 - value) * coeff + value);
-        s2 = flushTiny ((s2 - s1) * coeff + s1);
-        s3 = flushTiny ((s3 - s2) * coeff + s2);
+        s1 = (s1 - value) * coeff + value;
+        flushTinyInPlace (s1);
+        s2 = (s2 - s1) * coeff + s1;
+        flushTinyInPlace (s2);
+        s3 = (s3 - s2) * coeff + s2;
+        flushTinyInPlace (s3);
     }
 
     phase = p;
