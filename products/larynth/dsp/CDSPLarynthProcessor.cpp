@@ -120,7 +120,7 @@ void CDSPLarynthProcessor::processSubBlock (const float* const* inputs, float* c
         for (int c = 0; c < n; ++c)
         {
             float* chunk = outputChunkPointers[static_cast<size_t> (c)];
-            float* in = const_cast<float*> (inputChunkPointers[static_cast<size_t> (c)]);
+            float* in = inputChunk.data() + static_cast<size_t> (c) * chunkSize;
             if (inputs[c] != nullptr)
                 std::copy_n (inputs[c] + done, length, in);
             else
