@@ -114,6 +114,7 @@ public:
     float getReadOffset() const noexcept { return readOffset; }
     bool isLastGrainSilent() const noexcept { return silent; }
     std::uint32_t getRealignmentCount() const noexcept { return realignmentCount; }
+    bool isFollowingLeader() const noexcept { return followingLeader; }
     const float* getGrain (int channel) const noexcept { return grainBuffers[static_cast<size_t> (channel)]; }
     float* getGrain (int channel) noexcept
     {
