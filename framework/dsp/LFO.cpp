@@ -18,6 +18,14 @@ inline float flushTiny (float x) noexcept
     return std::abs (x) < flushLevel ? 0.0f : x;
 }
 
+// The same, as a branch the predictor takes out of the smoother's recursion (the flush is rare
+// while a wave runs).
+inline void flushTinyInPlace (float& x) noexcept
+{
+    if (__builtin_expect (std::abs (x) < flushLevel, 0))
+        x = 0.0f;
+}
+
 // floor as an integer without a library call; unlike truncation it keeps
 // negative positions on the right table entries.
 inline std::int64_t floorToInt (double x) noexcept
@@ -180,5 +188,73 @@ float LFO::advance (float rate) noexcept
     stage2 = flushTiny ((stage2 - stage1) * smoothingCoeff + stage1);
     stage3 = flushTiny ((stage3 - stage2) * smoothingCoeff + stage2);
     return stage3;
+}
+
+float LFO::advanceBy (int numSteps) noexcept
+{
+    const double size = double (tableSize);
+    const double step = double (1.0f * increment);
+    const double offset = double (phaseOffset);
+    const double end = double (endPhase);
+    const bool freeRunning = endPhase <= 0.0f;
+    const float coeff = smoothingCoeff;
+    const float half = gain;
+    const bool toUnipolar = unipolar;
+
+    double p = phase;
+    std::uint8_t s = state;
+    double waited = elapsed;
+    float s1 = stage1, s2 = stage2, s3 = stage3;
+
+    for (int n = 0; n < numSteps; ++n)
+    {
+        if (s == running)
+        {
+            const double x = p + step;
+
+            if (freeRunning)
+            {
+                p = x > size ? x - size : x;
+                if (p < 0.0 || p > size)
+                    p -= std::floor (p / size) * size;
+            }
+            else if (x >= end)
+            {
+                p = endPhase;
+                s = finished;
+            }
+            else
+            {
+                p = x;
+            }
+        }
+        else if (s == delaying)
+        {
+            if (waited >= double (delayTime))
+                s = running;
+            else
+                waited += double (inverseSampleRate);
+        }
+
+        float value = readTable (p + offset);
+
+        if (toUnipolar)
+            value = (value + half) * 0.5f;
+
+        s1 = (s1 - value) * coeff + value;
+        flushTinyInPlace (s1);
+        s2 = (s2 - s1) * coeff + s1;
+        flushTinyInPlace (s2);
+        s3 = (s3 - s2) * coeff + s2;
+        flushTinyInPlace (s3);
+    }
+
+    phase = p;
+    state = s;
+    elapsed = waited;
+    stage1 = s1;
+    stage2 = s2;
+    stage3 = s3;
+    return s3;
 }
 } // namespace CDSP

@@ -53,6 +53,10 @@ public:
     // Returns the new output.
     float advance (float rate = 1.0f) noexcept;
 
+    // numSteps calls of advance (1): the same arithmetic in the same order, with the
+    // state kept in locals over the run. Returns the new output.
+    float advanceBy (int numSteps) noexcept;
+
     float getOutput() const noexcept { return stage3; }
     float getPhase() const noexcept { return static_cast<float> (phase); }                       // table entries
     float getNormalisedPhase() const noexcept { return static_cast<float> (phase / tableSize); } // 0..1

@@ -274,3 +274,63 @@ TEST (LFO, LongSilenceAfterALoudShapeLeavesNoDenormals)
         EXPECT_EQ (lfo.getOutput(), 0.0f);
     }
 }
+
+TEST (LFO, AdvanceByIsAdvanceStepByStep)
+{
+    // Runs of every length against one advance per step: the same state bit for bit, through
+    // delays, one-shot ends, unipolar and stepped waves, and at high and low rates.
+    struct Case
+    {
+        int wave;
+        float fs, hz, delay, offset, oneShot;
+        bool unipolar;
+    };
+    const Case cases[] = {
+        { 1, 48000.0f, 1.0f, 0.0f, 0.0f, 0.0f, false },   // the section's interpolated sine
+        { 5, 44100.0f, 7.3f, 0.0f, 0.25f, 0.0f, false },  // square, nearest entry
+        { 1, 384000.0f, 0.5f, 0.01f, -0.5f, 0.0f, true }, // delay, negative offset, unipolar
+        { 2, 22050.0f, 40.0f, 0.0f, 0.0f, 3.5f, false },  // one-shot end inside a run
+        { 9, 96000.0f, 1000.0f, 0.002f, 0.1f, 0.0f, false },
+    };
+    const int runs[] = { 1, 2, 3, 7, 64, 511, 512, 551, 4096, 100000 };
+
+    for (const auto& c : cases)
+    {
+        CDSP::LFO stepped, block;
+        for (auto* lfo : { &stepped, &block })
+        {
+            lfo->setSampleRate (c.fs);
+            lfo->setType (c.wave);
+            lfo->setFrequency (c.hz);
+            lfo->setDelayTime (c.delay);
+            lfo->setPhaseOffset (c.offset);
+            lfo->setOneShot (c.oneShot);
+            lfo->setUnipolar (c.unipolar);
+            lfo->reset();
+        }
+
+        // The second pass runs a silent wave: the smoother decays through the flush level.
+        for (int pass = 0; pass < 2; ++pass)
+        for (int run : runs)
+        {
+            if (pass == 1 && run == runs[0])
+            {
+                stepped.setType (0);
+                block.setType (0);
+            }
+            float last = 0.0f;
+            for (int i = 0; i < run; ++i)
+                last = stepped.advance();
+            EXPECT_EQ (block.advanceBy (run), last) << c.wave << " run " << run;
+            EXPECT_EQ (block.getPhase(), stepped.getPhase());
+            EXPECT_EQ (block.getState(), stepped.getState());
+            EXPECT_EQ (block.getElapsed(), stepped.getElapsed());
+            for (int s = 0; s < 3; ++s)
+                EXPECT_EQ (block.getStage (s), stepped.getStage (s)) << c.wave << " run " << run << " stage " << s;
+        }
+        if (! c.unipolar)
+            EXPECT_EQ (block.getStage (2), 0.0f) << "flushed to zero after the silent wave";
+        expectNormal (block);
+        EXPECT_EQ (block.advanceBy (0), block.getOutput()) << "an empty run changes nothing";
+    }
+}

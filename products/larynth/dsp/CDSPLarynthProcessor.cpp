@@ -17,12 +17,12 @@ CDSPLarynthProcessor::CDSPLarynthProcessor (uint8_t ins, uint8_t outs, uint8_t m
         sections[s]->followInputOf (*sections.front());
 
     const auto slots = static_cast<size_t> (std::max<uint8_t> (1, maxCommon));
-    inputSlots.assign (slots, 0.0f);
-    outputSlots.assign (slots, 0.0f);
+    inputChunk.assign (slots * chunkSize, 0.0f);
+    outputChunk.assign (slots * chunkSize, 0.0f);
     for (size_t c = 0; c < slots; ++c)
     {
-        inputSlotPointers.push_back (&inputSlots[c]);
-        outputSlotPointers.push_back (&outputSlots[c]);
+        inputChunkPointers.push_back (inputChunk.data() + c * chunkSize);
+        outputChunkPointers.push_back (outputChunk.data() + c * chunkSize);
     }
     subInputs.assign (std::max<size_t> (1, maxInputs), nullptr);
     subOutputs.assign (std::max<size_t> (1, maxOutputs), nullptr);
@@ -108,24 +108,33 @@ void CDSPLarynthProcessor::process (const float* const* inputs, float* const* ou
 
 void CDSPLarynthProcessor::processSubBlock (const float* const* inputs, float* const* outputs, uint32_t numSamples) noexcept
 {
+    // Every section runs the chunk after the one before it: the first writes, the others add,
+    // each output sample taking the same operations in the same order as section by section
+    // per sample. A later section that copies the first's filtered input finds it written.
     const int n = getNumCommonChannels();
-    PitchShiftEngine& first = *sections.front();
     const auto numSections = sections.size();
-    const float* const* inSlots = inputSlotPointers.data();
-    float* const* outSlots = outputSlotPointers.data();
 
-    for (uint32_t i = 0; i < numSamples; ++i)
+    for (uint32_t done = 0; done < numSamples; done += chunkSize)
     {
+        const auto length = std::min (chunkSize, numSamples - done);
         for (int c = 0; c < n; ++c)
-            inputSlots[static_cast<size_t> (c)] = inputs[c] != nullptr ? inputs[c][i] : 0.0f;
+        {
+            float* chunk = outputChunkPointers[static_cast<size_t> (c)];
+            float* in = inputChunk.data() + static_cast<size_t> (c) * chunkSize;
+            if (inputs[c] != nullptr)
+                std::copy_n (inputs[c] + done, length, in);
+            else
+                std::fill_n (in, length, 0.0f);
+            std::fill_n (chunk, length, 0.0f);
+        }
 
-        first.processSample (inSlots, outSlots);
+        sections.front()->processBlock (inputChunkPointers.data(), outputChunkPointers.data(), length, false);
         for (size_t s = 1; s < numSections; ++s)
-            sections[s]->processSampleAdding (inSlots, outSlots);
+            sections[s]->processBlock (inputChunkPointers.data(), outputChunkPointers.data(), length, true);
 
         for (int c = 0; c < n; ++c)
             if (outputs[c] != nullptr)
-                outputs[c][i] = outputSlots[static_cast<size_t> (c)];
+                std::copy_n (outputChunkPointers[static_cast<size_t> (c)], length, outputs[c] + done);
     }
 }
 } // namespace CDSP

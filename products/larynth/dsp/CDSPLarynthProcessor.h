@@ -40,8 +40,12 @@ private:
     void processSubBlock (const float* const* inputs, float* const* outputs, uint32_t numSamples) noexcept;
 
     std::vector<std::unique_ptr<PitchShiftEngine>> sections;
-    std::vector<float> inputSlots, outputSlots;
-    std::vector<float*> inputSlotPointers, outputSlotPointers;
+    // The sub-block is run section by section in chunks of chunkSize samples: the input copied
+    // first (inputs and outputs may be the same buffers), the sections' outputs gathered here.
+    static constexpr uint32_t chunkSize = 1024;
+    std::vector<float> inputChunk, outputChunk;
+    std::vector<const float*> inputChunkPointers;
+    std::vector<float*> outputChunkPointers;
     std::vector<const float*> subInputs;
     std::vector<float*> subOutputs;
 

@@ -92,3 +92,75 @@ void HeldInputLowPass::processHeld (float x, int channel, int steps, float* ring
         ring[(position + (std::uint32_t) step) & mask] = out;
     }
 }
+
+namespace
+{
+// Two doubles side by side: the compiler keeps them in one register and does each operation
+// on both lanes at once, with the rounding of the same scalar operation in each lane.
+typedef double DoublePair __attribute__ ((vector_size (16)));
+} // namespace
+
+template <int Count>
+void HeldInputLowPass::processFixedPair (const float* const* inputs, int numSamples, int steps, float* const* rings,
+                                         std::uint32_t position, std::uint32_t mask) noexcept
+{
+    // The arithmetic of processFixed, for channels 0 and 1 in two lanes.
+    constexpr int m = Count - 1;
+    double* stored0 = state.data();
+    double* stored1 = state.data() + (size_t) capacity;
+    DoublePair s[Count], ka[Count], kb[Count];
+    for (int k = 0; k < Count; ++k)
+    {
+        s[k] = DoublePair { stored0[k], stored1[k] };
+        ka[k] = DoublePair { a[(size_t) k], a[(size_t) k] };
+        kb[k] = DoublePair { b[(size_t) k], b[(size_t) k] };
+    }
+
+    const float* in0 = inputs[0];
+    const float* in1 = inputs[1];
+    float* ring0 = rings[0];
+    float* ring1 = rings[1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const DoublePair in { (double) in0[i], (double) in1[i] };
+        DoublePair fed[Count];
+        for (int k = 0; k < Count; ++k)
+            fed[k] = kb[k] * in;
+        for (int step = 0; step < steps; ++step)
+        {
+            const DoublePair y = s[1] + fed[0];
+            for (int k = 1; k < m; ++k)
+                s[k] = s[k + 1] + fed[k] - ka[k] * y;
+            s[m] = fed[m] - ka[m] * y;
+            s[0] = y;
+            const auto at = position & mask;
+            ring0[at] = (float) y[0];
+            ring1[at] = (float) y[1];
+            ++position;
+        }
+    }
+
+    for (int k = 0; k < Count; ++k)
+    {
+        stored0[k] = s[k][0];
+        stored1[k] = s[k][1];
+    }
+}
+
+void HeldInputLowPass::processHeldBlock (const float* const* inputs, int numChannels, int numSamples, int steps,
+                                         float* const* rings, std::uint32_t position, std::uint32_t mask) noexcept
+{
+    if (numChannels == 2 && state.size() >= 2 * (size_t) capacity)
+    {
+        switch (numCoefficients)
+        {
+            case 7: processFixedPair<7> (inputs, numSamples, steps, rings, position, mask); return;
+            case 5: processFixedPair<5> (inputs, numSamples, steps, rings, position, mask); return;
+            default: break;
+        }
+    }
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            processHeld (inputs[ch][i], ch, steps, rings[ch], position + (std::uint32_t) (i * steps), mask);
+}

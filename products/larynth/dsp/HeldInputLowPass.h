@@ -29,7 +29,17 @@ public:
         ring[(position + step) & mask]. */
     void processHeld (float x, int channel, int steps, float* ring, std::uint32_t position, std::uint32_t mask) noexcept;
 
+    /** numSamples inputs of each of numChannels channels, each held for steps samples: for
+        every channel the same outputs, in the same order, as processHeld sample by sample,
+        writing ring[ch][(position + i * steps + step) & mask]. The channels run side by side
+        (their states are independent), and the states stay in registers over the run. */
+    void processHeldBlock (const float* const* inputs, int numChannels, int numSamples, int steps,
+                           float* const* rings, std::uint32_t position, std::uint32_t mask) noexcept;
+
 private:
+    template <int Count>
+    void processFixedPair (const float* const* inputs, int numSamples, int steps, float* const* rings,
+                           std::uint32_t position, std::uint32_t mask) noexcept;
     template <int Count>
     void processFixed (float x, int channel, int steps, float* ring, std::uint32_t position, std::uint32_t mask) noexcept;
 

@@ -60,6 +60,8 @@ PitchShiftEngine::PitchShiftEngine (std::uint8_t numChannelsToUse, std::uint8_t 
 
     for (size_t i = 0; i < ffts.size(); ++i)
         ffts[i] = std::make_unique<IppRealFft> (1024 << i);
+    runInputs.assign (channels, nullptr);
+    runOutputs.assign (channels, nullptr);
 
     configure();
     reset();
@@ -123,6 +125,10 @@ void PitchShiftEngine::configure()
     // The dry tap lies one grain back at the oversampled rate, or at the newest
     // sample when the section reports no latency.
     dryTapDistance = lowLatency ? 1u : oversampling * grainSize - 1u;
+
+    // A new grain size brings another stretch of the output ring into use: the next grain
+    // looks at the whole chain again before it counts as resting.
+    outputChainSilent = false;
 }
 
 void PitchShiftEngine::reset()
@@ -266,12 +272,194 @@ bool PitchShiftEngine::isFrozen() const noexcept
 
 void PitchShiftEngine::processSample (const float* const* inputs, float* const* outputs) noexcept
 {
+    blockStartSamples = samplesSinceReset;
     process<false> (inputs, outputs);
 }
 
 void PitchShiftEngine::processSampleAdding (const float* const* inputs, float* const* outputs) noexcept
 {
+    blockStartSamples = samplesSinceReset;
     process<true> (inputs, outputs);
+}
+
+void PitchShiftEngine::processBlock (const float* const* inputs, float* const* outputs, std::uint32_t numSamples, bool adding) noexcept
+{
+    blockStartSamples = samplesSinceReset;
+    if (adding)
+        processBlockOf<true> (inputs, outputs, numSamples);
+    else
+        processBlockOf<false> (inputs, outputs, numSamples);
+}
+
+bool PitchShiftEngine::canRunToNextGrain() const noexcept
+{
+    // The frozen state cannot change with the LFO inside the run.
+    return freeze || lfo.getType() == 0 || ! (lfoFreezeThreshold < std::numeric_limits<float>::infinity());
+}
+
+template <bool adding>
+void PitchShiftEngine::processBlockOf (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept
+{
+    const int channels = numChannels;
+    std::uint32_t i = 0;
+    while (i < numSamples)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            runInputs[static_cast<size_t> (ch)] = inputs[ch] + i;
+            runOutputs[static_cast<size_t> (ch)] = outputs[ch] + i;
+        }
+
+        if (canRunToNextGrain())
+        {
+            const auto untilGrain = riseLength > grainCounter ? riseLength - grainCounter : 1u;
+            const auto run = std::min (numSamples - i, untilGrain);
+            processRun<adding> (runInputs.data(), runOutputs.data(), run);
+            i += run;
+        }
+        else
+        {
+            process<adding> (runInputs.data(), runOutputs.data());
+            ++i;
+        }
+    }
+}
+
+namespace
+{
+void copyRingRange (const float* source, float* destination, std::uint32_t start, std::uint32_t count) noexcept
+{
+    const auto first = std::min (count, PitchShiftEngine::ringSize - start);
+    std::memcpy (destination + start, source + start, first * sizeof (float));
+    if (count > first)
+        std::memcpy (destination, source, (count - first) * sizeof (float));
+}
+} // namespace
+
+template <bool adding>
+void PitchShiftEngine::processRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept
+{
+    // process() for numSamples samples, none of which ends a grain before the last, in a frozen
+    // state that stays: the input is filtered (or copied) and the LFO advanced for the whole run
+    // first, as nothing reads them before the grain; then the output chain and the dry tap run
+    // sample by sample, each sample's operations in their order.
+    const int channels = numChannels;
+    const auto steps = oversampling;
+    const bool frozen = isFrozen();
+    const auto start = writePos;
+    const auto count = steps * numSamples;
+
+    if (inputLeader != nullptr && ! followingLeader && canFollowLeader())
+        followingLeader = true;
+
+    if (followingLeader)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            copyRingRange (inputLeader->inputRing[static_cast<size_t> (ch)], inputRing[static_cast<size_t> (ch)], start, count);
+    }
+    else
+    {
+        antiImagingRun.processHeldBlock (inputs, channels, static_cast<int> (numSamples), static_cast<int> (steps),
+                                         inputRing.data(), start, ringMask);
+    }
+
+    if (! frozen)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+            copyRingRange (inputRing[static_cast<size_t> (ch)], frozenRing[static_cast<size_t> (ch)], start, count);
+        frozenWritePos = (start + count - 1u) & ringMask;
+    }
+    writePos = (start + count) & ringMask;
+    samplesSinceReset += numSamples;
+
+    const auto advanceRamps = [this]() noexcept
+    {
+        if (highPass.getRampRemaining() != 0)
+            highPass.advanceCoefficientRamp();
+        for (int b = 0; b < equaliser.getNumFilters(); ++b)
+            if (equaliser.getFilter (b).getRampRemaining() != 0)
+                equaliser.getFilter (b).advanceCoefficientRamp();
+    };
+    const auto addDry = [&] (std::uint32_t n) noexcept
+    {
+        const auto dry = dryLevel.advance();
+        if (dry > 0.0f)
+        {
+            const auto tap = (start + steps * (n + 1u) - dryTapDistance) & ringMask;
+            for (int ch = 0; ch < channels; ++ch)
+                outputs[ch][n] += inputRing[static_cast<size_t> (ch)][tap] * dry;
+        }
+    };
+
+    if (outputChainSilent)
+    {
+        // Zeros through filters at rest give +0 exactly.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            float* out = outputs[ch];
+            for (std::uint32_t n = 0; n < numSamples; ++n)
+            {
+                if constexpr (adding)
+                    out[n] += 0.0f;
+                else
+                    out[n] = 0.0f;
+            }
+        }
+        readPos = (readPos + numSamples) & (grainSize - 1);
+
+        bool ramping = highPass.getRampRemaining() != 0 || dryLevel.isRunning();
+        for (int b = 0; b < equaliser.getNumFilters(); ++b)
+            ramping = ramping || equaliser.getFilter (b).getRampRemaining() != 0;
+
+        if (ramping)
+        {
+            for (std::uint32_t n = 0; n < numSamples; ++n)
+            {
+                advanceRamps();
+                addDry (n);
+            }
+        }
+        else if (const auto dry = dryLevel.getCurrent(); dry > 0.0f)
+        {
+            // A steady dry level: the taps of the run, channel by channel.
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const float* ring = inputRing[static_cast<size_t> (ch)];
+                float* out = outputs[ch];
+                for (std::uint32_t n = 0; n < numSamples; ++n)
+                    out[n] += ring[(start + steps * (n + 1u) - dryTapDistance) & ringMask] * dry;
+            }
+        }
+    }
+    else
+    {
+        for (std::uint32_t n = 0; n < numSamples; ++n)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const auto y = equaliser.processSample (highPass.processSample (outputRing[static_cast<size_t> (ch)][readPos], ch), ch);
+                if constexpr (adding)
+                    outputs[ch][n] += y;
+                else
+                    outputs[ch][n] = y;
+            }
+            readPos = (readPos + 1) & (grainSize - 1);
+            advanceRamps();
+            addDry (n);
+        }
+    }
+
+    lfo.advanceBy (static_cast<int> (numSamples));
+
+    grainCounter += numSamples;
+    if (grainCounter >= riseLength)
+    {
+        grainCounter = 0;
+        synthesizeGrain();
+        overlapAddGrain();
+        // A silent grain leaves a resting chain as it was (nothing is written or run).
+        outputChainSilent = silent && (outputChainSilent || isOutputChainAtRest());
+    }
 }
 
 void PitchShiftEngine::followInputOf (PitchShiftEngine& leader)
@@ -287,7 +475,7 @@ bool PitchShiftEngine::canFollowLeader() const noexcept
 {
     // Both were reset before the same sample and the leader has just run it.
     const auto& l = *inputLeader;
-    return samplesSinceReset == 0 && l.samplesSinceReset == 1 && l.numChannels == numChannels
+    return samplesSinceReset == 0 && l.blockStartSamples == 0 && l.samplesSinceReset >= 1 && l.numChannels == numChannels
            && l.oversampling == oversampling && l.lowLatency == lowLatency && l.sampleRate == sampleRate;
 }
 

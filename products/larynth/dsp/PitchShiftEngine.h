@@ -87,6 +87,12 @@ public:
     void processSample (const float* const* inputs, float* const* outputs) noexcept;
     /** One sample of every active channel, added to the outputs. */
     void processSampleAdding (const float* const* inputs, float* const* outputs) noexcept;
+    /** numSamples samples of every active channel (inputs[ch][i], outputs[ch][i]), written to or
+        added to the outputs: the same result as processSample or processSampleAdding sample by
+        sample. Unless the LFO can freeze the section, the samples up to the next grain run as
+        one block: the input filtered or copied in a run, the LFO advanced in one call, a silent
+        output chain written as zeros at once. */
+    void processBlock (const float* const* inputs, float* const* outputs, std::uint32_t numSamples, bool adding) noexcept;
 
     /** Formant correction of the current grain (every channel, in place) for the
         effective ratio d. Leaves the grain bit-identical when there is nothing to
@@ -108,6 +114,7 @@ public:
     float getReadOffset() const noexcept { return readOffset; }
     bool isLastGrainSilent() const noexcept { return silent; }
     std::uint32_t getRealignmentCount() const noexcept { return realignmentCount; }
+    bool isFollowingLeader() const noexcept { return followingLeader; }
     const float* getGrain (int channel) const noexcept { return grainBuffers[static_cast<size_t> (channel)]; }
     float* getGrain (int channel) noexcept
     {
@@ -124,6 +131,11 @@ public:
 private:
     template <bool adding>
     void process (const float* const* inputs, float* const* outputs) noexcept;
+    template <bool adding>
+    void processBlockOf (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept;
+    template <bool adding>
+    void processRun (const float* const* inputs, float* const* outputs, std::uint32_t numSamples) noexcept;
+    bool canRunToNextGrain() const noexcept;
 
     void buildWindow() noexcept;
     void synthesizeGrain() noexcept;
@@ -189,6 +201,10 @@ private:
     std::vector<PitchShiftEngine*> inputFollowers;
     bool followingLeader = false;
     std::uint64_t samplesSinceReset = 0;
+    // samplesSinceReset when the current block (or single sample) began.
+    std::uint64_t blockStartSamples = 0;
+    std::vector<const float*> runInputs;
+    std::vector<float*> runOutputs;
     std::uint32_t realignmentCount = 0;
 
     // Every size the section switches between: 1024, 2048, 4096, 8192.

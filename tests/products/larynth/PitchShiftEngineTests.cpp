@@ -693,3 +693,78 @@ TEST (PitchShiftEngine, ProcessingAndSwitchesDuringPlaybackNeverAllocate)
     EXPECT_EQ (watch.count(), 0);
     EXPECT_TRUE (finite);
 }
+
+TEST (PitchShiftEngine, EnablingAfterALongIdleTimeSoundsAsIfTheLfoHadRunSampleBySample)
+{
+    // A section at level 0 runs to each grain as one block, its LFO advanced in one call; one
+    // run sample by sample is the reference. The LFO moves the grain (delay depth), pans and
+    // retunes it, so a wrong LFO state on enabling shows in the output. The dry tap runs all along.
+    constexpr int channels = 2;
+    const std::uint32_t blockSizes[] = { 512, 333, 4096 };
+    for (const bool lowLatency : { false, true })
+        for (const auto blockSize : blockSizes)
+        {
+            PitchShiftEngine blockwise (channels, channels), stepwise (channels, channels);
+            for (auto* e : { &blockwise, &stepwise })
+            {
+                e->setSampleRate (48000.0f);
+                e->setLowLatency (lowLatency);
+                e->reset();
+                e->setPitchRatio (1.26f);
+                e->setDelay (0.02f);
+                e->setLfo (1, 3.1f, 0.2f);
+                e->setLfoDelayDepth (0.01f);
+                e->setLfoPanDepth (0.4f);
+                e->setLfoTuneDepth (0.5f);
+                e->setDryLevel (0.5f);
+                e->setLevel (0.0f);
+            }
+
+            const std::uint32_t idle = 10 * 48000 + 123, loud = 24000;
+            const auto noise = whiteNoise (idle + loud, 4);
+            std::vector<std::vector<float>> input (channels, noise);
+            for (auto& v : input[1])
+                v *= -0.5f;
+
+            // Stepwise: the per-sample path from the first sample to the last.
+            std::vector<std::vector<float>> first (channels, std::vector<float> (idle)), second (channels, std::vector<float> (loud));
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                std::copy_n (input[(size_t) ch].begin(), idle, first[(size_t) ch].begin());
+                std::copy_n (input[(size_t) ch].begin() + idle, loud, second[(size_t) ch].begin());
+            }
+            const auto stepIdle = run (stepwise, first);
+            stepwise.setLevel (1.0f);
+            const auto stepLoud = run (stepwise, second);
+
+            // Blockwise: host-sized blocks, the level switched on at the same sample.
+            std::vector<std::vector<float>> output (channels, std::vector<float> (idle + loud, 0.0f));
+            std::uint32_t done = 0;
+            while (done < idle + loud)
+            {
+                const auto end = done < idle ? idle : idle + loud;
+                const auto n = std::min (blockSize, end - done);
+                if (done == idle)
+                    blockwise.setLevel (1.0f);
+                const float* in[channels] = { input[0].data() + done, input[1].data() + done };
+                float* out[channels] = { output[0].data() + done, output[1].data() + done };
+                blockwise.processBlock (in, out, n, false);
+                done += n;
+            }
+
+            EXPECT_EQ (blockwise.getLfoOutput(), stepwise.getLfoOutput());
+            double energy = 0.0;
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                for (std::uint32_t i = 0; i < idle; ++i)
+                    ASSERT_EQ (output[(size_t) ch][i], stepIdle[(size_t) ch][i]) << "dry path, sample " << i;
+                for (std::uint32_t i = 0; i < loud; ++i)
+                {
+                    ASSERT_EQ (output[(size_t) ch][idle + i], stepLoud[(size_t) ch][i])
+                        << "channel " << ch << " sample " << i << " after enabling, block " << blockSize;
+                    energy += double (stepLoud[(size_t) ch][i]) * stepLoud[(size_t) ch][i];
+                }
+            }
+            EXPECT_GT (energy, 100.0) << "the section sounds once enabled";
+        }
+}

@@ -97,3 +97,86 @@ TEST (SectionInputSharing, FollowerSoundsAsAnIndependentSectionThroughResetsAndC
     }
     EXPECT_EQ (next, std::size (events));
 }
+
+TEST (SectionInputSharing, BlocksShareAsSamplesDo)
+{
+    // The processor runs the leader over a whole block before the follower: the follower still
+    // starts sharing after a reset of both, and both sound as independent sections run sample by
+    // sample, through the same events at block boundaries.
+    struct Event
+    {
+        int at;
+        std::function<void (Pair&)> apply;
+        bool sharingAfter;
+    };
+    const Event events[] = {
+        { 3000, [] (Pair& p) { p.leader.reset(); }, false },
+        { 9000, [] (Pair& p) { p.leader.reset(); p.follower.reset(); }, true },
+        { 15000, [] (Pair& p) { p.follower.setFreeze (true); }, true },
+        { 18000, [] (Pair& p) { p.follower.setFreeze (false); p.leader.setLevel (0.0f); p.follower.setLevel (0.0f); }, true },
+        { 24000, [] (Pair& p) { p.leader.setLevel (1.0f); p.follower.setLevel (1.0f); }, true },
+        { 27000, [] (Pair& p) { p.leader.setLowLatency (true); p.follower.setLowLatency (true); }, true },
+        { 33000, [] (Pair& p) { p.follower.reset(); }, false },
+    };
+    constexpr int block = 500, length = 39000;
+
+    Pair linked, independent;
+    linked.follower.followInputOf (linked.leader);
+    for (auto* p : { &linked, &independent })
+    {
+        configure (p->leader, 1.25f);
+        configure (p->follower, 0.8f);
+        // No LFO freeze and a steady LFO: the runs to the next grain are taken.
+        p->leader.setLfo (1, 3.0f, 0.0f);
+        p->follower.setLfo (2, 1.5f, 0.25f);
+    }
+
+    const auto noise = whiteNoise (length, 6);
+    std::vector<float> left (length), right (length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[(size_t) i] = noise[(size_t) i] * 0.3f;
+        right[(size_t) i] = std::sin (0.01f * (float) i) * 0.3f;
+    }
+
+    std::vector<float> outs[4];
+    for (auto& o : outs)
+        o.assign (2 * block, 0.0f);
+    size_t next = 0;
+    bool sharing = true;
+    for (int start = 0; start < length; start += block)
+    {
+        while (next < std::size (events) && events[next].at == start)
+        {
+            events[next].apply (linked);
+            events[next].apply (independent);
+            sharing = events[next].sharingAfter;
+            ++next;
+        }
+
+        const float* inputs[2] = { left.data() + start, right.data() + start };
+        float* leaderOut[2] = { outs[0].data(), outs[0].data() + block };
+        float* followerOut[2] = { outs[1].data(), outs[1].data() + block };
+        for (auto& o : outs)
+            std::fill (o.begin(), o.end(), 0.0f);
+        linked.leader.processBlock (inputs, leaderOut, block, false);
+        linked.follower.processBlock (inputs, followerOut, block, false);
+        EXPECT_EQ (linked.follower.isFollowingLeader(), sharing) << "block at " << start;
+
+        for (int i = 0; i < block; ++i)
+        {
+            float in[2] = { inputs[0][i], inputs[1][i] }, a[2] = { 0.0f, 0.0f }, b[2] = { 0.0f, 0.0f };
+            const float* inPointers[2] = { &in[0], &in[1] };
+            float* aPointers[2] = { &a[0], &a[1] };
+            float* bPointers[2] = { &b[0], &b[1] };
+            independent.leader.processSample (inPointers, aPointers);
+            independent.follower.processSample (inPointers, bPointers);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                ASSERT_TRUE (sameBits (outs[0][(size_t) (ch * block + i)], a[ch])) << "leader, sample " << start + i;
+                ASSERT_TRUE (sameBits (outs[1][(size_t) (ch * block + i)], b[ch])) << "follower, sample " << start + i;
+            }
+        }
+    }
+    EXPECT_EQ (next, std::size (events));
+}
