@@ -20,6 +20,11 @@ juce::JUCEApplicationBase* juce_CreateApplication();
 
 juce::JUCEApplicationBase* juce_CreateApplication()
 {
+    // The holder makes the processor through createPluginFilter() from the
+    // framework library, which the linker reads after the plug-in's own code:
+    // naming it here keeps the plug-in's entry file in the program.
+    [[maybe_unused]] static volatile auto pluginFactory = &createPluginFilter;
+
     juce::Array<StandaloneWindow::PluginInOuts> channels;
 #ifdef JucePlugin_PreferredChannelConfigurations
     const StandaloneWindow::PluginInOuts preferred[] = { JucePlugin_PreferredChannelConfigurations };
