@@ -11,6 +11,7 @@ AudioDeviceSettingsPanel::ChannelSelectorListBox::ChannelSelectorListBox (const 
 {
     refreshItems();
     setModel (this);
+    DeviceListRows::makeSeeThrough (*this);
     setOutlineThickness (0);
 }
 
@@ -172,4 +173,10 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemDoubleClicked 
 void AudioDeviceSettingsPanel::ChannelSelectorListBox::returnKeyPressed (int row)
 {
     flipEnablement (row);
+}
+
+void AudioDeviceSettingsPanel::ChannelSelectorListBox::colourChanged()
+{
+    juce::ListBox::colourChanged();
+    DeviceListRows::makeSeeThrough (*this);
 }

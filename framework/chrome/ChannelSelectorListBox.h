@@ -46,6 +46,7 @@ public:
     static void flipBit (juce::BigInteger& bits, int index, int minNumber, int maxNumber);
 
     void paint (juce::Graphics&) override;
+    void colourChanged() override;
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;

@@ -58,4 +58,10 @@ void paintListBackground (juce::Graphics& g, juce::ListBox& list, int numRows, c
         g.drawText (emptyText, 0, 0, list.getWidth(), list.getHeight() / 2, juce::Justification::centred, true);
     }
 }
+void makeSeeThrough (juce::ListBox& list)
+{
+    list.setOpaque (false);
+    if (auto* viewport = list.getViewport())
+        viewport->setOpaque (false);
+}
 } // namespace DeviceListRows

@@ -15,4 +15,9 @@ bool paintRow (juce::Graphics& g, juce::ListBox& list, int width, int rowHeight,
 /** The list's background and, without rows, its empty text in grey in the top
     half. */
 void paintListBackground (juce::Graphics& g, juce::ListBox& list, int numRows, const juce::String& emptyText);
+/** A list box with an opaque background colour makes itself and its viewport
+    opaque, which hides its own painting (background, empty text) under a
+    viewport that paints nothing where there are no rows. The lists paint
+    their background themselves, so they stay see-through. */
+void makeSeeThrough (juce::ListBox& list);
 } // namespace DeviceListRows

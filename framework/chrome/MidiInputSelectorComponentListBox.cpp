@@ -10,6 +10,7 @@ AudioDeviceDialog::MidiInputSelectorComponentListBox::MidiInputSelectorComponent
 {
     refreshDevices();
     setModel (this);
+    DeviceListRows::makeSeeThrough (*this);
 }
 
 AudioDeviceDialog::MidiInputSelectorComponentListBox::~MidiInputSelectorComponentListBox()
@@ -65,4 +66,10 @@ void AudioDeviceDialog::MidiInputSelectorComponentListBox::listBoxItemDoubleClic
 void AudioDeviceDialog::MidiInputSelectorComponentListBox::returnKeyPressed (int row)
 {
     flipEnablement (row);
+}
+
+void AudioDeviceDialog::MidiInputSelectorComponentListBox::colourChanged()
+{
+    juce::ListBox::colourChanged();
+    DeviceListRows::makeSeeThrough (*this);
 }

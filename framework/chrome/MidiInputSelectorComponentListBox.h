@@ -20,6 +20,7 @@ public:
     const juce::String& getEmptyText() const noexcept { return noItemsMessage; }
 
     void paint (juce::Graphics&) override;
+    void colourChanged() override;
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
