@@ -77,4 +77,7 @@ void BassoriaPlugin48k (benchmark::State& state)
 }
 // Arguments: heavy patch off/on, host block size.
 BENCHMARK (BassoriaPlugin48k)->Args ({ 0, 512 })->Args ({ 1, 512 })->Args ({ 0, 64 });
+// Fixed iteration counts, for instruction counts under callgrind (unaffected by other load).
+BENCHMARK (BassoriaPlugin48k)->Args ({ 0, 512 })->Iterations (200);
+BENCHMARK (BassoriaPlugin48k)->Args ({ 1, 512 })->Iterations (30);
 } // namespace

@@ -73,6 +73,42 @@ void runPlugin (benchmark::State& state, bool lowLatency)
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The default program with sections switched off: argument = which sections stay
+// enabled (bit 0 section A, bit 1 section B; 3 is the default program itself).
+void LarynthPluginDefaultProgram48k (benchmark::State& state)
+{
+    LarynthProcessor processor;
+    processor.getSnapshotIndexParameter()->setStepIndex (0);
+    const auto enabled = state.range (0);
+    for (int section = 0; section < 2; ++section)
+        setSection (processor, section, LarynthProcessor::sectionEnable, ((enabled >> section) & 1) != 0 ? 1.0f : 0.0f);
+    processor.prepareToPlay (benchRate, benchBlock);
+
+    juce::AudioBuffer<float> source (2, 48000);
+    juce::Random random (1);
+    for (int i = 0; i < source.getNumSamples(); ++i)
+    {
+        const float buzz = (float) std::fmod (150.0 * i / benchRate, 1.0) - 0.5f;
+        for (int c = 0; c < 2; ++c)
+            source.setSample (c, i, 0.3f * buzz + 0.02f * (random.nextFloat() - 0.5f));
+    }
+
+    juce::AudioBuffer<float> block (2, benchBlock);
+    juce::MidiBuffer midi;
+    int position = 0;
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, source, c, position, benchBlock);
+        position = (position + benchBlock) % (source.getNumSamples() - benchBlock);
+        processor.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0)[0]);
+    }
+
+    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * benchBlock / benchRate,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void LarynthPluginStereo48k (benchmark::State& state)
 {
     runPlugin (state, false);
@@ -86,3 +122,6 @@ void LarynthPluginStereo48kLowLatency (benchmark::State& state)
 
 BENCHMARK (LarynthPluginStereo48k)->Unit (benchmark::kMicrosecond);
 BENCHMARK (LarynthPluginStereo48kLowLatency)->Unit (benchmark::kMicrosecond);
+BENCHMARK (LarynthPluginDefaultProgram48k)->Arg (3)->Arg (1)->Arg (2)->Arg (0)->Unit (benchmark::kMicrosecond);
+// Fixed iteration counts, for instruction counts under callgrind (unaffected by other load).
+BENCHMARK (LarynthPluginDefaultProgram48k)->Arg (3)->Arg (1)->Arg (0)->Iterations (200);

@@ -21,6 +21,16 @@ function(kr_add_plugin target)
         ${KR_OPTIONS})
 
     target_sources(${target} PRIVATE ${KR_SOURCES})
+
+    # The product's editor hands its version and file name to the title bar
+    # (the version display and its update check).
+    foreach(lib IN LISTS KR_LINK)
+        if(TARGET ${lib})
+            target_compile_definitions(${lib} PRIVATE
+                KR_PRODUCT_VERSION="${KR_VERSION}"
+                KR_PLUGIN_FILE_NAME="${KR_PRODUCT_NAME}")
+        endif()
+    endforeach()
     set_source_files_properties(${KR_SOURCES} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
     target_link_libraries(${target} PRIVATE ${KR_LINK} kr_framework kr_juce)
 

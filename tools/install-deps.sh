@@ -7,6 +7,7 @@ packages=(
     juce-modules-source fst-dev libfftw3-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth
+    libcurl4 ca-certificates openssl
     libasound2-dev libjack-jackd2-dev jackd2
 )
 

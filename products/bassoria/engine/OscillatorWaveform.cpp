@@ -392,15 +392,22 @@ struct TruncatedSine
 
 //==============================================================================
 template <class Shape, class R>
-void runKernel (const OscillatorWaveform::KernelArgs& a, float* out) noexcept
+void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
 {
+    // The arguments in locals and the output unaliased: the loop over the phases then runs in
+    // SIMD lanes (the table reads one by one), each phase through the same operations.
     const auto params = Shape::prepare (a.pulseWidth);
-    for (int i = 0; i < a.numPhases; ++i)
+    const int n = a.numPhases;
+    const float fraction = a.fraction;
+    const float* phases = a.phases;
+    const float* const* low = a.low;
+    const float* const* high = a.high;
+    for (int i = 0; i < n; ++i)
     {
-        const float p = a.phases[i];
-        const float low = Shape::template value<R> (a.low, p, params);
-        const float high = Shape::template value<R> (a.high, p, params);
-        out[i] = low + (high - low) * a.fraction;
+        const float p = phases[i];
+        const float lowValue = Shape::template value<R> (low, p, params);
+        const float highValue = Shape::template value<R> (high, p, params);
+        out[i] = lowValue + (highValue - lowValue) * fraction;
     }
 }
 
@@ -637,40 +644,4 @@ void OscillatorWaveform::setNumChannels (int n, bool force)
 
     numChannels = (uint8_t) n;
     channelGain = gainForChannels (n);
-}
-
-void OscillatorWaveform::render (const float* const* lowSet, const float* const* highSet, const float* phases,
-                                 float fraction, float pulseWidth, float unisonLevel, float* outputs,
-                                 int numUnison, bool spread) noexcept
-{
-    const bool withUnison = unisonLevel > 0.0f;
-    const int count = withUnison ? numUnison + 1 : 1;
-
-    if (kernel == nullptr)
-        std::fill (buffer, buffer + maxPhases, 0.0f);
-    else
-        kernel ({ lowSet, highSet, phases, count, fraction, pulseWidth }, buffer);
-
-    const int channels = numChannels;
-    const float main = buffer[0] * channelGain;
-    for (int c = 0; c < channels; ++c)
-        outputs[c] = main;
-
-    if (! withUnison)
-        return;
-
-    if (spread && channels > 1)
-    {
-        for (int i = 0; i < numUnison; ++i)
-            outputs[i & (channels - 1)] += buffer[i + 1] * unisonLevel;
-    }
-    else
-    {
-        float sum = 0.0f;
-        for (int i = 0; i < numUnison; ++i)
-            sum += buffer[i + 1];
-        const float added = sum * unisonLevel * channelGain;
-        for (int c = 0; c < channels; ++c)
-            outputs[c] += added;
-    }
 }

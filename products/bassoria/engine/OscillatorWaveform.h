@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -61,7 +62,54 @@ public:
         values either alternating over the channels (spread, more than one channel) or on all of them. */
     void render (const float* const* lowSet, const float* const* highSet, const float* phases,
                  float fraction, float pulseWidth, float unisonLevel, float* outputs,
-                 int numUnison, bool spread) noexcept;
+                 int numUnison, bool spread) noexcept
+    {
+        const bool withUnison = unisonLevel > 0.0f;
+        const int count = withUnison ? numUnison + 1 : 1;
+
+        if (kernel == nullptr)
+            std::fill (buffer, buffer + maxPhases, 0.0f);
+        else
+            kernel ({ lowSet, highSet, phases, count, fraction, pulseWidth }, buffer);
+
+        const int channels = numChannels;
+        const float main = buffer[0] * channelGain;
+        for (int c = 0; c < channels; ++c)
+            outputs[c] = main;
+
+        if (! withUnison)
+            return;
+
+        if (spread && channels == 2)
+        {
+            // The two channels' sums in locals: each still adds its phases in order.
+            float left = outputs[0], right = outputs[1];
+            int i = 0;
+            for (; i + 1 < numUnison; i += 2)
+            {
+                left += buffer[i + 1] * unisonLevel;
+                right += buffer[i + 2] * unisonLevel;
+            }
+            if (i < numUnison)
+                left += buffer[i + 1] * unisonLevel;
+            outputs[0] = left;
+            outputs[1] = right;
+        }
+        else if (spread && channels > 1)
+        {
+            for (int i = 0; i < numUnison; ++i)
+                outputs[i & (channels - 1)] += buffer[i + 1] * unisonLevel;
+        }
+        else
+        {
+            float sum = 0.0f;
+            for (int i = 0; i < numUnison; ++i)
+                sum += buffer[i + 1];
+            const float added = sum * unisonLevel * channelGain;
+            for (int c = 0; c < channels; ++c)
+                outputs[c] += added;
+        }
+    }
 
     /** Sub-table s of level L (4096 samples). */
     const float* subTable (int level, int s) const noexcept { return tables.data() + (size_t) (numSubTables * level + s) * tableSize; }

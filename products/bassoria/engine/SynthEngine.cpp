@@ -50,7 +50,9 @@ SynthEngine::SynthEngine (int voiceCount, int layerCount, int vcoCount, int nois
     , playMode (numVoices == 1 ? 2 : 0)
     , bank (numChannels, maxChannels, std::max<int> (1, numLayers), std::max<int> (1, numVcos), 44100.0f)
     , decimator (numChannels, maxChannels)
+    , decimatorRun (maxChannels, decimator.getCapacity())
     , mix (maxChannels, 0.0f)
+    , mixBlock ((size_t) maxChannels * blockCapacity, 0.0f)
 {
     for (int l = 0; l < numLayers; ++l)
         layerSettings.push_back (std::make_unique<LayerSettings> (numVcos, numNoise));
@@ -151,6 +153,7 @@ void SynthEngine::updateRates() noexcept
         decimatorPassbandHz = 0.5f * sampleRate;
         decimator.setParameters (0, 1.0f, 1.0f, 0.5f, 0);
     }
+    decimatorRun.copyDesign (decimator);
 
     for (auto& voice : voices)
     {
@@ -219,6 +222,7 @@ void SynthEngine::setRateFactor (int factor) noexcept
     rateFactor = (int8_t) factor;
     updateRates();
     decimator.reset();
+    decimatorRun.reset();
     decimationPhase = 0;
 }
 
@@ -244,6 +248,7 @@ void SynthEngine::setNumChannels (int n) noexcept
     {
         decimator.setNumChannels (n);
         decimator.reset();
+        decimatorRun.reset();
     }
 }
 
@@ -543,6 +548,7 @@ void SynthEngine::reset() noexcept
         s->jumpRampsToTargets();
 
     decimator.reset();
+    decimatorRun.reset();
     decimationPhase = 0;
 }
 
@@ -807,41 +813,97 @@ void SynthEngine::evaluateMatrix (SynthVoice& voice, int layer) noexcept
 //==================================================================================================
 // Audio
 
-void SynthEngine::renderSample() noexcept
+void SynthEngine::renderVoices (int count) noexcept
 {
     const int channels = numChannels;
-    std::fill (mix.begin(), mix.begin() + channels, 0.0f);
+    for (int c = 0; c < channels; ++c)
+        std::fill_n (mixBlock.data() + (size_t) c * blockCapacity, count, 0.0f);
 
+    // Voice by voice over the whole run: each sample still sums the layers in voice order, so
+    // the mix is the same as sample by sample.
     for (int v = 0; v < activeVoices; ++v)
     {
         auto& voice = *voices[(size_t) v];
         for (int l = 0; l < numLayers; ++l)
+            voice.layers[(size_t) l]->renderAdding (mixBlock.data(), blockCapacity, count);
+    }
+}
+
+template <int Path>
+void SynthEngine::renderRun (float* const* outputs, int first, int count) noexcept
+{
+    const int channels = numChannels;
+    const float* const base = mixBlock.data();
+    const auto block = [base] (int c) { return base + (size_t) c * blockCapacity; };
+
+    if constexpr (Path == 0)
+    {
+        for (int done = 0; done < count;)
         {
-            auto& layer = *voice.layers[(size_t) l];
-            if (layer.getAmpEnvelope().isIdle())
-                continue;
-
-            layer.render();
-            const float* out = layer.getOutput();
+            const int n = std::min (count - done, blockCapacity);
+            renderVoices (n);
             for (int c = 0; c < channels; ++c)
-                mix[(size_t) c] += out[c];
+            {
+                for (int j = 0; j < n; ++j)
+                    outputs[c][first + done + j] = flushTiny (block (c)[j]);
+                mix[(size_t) c] = block (c)[n - 1];
+            }
+            done += n;
+        }
+    }
+    else if constexpr (Path == 1)
+    {
+        const int factor = rateFactor;
+        const int perChunk = std::max (1, blockCapacity / factor);
+        for (int done = 0; done < count;)
+        {
+            const int n = std::min (count - done, perChunk);
+            renderVoices (n * factor);
+            // Channel by channel: the channels' filter states are independent.
+            for (int c = 0; c < channels; ++c)
+            {
+                float* out = outputs[c] + first + done;
+                decimatorRun.decimate (block (c), out, n, factor, c);
+                mix[(size_t) c] = out[n - 1];
+                for (int j = 0; j < n; ++j)
+                    out[j] = flushTiny (out[j]);
+            }
+            done += n;
+        }
+    }
+    else
+    {
+        const int period = -rateFactor;
+        for (int done = 0; done < count;)
+        {
+            // The samples of this chunk that start a decimation period are rendered together.
+            const int n = std::min (count - done, blockCapacity);
+            int rendered = 0;
+            for (int j = 0, phase = decimationPhase; j < n; ++j)
+            {
+                if (phase == 0)
+                    ++rendered;
+                if (++phase >= period)
+                    phase = 0;
+            }
+            if (rendered > 0)
+                renderVoices (rendered);
 
-            if (numVcos < 2)
-                continue;
-
-            const auto& settings = *layerSettings[(size_t) l];
-            if (settings.oscillators[0].waveform == 0)
-                continue;
-
-            auto& master = layer.getOscillator (0);
-            const float phase = master.getMainPhase();
-            const float increment = master.getIncrement();
-            if (! (phase < increment && increment > 0.0f))
-                continue;
-
-            for (int k = 1; k < numVcos; ++k)
-                if (settings.oscillators[(size_t) k].hardSync != 0)
-                    layer.getOscillator (k).syncTo (phase, increment);
+            int next = 0;
+            for (int j = 0; j < n; ++j)
+            {
+                if (decimationPhase == 0)
+                {
+                    for (int c = 0; c < channels; ++c)
+                        mix[(size_t) c] = block (c)[next];
+                    ++next;
+                }
+                for (int c = 0; c < channels; ++c)
+                    outputs[c][first + done + j] = flushTiny (decimatorRun.processSample (mix[(size_t) c], c));
+                if (++decimationPhase >= period)
+                    decimationPhase = 0;
+            }
+            done += n;
         }
     }
 }
@@ -849,40 +911,22 @@ void SynthEngine::renderSample() noexcept
 template <int Path>
 void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSample) noexcept
 {
-    const int channels = numChannels;
     const int end = startSample + numSamples;
 
-    for (int i = startSample; i < end; ++i)
+    for (int i = startSample; i < end;)
     {
         controlTick();
 
-        if constexpr (Path == 0)
+        // The samples up to the next control tick only count; they are rendered as one run.
+        int run = 1;
+        while (i + run < end && controlCounter != 0)
         {
-            renderSample();
-            for (int c = 0; c < channels; ++c)
-                outputs[c][i] = flushTiny (mix[(size_t) c]);
+            controlCounter = controlCounter + 1 < divider ? controlCounter + 1 : 0;
+            ++run;
         }
-        else if constexpr (Path == 1)
-        {
-            const int n = rateFactor;
-            for (int sub = 0; sub < n; ++sub)
-            {
-                renderSample();
-                for (int c = 0; c < channels; ++c)
-                    mix[(size_t) c] = decimator.processSample (mix[(size_t) c], c);
-            }
-            for (int c = 0; c < channels; ++c)
-                outputs[c][i] = flushTiny (mix[(size_t) c]);
-        }
-        else
-        {
-            if (decimationPhase == 0)
-                renderSample();
-            for (int c = 0; c < channels; ++c)
-                outputs[c][i] = flushTiny (decimator.processSample (mix[(size_t) c], c));
-            if (++decimationPhase >= -rateFactor)
-                decimationPhase = 0;
-        }
+
+        renderRun<Path> (outputs, i, run);
+        i += run;
     }
 }
 
@@ -913,7 +957,10 @@ void SynthEngine::render (float* const* outputs, int numSamples, int startSample
     {
         silentSamples += numSamples;
         if (silentSamples >= decimatorSettleSamples)
+        {
             decimator.reset();
+            decimatorRun.reset();
+        }
     }
 }
 

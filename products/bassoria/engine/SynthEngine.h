@@ -2,6 +2,7 @@
 
 #include "EnvelopeGenerator.h"
 #include "LayerSettings.h"
+#include "OversamplingDecimator.h"
 #include "StepGate.h"
 #include "SynthVoice.h"
 #include "VoiceLayer.h"
@@ -224,7 +225,10 @@ private:
     void voiceUpdate() noexcept;
     void updateVoiceControl (SynthVoice& voice) noexcept;
     void evaluateMatrix (SynthVoice& voice, int layer) noexcept;
-    void renderSample() noexcept;
+    /** Renders count samples of every active voice into mixBlock (count <= blockCapacity). */
+    void renderVoices (int count) noexcept;
+    template <int Path>
+    void renderRun (float* const* outputs, int first, int count) noexcept;
     void releaseVoice (SynthVoice& voice) noexcept;
     NoteStackEntry pushToStack (int note, int velocity, bool isNoteOn) noexcept;
     int chooseVoice (int note, bool isNoteOn) const noexcept;
@@ -264,12 +268,16 @@ private:
     std::vector<std::unique_ptr<SynthVoice>> voices;
     std::vector<std::unique_ptr<CDSP::LFO>> lfos;
     std::vector<std::unique_ptr<StepGate>> gates;
-    EllipticFilter decimator;
+    EllipticFilter decimator; // the design; decimatorRun filters with it
+    OversamplingDecimator decimatorRun;
     int8_t decimationPhase = 0;
     static constexpr int decimatorSettleSamples = 8192;
     int silentSamples = 0;
     float decimatorPassbandHz = 0.0f;
     std::vector<float> mix;
+    // The voices' mix of one run between control ticks, channel after channel.
+    static constexpr int blockCapacity = VoiceLayer::maxRunLength;
+    std::vector<float> mixBlock;
 
     NoteStackEntry noteStack[noteStackSize];
     int stackTop = 0;

@@ -47,6 +47,9 @@ public:
     /** As process, then blends towards the input for mix < 1; passes the input when disabled. */
     void processWithMix (const float* input, float mix) noexcept;
 
+    /** process, then limitState: one call per sample for an enabled filter. */
+    void processLimited (const float* input, float inGain, float outGain) noexcept;
+
     /** Soft-limits every state value s of the active stages to softClip (inGain s) outGain. */
     void limitState (float inGain, float outGain) noexcept;
 
@@ -74,13 +77,17 @@ private:
 
     using RenderRoutine = void (VcfFilter::*) (const float*) noexcept;
 
-    template <int T>
+    template <int T, bool limit>
     void render (const float* input) noexcept;
+    template <int T>
+    bool coefficientsAreCurrent() const noexcept;
 
+    template <bool limit>
     static RenderRoutine routineFor (int topology) noexcept;
     static int topologyOf (int typeIndex) noexcept;
 
     RenderRoutine renderRoutine;
+    RenderRoutine limitedRoutine;
     uint8_t numChannels;
     uint8_t maxChannels;
     uint32_t sampleCounter = 0;
@@ -93,4 +100,11 @@ private:
     CDSP::VcfOperatingPoint operatingPoint;
     std::unique_ptr<BiquadFilter> stages[numStages];
     int topology = bypass;
+
+    // The inputs of the last coefficient update; invalid after every reset or redesign.
+    bool cachedInputsValid = false;
+    float cachedCutoffNote = 0.0f;
+    float cachedResonance = 0.0f;
+    uint8_t cachedSupercharge = 0;
+    float limitInGain = 1.0f, limitOutGain = 1.0f;
 };

@@ -179,9 +179,16 @@ void VcoOscillator::tick() noexcept
 
     phases[0] = wrap (phases[0] + increment);
 
+    // Every unison lane is advanced (a fixed count the compiler vectorises); only lanes 1..n
+    // keep the result, the others hold their phase as before.
     if (unisonLevel > 0.0f || unisonLevelRamp.getTarget() > 0.0f)
-        for (int i = 1; i <= n; ++i)
-            phases[i] = wrap (phases[i] + detuneRatios[i - 1] * increment);
+    {
+        alignas (16) float next[maxUnison];
+        for (int i = 0; i < maxUnison; ++i)
+            next[i] = wrap (phases[i + 1] + detuneRatios[i] * increment);
+        for (int i = 0; i < maxUnison; ++i)
+            phases[i + 1] = i < n ? next[i] : phases[i + 1];
+    }
 
     const float* renderPhases = phases;
     if (fmDepth > 0.0f)
@@ -189,11 +196,27 @@ void VcoOscillator::tick() noexcept
         fmPhase = wrap (fmPhase + fmRatio * increment);
         const float s = fmPhase / cycle - 0.5f;
         const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
-        for (int i = 0; i <= n; ++i)
+        for (int i = 0; i < paddedPhases; ++i)
             modulatedPhases[i] = wrap (phases[i] + deviation);
         renderPhases = modulatedPhases;
     }
 
     waveform.render (lowSet, highSet, renderPhases, levelFraction, pulseWidth, unisonLevel,
                      outputs.data(), n, spread != 0);
+}
+
+void VcoOscillator::tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                             const float* syncPhases, const float* syncIncrements) noexcept
+{
+    const float* out = outputs.data();
+    for (int j = 0; j < count; ++j)
+    {
+        tick();
+        left[j] = out[0];
+        right[j] = out[1];
+        if (mainPhases != nullptr)
+            mainPhases[j] = phases[0];
+        if (syncWrapped != nullptr && syncWrapped[j] != 0)
+            syncTo (syncPhases[j], syncIncrements[j]);
+    }
 }

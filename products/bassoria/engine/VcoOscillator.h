@@ -5,6 +5,7 @@
 #include <dsp/LinearRamp.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include <vector>
 
@@ -43,6 +44,13 @@ public:
     /** Advances one sample and renders it into getOutputs(). */
     void tick() noexcept;
 
+    /** count ticks of a stereo oscillator, the two outputs of sample j into left[j] and right[j].
+        With mainPhases, the main phase after each tick goes to mainPhases[j]. With syncWrapped,
+        after tick j for which syncWrapped[j] is set the oscillator syncs to the master phase and
+        increment syncPhases[j], syncIncrements[j]. */
+    void tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                  const float* syncPhases, const float* syncIncrements) noexcept;
+
     /** Hard sync to a master oscillator: when the master wrapped during its last sample (phase
         below its increment), restarts this oscillator's phases at the matching point of its own
         cycle. Returns true when it restarted. */
@@ -72,10 +80,10 @@ public:
         // Truncation by an integer conversion: phases stay far below 2^31 cycles, and it keeps the
         // per-sample path free of library calls.
         float r = y - (float) (int) (y * (1.0f / cycle)) * cycle;
-        if (r < 0.0f)
-            r += cycle;
-        if (r >= cycle)
-            r -= cycle;
+        // Adding a selected constant rather than branching lets loops over phases vectorise;
+        // -0 and +0 leave every value as it is (x + -0 = x and x - +0 = x, signed zeros too).
+        r += r < 0.0f ? cycle : -0.0f;
+        r -= r >= cycle ? cycle : 0.0f;
         return r;
     }
 
@@ -101,11 +109,14 @@ private:
     float fmRatio = 1.0f;
     float fmDepth = 0.0f;
     float incrementPerHz = 0.0f;
-    float phases[maxUnison + 1] = {};
-    float modulatedPhases[maxUnison + 1] = {};
+    // Padded to whole SIMD registers so that the phase loops run over fixed lane counts; the
+    // lanes beyond the unison count are computed but never stored or rendered.
+    static constexpr int paddedPhases = 16;
+    alignas (16) float phases[paddedPhases] = {};
+    alignas (16) float modulatedPhases[paddedPhases] = {};
     float increment = 0.0f;
     float frequencyHz = 0.0f;
-    float detuneRatios[maxUnison] = {};
+    alignas (16) float detuneRatios[paddedPhases] = {};
     float fmPhase = 0.0f;
     std::vector<float> outputs;
 };

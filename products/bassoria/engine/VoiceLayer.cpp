@@ -48,6 +48,19 @@ VoiceLayer::VoiceLayer (int index, WavetableBank& wavetables, LayerSettings& lay
     , oscillatorPunches (settings.numOscillators)
     , noisePunches (settings.numNoiseSources)
     , lowPathState ((size_t) maximum, 0.0)
+    , runEnvelopeLevel ((size_t) maxRunLength)
+    , runEnvelopeOutput ((size_t) maxRunLength)
+    , runLeft ((size_t) maxRunLength)
+    , runRight ((size_t) maxRunLength)
+    , runLowLeft ((size_t) maxRunLength)
+    , runLowRight ((size_t) maxRunLength)
+    , runWrapped ((size_t) maxRunLength)
+    , runMasterPhase ((size_t) maxRunLength)
+    , runMasterIncrement ((size_t) maxRunLength)
+    , runPan ((size_t) maxRunLength)
+    , runLevel ((size_t) maxRunLength)
+    , runOscLeft ((size_t) maxRunLength)
+    , runOscRight ((size_t) maxRunLength)
 {
     for (int k = 0; k < settings.numOscillators; ++k)
         oscillators.push_back (std::make_unique<VcoOscillator> (bank.waveform (layerIndex, k), numChannels, maxChannels));
@@ -446,10 +459,10 @@ void VoiceLayer::render() noexcept
     const float* filtered = mix.data();
     if (filter.isEnabled())
     {
-        filter.process (mix.data());
+        // Filters, then bounds the filter's state (a no-op while the filter is disabled).
+        filter.processLimited (mix.data(), 0.0001f, 10000.0f);
         filtered = filter.getOutput();
     }
-    filter.limitState (0.0001f, 10000.0f);
 
     const float e = ampEnvelope.getOutput();
     const float drive = settings.drive.getCurrent();
@@ -469,4 +482,271 @@ void VoiceLayer::render() noexcept
         for (int c = 0; c < channels; ++c)
             mix[(size_t) c] = filtered[c] * e;
     }
+}
+
+void VoiceLayer::syncAfterSample() noexcept
+{
+    // Hard sync: oscillator 0 wrapped during this sample; the others restart from the next.
+    const int numOscillators = (int) oscillators.size();
+    if (numOscillators < 2 || settings.oscillators[0].waveform == 0)
+        return;
+    const auto& master = *oscillators[0];
+    const float phase = master.getMainPhase();
+    const float increment = master.getIncrement();
+    if (! (phase < increment && increment > 0.0f))
+        return;
+    for (int k = 1; k < numOscillators; ++k)
+        if (settings.oscillators[(size_t) k].hardSync != 0)
+            oscillators[(size_t) k]->syncTo (phase, increment);
+}
+
+int VoiceLayer::renderAdding (float* out, int stride, int count) noexcept
+{
+    if (numChannels == 2)
+    {
+        int done = 0;
+        while (done < count)
+        {
+            const int n = std::min (count - done, maxRunLength);
+            const int rendered = renderStereoRun (out + done, stride, n);
+            done += rendered;
+            if (rendered < n)
+                break;
+        }
+        return done;
+    }
+
+    const int channels = numChannels;
+    for (int j = 0; j < count; ++j)
+    {
+        if (ampEnvelope.isIdle())
+            return j;
+
+        render();
+        for (int c = 0; c < channels; ++c)
+            out[c * stride + j] += mix[(size_t) c];
+        syncAfterSample();
+    }
+    return count;
+}
+
+// render for a run of stereo samples, stage by stage: the envelope over the run, each oscillator
+// over the run, the noise, then low path, filter and saturation sample by sample. Every sample
+// sees the same operations in the same order as through render; only the interleaving of
+// independent sources changes, and the sums stay in locals.
+int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
+{
+    int length = 0;
+    while (length < count && ! ampEnvelope.isIdle())
+    {
+        ampEnvelope.advance();
+        runEnvelopeLevel[(size_t) length] = ampEnvelope.getLevel();
+        runEnvelopeOutput[(size_t) length] = ampEnvelope.getOutput();
+        ++length;
+    }
+    if (length == 0)
+        return 0;
+
+    float* left = runLeft.data();
+    float* right = runRight.data();
+    float* lowLeft = runLowLeft.data();
+    float* lowRight = runLowRight.data();
+    std::fill_n (left, length, 0.0f);
+    std::fill_n (right, length, 0.0f);
+    std::fill_n (lowLeft, length, 0.0f);
+    std::fill_n (lowRight, length, 0.0f);
+
+    const int numOscillators = (int) oscillators.size();
+    const bool syncing = numOscillators >= 2 && settings.oscillators[0].waveform != 0;
+    for (int k = 0; k < numOscillators; ++k)
+    {
+        const auto& s = settings.oscillators[(size_t) k];
+        const bool follows = syncing && k > 0 && s.hardSync != 0;
+        if (s.waveform == 0)
+        {
+            // A silent oscillator does not run, but its phases still follow the master.
+            if (follows)
+                for (int j = 0; j < length; ++j)
+                    if (runWrapped[(size_t) j] != 0)
+                        oscillators[(size_t) k]->syncTo (runMasterPhase[(size_t) j], runMasterIncrement[(size_t) j]);
+            continue;
+        }
+        const bool toLowPath = s.lowPath != 0;
+
+        // Copies in locals over the run (stored back after it), so their state stays in
+        // registers instead of going through memory at every sample.
+        auto punch = oscillatorPunches[(size_t) k];
+        auto panRamp = oscillatorPans[(size_t) k];
+        auto levelRamp = oscillatorLevels[(size_t) k];
+        float* pans = runPan.data();
+        float* levels = runLevel.data();
+        for (int j = 0; j < length; ++j)
+        {
+            punch.tick();
+            pans[j] = panRamp.advance();
+            levels[j] = levelRamp.advance();
+        }
+        oscillatorPunches[(size_t) k] = punch;
+        oscillatorPans[(size_t) k] = panRamp;
+        oscillatorLevels[(size_t) k] = levelRamp;
+
+        // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
+        const bool master = k == 0 && syncing;
+        if (master)
+            oscillators[0]->tickRun (length, runOscLeft.data(), runOscRight.data(), runMasterPhase.data(), nullptr, nullptr, nullptr);
+        else if (follows)
+            oscillators[(size_t) k]->tickRun (length, runOscLeft.data(), runOscRight.data(), nullptr, runWrapped.data(),
+                                              runMasterPhase.data(), runMasterIncrement.data());
+        else
+            oscillators[(size_t) k]->tickRun (length, runOscLeft.data(), runOscRight.data(), nullptr, nullptr, nullptr, nullptr);
+
+        if (master)
+        {
+            const float increment = oscillators[0]->getIncrement();
+            for (int j = 0; j < length; ++j)
+            {
+                const float phase = runMasterPhase[(size_t) j];
+                runWrapped[(size_t) j] = (phase < increment && increment > 0.0f) ? 1 : 0;
+                runMasterIncrement[(size_t) j] = increment;
+            }
+        }
+
+        const float* oscLeft = runOscLeft.data();
+        const float* oscRight = runOscRight.data();
+        for (int j = 0; j < length; ++j)
+        {
+            const float level = levels[j];
+            if (level > 0.0f)
+            {
+                const float h = std::clamp (pans[j], 0.0f, 1.0f);
+                const float l = level * oscLeft[j] * (1.0f - h * h) * sqrt2;
+                const float r = level * oscRight[j] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+                left[j] += l;
+                right[j] += r;
+                if (toLowPath)
+                {
+                    lowLeft[j] += l;
+                    lowRight[j] += r;
+                }
+            }
+        }
+    }
+
+    const int numNoise = (int) noiseSources.size();
+    for (int n = 0; n < numNoise; ++n)
+    {
+        auto punch = noisePunches[(size_t) n];
+        auto panRamp = noisePans[(size_t) n];
+        auto levelRamp = noiseLevels[(size_t) n];
+        if (! noiseSounds (n))
+        {
+            for (int j = 0; j < length; ++j)
+            {
+                punch.tick();
+                panRamp.advance();
+                levelRamp.advance();
+            }
+            noisePunches[(size_t) n] = punch;
+            noisePans[(size_t) n] = panRamp;
+            noiseLevels[(size_t) n] = levelRamp;
+            continue;
+        }
+
+        auto& noise = *noiseSources[(size_t) n];
+        const float* outputs = noise.getOutput();
+        for (int j = 0; j < length; ++j)
+        {
+            punch.tick();
+            const float pan = panRamp.advance();
+            const float level = levelRamp.advance();
+            noise.render();
+            const float h = std::clamp (pan, 0.0f, 1.0f);
+            left[j] += level * outputs[0] * (1.0f - h * h) * sqrt2;
+            right[j] += level * outputs[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+        }
+        noisePunches[(size_t) n] = punch;
+        noisePans[(size_t) n] = panRamp;
+        noiseLevels[(size_t) n] = levelRamp;
+    }
+
+    const double coefficient = lowPathCoefficient;
+    double state0 = lowPathState[0], state1 = lowPathState[1];
+    const bool filtering = filter.isEnabled();
+    const float drive = settings.drive.getCurrent();
+    const bool saturating = drive >= 0.0f && settings.saturationType <= 1;
+    const bool soft = settings.saturationType == 1;
+    float* m = mix.data();
+    float* outLeft = out;
+    float* outRight = out + stride;
+
+    for (int j = 0; j < length; ++j)
+    {
+        const float b = std::clamp (runEnvelopeLevel[(size_t) j], 0.0f, 1.0f);
+        if (b != lowPathEnvelope)
+        {
+            lowPathEnvelope = b;
+            const float q = 1.0f - b;
+            float q32 = q * q; // q^2
+            q32 *= q32;        // q^4
+            q32 *= q32;        // q^8
+            q32 *= q32;        // q^16
+            q32 *= q32;        // q^32
+            lowPathGain = 20.0f + 64.0f * q32;
+        }
+        const float gain = lowPathGain;
+
+        float mix0 = left[j], mix1 = right[j];
+        {
+            const double input = lowLeft[j];
+            state0 = (state0 - input) * coefficient + input;
+            if (std::abs (state0) < 1.0e-20)
+                state0 = 0.0;
+            mix0 += gain * (float) state0;
+        }
+        {
+            const double input = lowRight[j];
+            state1 = (state1 - input) * coefficient + input;
+            if (std::abs (state1) < 1.0e-20)
+                state1 = 0.0;
+            mix1 += gain * (float) state1;
+        }
+
+        float filtered0 = mix0, filtered1 = mix1;
+        if (filtering)
+        {
+            m[0] = mix0;
+            m[1] = mix1;
+            filter.processLimited (m, 0.0001f, 10000.0f);
+            filtered0 = filter.getOutput()[0];
+            filtered1 = filter.getOutput()[1];
+        }
+
+        const float e = runEnvelopeOutput[(size_t) j];
+        float y0, y1;
+        if (saturating)
+        {
+            const float makeUp = (0.1f * drive + 0.4f) * e;
+            const float h0 = 2.0f * filtered0;
+            const float h1 = 2.0f * filtered1;
+            const float l0 = soft ? saturateSoft (h0) : softClip (h0);
+            const float l1 = soft ? saturateSoft (h1) : softClip (h1);
+            y0 = ((l0 - h0) * drive + h0) * makeUp;
+            y1 = ((l1 - h1) * drive + h1) * makeUp;
+        }
+        else
+        {
+            y0 = filtered0 * e;
+            y1 = filtered1 * e;
+        }
+        outLeft[j] += y0;
+        outRight[j] += y1;
+        m[0] = y0;
+        m[1] = y1;
+    }
+
+    lowPathState[0] = state0;
+    lowPathState[1] = state1;
+    lowPathInput[0] = lowLeft[length - 1];
+    lowPathInput[1] = lowRight[length - 1];
+    return length;
 }

@@ -59,6 +59,15 @@ public:
     /** One sample into getOutput() (one value per channel). */
     void render() noexcept;
 
+    /** Renders up to count samples, stopping before the first one at which the amplifier
+        envelope is idle, and adds them to mix (channel c at mix + c x stride). After each
+        sample the oscillators marked for hard sync follow oscillator 0 when it wrapped.
+        Returns the number of samples rendered. */
+    int renderAdding (float* mix, int stride, int count) noexcept;
+
+    /** The longest run renderAdding takes at once. */
+    static constexpr int maxRunLength = 384;
+
     const float* getOutput() const noexcept { return mix.data(); }
     EnvelopeGenerator& getAmpEnvelope() noexcept { return ampEnvelope; }
     const EnvelopeGenerator& getAmpEnvelope() const noexcept { return ampEnvelope; }
@@ -81,6 +90,8 @@ public:
     static float velocityTime (float t, int velocity, float amount) noexcept;
 
 private:
+    int renderStereoRun (float* mix, int stride, int count) noexcept;
+    void syncAfterSample() noexcept;
     void snapSourceRamps() noexcept;
     void updateLowPathCoefficient() noexcept;
     float velocityGain (float dbAmount) const noexcept;
@@ -111,4 +122,13 @@ private:
     float lowPathEnvelope = 1.0f;
     float lowPathGain = 20.0f;
     std::vector<double> lowPathState;
+
+    // Scratch of one stereo run: envelope level and output, the sources' sum and the part of it
+    // sent to the low path, per sample.
+    std::vector<float> runEnvelopeLevel, runEnvelopeOutput, runLeft, runRight, runLowLeft, runLowRight;
+    // Per sample of the run: oscillator 0 wrapped (its phase and increment after that sample).
+    std::vector<uint8_t> runWrapped;
+    std::vector<float> runMasterPhase, runMasterIncrement;
+    // Per sample of the run, for one oscillator at a time: pan, level and its two outputs.
+    std::vector<float> runPan, runLevel, runOscLeft, runOscRight;
 };

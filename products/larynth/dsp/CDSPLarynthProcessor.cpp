@@ -12,6 +12,9 @@ CDSPLarynthProcessor::CDSPLarynthProcessor (uint8_t ins, uint8_t outs, uint8_t m
 
     for (int s = 0; s < std::max (1, sectionCount); ++s)
         sections.push_back (std::make_unique<PitchShiftEngine> (common, maxCommon));
+    // Every section filters the same input the same way: the later ones reuse the first's.
+    for (size_t s = 1; s < sections.size(); ++s)
+        sections[s]->followInputOf (*sections.front());
 
     const auto slots = static_cast<size_t> (std::max<uint8_t> (1, maxCommon));
     inputSlots.assign (slots, 0.0f);

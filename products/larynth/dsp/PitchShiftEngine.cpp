@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -37,6 +38,7 @@ PitchShiftEngine::PitchShiftEngine (std::uint8_t numChannelsToUse, std::uint8_t 
     , maxChannels (maxChannelsToAllocate)
     , lfoFreezeThreshold (std::numeric_limits<float>::infinity())
     , antiImagingFilter (numChannels, maxChannels)
+    , antiImagingRun (maxChannels, antiImagingFilter.getCapacity())
     , highPass (numChannels, maxChannels, 1)
     , equaliser (numChannels, maxChannels, 3)
 {
@@ -82,7 +84,13 @@ void PitchShiftEngine::configure()
     hop = config.hop;
 
     antiImagingFilter.setParameters (ellipticLowPass, 0.1f, 80.0f, config.antiImagingCutoff, config.antiImagingOrder);
-    antiImagingFilter.setNumChannels (numChannels);
+    antiImagingRun.copyDesign (antiImagingFilter);
+    if (antiImagingFilter.getNumChannels() != numChannels)
+    {
+        // The filter clears its state on a new channel count; so does the running copy.
+        antiImagingFilter.setNumChannels (numChannels);
+        antiImagingRun.reset();
+    }
 
     const auto rampLength = rampLengthFor (sampleRate);
     highPass.setRampLength (rampLength);
@@ -119,7 +127,18 @@ void PitchShiftEngine::configure()
 
 void PitchShiftEngine::reset()
 {
+    // A follower that shares this section's input goes on alone from the state shared so far.
+    for (auto* follower : inputFollowers)
+        if (follower->followingLeader)
+        {
+            follower->antiImagingRun.copyStateFrom (antiImagingRun);
+            follower->followingLeader = false;
+        }
+    followingLeader = false;
+    samplesSinceReset = 0;
+
     antiImagingFilter.reset();
+    antiImagingRun.reset();
     highPass.reset();
     equaliser.reset();
     dryLevel.jumpToTarget();
@@ -140,6 +159,8 @@ void PitchShiftEngine::reset()
     std::fill_n (searchBuffer.begin(), correlationSize, 0.0f);
 
     writePos = frozenWritePos = readPos = grainCounter = 0;
+    outputChainSilent = false;
+    grainsCleared = false;
     readOffset = delaySeconds * sampleRate;
     riseLength = fallLength = hop;
     silent = true;
@@ -253,40 +274,111 @@ void PitchShiftEngine::processSampleAdding (const float* const* inputs, float* c
     process<true> (inputs, outputs);
 }
 
+void PitchShiftEngine::followInputOf (PitchShiftEngine& leader)
+{
+    if (&leader == this || inputLeader != nullptr)
+        return;
+    inputLeader = &leader;
+    leader.inputFollowers.push_back (this);
+    followingLeader = false;
+}
+
+bool PitchShiftEngine::canFollowLeader() const noexcept
+{
+    // Both were reset before the same sample and the leader has just run it.
+    const auto& l = *inputLeader;
+    return samplesSinceReset == 0 && l.samplesSinceReset == 1 && l.numChannels == numChannels
+           && l.oversampling == oversampling && l.lowLatency == lowLatency && l.sampleRate == sampleRate;
+}
+
+void PitchShiftEngine::writeInput (const float* const* inputs, bool frozen) noexcept
+{
+    const int channels = numChannels;
+    const auto steps = oversampling;
+
+    if (inputLeader != nullptr && ! followingLeader && canFollowLeader())
+        followingLeader = true;
+
+    if (followingLeader)
+    {
+        // The leader has just filtered the same input into the same positions of its ring.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float* source = inputLeader->inputRing[static_cast<size_t> (ch)];
+            float* ring = inputRing[static_cast<size_t> (ch)];
+            for (std::uint32_t step = 0; step < steps; ++step)
+            {
+                const auto position = (writePos + step) & ringMask;
+                ring[position] = source[position];
+            }
+        }
+    }
+    else
+    {
+        // The input held for K steps through the anti-imaging filter, channel by channel (the
+        // channels' states are independent, so the order between them does not matter).
+        for (int ch = 0; ch < channels; ++ch)
+            antiImagingRun.processHeld (*inputs[ch], ch, static_cast<int> (steps), inputRing[static_cast<size_t> (ch)], writePos, ringMask);
+    }
+
+    if (! frozen)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float* source = inputRing[static_cast<size_t> (ch)];
+            float* frozenCopy = frozenRing[static_cast<size_t> (ch)];
+            for (std::uint32_t step = 0; step < steps; ++step)
+            {
+                const auto position = (writePos + step) & ringMask;
+                frozenCopy[position] = source[position];
+            }
+        }
+        frozenWritePos = (writePos + steps - 1u) & ringMask;
+    }
+    writePos = (writePos + steps) & ringMask;
+    ++samplesSinceReset;
+}
+
 template <bool adding>
 void PitchShiftEngine::process (const float* const* inputs, float* const* outputs) noexcept
 {
     const int channels = numChannels;
     const bool frozen = isFrozen();
 
-    for (std::uint32_t step = 0; step < oversampling; ++step)
+    writeInput (inputs, frozen);
+
+    if (outputChainSilent)
+    {
+        // Zeros through filters at rest give +0 exactly: the same result without the work.
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            if constexpr (adding)
+                *outputs[ch] += 0.0f;
+            else
+                *outputs[ch] = 0.0f;
+        }
+    }
+    else
     {
         for (int ch = 0; ch < channels; ++ch)
-            inputRing[static_cast<size_t> (ch)][writePos] = antiImagingFilter.processSample (*inputs[ch], ch);
-
-        if (! frozen)
         {
-            for (int ch = 0; ch < channels; ++ch)
-                frozenRing[static_cast<size_t> (ch)][writePos] = inputRing[static_cast<size_t> (ch)][writePos];
-            frozenWritePos = writePos;
+            const auto y = equaliser.processSample (highPass.processSample (outputRing[static_cast<size_t> (ch)][readPos], ch), ch);
+
+            if constexpr (adding)
+                *outputs[ch] += y;
+            else
+                *outputs[ch] = y;
         }
-        writePos = (writePos + 1) & ringMask;
-    }
-
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const auto y = equaliser.processSample (highPass.processSample (outputRing[static_cast<size_t> (ch)][readPos], ch), ch);
-
-        if constexpr (adding)
-            *outputs[ch] += y;
-        else
-            *outputs[ch] = y;
     }
 
     readPos = (readPos + 1) & (grainSize - 1);
 
-    highPass.advanceCoefficientRamp();
-    equaliser.advanceCoefficientRamps();
+    // A ramp that has ended has nothing to advance.
+    if (highPass.getRampRemaining() != 0)
+        highPass.advanceCoefficientRamp();
+    for (int i = 0; i < equaliser.getNumFilters(); ++i)
+        if (equaliser.getFilter (i).getRampRemaining() != 0)
+            equaliser.getFilter (i).advanceCoefficientRamp();
     const auto dry = dryLevel.advance();
 
     lfo.advance (1.0f);
@@ -303,7 +395,56 @@ void PitchShiftEngine::process (const float* const* inputs, float* const* output
         grainCounter = 0;
         synthesizeGrain();
         overlapAddGrain();
+        outputChainSilent = silent && isOutputChainAtRest();
     }
+}
+
+bool PitchShiftEngine::isOutputChainAtRest() noexcept
+{
+    // Every value of the output ring and every state of the high-pass and the equaliser is +0
+    // (a -0 or a NaN counts as not at rest).
+    const auto isPositiveZero = [] (float v) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        return bits == 0u;
+    };
+    const auto filterAtRest = [&] (BiquadFilter& filter)
+    {
+        auto* state = filter.getState();
+        if (state == nullptr)
+            return true;
+        for (int s = 0; s < state->getNumSections(); ++s)
+            for (int ch = 0; ch < state->getNumChannels(); ++ch)
+            {
+                const float* pair = state->getPair (s, ch);
+                if (! isPositiveZero (pair[0]) || ! isPositiveZero (pair[1]))
+                    return false;
+            }
+        return true;
+    };
+
+    if (! filterAtRest (highPass))
+        return false;
+    for (int i = 0; i < equaliser.getNumFilters(); ++i)
+        if (! filterAtRest (equaliser.getFilter (i)))
+            return false;
+
+    const int channels = numChannels;
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const float* ring = outputRing[static_cast<size_t> (ch)];
+        std::uint32_t any = 0;
+        for (std::uint32_t i = 0; i < grainSize; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, ring + i, sizeof bits);
+            any |= bits;
+        }
+        if (any != 0u)
+            return false;
+    }
+    return true;
 }
 
 void PitchShiftEngine::buildWindow() noexcept
@@ -370,11 +511,14 @@ void PitchShiftEngine::synthesizeGrain() noexcept
     const int channels = numChannels;
     if (level == 0.0f)
     {
-        for (int ch = 0; ch < channels; ++ch)
-            std::fill_n (grainBuffers[static_cast<size_t> (ch)], grainSize, 0.0f);
+        if (! grainsCleared)
+            for (int ch = 0; ch < channels; ++ch)
+                std::fill_n (grainBuffers[static_cast<size_t> (ch)], grainSize, 0.0f);
+        grainsCleared = true;
         silent = true;
         return;
     }
+    grainsCleared = false;
 
     const bool frozen = isFrozen();
     const auto& ring = frozen ? frozenRing : inputRing;
@@ -520,6 +664,9 @@ void PitchShiftEngine::overlapAddGrain() noexcept
 
     if (silent)
     {
+        // A ring known to hold only zeros needs none written.
+        if (outputChainSilent)
+            return;
         for (int ch = 0; ch < channels; ++ch)
         {
             auto* out = outputRing[static_cast<size_t> (ch)];
@@ -547,6 +694,7 @@ void PitchShiftEngine::overlapAddGrain() noexcept
 
 void PitchShiftEngine::correctFormants (float d) noexcept
 {
+    grainsCleared = false;
     if (kr::approximatelyEqual (level, 0.0f) || kr::approximatelyEqual (d, 1.0f) || silent
         || kr::approximatelyEqual (formantAmount, 0.0f))
         return;

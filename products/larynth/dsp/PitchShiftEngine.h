@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrainConfiguration.h"
+#include "HeldInputLowPass.h"
 
 #include <dsp/LFO.h>
 #include <dsp/LinearRamp.h>
@@ -73,6 +74,15 @@ public:
     std::uint32_t getLatencySamples() const noexcept { return lowLatency ? 0u : grainSize; }
     bool isFrozen() const noexcept;
 
+    /** Makes this section take its filtered input from leader, which must process every sample
+        before it with the same input (as the sections of one processor do): while both have
+        run the same samples since their last reset with the same rate, channels and latency
+        mode, their anti-imaging filters and input rings are identical, so this section copies
+        the leader's ring instead of filtering. A reset of either ends the sharing until both
+        are reset together; the leader hands its filter state over first. Not on the audio
+        thread. */
+    void followInputOf (PitchShiftEngine& leader);
+
     /** One sample of every active channel, written to the outputs. */
     void processSample (const float* const* inputs, float* const* outputs) noexcept;
     /** One sample of every active channel, added to the outputs. */
@@ -99,7 +109,11 @@ public:
     bool isLastGrainSilent() const noexcept { return silent; }
     std::uint32_t getRealignmentCount() const noexcept { return realignmentCount; }
     const float* getGrain (int channel) const noexcept { return grainBuffers[static_cast<size_t> (channel)]; }
-    float* getGrain (int channel) noexcept { return grainBuffers[static_cast<size_t> (channel)]; }
+    float* getGrain (int channel) noexcept
+    {
+        grainsCleared = false; // the caller may write into it
+        return grainBuffers[static_cast<size_t> (channel)];
+    }
     float getLfoOutput() const noexcept;
     const EllipticFilter& getAntiImagingFilter() const noexcept { return antiImagingFilter; }
     const BiquadFilter& getHighPass() const noexcept { return highPass; }
@@ -115,6 +129,9 @@ private:
     void synthesizeGrain() noexcept;
     void alignGrain (float d, float targetDelay, bool forced) noexcept;
     void overlapAddGrain() noexcept;
+    bool isOutputChainAtRest() noexcept;
+    void writeInput (const float* const* inputs, bool frozen) noexcept;
+    bool canFollowLeader() const noexcept;
     float panGain (int channel, float lfoOut) const noexcept;
     float maximumDelay (float d) const noexcept;
     IppRealFft& fftOfSize (std::uint32_t size) noexcept;
@@ -136,7 +153,8 @@ private:
     bool freeze = false;
     bool lowLatency = false;
 
-    EllipticFilter antiImagingFilter;
+    EllipticFilter antiImagingFilter; // the design; antiImagingRun filters with it
+    HeldInputLowPass antiImagingRun;
     BiquadFilter highPass;
     BiquadCascade equaliser;
     CDSP::LFO lfo;
@@ -160,6 +178,17 @@ private:
     std::uint32_t dryTapDistance = 0;
     float readOffset = 0.0f;
     bool silent = true;
+    // The output ring holds only zeros and the output filters rest at zero: until the next grain
+    // that is not silent, the output chain gives zeros without running.
+    bool outputChainSilent = false;
+    // The grain buffers hold only zeros (written by a grain at level 0, untouched since).
+    bool grainsCleared = false;
+
+    // Input sharing between sections (followInputOf).
+    PitchShiftEngine* inputLeader = nullptr;
+    std::vector<PitchShiftEngine*> inputFollowers;
+    bool followingLeader = false;
+    std::uint64_t samplesSinceReset = 0;
     std::uint32_t realignmentCount = 0;
 
     // Every size the section switches between: 1024, 2048, 4096, 8192.

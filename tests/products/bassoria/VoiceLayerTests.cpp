@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -234,4 +235,93 @@ TEST (VoiceLayer, NoiseSourceSoundsOnlyWithATypeAndLevel)
     f.settings.noiseSources[0].level.jumpToTarget();
     f.run (2000);
     EXPECT_NEAR (f.layer.getOutput()[0], 0.0f, 1e-6f);
+}
+
+TEST (VoiceLayer, RunsRenderExactlyWhatSingleSamplesRender)
+{
+    // Every source at work: three oscillators with unison, FM and hard sync, the low path, noise,
+    // a four-stage filter and soft saturation; runs of uneven length between control updates,
+    // and a release whose envelope ends inside a run.
+    LayerFixture single (2), runs (2);
+    for (auto* f : { &single, &runs })
+    {
+        auto& s = f->settings;
+        f->setWaveform (0, 1);
+        f->setWaveform (1, 22);
+        f->setWaveform (2, 7);
+        for (int k = 0; k < 3; ++k)
+        {
+            auto& o = s.oscillators[(size_t) k];
+            o.unisonCount = (uint8_t) (4 * k + 2);
+            o.unisonLevel.setTarget (0.6f);
+            o.unisonLevel.jumpToTarget();
+            o.detune = 0.4f;
+            o.spread = k != 1 ? 1 : 0;
+            o.fmDepth.setTarget (0.1f * (float) k);
+            o.fmDepth.jumpToTarget();
+            o.fmRatio.setTarget (1.5f);
+            o.fmRatio.jumpToTarget();
+            o.level.setTarget (0.5f);
+            o.level.jumpToTarget();
+            o.pan.setTarget (0.3f * (float) k);
+            o.pan.jumpToTarget();
+        }
+        s.oscillators[1].lowPath = 1;
+        s.oscillators[2].hardSync = 1;
+        s.noiseSources[0].type = 3;
+        s.noiseSources[0].level.setTarget (0.2f);
+        s.noiseSources[0].level.jumpToTarget();
+        s.filterType = 8;
+        s.cutoffNote.setTarget (70.0f);
+        s.cutoffNote.jumpToTarget();
+        s.resonance.setTarget (0.5f);
+        s.resonance.jumpToTarget();
+        s.drive.setTarget (0.4f);
+        s.drive.jumpToTarget();
+        s.saturationType = 1;
+        s.ampRelease = 0.002f;
+        f->keyDown (40);
+    }
+
+    std::vector<float> left (VoiceLayer::maxRunLength), right (VoiceLayer::maxRunLength);
+    const int lengths[] = { 1, 7, 30, 384, 13, 200, 2 };
+    int sample = 0;
+    for (int block = 0; block < 40; ++block)
+    {
+        if (block == 30)
+            for (auto* f : { &single, &runs })
+            {
+                f->key.gate = false;
+                f->layer.noteEvent();
+            }
+        single.update();
+        runs.update();
+
+        const int n = lengths[block % (int) std::size (lengths)];
+        std::fill (left.begin(), left.end(), 0.0f);
+        std::fill (right.begin(), right.end(), 0.0f);
+        std::vector<float> mix (2 * (size_t) VoiceLayer::maxRunLength, 0.0f);
+        const int rendered = runs.layer.renderAdding (mix.data(), VoiceLayer::maxRunLength, n);
+
+        int expected = 0;
+        for (int j = 0; j < n; ++j, ++sample)
+        {
+            if (single.layer.getAmpEnvelope().isIdle())
+                break;
+            single.layer.render();
+            // Hard sync as the engine applies it after each sample.
+            auto& master = single.layer.getOscillator (0);
+            if (master.getMainPhase() < master.getIncrement() && master.getIncrement() > 0.0f)
+                single.layer.getOscillator (2).syncTo (master.getMainPhase(), master.getIncrement());
+            ++expected;
+            for (int c = 0; c < 2; ++c)
+            {
+                const float a = single.layer.getOutput()[c];
+                const float b = mix[(size_t) (c * VoiceLayer::maxRunLength + j)];
+                ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "block " << block << ", sample " << j << ", channel " << c;
+            }
+        }
+        ASSERT_EQ (rendered, expected) << "block " << block;
+    }
+    EXPECT_TRUE (runs.layer.getAmpEnvelope().isIdle());
 }

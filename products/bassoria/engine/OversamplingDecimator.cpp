@@ -1,0 +1,94 @@
+#include "OversamplingDecimator.h"
+
+#include <algorithm>
+
+OversamplingDecimator::OversamplingDecimator (int maxChannels, int slots)
+    : capacity (std::max (1, slots))
+    , a ((size_t) capacity, 0.0)
+    , b ((size_t) capacity, 0.0)
+    , state ((size_t) capacity * (size_t) std::max (1, maxChannels), 0.0)
+{
+}
+
+void OversamplingDecimator::copyDesign (const EllipticFilter& filter) noexcept
+{
+    numCoefficients = std::min (filter.getNumCoefficients(), capacity);
+    std::copy (filter.getDenominator(), filter.getDenominator() + numCoefficients, a.begin());
+    std::copy (filter.getNumerator(), filter.getNumerator() + numCoefficients, b.begin());
+}
+
+void OversamplingDecimator::reset() noexcept
+{
+    std::fill (state.begin(), state.end(), 0.0);
+}
+
+float OversamplingDecimator::processSample (float x, int channel) noexcept
+{
+    const int count = numCoefficients;
+    if (count == 0)
+        return x;
+    const double in = x;
+    double* s = state.data() + (size_t) channel * (size_t) capacity;
+    if (count == 1)
+        return (float) (b[0] * in);
+    const int m = count - 1;
+    const double y = s[1] + b[0] * in;
+    for (int k = 1; k < m; ++k)
+        s[k] = s[k + 1] + b[(size_t) k] * in - a[(size_t) k] * y;
+    s[m] = b[(size_t) m] * in - a[(size_t) m] * y;
+    s[0] = y;
+    return (float) y;
+}
+
+template <int Count>
+void OversamplingDecimator::decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept
+{
+    constexpr int m = Count - 1;
+    double ka[Count], kb[Count], s[Count];
+    double* stored = state.data() + (size_t) channel * (size_t) capacity;
+    for (int k = 0; k < Count; ++k)
+    {
+        ka[k] = a[(size_t) k];
+        kb[k] = b[(size_t) k];
+        s[k] = stored[k];
+    }
+
+    for (int j = 0; j < numOutputs; ++j)
+    {
+        double y = 0.0;
+        for (int sub = 0; sub < factor; ++sub)
+        {
+            const double in = input[j * factor + sub];
+            y = s[1] + kb[0] * in;
+            for (int k = 1; k < m; ++k)
+                s[k] = s[k + 1] + kb[k] * in - ka[k] * y;
+            s[m] = kb[m] * in - ka[m] * y;
+            s[0] = y;
+        }
+        output[j] = (float) y;
+    }
+
+    for (int k = 0; k < Count; ++k)
+        stored[k] = s[k];
+}
+
+void OversamplingDecimator::decimate (const float* input, float* output, int numOutputs, int factor, int channel) noexcept
+{
+    if (numOutputs <= 0 || factor <= 0)
+        return;
+
+    switch (numCoefficients)
+    {
+        case 11: decimateFixed<11> (input, output, numOutputs, factor, channel); return;
+        case 3: decimateFixed<3> (input, output, numOutputs, factor, channel); return;
+        default: break;
+    }
+
+    for (int j = 0; j < numOutputs; ++j)
+    {
+        float y = 0.0f;
+        for (int sub = 0; sub < factor; ++sub)
+            y = processSample (input[j * factor + sub], channel);
+        output[j] = y;
+    }
+}

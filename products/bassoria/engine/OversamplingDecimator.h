@@ -1,0 +1,42 @@
+#pragma once
+
+#include <dsp/filters/EllipticFilter.h>
+
+#include <cstdint>
+#include <vector>
+
+/** The running part of the engine's decimation filter: the transposed direct form of an
+    EllipticFilter design, in double, with the same arithmetic in the same order as
+    EllipticFilter::processSample, so its output is bit for bit that of the design's own filter.
+
+    Holding the state itself lets a whole run of one channel go through with the state in
+    registers, the loop unrolled for the orders the engine uses. The design is copied in with
+    copyDesign after every change of the filter's parameters; like EllipticFilter, a new design
+    keeps the state and only reset clears it. Allocates only at construction.
+*/
+class OversamplingDecimator
+{
+public:
+    OversamplingDecimator (int maxChannels, int capacity);
+
+    /** Takes the coefficients of the filter's present design. */
+    void copyDesign (const EllipticFilter& filter) noexcept;
+    void reset() noexcept;
+
+    /** One sample of one channel, as EllipticFilter::processSample. */
+    float processSample (float x, int channel) noexcept;
+
+    /** Runs numOutputs x factor samples of one channel (input[j x factor + sub]) and writes the
+        output of the last sample of each group of factor to output[j]. */
+    void decimate (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
+
+    int getNumCoefficients() const noexcept { return numCoefficients; }
+
+private:
+    template <int Count>
+    void decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
+
+    int capacity;
+    int numCoefficients = 0;
+    std::vector<double> a, b, state;
+};
