@@ -54,7 +54,11 @@ void paintListBackground (juce::Graphics& g, juce::ListBox& list, int numRows, c
     {
         const int rh = list.getRowHeight();
         g.setColour (juce::Colour (0xff808080));
-        g.setFont (juce::Font (0.5f * (float) rh));
+        // The house typeface at half the row height, where there is one.
+        const auto typeface = dynamic_cast<LookAndFeel_KR*> (&list.getLookAndFeel()) != nullptr
+                                  ? LookAndFeel_KR::getEmbeddedTypeface()
+                                  : nullptr;
+        g.setFont (typeface != nullptr ? juce::Font (typeface).withHeight (0.5f * (float) rh) : juce::Font (0.5f * (float) rh));
         g.drawText (emptyText, 0, 0, list.getWidth(), list.getHeight() / 2, juce::Justification::centred, true);
     }
 }
