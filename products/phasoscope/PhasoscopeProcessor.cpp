@@ -1,5 +1,7 @@
 #include "PhasoscopeProcessor.h"
 
+#include "editor/PhasoscopeEditor.h"
+
 #include <core/ParameterRow.h>
 
 #include <cmath>
@@ -192,7 +194,7 @@ void PhasoscopeProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
 juce::AudioProcessorEditor* PhasoscopeProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PhasoscopeEditor (*this);
 }
 
 void PhasoscopeProcessor::afterStateLoad()

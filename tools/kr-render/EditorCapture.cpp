@@ -28,9 +28,18 @@ juce::Image toImage (const WindowPixels& pixels)
     return image;
 }
 
-void pumpMessages (int milliseconds)
+void pumpMessages (int milliseconds, const std::function<void()>& whileOpen = {})
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    if (! whileOpen)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        return;
+    }
+    for (int elapsed = 0; elapsed < milliseconds; elapsed += 5)
+    {
+        whileOpen();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmin (5, milliseconds - elapsed));
+    }
 }
 
 // The host's window: a plain top-level component holding the editor at the
@@ -65,6 +74,12 @@ bool EditorCapture::displayAvailable()
 
 EditorCaptureResult EditorCapture::capture (juce::AudioPluginInstance& plugin, float scale)
 {
+    return capture (plugin, scale, {});
+}
+
+EditorCaptureResult EditorCapture::capture (juce::AudioPluginInstance& plugin, float scale,
+                                            const std::function<void()>& whileOpen)
+{
     EditorCaptureResult result;
     if (! displayAvailable())
     {
@@ -97,7 +112,7 @@ EditorCaptureResult EditorCapture::capture (juce::AudioPluginInstance& plugin, f
     bool painted = false;
     while (juce::Time::getMillisecondCounterHiRes() - start < giveUpAfterMs)
     {
-        pumpMessages (5);
+        pumpMessages (5, whileOpen);
         if (readWindowPixels (windowId, pixels, error) && ! isOneColour (pixels))
         {
             painted = true;
@@ -109,7 +124,7 @@ EditorCaptureResult EditorCapture::capture (juce::AudioPluginInstance& plugin, f
     if (painted)
     {
         // Let the editor finish laying out and painting before the picture.
-        pumpMessages (settleMs);
+        pumpMessages (settleMs, whileOpen);
         if (readWindowPixels (windowId, pixels, error))
         {
             result.image = toImage (pixels);

@@ -24,6 +24,11 @@ class EditorCapture
 public:
     static EditorCaptureResult capture (juce::AudioPluginInstance& plugin, float scale);
 
+    /** As capture, calling whileOpen every few milliseconds from the moment the
+        editor exists until the picture is taken (a host feeding audio). */
+    static EditorCaptureResult capture (juce::AudioPluginInstance& plugin, float scale,
+                                        const std::function<void()>& whileOpen);
+
     /** True when an X display can be used. */
     static bool displayAvailable();
 

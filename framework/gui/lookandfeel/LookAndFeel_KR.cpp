@@ -71,6 +71,25 @@ void LookAndFeel_KR::updateThemeColours()
     setColour (secondaryTextColourId, theme.secondaryText);
 }
 
+void LookAndFeel_KR::setAccentHue (float hue, float minimumSaturation, float maximumSaturation)
+{
+    updateThemeColours();
+    const auto themeAccent = findColour (accentColourId);
+    auto saturation = themeAccent.getSaturation();
+    saturation = saturation < minimumSaturation ? minimumSaturation : juce::jmin (saturation, maximumSaturation);
+
+    const auto hued = juce::Colour::fromHSV (hue - std::floor (hue), saturation, themeAccent.getBrightness(),
+                                             themeAccent.getFloatAlpha());
+    const bool dark = isDarkTheme();
+    const auto shade = [dark] (juce::uint8 x)
+    {
+        return (juce::uint8) (dark ? (int) (255.0f - (float) (255 - x) * 0.71428573f) : (int) ((float) x * 0.8333333f));
+    };
+    setColour (accentColourId, juce::Colour (shade (hued.getRed()), shade (hued.getGreen()), shade (hued.getBlue()),
+                                             themeAccent.getAlpha()));
+    updateStandardColours();
+}
+
 void LookAndFeel_KR::updateStandardColours()
 {
     using namespace juce;

@@ -70,6 +70,13 @@ public:
     /** Copies the five theme colours into the standard JUCE colour ids. */
     void updateStandardColours();
 
+    /** Recolours the accent from the theme's own accent: the given hue, the
+        accent's saturation limited to [minimumSaturation, maximumSaturation], its
+        brightness and alpha; then lightened in dark themes (each channel x to
+        255 - (255 - x) * 0.71428573) or darkened in light ones (x * 0.8333333),
+        and the standard colours updated. A product gives each band its colour so. */
+    void setAccentHue (float hue, float minimumSaturation, float maximumSaturation);
+
     /** getFontForHeight with an integer height. */
     juce::Font getFontForIntHeight (int height) { return getFontForHeight ((float) height); }
 

@@ -53,7 +53,7 @@ juce::Point<float> PeerMouse::centre() const
 
 void PeerMouse::send (juce::Point<float> position, juce::ModifierKeys buttons, juce::int64 timeStep)
 {
-    time += timeStep;
+    time += timeStep < 0 ? stepMs : timeStep;
     lastPosition = position;
     const auto mods = keyModifiers.withoutMouseButtons().withFlags (buttons.getRawFlags());
     const float pressure = type == InputType::mouse ? juce::MouseInputSource::defaultPressure : (buttons.isAnyMouseButtonDown() ? 0.5f : 0.0f);

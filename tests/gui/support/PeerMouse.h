@@ -22,7 +22,7 @@ private:
     handleMouseWheel of the peer that shows a component, so that JUCE's mouse
     source keeps its over, down and drag state as with a real pointer.
     Positions are in the target component's own coordinates. Event times
-    advance by one second per event, so separate clicks never make a double
+    advance by stepMs per event (one second unless changed), so separate clicks never make a double
     click; doubleClick sends its two clicks 10 ms apart. */
 class PeerMouse
 {
@@ -51,8 +51,12 @@ public:
 
     juce::ModifierKeys keyModifiers; // added to every event (shift, ctrl, alt)
 
+    /** Milliseconds between events; steps of 10..20 ms make quick clicks and
+        drags that JUCE does not take for a long press. */
+    juce::int64 stepMs = 1000;
+
 private:
-    void send (juce::Point<float> position, juce::ModifierKeys buttons, juce::int64 timeStep = 1000);
+    void send (juce::Point<float> position, juce::ModifierKeys buttons, juce::int64 timeStep = -1);
     juce::ComponentPeer& peer() const;
     juce::Point<float> toPeer (juce::Point<float> position) const;
 

@@ -1,0 +1,355 @@
+#include "PhasoscopeEditor.h"
+
+#include "../PhasoscopeProcessor.h"
+
+#include <PhasoscopeLogoData.h>
+#include <chrome/PluginTitleBar.h>
+#include <core/state/PluginState.h>
+#include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/lookandfeel/ComponentFades.h>
+
+#ifndef KR_PRODUCT_VERSION
+ #define KR_PRODUCT_VERSION ""
+#endif
+
+namespace
+{
+constexpr int desktopScaleMargin = 12;
+constexpr int flashMs = 500;
+
+struct KnobRow
+{
+    int slot;
+    const char* name;
+    const char* tooltip;
+};
+
+const KnobRow knobRows[] = {
+    { PhasoscopeProcessor::lineSlot, "LINE", "Set the line width" },
+    { PhasoscopeProcessor::fadeTimeSlot, "FADE", "Set the fade time" },
+    { PhasoscopeProcessor::blurSizeSlot, "BLUR", "Set the amount of blur" },
+    { PhasoscopeProcessor::zoomSlot, "ZOOM", "Set phasoscope amount of zoom" },
+};
+} // namespace
+
+const void* PhasoscopeEditor::getLogoData() noexcept
+{
+    return PhasoscopeLogoData::PhasoscopeLogo_png;
+}
+
+int PhasoscopeEditor::getLogoDataSize() noexcept
+{
+    return PhasoscopeLogoData::PhasoscopeLogo_pngSize;
+}
+
+PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      phaso (p),
+      clock ([] { return juce::Time::currentTimeMillis(); }),
+      keyState ({ [] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); },
+                  [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isCommandDown(); } })
+{
+    auto& state = phaso.getPluginState();
+
+    lookAndFeel = std::make_unique<LookAndFeel_Phasoscope>();
+    if (state.getGuiColourTheme() != lookAndFeel->getTheme())
+        lookAndFeel->setTheme (state.getGuiColourTheme());
+    setLookAndFeel (lookAndFeel.get());
+
+    tooltipWindow = std::make_unique<LocalTooltipWindow> (this);
+
+    createTitleBar();
+
+    std::unique_ptr<PluginParameterSlider>* knobOwners[] = { &lineKnob, &fadeKnob, &blurKnob, &zoomKnob };
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& knob = *knobOwners[i];
+        knob = std::make_unique<PluginParameterSlider> (parameter (knobRows[i].slot), knobRows[i].name);
+        knob->setBufferedToImage (true);
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob->setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true);
+        knob->setTooltip (knobRows[i].tooltip);
+        addAndMakeVisible (*knob);
+    }
+
+    for (auto* record : { &scope, &pan, &correlation })
+    {
+        record->component = std::make_unique<ImageComponent> (&record->image);
+        addAndMakeVisible (*record->component);
+    }
+
+    pausedTag = std::make_unique<BypassComponent>();
+    addChildComponent (*pausedTag);
+    pausedTag->setVisible (isBypassed());
+
+    logButton = std::make_unique<PhasoTextButton> ("LOG", parameter (PhasoscopeProcessor::logSlot));
+    slowButton = std::make_unique<PhasoTextButton> ("SLOW", parameter (PhasoscopeProcessor::slowSlot));
+    logButton->setTooltip ("Set phasoscope to logarithmic visualization mode");
+    slowButton->setTooltip ("Set slow analysis mode");
+    for (auto* button : { logButton.get(), slowButton.get() })
+    {
+        button->setBufferedToImage (true);
+        button->setOpaque (false);
+        addAndMakeVisible (*button);
+    }
+
+    sendLookAndFeelChange();
+    setWantsKeyboardFocus (true);
+
+    phaso.addChangeListener (this);
+    for (int slot : { (int) PhasoscopeProcessor::bypassSlot, (int) PhasoscopeProcessor::zoomSlot, (int) PhasoscopeProcessor::logSlot })
+        if (auto* param = parameter (slot))
+            param->addChangeListener (this);
+    keyListenerTarget = getTopLevelComponent();
+    keyListenerTarget->addKeyListener (this);
+
+    setOpaque (true);
+    setBufferedToImage (false);
+    unit = 0;
+    setResizable (true, true);
+
+    syncWithState();
+    if (getWidth() == 0 || getHeight() == 0)
+        setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
+
+    lastFrameTime = 0;
+    startTimer (timerIntervalMs);
+    phaso.setEditorShowing (true);
+}
+
+PhasoscopeEditor::~PhasoscopeEditor()
+{
+    stopTimer();
+    phaso.removeChangeListener (this);
+    for (int slot : { (int) PhasoscopeProcessor::bypassSlot, (int) PhasoscopeProcessor::zoomSlot, (int) PhasoscopeProcessor::logSlot })
+        if (auto* param = parameter (slot))
+            param->removeChangeListener (this);
+    if (keyListenerTarget != nullptr)
+        keyListenerTarget->removeKeyListener (this);
+    if (auto* top = getTopLevelComponent(); top != keyListenerTarget)
+        top->removeKeyListener (this);
+
+    tooltipWindow->setLookAndFeel (nullptr);
+    phaso.setEditorShowing (false);
+
+    // Children before the look-and-feel they paint with.
+    logButton.reset();
+    slowButton.reset();
+    pausedTag.reset();
+    correlation.component.reset();
+    pan.component.reset();
+    scope.component.reset();
+    zoomKnob.reset();
+    blurKnob.reset();
+    fadeKnob.reset();
+    lineKnob.reset();
+    titleBar.reset();
+    tooltipWindow.reset();
+    setLookAndFeel (nullptr);
+    lookAndFeel.reset();
+}
+
+void PhasoscopeEditor::createTitleBar()
+{
+    titleBar = std::make_unique<PluginTitleBar> ("Phasoscope", &phaso.getPluginState(), &phaso, this, tooltipWindow.get(),
+                                                 (juce::uint8) 0, getLogoData(), getLogoDataSize(),
+                                                 KR_PRODUCT_VERSION, phaso.getName());
+    titleBand = titleBar.get();
+    addAndMakeVisible (*titleBand);
+}
+
+//==============================================================================
+PluginParameter* PhasoscopeEditor::parameter (int slot) const noexcept
+{
+    return phaso.getParameterForSlot (slot);
+}
+
+float PhasoscopeEditor::parameterValue (int slot) const noexcept
+{
+    auto* param = parameter (slot);
+    return param != nullptr ? param->getRealValue() : 0.0f;
+}
+
+bool PhasoscopeEditor::isBypassed() const noexcept
+{
+    auto* param = parameter (PhasoscopeProcessor::bypassSlot);
+    return param != nullptr && param->getStepIndex() != 0;
+}
+
+PluginParameterSlider* PhasoscopeEditor::getKnob (int index) const noexcept
+{
+    switch (index)
+    {
+        case 0: return lineKnob.get();
+        case 1: return fadeKnob.get();
+        case 2: return blurKnob.get();
+        case 3: return zoomKnob.get();
+        default: return nullptr;
+    }
+}
+
+//==============================================================================
+void PhasoscopeEditor::resized()
+{
+    frameCache = {};
+    const int w = getWidth();
+    const int h = getHeight();
+    auto& state = phaso.getPluginState();
+    state.setGuiSize (w, h);
+    const float c = state.getGuiScaleFactor (desktopScaleMargin, 1.0f, false);
+
+    unit = (int) std::floor (18.0f * c + 0.5f);
+    const int u = unit;
+    const int titleUnit = (int) std::floor (20.0f * c + 0.5f);
+    if (titleBar != nullptr && titleBar->getSizeUnit() != titleUnit)
+        titleBar->setSizeUnit (titleUnit);
+    if (titleBand != nullptr)
+        titleBand->setBounds (0, 0, w, titleBarUnits * titleUnit);
+
+    const int v = (h - 20 * u) / 2;
+    const int knobRow = juce::jmax (w * 7 / 12 - 15 * u, 0);
+    const int o = juce::jmin (knobRow / 5, juce::jmax (6 * u + 3 * u / 2, 0) - u / 2);
+    int index = 0;
+    for (auto* knob : { lineKnob.get(), fadeKnob.get(), blurKnob.get(), zoomKnob.get() })
+    {
+        knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, o, u);
+        knob->setBounds (2 * u + index * (o + o / 3), 4 * u + v, o, o + u / 2);
+        ++index;
+    }
+
+    scope.component->setBounds (getScopeArea());
+    correlation.component->setBounds (getCorrelationArea());
+    pan.component->setBounds (getPanArea());
+
+    const int g = w * 7 / 12 - 8 * u;
+    pausedTag->setBounds (g - 4 * u, 9 * u + v, 4 * u, 3 * u / 2);
+    pausedTag->setUnitSize (u);
+
+    logButton->setBounds (g + 16 * u - 5 * u / 2, 21 * u + v - 3 * u / 2, 7 * u / 2, 3 * u / 2);
+    slowButton->setBounds (g - u, 21 * u + v - 3 * u / 2, 7 * u / 2, 3 * u / 2);
+
+    const int tipHeight = (int) std::floor (14.0f * c + 0.5f);
+    if (tooltipWindow->getTextHeight() != tipHeight)
+        tooltipWindow->setTextHeight (tipHeight);
+}
+
+juce::Rectangle<int> PhasoscopeEditor::getScopeArea() const
+{
+    const int u = unit, v = (getHeight() - 20 * u) / 2;
+    const int g = getWidth() * 7 / 12 - 8 * u;
+    return { g, 5 * u + v, 16 * u, 16 * u };
+}
+
+juce::Rectangle<int> PhasoscopeEditor::getCorrelationArea() const
+{
+    const int u = unit, v = (getHeight() - 20 * u) / 2;
+    return { 3 * u, 13 * u + v, getWidth() * 7 / 12 - 17 * u, 6 * u + 3 * u / 2 };
+}
+
+juce::Rectangle<int> PhasoscopeEditor::getPanArea() const
+{
+    const int u = unit, v = (getHeight() - 20 * u) / 2;
+    const int g = getWidth() * 7 / 12 - 8 * u;
+    return { g + 21 * u, 5 * u + v, getWidth() - 25 * u - g, 16 * u - u / 2 };
+}
+
+juce::Rectangle<int> PhasoscopeEditor::getKnobArea() const
+{
+    const int u = unit, v = (getHeight() - 20 * u) / 2;
+    return { 2 * u, 4 * u + v, juce::jmax (getWidth() * 7 / 12 - 15 * u, 0), juce::jmax (6 * u + 3 * u / 2, 0) };
+}
+
+//==============================================================================
+void PhasoscopeEditor::timerCallback()
+{
+    if (isShowing() && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
+    {
+        renderDisplays();
+        scope.component->repaint();
+        correlation.component->repaint();
+        pan.component->repaint();
+    }
+    phaso.setEditorShowing (isShowing());
+}
+
+void PhasoscopeEditor::mouseUp (const juce::MouseEvent&)
+{
+    if (auto* bypass = parameter (PhasoscopeProcessor::bypassSlot))
+        bypass->setStepIndex ((juce::uint16) (1 - juce::jmin (1, (int) bypass->getStepIndex())));
+}
+
+void PhasoscopeEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &phaso)
+    {
+        syncWithState();
+        return;
+    }
+    if (source == parameter (PhasoscopeProcessor::bypassSlot))
+    {
+        setVisibleWithFade (*pausedTag, isBypassed());
+        return;
+    }
+    if (source == parameter (PhasoscopeProcessor::logSlot) || source == parameter (PhasoscopeProcessor::zoomSlot))
+        invalidateFrame();
+}
+
+void PhasoscopeEditor::syncWithState()
+{
+    if (lookAndFeel == nullptr)
+        return;
+    auto& state = phaso.getPluginState();
+
+    if (state.getGuiColourTheme() != lookAndFeel->getTheme())
+    {
+        const int theme = state.getGuiColourTheme();
+        if (theme != lookAndFeel->getTheme())
+            lookAndFeel->setTheme (theme);
+        sendLookAndFeelChange();
+        invalidateFrame();
+    }
+
+    if (titleBar != nullptr)
+        titleBar->refreshPresetNames (false);
+    tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
+
+    const int minWidth = juce::jmax (0, state.getDefaultGuiWidth() / 4);
+    const int minHeight = juce::jmax (0, state.getDefaultGuiHeight() / 4);
+    const int width = state.getGuiWidth(), height = state.getGuiHeight();
+    if (auto* constrainer = getConstrainer())
+    {
+        constrainer->setSizeLimits (minWidth, minHeight, juce::jmax (minWidth, 32767), juce::jmax (minHeight, 32767));
+        if (getWidth() != width || getHeight() != height)
+        {
+            constrainer->setBoundsForComponent (this, { 0, 0, width, height }, false, false, false, false);
+            return;
+        }
+    }
+    else if (getWidth() != width || getHeight() != height)
+    {
+        setBounds (0, 0, width, height);
+        return;
+    }
+
+    if (state.getGuiScaleMode() != 0)
+        resized();
+}
+
+//==============================================================================
+bool PhasoscopeEditor::keyStateChanged (bool isKeyDown, juce::Component*)
+{
+    if (! isKeyDown || titleBar == nullptr || ! keyState.isCommandDown())
+        return false;
+
+    if (keyState.isKeyDown ('Z') || keyState.isKeyDown ('z'))
+        titleBar->undo();
+    else if (keyState.isKeyDown ('Y') || keyState.isKeyDown ('y'))
+        titleBar->redo();
+    else if (keyState.isKeyDown ('C') || keyState.isKeyDown ('c'))
+        titleBar->copyProgram();
+    else if (keyState.isKeyDown ('V') || keyState.isKeyDown ('v'))
+        titleBar->pasteProgram();
+    else
+        return false;
+    return true;
+}

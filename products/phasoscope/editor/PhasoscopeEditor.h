@@ -1,0 +1,202 @@
+#pragma once
+
+#include "LookAndFeel_Phasoscope.h"
+
+#include <gui/buttons/PluginParameterTextButton.h>
+#include <gui/controls/PluginParameterSlider.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class PhasoscopeProcessor;
+class PluginParameter;
+class PluginTitleBar;
+class LocalTooltipWindow;
+struct PhasoscopeColours;
+
+/** The phase scope's window: title bar, the LINE, FADE, BLUR and ZOOM knobs,
+    the LOG and SLOW toggles, the scope with its persistence and blur, the per-band
+    pan and correlation displays, the correlation and balance arcs and the
+    "PAUSED" tag. A click on the background or a display toggles the pause (the
+    Bypass parameter).
+
+    It only reads what the processor publishes (the sample FIFO, the three running
+    mean squares, the band analyser) and writes only parameters and the processor's
+    editor-showing flag. Message thread only. */
+class PhasoscopeEditor : public juce::AudioProcessorEditor,
+                         public juce::Timer,
+                         public juce::ChangeListener,
+                         public juce::ChangeBroadcaster,
+                         public juce::KeyListener
+{
+public:
+    class PhasoTextButton;
+    class BypassComponent;
+    class ImageComponent;
+
+    /** One persistent single-channel picture and the component that shows it. */
+    struct DisplayRecord
+    {
+        int width = 0, height = 0, margin = 0;
+        juce::Image image;
+        std::unique_ptr<ImageComponent> component;
+    };
+
+    /** Milliseconds of wall-clock time; replaceable for tests. */
+    using Clock = std::function<juce::int64()>;
+
+    /** Which keys are down now; replaceable for tests. */
+    struct KeyState
+    {
+        std::function<bool (int keyCode)> isKeyDown;
+        std::function<bool()> isCommandDown;
+    };
+
+    explicit PhasoscopeEditor (PhasoscopeProcessor& processor);
+    ~PhasoscopeEditor() override;
+
+    //==============================================================================
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void lookAndFeelChanged() override { invalidateFrame(); }
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
+    bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
+
+    /** Brings theme, tooltips and size in line with the PluginState. */
+    void syncWithState();
+
+    /** One display frame: fades the three pictures by the time since the last
+        frame, draws what arrived since, blurs. */
+    void renderDisplays();
+    void drawScope();
+    void drawPan();
+    void drawCorrelation();
+
+    juce::Rectangle<int> getScopeArea() const;
+    juce::Rectangle<int> getCorrelationArea() const;
+    juce::Rectangle<int> getPanArea() const;
+    juce::Rectangle<int> getKnobArea() const;
+
+    //==============================================================================
+    // Seams and read access for the tests and the benchmarks.
+    void setClock (Clock newClock) { clock = std::move (newClock); }
+    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+
+    int getUnit() const noexcept { return unit; }
+    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
+    juce::Component* getTitleBand() const noexcept { return titleBand; }
+    PluginParameterSlider* getKnob (int index) const noexcept;
+    PhasoTextButton* getLogButton() const noexcept { return logButton.get(); }
+    PhasoTextButton* getSlowButton() const noexcept { return slowButton.get(); }
+    BypassComponent* getPausedTag() const noexcept { return pausedTag.get(); }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    LookAndFeel_Phasoscope& getPhasoLookAndFeel() noexcept { return *lookAndFeel; }
+    DisplayRecord& getScopeRecord() noexcept { return scope; }
+    DisplayRecord& getPanRecord() noexcept { return pan; }
+    DisplayRecord& getCorrelationRecord() noexcept { return correlation; }
+    juce::int64 getLastFrameTime() const noexcept { return lastFrameTime; }
+    PhasoscopeProcessor& getPhasoscopeProcessor() noexcept { return phaso; }
+
+    /** The title-bar logo: a 1024 x 1024 PNG carried by the plug-in. */
+    static const void* getLogoData() noexcept;
+    static int getLogoDataSize() noexcept;
+
+    static constexpr int timerIntervalMs = 20;
+    static constexpr int titleBarUnits = 4;
+
+private:
+    PluginParameter* parameter (int slot) const noexcept;
+    float parameterValue (int slot) const noexcept;
+    bool isBypassed() const noexcept;
+
+    /** The one place that fills the title band. */
+    void createTitleBar();
+
+    void fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds);
+    void blurDisplay (juce::Image& image);
+    void flash (juce::Component* button);
+
+    void paintFrame (juce::Graphics& g, const PhasoscopeColours& colours);
+    void invalidateFrame();
+    void paintScopeFrame (juce::Graphics& g, const PhasoscopeColours& colours);
+    void paintArcs (juce::Graphics& g, const PhasoscopeColours& colours);
+    void paintCorrelationPanel (juce::Graphics& g, const PhasoscopeColours& colours);
+    void paintPanPanel (juce::Graphics& g, const PhasoscopeColours& colours);
+
+    PhasoscopeProcessor& phaso;
+
+    std::unique_ptr<LookAndFeel_Phasoscope> lookAndFeel;
+    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
+    std::unique_ptr<PluginTitleBar> titleBar;
+    juce::Component* titleBand = nullptr;
+    std::unique_ptr<PluginParameterSlider> lineKnob, fadeKnob, blurKnob, zoomKnob;
+    std::unique_ptr<BypassComponent> pausedTag;
+    std::unique_ptr<PhasoTextButton> logButton, slowButton;
+
+    juce::int64 lastFrameTime = 0;
+    int unit = 0;
+    DisplayRecord scope { 300, 300, 0, {}, {} };
+    DisplayRecord pan { 200, 400, 10, {}, {} };
+    DisplayRecord correlation { 400, 200, 10, {}, {} };
+    juce::MemoryBlock blurWorkBuffer;
+    juce::Image frameCache;
+    float frameCacheScale = 0.0f;
+
+    Clock clock;
+    KeyState keyState;
+    juce::Component* keyListenerTarget = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeEditor)
+};
+
+//==============================================================================
+/** The LOG and SLOW toggles: a translucent body, the text after a small marker
+    and corner marks. */
+class PhasoscopeEditor::PhasoTextButton : public PluginParameterTextButton
+{
+public:
+    PhasoTextButton (const juce::String& text, PluginParameter* parameter);
+    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
+};
+
+//==============================================================================
+/** The "PAUSED" tag; its marker blinks at 2 Hz. Ignores clicks. */
+class PhasoscopeEditor::BypassComponent : public juce::Component,
+                                          public juce::Timer
+{
+public:
+    static constexpr int blinkIntervalMs = 250;
+
+    BypassComponent();
+    ~BypassComponent() override;
+
+    void setUnitSize (int newUnit);
+    int getUnitSize() const noexcept { return unitSize; }
+    bool isBlinkOn() const noexcept { return blink; }
+
+    void timerCallback() override;
+    void paint (juce::Graphics&) override;
+
+private:
+    int unitSize = 0;
+    bool blink = false;
+};
+
+//==============================================================================
+/** Shows one display picture stretched to its bounds, in the accent colour,
+    each pixel's value acting as its opacity. Ignores clicks. */
+class PhasoscopeEditor::ImageComponent : public juce::Component
+{
+public:
+    explicit ImageComponent (const juce::Image* imageToShow);
+    void paint (juce::Graphics&) override;
+
+private:
+    const juce::Image* image;
+};

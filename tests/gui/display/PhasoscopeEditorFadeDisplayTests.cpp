@@ -1,0 +1,46 @@
+// The phase scope's "PAUSED" tag under a display: a click on the scope
+// (through the window's peer) pauses and the tag fades in over 150 ms; a second
+// click resumes and the tag is hidden at once while its image fades out over
+// 200 ms.
+#include <phasoscope/PhasoscopeProcessor.h>
+#include <phasoscope/editor/PhasoscopeEditor.h>
+
+#include <PeerMouse.h>
+
+#include <gtest/gtest.h>
+
+TEST (PhasoscopeEditorFadesOnDisplay, ClicksOnTheScopeFadeThePausedTagInAndOut)
+{
+    PhasoscopeProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    PhasoscopeEditor editor (processor);
+    krtest::ScopedOnDesktop onDesktop (editor, { 0, 0, 1000, 480 });
+    ASSERT_TRUE (editor.isShowing());
+    auto* tag = editor.getPausedTag();
+    auto* bypass = processor.getParameterForSlot (PhasoscopeProcessor::bypassSlot);
+    auto& messages = *juce::MessageManager::getInstance();
+    ASSERT_FALSE (tag->isVisible());
+
+    {
+        krtest::PeerMouse mouse (editor);
+        mouse.click ({ 583.0f, 294.0f });
+    }
+    EXPECT_EQ (bypass->getStepIndex(), 1);
+    messages.runDispatchLoopUntil (60);
+    EXPECT_TRUE (tag->isVisible());
+    EXPECT_LT (tag->getAlpha(), 0.95f) << "still fading in after about 60 ms";
+    messages.runDispatchLoopUntil (300);
+    EXPECT_FLOAT_EQ (tag->getAlpha(), 1.0f) << "fully in after 150 ms";
+
+    const int childrenBefore = editor.getNumChildComponents();
+    {
+        krtest::PeerMouse mouse (editor);
+        mouse.click ({ 583.0f, 294.0f });
+    }
+    EXPECT_EQ (bypass->getStepIndex(), 0);
+    messages.runDispatchLoopUntil (40);
+    EXPECT_FALSE (tag->isVisible());
+    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore + 1) << "the image fading out in its place";
+    messages.runDispatchLoopUntil (400);
+    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore) << "gone after 200 ms";
+}
