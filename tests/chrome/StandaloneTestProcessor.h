@@ -14,6 +14,7 @@ struct StandaloneTestFlags
     bool producesMidi = true;
     bool hasInput = true;
     std::function<juce::AudioProcessorEditor*(juce::AudioProcessor&)> makeEditor;
+    std::function<juce::AudioProcessor*()> makeProcessor; // another processor in place of this one
 };
 
 inline StandaloneTestFlags& standaloneTestFlags()

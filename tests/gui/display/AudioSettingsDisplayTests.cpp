@@ -22,8 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#if KR_HAVE_PHASOSCOPE
+ #include <phasoscope/PhasoscopeProcessor.h>
+ #include <phasoscope/editor/PhasoscopeEditor.h>
+#endif
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    if (auto& make = krtest::standaloneTestFlags().makeProcessor)
+        return make();
     return new krtest::StandaloneTestProcessor();
 }
 
@@ -301,3 +308,49 @@ TEST (AudioSettingsOnDisplay, PngOfTheDialogOverTheEditorWithTheBassoriaTitleBar
     }
     sheet.write();
 }
+
+#if KR_HAVE_PHASOSCOPE
+TEST (StandaloneWindowOnDisplay, ThePhasoscopeWindowShowsItsEditorAndItsTitleBarOpensTheSettings)
+{
+    krtest::standaloneTestFlags() = {};
+    krtest::standaloneTestFlags().makeProcessor = [] { return new PhasoscopeProcessor(); };
+    auto window = std::make_unique<StandaloneWindow> ("KR_Phasoscope_v1", juce::Colours::black, nullptr, false);
+    window->setVisible (true);
+    pump (200);
+
+    auto* editor = dynamic_cast<PhasoscopeEditor*> (window->getEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (containsButtonWithText (*window, "Options"));
+    auto* bar = editor->getTitleBar();
+    ASSERT_NE (bar, nullptr);
+    ASSERT_NE (bar->getConfigMenu(), nullptr);
+
+    // Stereo in and out: the input starts muted and the settings open by themselves.
+    ASSERT_TRUE (window->getPluginHolder().getProcessorHasPotentialFeedbackLoop());
+    auto* dialog = bar->getAudioSettingsDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getParentComponent(), editor);
+    EXPECT_TRUE (dialog->getMuteSwitch().isVisible());
+    EXPECT_EQ (dialog->getSizeUnit(), bar->getSizeUnit());
+
+    // OK, then the menu entry brings the same dialog back.
+    dialog->getOkButton().triggerClick();
+    pump (300);
+    EXPECT_EQ (dialog->getParentComponent(), nullptr);
+    bar->getConfigMenu()->toggleDropDown();
+    pump (50);
+    bar->getConfigMenu()->getDropDown().getEntry (PluginTitleBar::ConfigMenu::DropDownMenu::audioSettings).triggerClick();
+    pump (100);
+    EXPECT_EQ (bar->getAudioSettingsDialog(), dialog);
+    EXPECT_EQ (dialog->getParentComponent(), editor);
+    EXPECT_FALSE (bar->getConfigMenu()->isDropDownShowing()) << "the entry closes the drop-down";
+    pumpUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+
+    for (const float scale : { 1.0f, 2.0f })
+        krtest::writePng (krtest::paintToImage (*editor, scale), "audio-settings-over-phasoscope-x" + juce::String ((int) scale));
+
+    window.reset();
+    krtest::standaloneTestFlags() = {};
+    pump (50);
+}
+#endif
