@@ -44,12 +44,18 @@ function(kr_add_plugin target)
         target_compile_options(${target}_VST PRIVATE -Wno-deprecated-declarations -Wno-cpp)
     endif()
 
-    # The stand-alone program has our own entry point, which quits on SIGTERM
-    # as on the close button (saving the state) instead of dying.
+    # The stand-alone program is ours: our entry point, which quits on SIGTERM
+    # as on the close button (saving the state) instead of dying, and our
+    # application with a window without JUCE's options button, whose audio
+    # settings open from the title bar. Both flags only concern JUCE's
+    # stand-alone wrapper source, which only this target compiles.
     if(TARGET ${target}_Standalone)
-        target_sources(${target}_Standalone PRIVATE ${PROJECT_SOURCE_DIR}/framework/standalone/StandaloneEntry.cpp)
-        set_source_files_properties(${PROJECT_SOURCE_DIR}/framework/standalone/StandaloneEntry.cpp PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
-        target_compile_definitions(${target}_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+        set(entry ${PROJECT_SOURCE_DIR}/framework/standalone/StandaloneEntry.cpp)
+        target_sources(${target}_Standalone PRIVATE ${entry})
+        set_source_files_properties(${entry} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra")
+        target_compile_definitions(${target}_Standalone PRIVATE
+            JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1
+            JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
     endif()
 endfunction()
 

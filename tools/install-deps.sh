@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
     libcurl4 ca-certificates openssl
+    libasound2-dev libjack-jackd2-dev jackd2
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include "PluginTitleBar.h"
 
+#include "AudioSettingsDialog.h"
 #include "ConfigMenu.h"
+#include "CurrentStandaloneHolder.h"
+#include "JuceStandaloneHolder.h"
 #include "PresetSelector.h"
 #include "ProgramManagerBrowser.h"
 #include "ProgramToggler.h"
@@ -11,6 +14,7 @@
 #include <core/state/PluginState.h>
 #include <core/state/ProgramFiles.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 #include <gui/lookandfeel/PlatformTraits.h>
 
@@ -169,6 +173,8 @@ PluginTitleBar::~PluginTitleBar()
     if (listenedClipboard != nullptr)
         listenedClipboard->removeChangeListener (this);
 
+    dialogShadower.reset();
+    audioSettingsDialog.reset();
     fileChooser.reset();
     messageBox.reset();
     programBrowser.reset();
@@ -239,6 +245,7 @@ void PluginTitleBar::resized()
 {
     layoutControls();
     layoutBrowser();
+    layoutAudioSettings();
 }
 
 void PluginTitleBar::layoutControls()
@@ -508,10 +515,67 @@ void PluginTitleBar::openProgramBrowser (int browserMode)
         programBrowser = browserFactory (parent, this, state, browserMode, sizeUnit);
 }
 
+//==============================================================================
+// The stand-alone program's audio settings: a dialog over the editor, owned by
+// the bar from its first request on and only detached by its OK button.
 void PluginTitleBar::openAudioSettings()
 {
-    if (isStandalone() && onOpenAudioSettings)
-        onOpenAudioSettings();
+    if (! isStandalone())
+        return;
+
+    auto* holder = getCurrentStandaloneHolder();
+    if (holder == nullptr || parent == nullptr)
+    {
+        if (onOpenAudioSettings)
+            onOpenAudioSettings();
+        return;
+    }
+
+    if (audioSettingsDialog == nullptr)
+    {
+        // The first channel configuration (or, without one, the processor's
+        // main buses), replaced by the active channels of an open device.
+        int maxInputs = juce::jmax (0, holder->getNumInputChannels());
+        int maxOutputs = juce::jmax (0, holder->getNumOutputChannels());
+        if (auto* device = holder->deviceManager.getCurrentAudioDevice())
+        {
+            maxInputs = device->getActiveInputChannels().countNumberOfSetBits();
+            maxOutputs = device->getActiveOutputChannels().countNumberOfSetBits();
+        }
+
+        audioSettingsDialog = std::make_unique<AudioSettingsDialog> (*holder, holder->deviceManager, maxInputs, maxOutputs);
+        dialogShadower = std::make_unique<juce::DropShadower> (makeDropShadow (2));
+        dialogShadower->setOwner (audioSettingsDialog.get());
+    }
+
+    auto& dialog = *audioSettingsDialog;
+    dialog.setVisible (true);
+    parent->addAndMakeVisible (dialog);
+    dialog.setSizeUnit (sizeUnit);
+    dialog.setCentrePosition (parent->getLocalBounds().getCentre());
+    dialog.setAlpha (1.0f);
+    dialog.toFront (true);
+    dialog.setEnabled (true);
+}
+
+void PluginTitleBar::layoutAudioSettings()
+{
+    if (! isStandalone())
+        return;
+
+    if (audioSettingsDialog == nullptr)
+    {
+        // In place of JUCE's notification bar: a muted input that could feed
+        // back asks for the settings at once.
+        auto* holder = getCurrentStandaloneHolder();
+        if (isVisible() && holder != nullptr && holder->getProcessorHasPotentialFeedbackLoop()
+            && (bool) holder->getMuteInputValue().getValue())
+            openAudioSettings();
+        return;
+    }
+
+    if (audioSettingsDialog->isVisible())
+        audioSettingsDialog->setSizeUnit (sizeUnit);
 }
 
 //==============================================================================

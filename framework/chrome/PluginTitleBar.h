@@ -11,6 +11,7 @@
 
 class PluginState;
 class LocalTooltipWindow;
+class AudioSettingsDialog;
 
 /** The strip across the top of every product editor: product name, logo (a
     link to the maker's web site), version with its update notice, the preset
@@ -110,10 +111,13 @@ public:
         from the given local time. The program name is made a legal file name. */
     juce::String getDefaultExportName (int fileMode, juce::Time localTime) const;
 
-    /** In the stand-alone application only: shows the audio settings (the
-        stand-alone wrapper supplies the dialog through onOpenAudioSettings). */
+    /** In the stand-alone application only: shows the audio settings dialog
+        over the editor, built on first use from the current stand-alone holder
+        (CurrentStandaloneHolder.h). Without a holder, onOpenAudioSettings runs
+        instead when set. */
     void openAudioSettings();
     std::function<void()> onOpenAudioSettings;
+    AudioSettingsDialog* getAudioSettingsDialog() const noexcept { return audioSettingsDialog.get(); }
 
     juce::String getPluginName() const;
 
@@ -176,6 +180,11 @@ protected:
     /** Gives an open browser the size unit. */
     void layoutBrowser();
 
+    /** The stand-alone steps of the layout: the audio settings open by
+        themselves while a possible feedback loop keeps the input muted, and a
+        visible dialog takes the size unit. */
+    void layoutAudioSettings();
+
     void updateUndoButtons();
     void updatePasteButton();
     static void flash (CustomToggleButton* button, bool showing);
@@ -200,6 +209,8 @@ protected:
     std::unique_ptr<ProgramBrowser> programBrowser;
     std::unique_ptr<MessageBox> messageBox;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<AudioSettingsDialog> audioSettingsDialog;
+    std::unique_ptr<juce::DropShadower> dialogShadower;
 
 private:
     std::unique_ptr<CustomToggleButton> makeButton (const juce::String& text, juce::uint8 style, const juce::String& tooltip);

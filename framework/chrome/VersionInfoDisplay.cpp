@@ -118,14 +118,17 @@ juce::URL PluginTitleBar::VersionInfoDisplay::makeRequestUrl (const juce::String
 bool PluginTitleBar::VersionInfoDisplay::isNetworkAvailable()
 {
     // JUCE loads libcurl by these names at run time and would call through
-    // null symbols without it.
-    for (const char* name : { "libcurl.so", "libcurl.so.4", "libcurl.so.3" })
+    // null symbols without it. The library stays loaded once found, as JUCE
+    // keeps it too.
+    static const bool available = []
     {
-        juce::DynamicLibrary library;
-        if (library.open (name))
-            return true;
-    }
-    return false;
+        static juce::DynamicLibrary library;
+        for (const char* name : { "libcurl.so", "libcurl.so.4", "libcurl.so.3" })
+            if (library.open (name))
+                return true;
+        return false;
+    }();
+    return available;
 }
 
 //==============================================================================

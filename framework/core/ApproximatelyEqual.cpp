@@ -16,6 +16,6 @@ bool approximatelyEqual (float a, float b) noexcept
 bool approximatelyEqual (double a, double b) noexcept
 {
     const double difference = std::abs (a - b);
-    return difference < 0x1.0p-1022 || difference <= std::max (std::abs (a), std::abs (b)) * 0x1.0p-52;
+    return difference <= 0x1.0p-1022 || difference <= std::max (std::abs (a), std::abs (b)) * 0x1.0p-52;
 }
 } // namespace kr

@@ -8,6 +8,7 @@ namespace kr
 bool approximatelyEqual (float a, float b) noexcept;
 
 // The same in double precision: one unit of double precision relative to the
-// larger magnitude, or closer than the smallest normal double.
+// larger magnitude, or at most the smallest normal double apart (the rule the
+// audio settings use to match a device's sample rates).
 bool approximatelyEqual (double a, double b) noexcept;
 } // namespace kr

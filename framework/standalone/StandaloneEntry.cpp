@@ -1,10 +1,12 @@
-// The entry point of every stand-alone program: JUCE's stand-alone
-// application, plus a quit on SIGTERM and SIGHUP (a session manager logging
+// The entry point of every stand-alone program: our stand-alone application
+// (a window without JUCE's options button), plus a quit on SIGTERM and SIGHUP (a session manager logging
 // out, a service manager stopping it) that goes the way of the close button,
 // so the plug-in state and the audio settings are saved instead of lost.
 //
 // The signal handler only writes a byte into a pipe; the message thread reads
 // it through the event loop and asks the application to quit.
+#include <chrome/StandaloneApplication.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
@@ -12,7 +14,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// JUCE's stand-alone wrapper declares it and leaves it to us (the program is
+// built with JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP).
 juce::JUCEApplicationBase* juce_CreateApplication();
+
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    // The holder makes the processor through createPluginFilter() from the
+    // framework library, which the linker reads after the plug-in's own code:
+    // naming it here keeps the plug-in's entry file in the program.
+    [[maybe_unused]] static volatile auto pluginFactory = &createPluginFilter;
+
+    juce::Array<StandaloneWindow::PluginInOuts> channels;
+#ifdef JucePlugin_PreferredChannelConfigurations
+    const StandaloneWindow::PluginInOuts preferred[] = { JucePlugin_PreferredChannelConfigurations };
+    channels.addArray (preferred, juce::numElementsInArray (preferred));
+#endif
+    return new StandaloneApplication (juce::CharPointer_UTF8 (JucePlugin_Name), JucePlugin_VersionString, channels);
+}
 
 namespace
 {

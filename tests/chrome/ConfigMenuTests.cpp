@@ -323,3 +323,35 @@ TEST (ConfigMenu, DropDownPngsInADarkAndALightTheme)
     }
     EXPECT_TRUE (sheet.write().existsAsFile());
 }
+
+TEST (ConfigMenu, TheStandaloneProgramHasTheMenuInModeTwoWithTheAudioSettingsEntry)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    TinyProduct processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (processor.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+
+    TestEditor editor (&processor.getPluginState());
+    PluginTitleBar bar ("Tiny", &processor.getPluginState(), &processor, &editor, nullptr, 2, nullptr, 0);
+    editor.addAndMakeVisible (bar);
+    bar.setBounds (0, 0, 1150, 72);
+    int opened = 0;
+    bar.onOpenAudioSettings = [&opened] { ++opened; };
+
+    ASSERT_NE (bar.getConfigMenu(), nullptr);
+    EXPECT_EQ (bar.getConfigMenu()->getBounds(), Rect (1111, 9, 27, 18));
+    auto& dropDown = bar.getConfigMenu()->getDropDown();
+    processor.getPluginState().setGuiScaleMode (0);
+    dropDown.layoutItems (18, bar.getConfigMenu());
+
+    // Mode 2: neither switch applies (no tooltip window, scale mode 0), no commands; only the audio settings.
+    for (int e = 0; e < DropDown::numEntries; ++e)
+        EXPECT_EQ (dropDown.getEntry ((DropDown::Entry) e).isVisible(), e == DropDown::audioSettings)
+            << DropDown::getEntryLabel ((DropDown::Entry) e);
+    EXPECT_EQ (dropDown.getEntry (DropDown::audioSettings).getBounds(), Rect (27, 18, 165, 18));
+    EXPECT_EQ (dropDown.getHeight(), 18 + 18 + 18 + 6);
+
+    dropDown.buttonClicked (&dropDown.getEntry (DropDown::audioSettings));
+    EXPECT_EQ (opened, 1);
+    editor.removeChildComponent (&bar);
+}

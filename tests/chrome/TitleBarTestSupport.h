@@ -159,13 +159,15 @@ struct Fixture
         : processor (numPrograms),
           editor (withState ? &processor.getPluginState() : nullptr)
     {
-        // Update checks of these bars go nowhere but a closed local port.
+        // No plug-in file name: these bars' version displays make no check (the
+        // update check has tests of its own); should one run, it would reach
+        // nothing but a closed local port.
         PluginTitleBar::VersionInfoDisplay::setServerOriginForTesting ("https://127.0.0.1:1");
         const auto logo = makeLogoPng();
         bar = std::make_unique<PluginTitleBar> ("Tiny", withState ? &processor.getPluginState() : nullptr,
                                                 withProcessor ? &processor : nullptr, &editor, tooltips, mode,
                                                 withLogo ? logo.getData() : nullptr, withLogo ? (int) logo.getSize() : 0,
-                                                "1.1.2", "KR_Tiny_v1");
+                                                "1.1.2", juce::String());
         bar->setProgramBrowserFactory (makeFakeBrowserFactory (browsers));
         bar->setUrlLauncher ([this] (const juce::URL& url) { launched.add (url.toString (true)); });
         editor.addAndMakeVisible (*bar);

@@ -46,6 +46,7 @@ const ApproxDoubleCase approxDoubleCases[] = {
     { 1.0, 1.0 + 3.0 * 0x1.0p-52, false, "three ulps at 1 exceed 2^-52 relative" },
     { 44100.0, 44100.0 + 1.0e-9, false, "a float-sized difference counts in double precision" },
     { 0.0, 0x1.0p-1023, true, "difference below the smallest normal double" },
+    { 0.0, 0x1.0p-1022, true, "a difference of exactly the smallest normal double still counts" },
     { 0.0, 0x1.0p-1021, false, "a normal double is not zero" },
     { -120.0, 120.0, false, "opposite signs" },
 };

@@ -30,17 +30,20 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
     return condition();
 }
 
-/** The fixture's editor as a window on the display, with a mouse. */
+/** The fixture's editor inside a window on the display, as a host holds it,
+    with a mouse. */
 struct OnScreen
 {
     explicit OnScreen (int numPrograms = 2)
         : f (numPrograms)
     {
-        desktop = std::make_unique<krtest::ScopedOnDesktop> (f.editor, juce::Rectangle<int> (20, 20, 1150, 430));
+        window.setOpaque (true);
+        window.addAndMakeVisible (f.editor);
+        desktop = std::make_unique<krtest::ScopedOnDesktop> (window, juce::Rectangle<int> (20, 20, 1150, 430));
         pump (50);
-        f.editor.getPeer()->grabFocus();
-        // The X server's focus event comes back later and would move the focus.
-        pumpUntil ([this] { return f.editor.getPeer()->isFocused(); }, 1000);
+        window.getPeer()->grabFocus();
+        // The X server focuses the new window some time later.
+        pumpUntil ([this] { return window.getPeer()->isFocused(); }, 1000);
         pump (150);
     }
 
@@ -48,6 +51,7 @@ struct OnScreen
     {
         mouse.reset();
         desktop.reset();
+        window.removeAllChildren();
     }
 
     /** A point of a bar control in the editor's coordinates. */
@@ -57,6 +61,7 @@ struct OnScreen
     }
 
     Fixture f;
+    juce::Component window;
     std::unique_ptr<krtest::ScopedOnDesktop> desktop;
     std::unique_ptr<krtest::PeerMouse> mouse = std::make_unique<krtest::PeerMouse> (f.editor);
 };

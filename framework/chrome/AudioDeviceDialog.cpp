@@ -1,0 +1,241 @@
+#include "AudioDeviceDialog.h"
+
+#include "AudioDeviceSettingsPanel.h"
+#include "MidiInputSelectorComponentListBox.h"
+
+juce::String AudioDeviceDialog::noDeviceText()
+{
+    return "<< " + juce::String ("none") + " >>";
+}
+
+AudioDeviceDialog::AudioDeviceDialog (juce::AudioDeviceManager& manager, int maxInputChannelsToUse,
+                                      int maxOutputChannelsToUse, bool showMidiInputs, bool showMidiOutput)
+    : deviceManager (manager),
+      maxOutputChannels (maxOutputChannelsToUse),
+      maxInputChannels (maxInputChannelsToUse)
+{
+    const auto& types = deviceManager.getAvailableDeviceTypes();
+
+    if (types.size() > 1)
+    {
+        deviceTypeDropDown = std::make_unique<juce::ComboBox>();
+        for (int i = 0; i < types.size(); ++i)
+        {
+            const auto name = types.getUnchecked (i)->getTypeName();
+            if (name.isNotEmpty())
+                deviceTypeDropDown->addItem (name, i + 1);
+        }
+        addAndMakeVisible (*deviceTypeDropDown);
+        deviceTypeDropDown->onChange = [this] { selectDeviceType(); };
+
+        deviceTypeLabel = makeLabel ("Audio device type:", "Audio device type:");
+    }
+
+    if (showMidiInputs)
+    {
+        midiInputsList = std::make_unique<MidiInputSelectorComponentListBox> (
+            deviceManager, "(" + juce::String ("No MIDI inputs available") + ")");
+        midiInputsList->setOutlineThickness (0);
+        addAndMakeVisible (*midiInputsList);
+
+        midiInputsLabel = makeLabel ("Active MIDI inputs:", "Active MIDI inputs:");
+    }
+
+    if (showMidiOutput)
+    {
+        midiOutputSelector = std::make_unique<juce::ComboBox>();
+        midiOutputSelector->onChange = [this]
+        {
+            const int id = midiOutputSelector->getSelectedId();
+            if (id == -1)
+                deviceManager.setDefaultMidiOutputDevice ({});
+            else if (juce::isPositiveAndBelow (id - 1, currentMidiOutputs.size()))
+                deviceManager.setDefaultMidiOutputDevice (currentMidiOutputs[id - 1].identifier);
+        };
+        addAndMakeVisible (*midiOutputSelector);
+
+        midiOutputLabel = makeLabel ("lm", "MIDI Output:");
+    }
+
+    deviceManager.addChangeListener (this);
+    refreshControls();
+    startTimer (refreshIntervalMs);
+}
+
+AudioDeviceDialog::~AudioDeviceDialog()
+{
+    stopTimer();
+    deviceManager.removeChangeListener (this);
+}
+
+std::unique_ptr<juce::Label> AudioDeviceDialog::makeLabel (const juce::String& name, const juce::String& text)
+{
+    auto label = std::make_unique<juce::Label> (name, text);
+    label->setJustificationType (juce::Justification::centredRight);
+    addAndMakeVisible (*label);
+    return label;
+}
+
+void AudioDeviceDialog::setItemHeight (int newItemHeight)
+{
+    if (itemHeight != newItemHeight)
+    {
+        itemHeight = newItemHeight;
+        resized();
+    }
+}
+
+//==============================================================================
+void AudioDeviceDialog::resized()
+{
+    const int h = itemHeight;
+    const int s = h / 4;
+    const int x0 = juce::roundToInt (0.35 * getWidth());
+    const int cw = juce::roundToInt (0.6 * getWidth());
+    int y = 15;
+    int free = 3000;
+
+    auto advance = [&] (int amount)
+    {
+        amount = juce::jmin (free, juce::jmax (0, amount));
+        y += amount;
+        free -= amount;
+    };
+    auto placeLabel = [&] (juce::Label* label, juce::Component& control)
+    {
+        if (label != nullptr)
+            label->setBounds (15, control.getY(), control.getX() - 20, h);
+    };
+
+    if (deviceTypeDropDown != nullptr)
+    {
+        const int row = juce::jmin (h, free);
+        deviceTypeDropDown->setBounds (x0, y, cw, row);
+        placeLabel (deviceTypeLabel.get(), *deviceTypeDropDown);
+        advance (row);
+        advance (3 * s);
+    }
+
+    if (audioDeviceSettingsComp != nullptr)
+    {
+        // The panel sets its own height when laid out at the width.
+        audioDeviceSettingsComp->setBounds (0, y, getWidth(), audioDeviceSettingsComp->getHeight());
+        audioDeviceSettingsComp->resized();
+        const int height = juce::jmin (free, audioDeviceSettingsComp->getHeight());
+        audioDeviceSettingsComp->setBounds (0, y, getWidth(), height);
+        advance (height);
+        advance (s);
+    }
+
+    if (midiInputsList != nullptr)
+    {
+        const int rowHeight = juce::jmax (1, juce::jmin (3 * h / 2, 32));
+        midiInputsList->setRowHeight (rowHeight);
+        const int outline = midiInputsList->getOutlineThickness();
+        const int rows = midiInputsList->getNumRows();
+        const int height = juce::jmin (free, juce::jmax (2 * rowHeight + 2 * outline,
+                                                         juce::jmin (rows * rowHeight + 2 * outline,
+                                                                     juce::jmin (8 * h, getHeight() - h - y - s))));
+        midiInputsList->setBounds (x0, y, cw, height);
+        placeLabel (midiInputsLabel.get(), *midiInputsList);
+        advance (height);
+        advance (s);
+    }
+
+    if (midiOutputSelector != nullptr)
+    {
+        const int row = juce::jmin (free, h);
+        midiOutputSelector->setBounds (x0, y, cw, row);
+        placeLabel (midiOutputLabel.get(), *midiOutputSelector);
+        advance (row);
+        advance (s);
+    }
+
+    setSize (getWidth(), y + juce::jmin (free, h));
+}
+
+void AudioDeviceDialog::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    refreshControls();
+}
+
+void AudioDeviceDialog::timerCallback()
+{
+    // MIDI devices come and go without a change message.
+    refreshControls();
+}
+
+//==============================================================================
+void AudioDeviceDialog::refreshControls()
+{
+    const auto currentTypeName = deviceManager.getCurrentAudioDeviceType();
+
+    if (deviceTypeDropDown != nullptr)
+        deviceTypeDropDown->setText (currentTypeName, juce::dontSendNotification);
+
+    if (audioDeviceSettingsComp == nullptr || audioDeviceSettingsCompType != currentTypeName)
+    {
+        audioDeviceSettingsCompType = currentTypeName;
+        audioDeviceSettingsComp.reset();
+
+        const int index = deviceTypeDropDown != nullptr ? deviceTypeDropDown->getSelectedId() - 1 : 0;
+        if (auto* type = deviceManager.getAvailableDeviceTypes()[index])
+        {
+            DeviceSetupDetails details;
+            details.manager = &deviceManager;
+            details.minNumInputChannels = minInputChannels;
+            details.maxNumInputChannels = maxInputChannels;
+            details.minNumOutputChannels = minOutputChannels;
+            details.maxNumOutputChannels = maxOutputChannels;
+            details.useStereoPairs = showChannelsAsStereoPairs;
+
+            audioDeviceSettingsComp = std::make_unique<AudioDeviceSettingsPanel> (*type, details, hideAdvancedOptionsWithButton);
+            addAndMakeVisible (*audioDeviceSettingsComp);
+            audioDeviceSettingsComp->resized();
+            audioDeviceSettingsComp->refreshControls();
+        }
+    }
+
+    if (midiInputsList != nullptr)
+    {
+        midiInputsList->refreshDevices();
+        midiInputsList->updateContent();
+        midiInputsList->repaint();
+    }
+
+    if (midiOutputSelector != nullptr)
+        updateMidiOutput();
+
+    resized();
+}
+
+void AudioDeviceDialog::updateMidiOutput()
+{
+    midiOutputSelector->clear();
+    currentMidiOutputs = juce::MidiOutput::getAvailableDevices();
+
+    midiOutputSelector->addItem (noDeviceText(), -1);
+    midiOutputSelector->setSelectedId (-1, juce::sendNotificationAsync);
+
+    const auto defaultIdentifier = deviceManager.getDefaultMidiOutputIdentifier();
+    for (int i = 0; i < currentMidiOutputs.size(); ++i)
+    {
+        midiOutputSelector->addItem (currentMidiOutputs[i].name, i + 1);
+        if (defaultIdentifier.isNotEmpty() && defaultIdentifier == currentMidiOutputs[i].identifier)
+            midiOutputSelector->setSelectedId (i + 1, juce::sendNotificationAsync);
+    }
+}
+
+void AudioDeviceDialog::selectDeviceType()
+{
+    if (deviceTypeDropDown == nullptr)
+        return;
+
+    if (auto* type = deviceManager.getAvailableDeviceTypes()[deviceTypeDropDown->getSelectedId() - 1])
+    {
+        audioDeviceSettingsComp.reset();
+        deviceManager.setCurrentAudioDeviceType (type->getTypeName(), true);
+        // The manager's change message refreshes too; the panel must exist at once.
+        refreshControls();
+    }
+}
