@@ -2,9 +2,26 @@
 
 #include "CurrentStandaloneHolder.h"
 #include "JuceStandaloneHolder.h"
+#include "PluginTitleBar.h"
+
+namespace
+{
+bool containsTitleBar (const juce::Component& component)
+{
+    if (dynamic_cast<const PluginTitleBar*> (&component) != nullptr)
+        return true;
+    for (auto* child : component.getChildren())
+        if (containsTitleBar (*child))
+            return true;
+    return false;
+}
+} // namespace
 
 //==============================================================================
-/** The editor, and the window's size following the editor's. */
+/** The editor, and the window's size following the editor's. An editor
+    without our title bar (JUCE's generic editor) gets a strip above it with a
+    button that opens the holder's own audio settings, so that a device can
+    still be chosen and the input unmuted. */
 class StandaloneWindow::MainContentComponent : public juce::Component,
                                                private juce::ComponentListener
 {
@@ -16,6 +33,13 @@ public:
         editor.reset (processor->hasEditor() ? processor->createEditorIfNeeded()
                                              : new juce::GenericAudioProcessorEditor (*processor));
 
+        if (editor != nullptr && ! containsTitleBar (*editor))
+        {
+            settingsButton = std::make_unique<juce::TextButton> ("Audio/MIDI settings...");
+            settingsButton->onClick = [this] { holder.showAudioSettingsDialog(); };
+            addAndMakeVisible (*settingsButton);
+        }
+
         if (editor != nullptr)
         {
             editor->addComponentListener (this);
@@ -23,6 +47,8 @@ public:
             addAndMakeVisible (editor.get());
         }
     }
+
+    juce::Button* getSettingsButton() const noexcept { return settingsButton.get(); }
 
     ~MainContentComponent() override
     {
@@ -47,20 +73,26 @@ public:
         if (auto* peer = window.getPeer())
             if (const auto frameSize = peer->getFrameSizeIfPresent())
                 frame = *frameSize;
-        return frame.addedTo (window.getContentComponentBorder());
+        return frame.addedTo (window.getContentComponentBorder()).addedTo (juce::BorderSize<int> (stripHeight(), 0, 0, 0));
     }
+
+    int stripHeight() const noexcept { return settingsButton != nullptr ? settingsStripHeight : 0; }
 
     void resized() override
     {
         if (editor == nullptr)
             return;
 
-        const auto position = getLocalBounds().getTopLeft().toFloat().transformedBy (editor->getTransform().inverted());
+        auto area = getLocalBounds();
+        if (settingsButton != nullptr)
+            settingsButton->setBounds (area.removeFromTop (settingsStripHeight).reduced (4, 3).withWidth (160));
+
+        const auto position = area.getTopLeft().toFloat().transformedBy (editor->getTransform().inverted());
         if (preventResizingEditor)
             editor->setTopLeftPosition (position.roundToInt());
         else
             editor->setBoundsConstrained (
-                editor->getLocalArea (this, getLocalBounds().toFloat()).withPosition (position).toNearestInt());
+                editor->getLocalArea (this, area.toFloat()).withPosition (position).toNearestInt());
     }
 
 private:
@@ -70,12 +102,15 @@ private:
         if (editor != nullptr)
         {
             const auto area = getLocalArea (editor.get(), editor->getLocalBounds());
-            setSize (area.getWidth(), area.getHeight());
+            setSize (area.getWidth(), area.getHeight() + stripHeight());
         }
     }
 
+    static constexpr int settingsStripHeight = 30;
+
     juce::StandalonePluginHolder& holder;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::TextButton> settingsButton;
     bool preventResizingEditor = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
@@ -207,6 +242,11 @@ juce::AudioDeviceManager& StandaloneWindow::getDeviceManager() const noexcept
 juce::AudioProcessorEditor* StandaloneWindow::getEditor() const noexcept
 {
     return content != nullptr ? content->getEditor() : nullptr;
+}
+
+juce::Button* StandaloneWindow::getAudioSettingsButton() const noexcept
+{
+    return content != nullptr ? content->getSettingsButton() : nullptr;
 }
 
 void StandaloneWindow::closeButtonPressed()

@@ -16,7 +16,7 @@ class PropertySet;
     device manager, player) with the plug-in's editor as content, in a document
     window with minimise and close buttons only. There is no options button and
     no feedback-loop notification bar: the editor's title bar opens the audio
-    settings.
+    settings (an editor without it gets a settings button above it).
 
     Closing saves the plug-in state and quits the application; the window's
     position is stored in the settings when it goes and restored (kept on
@@ -46,6 +46,10 @@ public:
 
     /** The editor shown (null when the processor made none). */
     juce::AudioProcessorEditor* getEditor() const noexcept;
+
+    /** The button above an editor that has no title bar of ours (null when the
+        editor's title bar opens the audio settings itself). */
+    juce::Button* getAudioSettingsButton() const noexcept;
 
     void closeButtonPressed() override;
 

@@ -354,3 +354,49 @@ TEST (StandaloneWindowOnDisplay, ThePhasoscopeWindowShowsItsEditorAndItsTitleBar
     pump (50);
 }
 #endif
+
+TEST (StandaloneWindowOnDisplay, AnEditorWithoutOurTitleBarGetsASettingsButtonThatOpensTheHoldersDialog)
+{
+    // The test processor without an editor of its own: the window shows JUCE's
+    // generic editor, which has no configuration menu to reach the settings.
+    krtest::standaloneTestFlags() = {};
+    krtest::standaloneTestFlags().hasInput = true;
+    auto window = std::make_unique<StandaloneWindow> ("Generic editor", juce::Colours::black, nullptr, false);
+    window->setVisible (true);
+    pump (100);
+
+    auto* editor = window->getEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* button = window->getAudioSettingsButton();
+    ASSERT_NE (button, nullptr);
+    EXPECT_TRUE (button->isShowing());
+    EXPECT_EQ (button->getButtonText(), "Audio/MIDI settings...");
+    EXPECT_GE (editor->getY(), button->getBottom()) << "the editor sits below the strip";
+    EXPECT_EQ (window->getContentComponent()->getHeight(), editor->getHeight() + 30);
+
+    auto countDialogs = []
+    {
+        int n = 0;
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)) != nullptr)
+                ++n;
+        return n;
+    };
+    const int before = countDialogs();
+    button->triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return countDialogs() == before + 1; })) << "the holder's settings dialog opens";
+
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
+            dialog->exitModalState (0);
+    pump (100);
+    window.reset();
+    krtest::standaloneTestFlags() = {};
+    pump (50);
+}
+
+TEST (StandaloneWindowOnDisplay, AnEditorWithOurTitleBarGetsNoSettingsButton)
+{
+    StandaloneOnScreen s;
+    EXPECT_EQ (s.window->getAudioSettingsButton(), nullptr);
+}
