@@ -172,14 +172,18 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
         }
         done.store (true); });
 
+    // Only polls with a new block since the previous one count, so a reader
+    // that spins while the writer is descheduled cannot end the run early.
     std::vector<float> readings;
+    int seen = 0;
     while (! done.load())
     {
-        const bool anyWritten = written.load() > 0;
+        const int blocks = written.load();
         const float r = meter.getPeak (0);
         meter.markConsumed();
-        if (anyWritten)
+        if (blocks > seen)
         {
+            seen = blocks;
             readings.push_back (r);
             polls.fetch_add (1);
         }
