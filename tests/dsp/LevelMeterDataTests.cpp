@@ -154,17 +154,15 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
     LevelMeterData meter (1, 1, LevelMeterData::peakMode);
     constexpr int maxBlocks = 2000000;
     std::atomic<bool> done{ false };
-    std::atomic<int> written{ 0 }, polls{ 0 }, fallingReadings{ 0 };
+    std::atomic<int> written{ 0 }, polls{ 0 };
     auto amplitude = [] (int k)
     { return 1.0f - float (k) / float (maxBlocks + 1); };
 
-    // The writer runs until the reader has polled often enough and has seen the
-    // readings fall several times: on a loaded machine polls alone may all land
-    // while the writer is descheduled.
+    // The writer runs until the reader has polled often enough to interleave.
     std::thread audio ([&]
                        {
         std::vector<float> block (32);
-        for (int k = 0; k < maxBlocks && (polls.load() < 2000 || fallingReadings.load() < 20); ++k)
+        for (int k = 0; k < maxBlocks && polls.load() < 2000; ++k)
         {
             for (size_t i = 0; i < block.size(); ++i)
                 block[i] = (i == 7 ? -1.0f : 0.3f) * amplitude (k);
@@ -174,16 +172,18 @@ TEST (LevelMeterData, EveryReadingCoversTheSamplesSinceThePreviousOne)
         }
         done.store (true); });
 
+    // Only polls with a new block since the previous one count, so a reader
+    // that spins while the writer is descheduled cannot end the run early.
     std::vector<float> readings;
+    int seen = 0;
     while (! done.load())
     {
-        const bool anyWritten = written.load() > 0;
+        const int blocks = written.load();
         const float r = meter.getPeak (0);
         meter.markConsumed();
-        if (anyWritten)
+        if (blocks > seen)
         {
-            if (! readings.empty() && r < readings.back())
-                fallingReadings.fetch_add (1);
+            seen = blocks;
             readings.push_back (r);
             polls.fetch_add (1);
         }
