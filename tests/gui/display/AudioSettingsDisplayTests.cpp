@@ -177,13 +177,12 @@ TEST (StandaloneWindowOnDisplay, TheConfigurationMenuOpensTheDialogAndOkFadesItO
 
     krtest::PeerMouse mouse (editor);
     mouse.click (centreIn (editor, *menu));
-    pump (50);
-    ASSERT_TRUE (menu->isDropDownShowing());
+    ASSERT_TRUE (pumpUntil ([&] { return menu->isDropDownShowing(); }));
     auto& entry = menu->getDropDown().getEntry (PluginTitleBar::ConfigMenu::DropDownMenu::audioSettings);
     ASSERT_TRUE (entry.isVisible());
     EXPECT_EQ (entry.getButtonText(), "Audio/Midi settings...");
     mouse.click (centreIn (editor, entry));
-    pump (50);
+    pumpUntil ([&] { return s.bar().getAudioSettingsDialog() != nullptr; });
 
     auto* dialog = s.bar().getAudioSettingsDialog();
     ASSERT_NE (dialog, nullptr);
