@@ -253,6 +253,14 @@ juce::String checkOnce (const juce::String& origin, const juce::String& fileName
     return display.getSuffix();
 }
 
+/** Lets the timer start checks for the lifetime of this object (the test main
+    turns them off for every other test). */
+struct ScopedChecksAllowed
+{
+    ScopedChecksAllowed() { unsetenv ("KR_NO_UPDATE_CHECK"); }
+    ~ScopedChecksAllowed() { setenv ("KR_NO_UPDATE_CHECK", "1", 1); }
+};
+
 bool namespacesAvailable()
 {
     return run ({ "unshare", "-rm", "true" });
@@ -262,6 +270,7 @@ bool namespacesAvailable()
 //==============================================================================
 TEST (UpdateCheck, ClosingWithinHalfASecondSendsNoRequest)
 {
+    ScopedChecksAllowed allowed;
     LocalListener counter (true);
     ASSERT_TRUE (Display::setServerOriginForTesting (counter.origin()));
     {
@@ -286,6 +295,7 @@ TEST (UpdateCheck, ClosingWithinHalfASecondSendsNoRequest)
 
 TEST (UpdateCheck, ClosingDuringACheckWaitsForIt)
 {
+    ScopedChecksAllowed allowed;
     LocalListener silent (true); // accepts, never answers the TLS handshake
     ASSERT_TRUE (Display::setServerOriginForTesting (silent.origin()));
     auto display = std::make_unique<Display> ("1.1.2", "KR_Wait_v1");
@@ -345,6 +355,20 @@ TEST (UpdateCheck, TrustedServerAnswersInsideAPrivateNamespace)
     if (std::getenv ("KR_SHOW_CHILD") != nullptr)
         std::cout << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
+}
+
+TEST (UpdateCheck, TheEnvironmentSwitchStopsTheTimersCheck)
+{
+    LocalListener counter (true);
+    ASSERT_TRUE (Display::setServerOriginForTesting (counter.origin()));
+    ASSERT_FALSE (Display::isUpdateCheckAllowed());
+    {
+        Display display ("1.1.2", "KR_Count_v1");
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (900);
+        EXPECT_FALSE (display.hasCheckStarted());
+    }
+    EXPECT_EQ (counter.connections.load(), 0);
+    Display::setServerOriginForTesting ("https://127.0.0.1:1");
 }
 
 //==============================================================================
