@@ -64,11 +64,24 @@ void PluginProcessor::requestLatencyReport (int latencySamples) noexcept
     latencyCall.request();
 }
 
+void PluginProcessor::reportLatency (int latencySamples)
+{
+    const juce::ScopedLock sl (latencyLock);
+    requestedLatency.store (latencySamples, std::memory_order_relaxed);
+    if (latencySamples != getLatencySamples())
+        setLatencySamples (latencySamples);
+}
+
 void PluginProcessor::reportPendingLatency()
 {
-    const int latency = requestedLatency.load (std::memory_order_relaxed);
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    {
+        // A plug-in's message thread need not be the thread the host prepares
+        // it on (JUCE's Linux VST3 wrapper runs one of its own).
+        const juce::ScopedLock sl (latencyLock);
+        const int latency = requestedLatency.load (std::memory_order_relaxed);
+        if (latency != getLatencySamples())
+            setLatencySamples (latency);
+    }
     notifyChange (latencyChange);
 }
 

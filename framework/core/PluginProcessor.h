@@ -25,7 +25,7 @@
       after the product made all its parameters) and by slot.
     - Reports latency to the host from the message thread: any thread, the
       audio thread included, may call requestLatencyReport (an atomic store and
-      a flag, nothing else).
+      a flag, nothing else); preparation reports at once with reportLatency.
     - Keeps the "editor showing" flag that the editor sets and the audio thread
       reads.
     - Says what changed: every change message carries a set of Change bits,
@@ -43,7 +43,7 @@ public:
     {
         programChange = 1 << 0,      // current program switched or renamed
         stateChange = 1 << 1,        // a host chunk was loaded
-        latencyChange = 1 << 2,      // the latency reported to the host changed
+        latencyChange = 1 << 2,      // a latency report reached the host
         parameterSetChange = 1 << 3, // parameters' ranges, labels or groups changed
         allChanges = programChange | stateChange | latencyChange | parameterSetChange
     };
@@ -59,7 +59,7 @@ public:
     /** Which chunk roots setStateInformation accepts. */
     enum class BankChunks
     {
-        anyRoot,    // "AllData" loads the bank, "ProgramData" the current program, others one program
+        anyRoot,     // "AllData" loads the bank, "ProgramData" the current program, others one program
         bankRootOnly // only "AllData"; anything else loads nothing
     };
 
@@ -104,6 +104,12 @@ public:
     /** Any thread, allocation- and lock-free: the host is told this latency
         from the message thread (when it differs from the reported one). */
     void requestLatencyReport (int latencySamples) noexcept;
+
+    /** Host or message thread (prepareToPlay, construction): tells the host
+        this latency now when it differs from the reported one. Serialised with
+        the message thread's reports, and a request still pending reports this
+        value too, so an older request never overwrites it. */
+    void reportLatency (int latencySamples);
 
     /** True from a request until the message thread has handled it. */
     bool isLatencyReportPending() const noexcept { return latencyCall.isPending(); }
@@ -174,6 +180,7 @@ private:
 
     std::atomic<bool> editorShowing { false };
     std::atomic<int> requestedLatency { 0 };
+    juce::CriticalSection latencyLock;
     std::atomic<juce::uint32> pendingChanges { 0 };
     std::atomic<bool> listening { false };
 

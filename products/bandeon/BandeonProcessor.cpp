@@ -3,6 +3,7 @@
 #include <BandeonFactoryData.h>
 
 #include <core/ApproximatelyEqual.h>
+#include <core/ParameterRow.h>
 #include <dsp/FastMath.h>
 
 #include <algorithm>
@@ -75,7 +76,7 @@ BandeonProcessor::BandeonProcessor()
     createPluginState (setup).installFactoryPresets();
 
     applyParameters();
-    setLatencySamples (engine->getLatencySamples());
+    reportLatency (engine->getLatencySamples());
     setEditorShowing (false);
 }
 
@@ -101,7 +102,7 @@ PluginParameter* BandeonProcessor::addStepped (const juce::String& identifier, c
                                                const juce::String& unit, juce::uint16 steps, float minimum,
                                                float maximum, float defaultValue, juce::uint8 scale)
 {
-    auto* parameter = new PluginParameter (identifier, name, unit, steps, minimum, maximum, defaultValue, scale, 0, 1);
+    auto* parameter = ParameterRow { identifier, name, unit, steps, minimum, maximum, defaultValue, scale != 0 }.create();
     addParameter (parameter);
     return parameter;
 }
@@ -151,7 +152,7 @@ void BandeonProcessor::createParameters()
             const auto make = [&] (const char* stem, const char* unit, juce::uint16 steps, float minimum,
                                    float maximum, float defaultValue, juce::uint8 scale)
             {
-                return new PluginParameter (id (stem), id (stem), unit, steps, minimum, maximum, defaultValue, scale, 0, 1);
+                return ParameterRow { id (stem), id (stem), unit, steps, minimum, maximum, defaultValue, scale != 0 }.create();
             };
 
             auto* threshold = make ("Thrb", "dB", 601, -60.0f, 0.0f, thresholdDefaults[k], 0);
@@ -446,9 +447,7 @@ void BandeonProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
 
 void BandeonProcessor::reportLatencyIfChanged()
 {
-    const int latency = engine->getLatencySamples();
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    reportLatency (engine->getLatencySamples());
 }
 
 //==============================================================================

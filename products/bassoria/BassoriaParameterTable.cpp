@@ -281,9 +281,7 @@ public:
     void add (juce::AudioProcessorParameterGroup& group, int slot)
     {
         const auto& r = table[(size_t) slot];
-        auto parameter = std::make_unique<PluginParameter> (r.identifier, r.name, r.unit, r.steps, r.minimum, r.maximum,
-                                                            r.defaultValue, (juce::uint8) (r.logarithmic ? 1 : 0),
-                                                            (juce::uint8) (r.global ? 1 : 0), r.versionHint);
+        std::unique_ptr<PluginParameter> parameter (r.create());
         jassert (slots[(size_t) slot] == nullptr);
         slots[(size_t) slot] = parameter.get();
         group.addChild (std::move (parameter));

@@ -2,6 +2,7 @@
 
 #include "BassoriaSlots.h"
 
+#include <core/ParameterRow.h>
 #include <core/PluginParameter.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,19 +18,7 @@
 class BassoriaParameterTable
 {
 public:
-    struct Row
-    {
-        juce::String identifier;
-        juce::String name;
-        juce::String unit;
-        juce::uint16 steps = 2;
-        float minimum = 0.0f;
-        float maximum = 1.0f;
-        float defaultValue = 0.0f;
-        bool logarithmic = false;
-        bool global = false;
-        int versionHint = 1;
-    };
+    using Row = ParameterRow;
 
     using Slots = std::array<PluginParameter*, BassoriaSlots::numSlots>;
 

@@ -80,7 +80,7 @@ BassoriaProcessor::BassoriaProcessor()
     randomizer = PatchRandomizer::createForProcessor (*this);
 
     readouts.hostTempoKnown = getHostCategory() != 0;
-    setLatencySamples (currentLatency());
+    reportLatency (currentLatency());
 
     onScreenMidi.ensureSize (8192);
     addListener (this);
@@ -201,8 +201,7 @@ void BassoriaProcessor::prepareToPlay (double sampleRate, int)
     }
 
     // Told outside the lock: the host may call back into the processor.
-    if (currentLatency() != getLatencySamples())
-        setLatencySamples (currentLatency());
+    reportLatency (currentLatency());
 }
 
 void BassoriaProcessor::reset()

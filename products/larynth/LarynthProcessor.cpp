@@ -66,7 +66,7 @@ LarynthProcessor::LarynthProcessor()
                                                            numSections);
 
     auto main = std::make_unique<juce::AudioProcessorParameterGroup> ("Main", "Main", " - ");
-    snapshotIndexParameter = new PluginParameter ("SnapShotIndex", "Snap shot index", "", 4, 0.0f, 3.0f, 0.0f);
+    snapshotIndexParameter = ParameterRow { "SnapShotIndex", "Snap shot index", "", 4, 0.0f, 3.0f, 0.0f }.create();
     main->addChild (std::unique_ptr<juce::AudioProcessorParameter> (snapshotIndexParameter));
 
     for (int s = 0; s < numSnapshots; ++s)
@@ -102,7 +102,7 @@ LarynthProcessor::LarynthProcessor()
     }
     addParameterGroup (std::move (main));
 
-    lowLatencyParameter = new PluginParameter ("LowLatency", "Low latency", "", 2, 0.0f, 1.0f, 0.0f);
+    lowLatencyParameter = ParameterRow { "LowLatency", "Low latency", "", 2, 0.0f, 1.0f, 0.0f }.create();
     addParameter (lowLatencyParameter);
 
     StateSetup setup;
@@ -125,7 +125,7 @@ LarynthProcessor::LarynthProcessor()
     state.installFactoryPresets (false);
 
     applyParametersToEngine();
-    setLatencySamples (engine->getLatencySamples());
+    reportLatency (engine->getLatencySamples());
 }
 
 LarynthProcessor::~LarynthProcessor() = default;
@@ -262,17 +262,23 @@ void LarynthProcessor::copySnapshot (int source, int destination)
 //==============================================================================
 void LarynthProcessor::prepareToPlay (double sampleRate, int)
 {
-    const juce::ScopedLock sl (getCallbackLock());
+    int latency = 0;
+    {
+        const juce::ScopedLock sl (getCallbackLock());
 
-    engine->setSampleRate ((float) sampleRate);
-    engine->setNumChannels ((uint8_t) juce::jlimit (0, 255, getMainBusNumInputChannels()),
-                            (uint8_t) juce::jlimit (0, 255, getMainBusNumOutputChannels()));
-    PositionInfoProcessor::reset();
-    applyParametersToEngine();
-    engine->reset();
-    setLatencySamples (engine->getLatencySamples());
-    for (auto& phase : readouts.lfoPhase)
-        phase.exchange (0.0f);
+        engine->setSampleRate ((float) sampleRate);
+        engine->setNumChannels ((uint8_t) juce::jlimit (0, 255, getMainBusNumInputChannels()),
+                                (uint8_t) juce::jlimit (0, 255, getMainBusNumOutputChannels()));
+        PositionInfoProcessor::reset();
+        applyParametersToEngine();
+        engine->reset();
+        latency = engine->getLatencySamples();
+        for (auto& phase : readouts.lfoPhase)
+            phase.exchange (0.0f);
+    }
+
+    // Told outside the lock: the host may call back into the processor.
+    reportLatency (latency);
 }
 
 void LarynthProcessor::releaseResources()

@@ -64,7 +64,7 @@ PhasoscopeProcessor::PhasoscopeProcessor()
     createPluginState (setup).installFactoryPresets();
 
     syncAnalyzerSettings();
-    setLatencySamples (0);
+    reportLatency (0);
 }
 
 PhasoscopeProcessor::~PhasoscopeProcessor() = default;
