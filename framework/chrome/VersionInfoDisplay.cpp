@@ -3,6 +3,7 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
+#include <cstdlib>
 
 const char* const PluginTitleBar::VersionInfoDisplay::defaultServer = "https://www.kestrune.com";
 
@@ -115,6 +116,11 @@ juce::URL PluginTitleBar::VersionInfoDisplay::makeRequestUrl (const juce::String
     return juce::URL (getServerOrigin() + "/version_info/" + fileName.toLowerCase() + ".txt");
 }
 
+bool PluginTitleBar::VersionInfoDisplay::isUpdateCheckAllowed()
+{
+    return std::getenv ("KR_NO_UPDATE_CHECK") == nullptr;
+}
+
 bool PluginTitleBar::VersionInfoDisplay::isNetworkAvailable()
 {
     // JUCE loads libcurl by these names at run time and would call through
@@ -209,7 +215,7 @@ void PluginTitleBar::VersionInfoDisplay::timerCallback()
 
     stopTimer();
 
-    if (! checkThread.joinable())
+    if (! checkThread.joinable() && isUpdateCheckAllowed())
         checkThread = std::thread ([this] { runUpdateCheck(); });
 }
 

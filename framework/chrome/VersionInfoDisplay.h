@@ -12,8 +12,10 @@
     GET of "/version_info/<plug-in file name in lower case>.txt", redirects
     followed by hand (at most 5, HTTPS only), 2 s connection time-out. Only
     status 200 with a body of exactly "d.d.d" (ASCII digits) counts. Nothing is
-    retried or reported. Without a loadable libcurl no check is made. The
-    destructor waits for a running check. */
+    retried or reported. Without a loadable libcurl no check is made, nor
+    when the environment variable KR_NO_UPDATE_CHECK is set (for
+    administrators, and for the tests, which never reach the maker's server).
+    The destructor waits for a running check. */
 class PluginTitleBar::VersionInfoDisplay : public juce::Component,
                                            public juce::ChangeBroadcaster,
                                            public juce::ChangeListener,
@@ -42,6 +44,9 @@ public:
 
     /** The request address for a plug-in file name. */
     static juce::URL makeRequestUrl (const juce::String& pluginFileName);
+
+    /** False while the environment variable KR_NO_UPDATE_CHECK is set. */
+    static bool isUpdateCheckAllowed();
 
     /** Whether libcurl.so, .so.4 or .so.3 opens. */
     static bool isNetworkAvailable();

@@ -17,6 +17,10 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+    #include <sanitizer/lsan_interface.h>
+#endif
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,6 +32,39 @@ using Display = PluginTitleBar::VersionInfoDisplay;
 
 namespace
 {
+/** Loads libcurl the way the check does. Under the address sanitizer the
+    initialisers of the libraries it pulls in (run by the loader, outside any
+    module the leak checker can name) keep memory for the life of the process;
+    it is not ours, so it is loaded here with leak checking off. */
+void connectOnceWithoutLeakChecks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    [[maybe_unused]] const bool loaded = Display::isNetworkAvailable();
+    juce::URL ("https://127.0.0.1:1/").createInputStream (
+        juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress).withConnectionTimeoutMs (200));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
+void preloadCurl()
+{
+    // The first connection initialises libcurl's TLS library once per
+    // process, and once more for the first thread other than the main one.
+    connectOnceWithoutLeakChecks();
+    std::thread (connectOnceWithoutLeakChecks).join();
+}
+
+class UpdateCheckEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { preloadCurl(); }
+};
+
+const auto* const updateCheckEnvironment = ::testing::AddGlobalTestEnvironment (new UpdateCheckEnvironment);
+
 /** A listening socket on 127.0.0.1 that either accepts and counts connections
     (and holds them, saying nothing) or never accepts at all. */
 class LocalListener
@@ -246,12 +283,22 @@ juce::String checkOnce (const juce::String& origin, const juce::String& fileName
     Display display ("1.1.2", fileName);
     display.stopTimer();
     const auto start = std::chrono::steady_clock::now();
-    display.runUpdateCheck();
+    // On a thread of its own, as in the product (the TLS library keeps
+    // per-thread state that goes with the thread).
+    std::thread ([&display] { display.runUpdateCheck(); }).join();
     if (seconds != nullptr)
         *seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     Display::setServerOriginForTesting ("https://127.0.0.1:1");
     return display.getSuffix();
 }
+
+/** Lets the timer start checks for the lifetime of this object (the test main
+    turns them off for every other test). */
+struct ScopedChecksAllowed
+{
+    ScopedChecksAllowed() { unsetenv ("KR_NO_UPDATE_CHECK"); }
+    ~ScopedChecksAllowed() { setenv ("KR_NO_UPDATE_CHECK", "1", 1); }
+};
 
 bool namespacesAvailable()
 {
@@ -262,6 +309,7 @@ bool namespacesAvailable()
 //==============================================================================
 TEST (UpdateCheck, ClosingWithinHalfASecondSendsNoRequest)
 {
+    ScopedChecksAllowed allowed;
     LocalListener counter (true);
     ASSERT_TRUE (Display::setServerOriginForTesting (counter.origin()));
     {
@@ -286,6 +334,7 @@ TEST (UpdateCheck, ClosingWithinHalfASecondSendsNoRequest)
 
 TEST (UpdateCheck, ClosingDuringACheckWaitsForIt)
 {
+    ScopedChecksAllowed allowed;
     LocalListener silent (true); // accepts, never answers the TLS handshake
     ASSERT_TRUE (Display::setServerOriginForTesting (silent.origin()));
     auto display = std::make_unique<Display> ("1.1.2", "KR_Wait_v1");
@@ -345,6 +394,20 @@ TEST (UpdateCheck, TrustedServerAnswersInsideAPrivateNamespace)
     if (std::getenv ("KR_SHOW_CHILD") != nullptr)
         std::cout << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 2 tests")) << output;
+}
+
+TEST (UpdateCheck, TheEnvironmentSwitchStopsTheTimersCheck)
+{
+    LocalListener counter (true);
+    ASSERT_TRUE (Display::setServerOriginForTesting (counter.origin()));
+    ASSERT_FALSE (Display::isUpdateCheckAllowed());
+    {
+        Display display ("1.1.2", "KR_Count_v1");
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (900);
+        EXPECT_FALSE (display.hasCheckStarted());
+    }
+    EXPECT_EQ (counter.connections.load(), 0);
+    Display::setServerOriginForTesting ("https://127.0.0.1:1");
 }
 
 //==============================================================================

@@ -13,7 +13,7 @@ trap 'rm -rf "$home"' EXIT
 # free display number at one of our own and try further on when it was taken.
 start=$(( 1000 + ($$ % 800) ))
 for attempt in 1 2 3 4 5; do
-    HOME="$home" XDG_CONFIG_HOME= xvfb-run -a -n "$start" -e "$home/xvfb.log" -s "-screen 0 1280x900x24 -nolisten tcp" \
+    HOME="$home" XDG_CONFIG_HOME= KR_NO_UPDATE_CHECK=1 xvfb-run -a -n "$start" -e "$home/xvfb.log" -s "-screen 0 1280x900x24 -nolisten tcp" \
         timeout "$seconds" "$program" > "$home/log" 2>&1
     status=$?
     if [ "$status" -ne 124 ] && grep -qiE "already active|already in use|cannot establish any listening sockets" "$home/xvfb.log" 2>/dev/null; then

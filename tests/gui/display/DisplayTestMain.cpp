@@ -47,6 +47,8 @@ int main (int argc, char** argv)
     setenv ("HOME", home.c_str(), 1);
     unsetenv ("XDG_CONFIG_HOME");
     unsetenv ("XDG_DATA_HOME");
+    // No title bar in a test (nor in a plug-in it hosts) asks the maker's server.
+    setenv ("KR_NO_UPDATE_CHECK", "1", 1);
 
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new SkipWithoutDisplay);
