@@ -3,31 +3,12 @@
 
 #include <core/state/PluginState.h>
 
+#include <common/StubProcessor.h>
+
 #include <gtest/gtest.h>
 
 namespace
 {
-class BareProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "ThemeTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 class CountingTopLevel : public juce::Component
 {
 public:
@@ -48,7 +29,7 @@ struct ThemeChangeFixture : public ::testing::Test
 
     ~ThemeChangeFixture() override { editor.setLookAndFeel (nullptr); }
 
-    BareProcessor processor;
+    krtest::StubProcessor processor;
     PluginState state;
     LookAndFeel_KR lookAndFeel;
     CountingTopLevel top;

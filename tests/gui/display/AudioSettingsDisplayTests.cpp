@@ -20,6 +20,8 @@
 #include <PeerMouse.h>
 #include <PngSheet.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #if KR_HAVE_PHASOSCOPE
@@ -39,14 +41,6 @@ namespace
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        pump (10);
-    return condition();
 }
 
 /** An editor standing in for a product's: our look-and-feel, the Bassoria
@@ -177,12 +171,12 @@ TEST (StandaloneWindowOnDisplay, TheConfigurationMenuOpensTheDialogAndOkFadesItO
 
     krtest::PeerMouse mouse (editor);
     mouse.click (centreIn (editor, *menu));
-    ASSERT_TRUE (pumpUntil ([&] { return menu->isDropDownShowing(); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return menu->isDropDownShowing(); }));
     auto& entry = menu->getDropDown().getEntry (PluginTitleBar::ConfigMenu::DropDownMenu::audioSettings);
     ASSERT_TRUE (entry.isVisible());
     EXPECT_EQ (entry.getButtonText(), "Audio/Midi settings...");
     mouse.click (centreIn (editor, entry));
-    pumpUntil ([&] { return s.bar().getAudioSettingsDialog() != nullptr; });
+    krtest::pumpMessagesUntil ([&] { return s.bar().getAudioSettingsDialog() != nullptr; });
 
     auto* dialog = s.bar().getAudioSettingsDialog();
     ASSERT_NE (dialog, nullptr);
@@ -196,7 +190,7 @@ TEST (StandaloneWindowOnDisplay, TheConfigurationMenuOpensTheDialogAndOkFadesItO
     EXPECT_EQ (dialog->getParentComponent(), nullptr);
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating()) << "the fade runs";
-    pumpUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+    krtest::pumpMessagesUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
     EXPECT_EQ (s.bar().getAudioSettingsDialog(), dialog);
 
     // The next request shows the same dialog again, centred, in front.
@@ -246,7 +240,7 @@ TEST (AudioSettingsOnDisplay, ARefusedOpenShowsTheWarningAlert)
     dialog.getSettingsPanel()->getOutputDropDown()->setSelectedId (2, juce::sendNotificationSync);
 
     juce::AlertWindow* alert = nullptr;
-    pumpUntil ([&]
+    krtest::pumpMessagesUntil ([&]
     {
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
             if (auto* a = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
@@ -343,7 +337,7 @@ TEST (StandaloneWindowOnDisplay, ThePhasoscopeWindowShowsItsEditorAndItsTitleBar
     EXPECT_EQ (bar->getAudioSettingsDialog(), dialog);
     EXPECT_EQ (dialog->getParentComponent(), editor);
     EXPECT_FALSE (bar->getConfigMenu()->isDropDownShowing()) << "the entry closes the drop-down";
-    pumpUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+    krtest::pumpMessagesUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
 
     for (const float scale : { 1.0f, 2.0f })
         krtest::writePng (krtest::paintToImage (*editor, scale), "audio-settings-over-phasoscope-x" + juce::String ((int) scale));
@@ -383,7 +377,7 @@ TEST (StandaloneWindowOnDisplay, AnEditorWithoutOurTitleBarGetsASettingsButtonTh
     };
     const int before = countDialogs();
     button->triggerClick();
-    EXPECT_TRUE (pumpUntil ([&] { return countDialogs() == before + 1; })) << "the holder's settings dialog opens";
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return countDialogs() == before + 1; })) << "the holder's settings dialog opens";
 
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         if (auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))

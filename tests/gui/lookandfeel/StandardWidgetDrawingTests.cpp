@@ -5,6 +5,8 @@
 
 #include "ImageProbe.h"
 
+#include <common/StubProcessor.h>
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -252,26 +254,6 @@ TEST (StandardWidgetDrawing, ScrollBars)
 }
 
 //==============================================================================
-struct NullProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Null"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 struct NullEditor : juce::AudioProcessorEditor
 {
     explicit NullEditor (juce::AudioProcessor& p)
@@ -331,7 +313,7 @@ TEST (StandardWidgetDrawing, ComboBox)
     EXPECT_EQ (options.getMaximumNumColumns(), 1);
     EXPECT_EQ (options.getItemThatMustBeVisible(), 2);
 
-    NullProcessor processor;
+    krtest::StubProcessor processor;
     NullEditor editor (processor);
     juce::Component panelInEditor;
     editor.addAndMakeVisible (panelInEditor);
