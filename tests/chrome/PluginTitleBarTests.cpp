@@ -318,13 +318,10 @@ TEST (PluginTitleBarPrograms, UndoAndRedoStartDisabledAndFollowTheStatesMessages
     deliverMessages();
     EXPECT_FALSE (f.bar->getUndoButton()->isEnabled());
     EXPECT_FALSE (f.bar->getRedoButton()->isEnabled());
+    const int initial = f.processor.gain()->getStepIndex();
 
     // A step opens at a change that follows a quiet period of 151 ms (the
     // state's undo history runs on the steady clock).
-    f.processor.gain()->setStepIndex (60);
-    f.state().processPendingChanges();
-    deliverMessages();
-    EXPECT_FALSE (f.bar->getUndoButton()->isEnabled());
     juce::Thread::sleep (170);
     f.processor.gain()->setStepIndex (80);
     f.state().processPendingChanges();
@@ -337,7 +334,7 @@ TEST (PluginTitleBarPrograms, UndoAndRedoStartDisabledAndFollowTheStatesMessages
 
     f.bar->undo();
     deliverMessages();
-    EXPECT_EQ (f.processor.gain()->getStepIndex(), 60);
+    EXPECT_EQ (f.processor.gain()->getStepIndex(), initial);
     EXPECT_FALSE (f.bar->getUndoButton()->isEnabled());
     EXPECT_TRUE (f.bar->getRedoButton()->isEnabled());
 

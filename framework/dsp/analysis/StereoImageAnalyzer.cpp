@@ -145,7 +145,10 @@ void StereoImageAnalyzer::computeBandCorrelations (const uint32_t* firstBins, co
             pr += powerRight[k];
             x += cross[k];
         }
-        correlationsOut[i] = x / std::sqrt (pl * pr);
+        // The powers and the cross spectrum are read while the audio thread
+        // updates them, so they may come from neighbouring frames: keep the
+        // result a correlation.
+        correlationsOut[i] = std::clamp (x / std::sqrt (pl * pr), -1.0f, 1.0f);
         levelDifferencesOut[i] = 10.0f * std::log10 (pl / pr);
     }
 }

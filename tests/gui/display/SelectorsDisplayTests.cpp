@@ -9,6 +9,8 @@
 #include <PeerMouse.h>
 #include <PngSheet.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,8 +112,7 @@ TEST (SelectorsOnDisplay, AClickOpensTheListARowClickSelectsAndCloses)
     auto& list = s.selector.getListBox();
 
     s.window.mouse.click ({ 140.0f, 110.0f });
-    pump (50);
-    ASSERT_TRUE (list.isShowing());
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }));
     EXPECT_TRUE (list.hasKeyboardFocus (true)) << "the open list takes the keyboard focus";
 
     // Row 4 of the list, which opens below the control at y = 128 with 3 px of frame.
@@ -121,8 +122,7 @@ TEST (SelectorsOnDisplay, AClickOpensTheListARowClickSelectsAndCloses)
     EXPECT_EQ (list.getParentComponent(), nullptr) << "closed";
 
     s.window.mouse.click ({ 140.0f, 110.0f });
-    pump (50);
-    ASSERT_TRUE (list.isShowing());
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }));
     s.window.mouse.click ({ 140.0f, 110.0f });
     pump (300);
     EXPECT_EQ (list.getParentComponent(), nullptr) << "a second click on the control closes the list";

@@ -318,6 +318,9 @@ TEST (StandardWidgetDrawing, ComboBox)
     juce::Component panelInEditor;
     editor.addAndMakeVisible (panelInEditor);
     panelInEditor.addAndMakeVisible (box);
+    // A new parent makes the box rebuild its label.
+    label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
     options = lf.getOptionsForComboBoxPopupMenu (box, *label);
     EXPECT_EQ (options.getParentComponent(), &editor) << "the nearest enclosing editor";
     panelInEditor.removeChildComponent (&box);
