@@ -32,7 +32,7 @@ struct EditorFixture
         editor->setBounds (0, 0, 851, 209);
     }
 
-    ~EditorFixture() { editor->setLookAndFeel (nullptr); }
+    virtual ~EditorFixture() { editor->setLookAndFeel (nullptr); }
 
     PluginParameter& p (const juce::String& id) { return *processor.findParameter (id); }
     float value (const juce::String& id) { return p (id).getRealValue(); }
@@ -217,6 +217,11 @@ TEST (ArpeggiatorEditor, NotePixelsAndScreenshots)
         f.p ("ArpEnable").setStepIndex (1);
         f.p ("ArpMode").setStepIndex (1);
         f.dispatch();
+        // The playing beat needs the area showing: on the desktop, one timer tick.
+        krtest::ScopedOnDesktop onDesktop (*f.editor, { 40, 40, 851, 209 });
+        f.area().timerCallback();
+        EXPECT_EQ (f.area().getPlayingBeat(), 1);
+        EXPECT_EQ (f.area().getTimerInterval(), 40);
         for (const auto scale : { 1.0f, 2.0f })
         {
             auto image = krtest::paintToImage (*f.editor, scale);
@@ -226,5 +231,165 @@ TEST (ArpeggiatorEditor, NotePixelsAndScreenshots)
         auto image = krtest::paintToImage (*f.editor, 1.0f);
         const auto background = f.lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
         EXPECT_EQ (krtest::probe (image, 1.0f, 200.0f).toString(), background.toString()) << "editor background";
+        // Beat 1 lit in the bottom band's lowest row, beat 2 not.
+        const auto rowY = (float) f.area().getRowTop (-10) + 2.0f;
+        const auto lit = krtest::probe (image, 29.0f + f.area().getXForBeat (1.0f) + 30.0f, rowY);
+        EXPECT_EQ (lit.toString(), f.area().getPlayingCellColour().toString());
+        EXPECT_NE (krtest::probe (image, 29.0f + f.area().getXForBeat (2.0f) + 30.0f, rowY).toString(), lit.toString());
+    }
+}
+
+TEST (ArpeggiatorEditor, ANoteCreatedAtThePatternEndSounds)
+{
+    // Two renders, with and without the note the editor makes by a double
+    // click at the very end of a 4-beat pattern (snap on: 3.75 .. L - 2 eps).
+    auto render = [] (bool withNote)
+    {
+        EditorFixture f;
+        for (auto* parameter : f.processor.getParameterSlots())
+            parameter->resetToDefault();
+        f.p ("BPM").setRealValue (120.0f);
+        f.p ("ArpEnable").setStepIndex (1);
+        f.p ("ArpSnap").setStepIndex (1);
+        f.dispatch();
+        if (withNote)
+        {
+            const auto span = ArpeggiatorNoteRules::creation (4.0f, 0, 4.0f, 4.0f, eps, true);
+            EXPECT_GE (f.area().createNote (span.begin, span.end, span.offset, 0), 0);
+            EXPECT_NEAR (f.value ("Arp1End"), 4.0f - 2 * eps, 1e-6);
+        }
+        const double rate = 48000.0;
+        const int blockSize = 480;
+        f.processor.setPlayConfigDetails (0, 2, rate, blockSize);
+        f.processor.prepareToPlay (rate, blockSize);
+        // 120 BPM: one beat is 24000 samples; the note spans 90000 .. 95976.
+        double energyInNote = 0.0;
+        for (int start = 0; start < 96000; start += blockSize)
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (start == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+            f.processor.processBlock (buffer, midi);
+            if (start >= 90000)
+                for (int i = 0; i < blockSize; ++i)
+                    energyInNote += (double) buffer.getSample (0, i) * buffer.getSample (0, i);
+        }
+        f.processor.releaseResources();
+        return energyInNote;
+    };
+    const auto silent = render (false);
+    const auto sounding = render (true);
+    EXPECT_GT (sounding, 100.0 * silent + 1e-6) << "with " << sounding << ", without " << silent;
+}
+
+namespace
+{
+/** The editor on the desktop with a mouse on its note area. */
+struct MouseFixture : EditorFixture
+{
+    std::unique_ptr<krtest::ScopedOnDesktop> onDesktop;
+    std::unique_ptr<krtest::PeerMouse> mouse;
+
+    MouseFixture()
+    {
+        onDesktop = std::make_unique<krtest::ScopedOnDesktop> (*editor, juce::Rectangle<int> (40, 40, 851, 209));
+        mouse = std::make_unique<krtest::PeerMouse> (area());
+        mouse->stepMs = 15;
+    }
+
+    ~MouseFixture() override
+    {
+        mouse.reset();
+        onDesktop.reset();
+    }
+
+    juce::Point<float> middleOf (int index)
+    {
+        return area().getNote (index).getBounds().toFloat().getCentre();
+    }
+};
+} // namespace
+
+TEST (ArpeggiatorEditorMouse, MoveWithSnapAndReleaseWherePressed)
+{
+    MouseFixture f;
+    f.p ("ArpSnap").setStepIndex (1);
+    f.dispatch();
+    f.setNote (1, 0.1f, 0.6f, 0);
+    const auto start = f.middleOf (0);
+    // Where it was pressed: nothing committed.
+    f.mouse->press (start);
+    f.mouse->release (start);
+    EXPECT_FLOAT_EQ (f.value ("Arp1Beg"), 0.1f);
+
+    // 0.3 beats to the right: the selection moves by 0.4 (the note lands on 0.5).
+    f.mouse->press (start);
+    const auto target = start + juce::Point<float> (0.3f / 4.0f * 793.0f, 0.0f);
+    f.mouse->dragTo (target);
+    EXPECT_TRUE (f.area().getPreview().isVisible());
+    f.mouse->release (target);
+    EXPECT_FALSE (f.area().getPreview().isVisible());
+    EXPECT_NEAR (f.value ("Arp1Beg"), 0.5f, eps * 0.6f);
+    EXPECT_NEAR (f.value ("Arp1End"), 1.0f, eps * 0.6f);
+}
+
+TEST (ArpeggiatorEditorMouse, RightEdgeDragStopsAtTheLimit)
+{
+    MouseFixture f;
+    f.p ("ArpSnap").setStepIndex (0);
+    f.dispatch();
+    f.setNote (1, 2.0f, 3.0f, 0);
+    const auto bounds = f.area().getNote (0).getBounds().toFloat();
+    const juce::Point<float> edge (bounds.getRight() - 2.0f, bounds.getCentreY());
+    f.mouse->press (edge);
+    f.mouse->dragTo (edge + juce::Point<float> (300.0f, 0.0f));
+    f.mouse->release (edge + juce::Point<float> (300.0f, 0.0f));
+    EXPECT_NEAR (f.value ("Arp1End"), 4.0f - 4 * eps, 1e-6);
+    EXPECT_FLOAT_EQ (f.value ("Arp1Beg"), 2.0f);
+}
+
+TEST (ArpeggiatorEditorMouse, RightButtonDragAndWheelChangeVelocity)
+{
+    MouseFixture f;
+    f.setNote (1, 0.0f, 1.0f, 0, -5);
+    f.setNote (2, 2.0f, 3.0f, 0, 5);
+    f.area().selectAll();
+    const auto start = f.middleOf (0);
+    f.mouse->press (start, juce::ModifierKeys::rightButtonModifier);
+    f.mouse->dragTo (start + juce::Point<float> (1.0f, 0.0f));
+    f.mouse->release (start + juce::Point<float> (1.0f, 0.0f));
+    EXPECT_EQ (f.value ("Arp1Vel"), -4.0f) << "-4.5 truncated toward zero";
+    EXPECT_EQ (f.value ("Arp2Vel"), 5.0f) << "5.5 truncated";
+
+    for (int i = 0; i < 20; ++i)
+        f.mouse->wheel (f.middleOf (1), 1.0f);
+    EXPECT_EQ (f.value ("Arp2Vel"), 127.0f);
+    for (int i = 0; i < 40; ++i)
+        f.mouse->wheel (f.middleOf (1), -1.0f);
+    EXPECT_EQ (f.value ("Arp1Vel"), -127.0f);
+}
+
+TEST (ArpeggiatorEditorMouse, LassoDragFromEitherCorner)
+{
+    for (const auto reversed : { false, true })
+    {
+        MouseFixture f;
+        f.setNote (1, 1.0f, 2.0f, 0);
+        f.setNote (2, 2.5f, 3.0f, 1);
+        f.setNote (3, 0.0f, 0.5f, 27);
+        const auto box = f.area().getNote (0).getBounds().getUnion (f.area().getNote (1).getBounds()).toFloat().expanded (3.0f);
+        const auto from = reversed ? box.getBottomRight() : box.getTopLeft();
+        const auto to = reversed ? box.getTopLeft() : box.getBottomRight();
+        f.mouse->press (from);
+        f.mouse->dragTo (to);
+        EXPECT_TRUE (f.area().getLasso().isVisible());
+        f.mouse->release (to);
+        EXPECT_FALSE (f.area().getLasso().isVisible());
+        EXPECT_TRUE (f.area().getNote (0).isSelected()) << reversed;
+        EXPECT_TRUE (f.area().getNote (1).isSelected()) << reversed;
+        EXPECT_FALSE (f.area().getNote (2).isSelected()) << reversed;
+        EXPECT_TRUE (f.area().hasMultipleSelection());
     }
 }
