@@ -393,3 +393,57 @@ TEST (ArpeggiatorEditorMouse, LassoDragFromEitherCorner)
         EXPECT_TRUE (f.area().hasMultipleSelection());
     }
 }
+
+TEST (ArpeggiatorEditor, ZoomBarsAndWarpReachTheArea)
+{
+    EditorFixture f;
+    f.setNote (1, 1.0f, 2.0f, 0);
+    f.p ("ArpVpXMin").setRealValue (0.25f);
+    f.p ("ArpVpXMax").setRealValue (0.5f);
+    f.p ("ArpVpYMin").setRealValue (0.2f);
+    f.p ("ArpVpYMax").setRealValue (0.6f);
+    f.dispatch();
+    const auto& geometry = f.area().getGeometry();
+    EXPECT_NEAR (geometry.viewX, 0.25f, 1e-6);
+    EXPECT_NEAR (geometry.viewWidth, 0.25f, 1e-6);
+    EXPECT_NEAR (geometry.viewY, 0.4f, 1e-6);
+    EXPECT_NEAR (geometry.viewHeight, 0.4f, 1e-6);
+    EXPECT_EQ (f.area().getNote (0).getX(), 0) << "beat 1 of 4 at the left edge of the zoomed view";
+    EXPECT_EQ (f.area().getNote (0).getWidth(), 793);
+
+    // Warp: the whole pattern in view again, the zoomed quarter wider than a quarter.
+    f.p ("ArpZmMode").setStepIndex (1);
+    f.dispatch();
+    EXPECT_TRUE (geometry.warped);
+    EXPECT_NEAR (f.area().getXForBeat (4.0f), 793.0f, 0.05f);
+    EXPECT_GT (f.area().getNote (0).getWidth(), 793 / 4 + 50);
+    EXPECT_LT (f.area().getNote (0).getRight(), 793);
+}
+
+TEST (ArpeggiatorEditorMouse, TwoFingerPinchZoomsThroughTheViewParameters)
+{
+    MouseFixture f;
+    const juce::Point<float> first (300.0f, 90.0f);
+    f.mouse->press (first);
+    // Linux makes no touch sources: two fingers stored as touch slots, spread
+    // apart; the mouse drag then runs the area's drag handling.
+    for (const auto& [source, startX, nowX] : { std::tuple<int, int, int> { 7, 300, 150 }, { 8, 500, 650 } })
+    {
+        TouchSlot finger;
+        finger.sourceIndex = source;
+        finger.isTouch = finger.active = finger.down = finger.moved = true;
+        finger.startX = startX;
+        finger.currentX = nowX;
+        finger.startY = finger.currentY = 90;
+        f.area().storeSource (finger);
+    }
+    ASSERT_EQ (f.area().getNumTouchesDown(), 2);
+    f.mouse->dragTo ({ 150.0f, 90.0f });
+    EXPECT_FALSE (f.area().getLasso().isVisible()) << "a pinch hides the lasso";
+    const auto width = f.value ("ArpVpXMax") - f.value ("ArpVpXMin");
+    EXPECT_LT (width, 0.9f) << "fingers spread: zoomed in";
+    EXPECT_GT (width, 0.2f) << "at most 5 x";
+    f.mouse->release ({ 150.0f, 90.0f });
+    f.dispatch();
+    EXPECT_NEAR (f.area().getGeometry().viewWidth, width, 1e-3) << "the zoom bar passed the range on";
+}
