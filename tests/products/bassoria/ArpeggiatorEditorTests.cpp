@@ -447,3 +447,28 @@ TEST (ArpeggiatorEditorMouse, TwoFingerPinchZoomsThroughTheViewParameters)
     f.dispatch();
     EXPECT_NEAR (f.area().getGeometry().viewWidth, width, 1e-3) << "the zoom bar passed the range on";
 }
+
+TEST (ArpeggiatorEditor, WritesGoEndBeginOffsetVelocityWithoutGestures)
+{
+    struct Recorder : juce::AudioProcessorParameter::Listener
+    {
+        juce::StringArray writes;
+        int gestures = 0;
+        void parameterValueChanged (int index, float) override { writes.add (juce::String (index)); }
+        void parameterGestureChanged (int, bool) override { ++gestures; }
+    };
+    EditorFixture f;
+    Recorder recorder;
+    const char* ids[] = { "Arp1End", "Arp1Beg", "Arp1Off", "Arp1Vel" };
+    juce::StringArray expected;
+    for (auto* id : ids)
+    {
+        f.p (id).addListener (&recorder);
+        expected.add (juce::String (f.p (id).getParameterIndex()));
+    }
+    EXPECT_EQ (f.area().createNote (1.0f, 1.5f, 2, 3), 0);
+    EXPECT_EQ (recorder.writes, expected);
+    EXPECT_EQ (recorder.gestures, 0);
+    for (auto* id : ids)
+        f.p (id).removeListener (&recorder);
+}
