@@ -472,3 +472,55 @@ TEST (ArpeggiatorEditor, WritesGoEndBeginOffsetVelocityWithoutGestures)
     for (auto* id : ids)
         f.p (id).removeListener (&recorder);
 }
+
+TEST (ArpeggiatorEditor, NotePaintingProbes)
+{
+    EditorFixture f (findTheme (true));
+    auto& area = f.area();
+    const auto accent = f.lookAndFeel.findColour (LookAndFeel_KR::accentColourId);
+    const auto background = f.lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
+    struct Case { int velocity; const char* why; };
+    for (const auto& c : { Case { 32, "velocity 32: the base unshaded" }, Case { 0, "velocity 0: darkened by 1 / 1.5" } })
+    {
+        f.setNote (1, 0.0f, 2.0f, 0, c.velocity);
+        auto& note = area.getNote (0);
+        const auto image = krtest::paintToImage (note);
+        const auto expected = ArpeggiatorNoteRules::noteColour (accent, background, c.velocity, 0, false, false);
+        // Left of the wedge and text, right of the rounded corner.
+        const auto got = krtest::probe (image, (float) note.getWidth() * 0.25f, (float) note.getHeight() * 0.5f);
+        EXPECT_NEAR (got.getRed(), expected.getRed(), 1) << c.why;
+        EXPECT_NEAR (got.getGreen(), expected.getGreen(), 1) << c.why;
+        EXPECT_NEAR (got.getBlue(), expected.getBlue(), 1) << c.why;
+    }
+
+    // Narrow: only the wedge; velocity -127 leaves it unfilled, in shade 0.769 of the note colour.
+    f.setNote (2, 1.0f, 1.06f, 0, -127);
+    auto& narrow = area.getNote (1);
+    ASSERT_LT (narrow.getWidth(), 25);
+    const auto image = krtest::paintToImage (narrow);
+    const auto w = (float) narrow.getWidth();
+    const auto h = (float) narrow.getHeight();
+    const auto zone = std::min (h, w * 0.32f);
+    const auto colour = ArpeggiatorNoteRules::noteColour (accent, background, -127, 0, false, false);
+    const auto wedge = krtest::probe (image, w - zone - 1.5f, 0.7f * h);
+    EXPECT_NEAR (wedge.getRed(), (int) ((float) colour.getRed() * 0.7692308f), 2);
+    EXPECT_NEAR (wedge.getGreen(), (int) ((float) colour.getGreen() * 0.7692308f), 2);
+}
+
+TEST (ArpeggiatorEditor, SelectionEdgesAndTheTopRow)
+{
+    EditorFixture f;
+    f.setNote (1, 0.0f, 1.0f, 27);
+    f.setNote (2, 1.0f, 2.0f, 26);
+    auto& area = f.area();
+    EXPECT_TRUE (area.selectAll());
+    area.setCurrentNote (0);
+    area.commitMove (0.0f, 1);
+    EXPECT_EQ (f.value ("Arp1Beg"), -1.0f) << "the top row moved up is deleted";
+    EXPECT_EQ (f.value ("Arp2Off"), 27.0f) << "the other moves";
+
+    EXPECT_TRUE (area.selectAll());
+    EXPECT_FALSE (area.hasMultipleSelection()) << "one note is no multiple selection";
+    EXPECT_TRUE (area.deselectAll());
+    EXPECT_FALSE (area.deselectAll()) << "nothing left to deselect";
+}
