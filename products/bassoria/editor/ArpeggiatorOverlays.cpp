@@ -1,0 +1,89 @@
+#include "ArpeggiatorEditor.h"
+
+#include <gui/lookandfeel/LookAndFeel_KR.h>
+
+#include <cmath>
+
+using Preview = ArpeggiatorEditor::TemporaryNotes;
+using LassoComponent = ArpeggiatorEditor::Lasso;
+
+Preview::TemporaryNotes (ArpeggiatorNoteArea& a)
+    : area (a)
+{
+    setOpaque (false);
+    setInterceptsMouseClicks (false, false);
+    setAlpha (0.7f);
+    setAlwaysOnTop (true);
+    juce::Component::setVisible (false);
+}
+
+void Preview::setVisible (bool shouldBeVisible)
+{
+    juce::Component::setVisible (shouldBeVisible);
+    if (shouldBeVisible && ! isTimerRunning())
+    {
+        startMs = juce::Time::getMillisecondCounterHiRes();
+        elapsedMs = 0.0;
+        startTimer (40);
+    }
+    else if (! shouldBeVisible && isTimerRunning())
+        stopTimer();
+}
+
+void Preview::timerCallback()
+{
+    elapsedMs = juce::Time::getMillisecondCounterHiRes() - startMs;
+    if (isShowing())
+        repaint();
+}
+
+void Preview::paint (juce::Graphics& g)
+{
+    if (getWidth() < 1 || getHeight() < 1 || dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+        return;
+    if (area.isMono())
+    {
+        g.setColour (findColour (LookAndFeel_KR::backgroundColourId));
+        for (const auto& r : rectangles)
+            g.fillRect (r.getX(), 0, r.getWidth(), getHeight());
+    }
+    const auto alpha = juce::jlimit (0.0, 1.0, 0.5 - 0.3 * std::cos (elapsedMs / 200.0));
+    g.setColour (findColour (LookAndFeel_KR::textColourId).withAlpha ((juce::uint8) std::lround (alpha * 255.0)));
+    for (const auto& r : rectangles)
+        if (r.getHeight() >= 3)
+            g.fillRoundedRectangle ((float) r.getX(), (float) r.getY() + 1.0f, (float) std::max (r.getWidth(), 0),
+                                    (float) r.getHeight() - 2.0f, ((float) r.getHeight() - 2.0f) * 0.3f);
+}
+
+void LassoComponent::setPoint (juce::Point<int> p, bool isStart)
+{
+    if (isStart)
+    {
+        start = current = p;
+        setBounds (p.x, p.y, 0, 0);
+        setVisible (true);
+        return;
+    }
+    current = p;
+    setBounds (getArea());
+    if (auto* area = dynamic_cast<ArpeggiatorNoteArea*> (getParentComponent()))
+        area->selectNotesInRectangle (getBounds());
+}
+
+juce::Rectangle<int> LassoComponent::getArea() const
+{
+    return juce::Rectangle<int>::leftTopRightBottom (std::min (start.x, current.x), std::min (start.y, current.y),
+                                                     std::max (start.x, current.x), std::max (start.y, current.y));
+}
+
+void LassoComponent::paint (juce::Graphics& g)
+{
+    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+        return;
+    g.setColour (findColour (LookAndFeel_KR::textColourId).withAlpha ((juce::uint8) 204));
+    const float dashes[] = { 4.0f, 5.0f };
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Line<float> lines[] = { { 1, 1, w - 1, 1 }, { w - 1, 1, w - 1, h - 1 }, { w - 1, h - 1, 1, h - 1 }, { 1, h - 1, 1, 1 } };
+    for (const auto& line : lines)
+        g.drawDashedLine (line, dashes, 2, 2.0f);
+}
