@@ -41,9 +41,9 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
 {
     auto& state = larynth.getPluginState();
 
-    buttonAreaLookAndFeel = std::make_unique<LookAndFeel_KR>();
-    displayAreaLookAndFeel = std::make_unique<LookAndFeel_KR>();
-    for (auto* lookAndFeel : { buttonAreaLookAndFeel.get(), displayAreaLookAndFeel.get() })
+    buttonAreaLookAndFeel = std::make_unique<LookAndFeel_Larynth_ButtonArea>();
+    displayAreaLookAndFeel = std::make_unique<LookAndFeel_Larynth_DisplayArea>();
+    for (LookAndFeel_KR* lookAndFeel : { (LookAndFeel_KR*) buttonAreaLookAndFeel.get(), (LookAndFeel_KR*) displayAreaLookAndFeel.get() })
         if (lookAndFeel->getTheme() != state.getGuiColourTheme())
             lookAndFeel->setTheme (state.getGuiColourTheme());
     setLookAndFeel (buttonAreaLookAndFeel.get());

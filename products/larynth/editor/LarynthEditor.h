@@ -4,7 +4,9 @@
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterPopupSliderWidget.h>
 #include <gui/controls/PluginParameterSlider.h>
-#include <gui/lookandfeel/LookAndFeel_KR.h>
+#include "LookAndFeel_Larynth_ButtonArea.h"
+#include "LookAndFeel_Larynth_DisplayArea.h"
+
 #include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -74,8 +76,8 @@ public:
     ButtonAreaShader& getButtonAreaShader() const noexcept { return *buttonAreaShader; }
     DisplayAreaShader& getDisplayAreaShader() const noexcept { return *displayAreaShader; }
     LocalTooltipWindow& getTooltipWindow() const noexcept { return *tooltipWindow; }
-    LookAndFeel_KR& getButtonAreaLookAndFeel() noexcept { return *buttonAreaLookAndFeel; }
-    LookAndFeel_KR& getDisplayAreaLookAndFeel() noexcept { return *displayAreaLookAndFeel; }
+    LookAndFeel_Larynth_ButtonArea& getButtonAreaLookAndFeel() noexcept { return *buttonAreaLookAndFeel; }
+    LookAndFeel_Larynth_DisplayArea& getDisplayAreaLookAndFeel() noexcept { return *displayAreaLookAndFeel; }
 
     /** The area the equaliser graph takes. */
     juce::Rectangle<int> getEqualiserArea() const noexcept;
@@ -91,7 +93,8 @@ public:
 private:
     LarynthProcessor& larynth;
 
-    std::unique_ptr<LookAndFeel_KR> buttonAreaLookAndFeel, displayAreaLookAndFeel;
+    std::unique_ptr<LookAndFeel_Larynth_ButtonArea> buttonAreaLookAndFeel;
+    std::unique_ptr<LookAndFeel_Larynth_DisplayArea> displayAreaLookAndFeel;
     std::unique_ptr<LocalTooltipWindow> tooltipWindow;
     std::unique_ptr<PluginTitleBar> titleBar;
     std::unique_ptr<ButtonAreaShader> buttonAreaShader;
