@@ -82,6 +82,10 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
         addAndMakeVisible (*knob);
     }
 
+    snapshotSelector = std::make_unique<SnapshotSelector> (larynth.getSnapshotIndexParameter(), LarynthProcessor::numSnapshots);
+    snapshotSelector->setTooltip ("Select a snapshot to quickly recall all settings; or drag one snapshot onto another to copy all settings over.");
+    addAndMakeVisible (*snapshotSelector);
+
     snapshotCaption = std::make_unique<DisplayLabel> ("Snapshot selector", juce::Justification::centredLeft);
     addAndMakeVisible (*snapshotCaption);
 
@@ -91,6 +95,8 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
     lowLatencyButton->setOpaque (false);
     lowLatencyButton->setBufferedToImage (true);
     addAndMakeVisible (*lowLatencyButton);
+
+    snapshotSelector->onCopy = [this] (const int& source, const int& destination) { larynth.copySnapshot (source, destination); };
 
     bindToCurrentSnapshot();
 
@@ -130,6 +136,7 @@ LarynthEditor::~LarynthEditor()
     // Children before the look-and-feels they paint with.
     lowLatencyButton.reset();
     snapshotCaption.reset();
+    snapshotSelector.reset();
     mixKnob.reset();
     for (auto& knob : levelKnobs)
         knob.reset();
@@ -279,6 +286,7 @@ void LarynthEditor::resized()
     mixKnob->setBounds (w / 2 - (5 * u) / 2, h + u / 2 - 19 * u - m, 5 * u, 5 * u);
 
     const auto pads = getSnapshotArea();
+    snapshotSelector->setBounds (pads);
     snapshotCaption->setBounds (pads.getX() + 2, h - 13 * u - m, 10 * u, u);
     lowLatencyButton->setBounds (pads.getRight() - (9 * u) / 2 - 2, pads.getY() - 2 * u, (9 * u) / 2, u);
 
