@@ -7,6 +7,7 @@
 #include "LookAndFeel_Larynth_ButtonArea.h"
 #include "LookAndFeel_Larynth_DisplayArea.h"
 #include "SnapshotSelector.h"
+#include "WaveTableVisualizer.h"
 
 #include <gui/selectors/ItemSelector.h>
 
@@ -41,6 +42,7 @@ public:
     class DisplayLabel;
     class ButtonAreaShader;
     class DisplayAreaShader;
+    class LfoVisualizer;
 
     /** Which key is down now; replaceable for tests (X key state is not seen
         without real key events). */
@@ -174,6 +176,7 @@ public:
     PluginParameterToggleButton& getBeatSyncButton() noexcept { return beatSyncButton; }
     ItemSelector& getWaveSelector() noexcept { return waveSelector; }
     PluginParameterSlider& getAmountKnob (int index) noexcept;
+    LfoVisualizer& getVisualizer() noexcept { return *visualizer; }
 
 private:
     LarynthProcessor& processor;
@@ -184,6 +187,39 @@ private:
     PluginParameterSlider speedKnob, phaseKnob;
     PluginParameterToggleButton beatSyncButton;
     PluginParameterSlider pitchAmountKnob, delayAmountKnob, panAmountKnob, freezeAmountKnob;
+    std::unique_ptr<LfoVisualizer> visualizer;
+};
+
+//==============================================================================
+/** One section's LFO: the selected wave over a cycle, shifted by the phase
+    offset, and a dot at the engine's LFO phase. Polls the phase (an atomic the
+    processor publishes) every 40 ms while showing with a callback, else ticks
+    every 200 ms doing nothing. */
+class LarynthEditor::LfoVisualizer : public WaveTableVisualizer,
+                                     public juce::ChangeListener,
+                                     public juce::Timer
+{
+public:
+    static constexpr int fastIntervalMs = 40;
+    static constexpr int slowIntervalMs = 200;
+
+    LfoVisualizer (PluginParameter* waveParameter, PluginParameter* phaseParameter);
+    ~LfoVisualizer() override;
+
+    void setWaveParameter (PluginParameter* parameter);
+    void setPhaseParameter (PluginParameter* parameter);
+    PluginParameter* getWaveParameter() const noexcept { return waveParameter; }
+    PluginParameter* getPhaseParameter() const noexcept { return phaseParameter; }
+
+    /** Called on every fast tick; set by the owning panel. */
+    std::function<void()> cursorCallback;
+
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    PluginParameter* waveParameter = nullptr;
+    PluginParameter* phaseParameter = nullptr;
 };
 
 //==============================================================================

@@ -124,7 +124,10 @@ LarynthEditor::DisplaySection::DisplaySection (LarynthProcessor& p, int sectionI
     prepareKnob (panAmountKnob, "Set how much this LFO changes the panning parameter");
     prepareKnob (freezeAmountKnob, "Set how often this LFO triggers the freeze function");
 
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &speedKnob, &phaseKnob, &beatSyncButton, &waveSelector,
+    visualizer = std::make_unique<LfoVisualizer> (nullptr, nullptr);
+    visualizer->setOpaque (false);
+
+    for (juce::Component* child : std::initializer_list<juce::Component*> { &speedKnob, &phaseKnob, &beatSyncButton, visualizer.get(), &waveSelector,
                                                                             &pitchAmountKnob, &delayAmountKnob, &panAmountKnob, &freezeAmountKnob })
         addAndMakeVisible (child);
 
@@ -157,11 +160,24 @@ void LarynthEditor::DisplaySection::bindToCurrentSnapshot()
     bind (speedKnob, LarynthProcessor::sectionLfoFreq, "Speed");
     bind (phaseKnob, LarynthProcessor::sectionLfoPhase, "Phase");
     beatSyncButton.setParameter (sectionParameter (processor, section, LarynthProcessor::sectionLfoBeatSync));
-    waveSelector.setParameter (sectionParameter (processor, section, LarynthProcessor::sectionLfoWave));
+    auto* wave = sectionParameter (processor, section, LarynthProcessor::sectionLfoWave);
+    visualizer->setWaveParameter (wave);
+    visualizer->setPhaseParameter (sectionParameter (processor, section, LarynthProcessor::sectionLfoPhase));
+    waveSelector.setParameter (wave);
     bind (pitchAmountKnob, LarynthProcessor::sectionLfo2Tune, "Pitch");
     bind (delayAmountKnob, LarynthProcessor::sectionLfo2Delay, "Delay");
     bind (panAmountKnob, LarynthProcessor::sectionLfo2Pan, "Pan");
     bind (freezeAmountKnob, LarynthProcessor::sectionLfo2Freeze, "Freeze");
+
+    // The dot follows the engine's LFO phase unless this snapshot's LFO is off.
+    visualizer->cursorCallback = [this, wave]
+    {
+        const float phase = processor.getReadouts().lfoPhase[(size_t) section].load (std::memory_order_relaxed);
+        if (wave != nullptr && wave->getStepIndex() != 0)
+            visualizer->setCursor (phase, 0.3f);
+        else
+            visualizer->setCursor (0.0f, 0.0f);
+    };
 }
 
 juce::Rectangle<int> LarynthEditor::DisplaySection::getVisualizerArea() const noexcept
@@ -192,6 +208,11 @@ void LarynthEditor::DisplaySection::resized()
         knob->setBounds (u / 2 + index * (3 * u + u / 2), y0, 3 * u, 3 * u);
         ++index;
     }
+
+    visualizer->setBounds (getVisualizerArea());
+    visualizer->setLabelFontHeight (u);
+    visualizer->setSeriesLineWidth (0, juce::jmax (0.07f * (float) u, 1.0f));
+    visualizer->setAlpha (0.7f);
 }
 
 //==============================================================================

@@ -323,7 +323,15 @@ TEST_F (LarynthEditorTest, LogoIsA1024SquarePng)
 
 TEST_F (LarynthEditorTest, WritesPngsInDarkAndLightAtScalesOneAndTwo)
 {
-    for (int theme : { 0, 1 })
+    // Section A runs a sine with its dot at 0.3, section B a triangle.
+    processor->getSnapshotParameter (0, LarynthProcessor::sectionAOffset + LarynthProcessor::sectionLfoWave)->setStepIndex (1);
+    processor->getSnapshotParameter (0, LarynthProcessor::sectionBOffset + LarynthProcessor::sectionLfoWave)->setStepIndex (6);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    const_cast<LarynthProcessor::Readouts&> (processor->getReadouts()).lfoPhase[0].store (0.3f);
+    const_cast<LarynthProcessor::Readouts&> (processor->getReadouts()).lfoPhase[1].store (0.8f);
+    for (int k = 0; k < 2; ++k)
+        editor->getDisplaySection (k).getVisualizer().cursorCallback();
+    for (int theme : { 0, 15 })
     {
         processor->getPluginState().setGuiColourTheme (theme);
         editor->refreshFromState();
