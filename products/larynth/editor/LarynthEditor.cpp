@@ -82,6 +82,21 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
         addAndMakeVisible (*knob);
     }
 
+    equaliser = std::make_unique<EQGraph> (50.0f, 21000.0f, -30.0f, 30.0f);
+    equaliser->addNode (1, 4); // low shelf
+    equaliser->addNode (3, 8); // peak
+    equaliser->addNode (2, 5); // high shelf
+    equaliser->setOpaque (false);
+    const std::pair<float, const char*> frequencyMarks[] = { { 100.0f, "100" }, { 300.0f, "300" }, { 1000.0f, "1k" }, { 3000.0f, "3k" }, { 10000.0f, "10k" } };
+    for (const auto& [x, label] : frequencyMarks)
+        equaliser->addGridMarker (GridMarker (x, -30.0f, label, 1, 0, 0, 0, -1));
+    const std::pair<float, const char*> gainMarks[] = { { 20.0f, "+20" }, { 0.0f, "0" }, { -20.0f, "-20" } };
+    for (const auto& [y, label] : gainMarks)
+        equaliser->addGridMarker (GridMarker (50.0f, y, label, 0, 1, 0, 0, -1));
+    equaliser->setTooltip ("Set the pitch shift equalizer curve");
+    equaliser->setLookAndFeel (displayAreaLookAndFeel.get());
+    addAndMakeVisible (*equaliser);
+
     snapshotSelector = std::make_unique<SnapshotSelector> (larynth.getSnapshotIndexParameter(), LarynthProcessor::numSnapshots);
     snapshotSelector->setTooltip ("Select a snapshot to quickly recall all settings; or drag one snapshot onto another to copy all settings over.");
     addAndMakeVisible (*snapshotSelector);
@@ -132,11 +147,13 @@ LarynthEditor::~LarynthEditor()
     for (auto& knob : levelKnobs)
         knob->setLookAndFeel (nullptr);
     mixKnob->setLookAndFeel (nullptr);
+    equaliser->setLookAndFeel (nullptr);
 
     // Children before the look-and-feels they paint with.
     lowLatencyButton.reset();
     snapshotCaption.reset();
     snapshotSelector.reset();
+    equaliser.reset();
     mixKnob.reset();
     for (auto& knob : levelKnobs)
         knob.reset();
@@ -161,6 +178,15 @@ void LarynthEditor::bindToCurrentSnapshot()
 
     mixKnob->setParameter (larynth.getSnapshotParameter (s, LarynthProcessor::dryWetMix));
     mixKnob->setName ("Mix");
+
+    const int bands[][4] = {
+        { LarynthProcessor::eqLshFreq, LarynthProcessor::eqLshGain, LarynthProcessor::eqLshQ, LarynthProcessor::eqLshEnable },
+        { LarynthProcessor::eqPeqFreq, LarynthProcessor::eqPeqGain, LarynthProcessor::eqPeqQ, LarynthProcessor::eqPeqEnable },
+        { LarynthProcessor::eqHshFreq, LarynthProcessor::eqHshGain, LarynthProcessor::eqHshQ, LarynthProcessor::eqHshEnable },
+    };
+    for (int i = 0; i < 3; ++i)
+        equaliser->setNodeParameters (i, larynth.getSnapshotParameter (s, bands[i][0]), larynth.getSnapshotParameter (s, bands[i][1]),
+                                      larynth.getSnapshotParameter (s, bands[i][2]), larynth.getSnapshotParameter (s, bands[i][3]));
 
     const int sectionOffsets[] = { LarynthProcessor::sectionAOffset, LarynthProcessor::sectionBOffset };
     for (int k = 0; k < 2; ++k)
@@ -284,6 +310,10 @@ void LarynthEditor::resized()
 
     mixKnob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 5 * u, u);
     mixKnob->setBounds (w / 2 - (5 * u) / 2, h + u / 2 - 19 * u - m, 5 * u, 5 * u);
+
+    equaliser->setBounds (getEqualiserArea());
+    equaliser->setLabelFontHeight ((3 * u) / 4);
+    equaliser->setNodeSize ((3 * u) / 2);
 
     const auto pads = getSnapshotArea();
     snapshotSelector->setBounds (pads);

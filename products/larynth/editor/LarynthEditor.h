@@ -6,6 +6,7 @@
 #include <gui/controls/PluginParameterSlider.h>
 #include "LookAndFeel_Larynth_ButtonArea.h"
 #include "LookAndFeel_Larynth_DisplayArea.h"
+#include "EQGraph.h"
 #include "SnapshotSelector.h"
 #include "WaveTableVisualizer.h"
 
@@ -75,6 +76,7 @@ public:
     PluginParameterSlider& getMixKnob() const noexcept { return *mixKnob; }
     PluginParameterSlider& getLevelKnob (int section) const noexcept { return *levelKnobs[(size_t) section]; }
     PluginParameterTextButton& getLowLatencyButton() const noexcept { return *lowLatencyButton; }
+    EQGraph& getEqualiser() const noexcept { return *equaliser; }
     SnapshotSelector& getSnapshotSelector() const noexcept { return *snapshotSelector; }
     DisplayLabel& getSnapshotCaption() const noexcept { return *snapshotCaption; }
     ButtonAreaShader& getButtonAreaShader() const noexcept { return *buttonAreaShader; }
@@ -107,6 +109,7 @@ private:
     std::array<std::unique_ptr<DisplaySection>, 2> displaySections;
     std::array<std::unique_ptr<PluginParameterSlider>, 2> levelKnobs;
     std::unique_ptr<PluginParameterSlider> mixKnob;
+    std::unique_ptr<EQGraph> equaliser;
     std::unique_ptr<SnapshotSelector> snapshotSelector;
     std::unique_ptr<DisplayLabel> snapshotCaption;
     std::unique_ptr<PluginParameterTextButton> lowLatencyButton;
