@@ -49,8 +49,9 @@ protected:
         graph.setBounds (0, 0, 300, 174);
     }
 
+    // The parameters outlive the graph that listens to them.
+    Band peak, shelf, highShelf;
     EQGraph graph { 50.0f, 21000.0f, -30.0f, 30.0f };
-    Band peak, shelf;
 };
 
 TEST_F (EQGraphTest, TwelveDecibelPeakReadsItsGainAtTheNearestGridPoint)
@@ -167,5 +168,45 @@ TEST_F (EQGraphTest, ANodeWithoutGainSitsOnTheZeroRow)
 {
     graph.setNodeParameters (1, &peak.frequency, nullptr, &peak.q, &peak.enable);
     EXPECT_FLOAT_EQ (graph.getNodeCentre (1).y, graph.yToPixel (0.0f, false, true));
+}
+} // namespace
+
+#include <PeerMouse.h>
+
+namespace
+{
+TEST_F (EQGraphTest, NodeDragWritesFrequencyAndGainAndButtonsSwitchTheBand)
+{
+    // The shelves bound away from the peak, so that the press lands on it.
+    shelf.frequency.setRealValue (100.0f);
+    highShelf.frequency.setRealValue (10000.0f);
+    graph.setNodeParameters (0, &shelf.frequency, &shelf.gain, &shelf.q, &shelf.enable);
+    graph.setNodeParameters (1, &peak.frequency, &peak.gain, &peak.q, &peak.enable);
+    graph.setNodeParameters (2, &highShelf.frequency, &highShelf.gain, &highShelf.q, &highShelf.enable);
+    krtest::ScopedOnDesktop onDesktop (graph, { 100, 100, 300, 174 });
+    krtest::PeerMouse mouse (graph);
+    mouse.stepMs = 15;
+
+    const auto centre = graph.getNodeCentre (1);
+    mouse.press (centre);
+    EXPECT_EQ (graph.getSelectedIndex(), 1);
+    mouse.dragTo (centre + juce::Point<float> (30.0f, -29.0f));
+    mouse.release (centre + juce::Point<float> (30.0f, -29.0f));
+    // Up means more gain (row to dB through the graph's own mapping), right more frequency.
+    EXPECT_NEAR (peak.gain.getRealValue(), graph.pixelToY (centre.y - 29.0f), 0.1f);
+    EXPECT_GT (peak.gain.getRealValue(), 5.0f);
+    EXPECT_GT (peak.frequency.getRealValue(), 1000.0f);
+
+    // A right press switches the band off, a left press on again.
+    const auto moved = graph.getNodeCentre (1);
+    mouse.press (moved, juce::ModifierKeys::rightButtonModifier);
+    mouse.release (moved);
+    EXPECT_EQ (peak.enable.getStepIndex(), 0);
+    mouse.click (moved);
+    EXPECT_EQ (peak.enable.getStepIndex(), 1);
+
+    // A press on empty space selects nothing.
+    mouse.click ({ 5.0f, 5.0f });
+    EXPECT_EQ (graph.getSelectedIndex(), -1);
 }
 } // namespace
