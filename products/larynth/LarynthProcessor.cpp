@@ -1,5 +1,7 @@
 #include "LarynthProcessor.h"
 
+#include "editor/LarynthEditor.h"
+
 #include "LarynthFactoryData.h"
 
 #include <core/ParameterRow.h>
@@ -333,7 +335,7 @@ void LarynthProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, j
 
 juce::AudioProcessorEditor* LarynthProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LarynthEditor (*this);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 // factory content and what the block callbacks publish.
 #include <LarynthFactoryData.h>
 #include <larynth/LarynthProcessor.h>
+#include <larynth/editor/LarynthEditor.h>
 
 #include <core/state/StateDocument.h>
 
@@ -84,7 +85,9 @@ TEST (ProcessorLarynth, IdentityAndCallbacks)
     EXPECT_EQ (processor.getPluginState().getDefaultGuiHeight(), 600);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (dynamic_cast<LarynthEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 600);
     editor.reset();
 }
 

@@ -1,0 +1,143 @@
+// The voice pitch shifter's editor on the message thread, painted into images
+// at scale 1, default dark theme:
+// - opening the editor (construction and the first full paint at 900 x 600);
+// - a full repaint at 900 x 600 with both LFOs running (sine and triangle);
+// - one LFO tick per section with the LFO running (the cursor moves, the
+//   visualizer repaints) and with it "Off" (nothing to draw);
+// - one node drag step of the equaliser: a peak band's gain changes, its 512
+//   points and the sum are recomputed and the graph repaints.
+#include <larynth/LarynthProcessor.h>
+#include <larynth/editor/LarynthEditor.h>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+juce::ScopedJuceInitialiser_GUI& gui()
+{
+    static juce::ScopedJuceInitialiser_GUI instance;
+    return instance;
+}
+
+void paintAll (juce::Component& component, juce::Image& canvas)
+{
+    juce::Graphics g (canvas);
+    component.paintEntireComponent (g, true);
+}
+
+void setWaves (LarynthProcessor& processor, int waveA, int waveB)
+{
+    processor.getSnapshotParameter (0, LarynthProcessor::sectionAOffset + LarynthProcessor::sectionLfoWave)->setStepIndex ((juce::uint16) waveA);
+    processor.getSnapshotParameter (0, LarynthProcessor::sectionBOffset + LarynthProcessor::sectionLfoWave)->setStepIndex ((juce::uint16) waveB);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+}
+
+void BM_LarynthEditorOpen (benchmark::State& state)
+{
+    gui();
+    LarynthProcessor processor;
+    juce::Image canvas (juce::Image::ARGB, 900, 600, true);
+    for (auto _ : state)
+    {
+        LarynthEditor editor (processor);
+        paintAll (editor, canvas);
+        benchmark::DoNotOptimize (canvas.getPixelAt (10, 10));
+    }
+}
+BENCHMARK (BM_LarynthEditorOpen)->Unit (benchmark::kMillisecond);
+
+void BM_LarynthEditorFullRepaint (benchmark::State& state)
+{
+    gui();
+    LarynthProcessor processor;
+    setWaves (processor, 1, 6);
+    LarynthEditor editor (processor);
+    juce::Image canvas (juce::Image::ARGB, 900, 600, true);
+    paintAll (editor, canvas);
+    for (auto _ : state)
+    {
+        editor.repaint();
+        for (auto* child : editor.getChildren())
+            child->repaint();
+        paintAll (editor, canvas);
+    }
+}
+BENCHMARK (BM_LarynthEditorFullRepaint)->Unit (benchmark::kMillisecond);
+
+// One 40 ms tick of both LFO displays; core_fraction = cost x 25 ticks per second.
+void BM_LarynthLfoTick (benchmark::State& state)
+{
+    gui();
+    LarynthProcessor processor;
+    const bool running = state.range (0) != 0;
+    setWaves (processor, running ? 1 : 0, running ? 6 : 0);
+    LarynthEditor editor (processor);
+    juce::Image canvas (juce::Image::ARGB, 900, 600, true);
+    paintAll (editor, canvas);
+    auto& readouts = const_cast<LarynthProcessor::Readouts&> (processor.getReadouts());
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        phase += 0.01f;
+        for (int k = 0; k < 2; ++k)
+        {
+            readouts.lfoPhase[(size_t) k].store (phase);
+            auto& visualizer = editor.getDisplaySection (k).getVisualizer();
+            visualizer.cursorCallback();
+            if (running)
+            {
+                juce::Graphics g (canvas);
+                g.setOrigin (visualizer.getScreenPosition());
+                visualizer.paintEntireComponent (g, true);
+            }
+        }
+    }
+    // seconds per tick x 25 ticks a second
+    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() / 25.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK (BM_LarynthLfoTick)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+void BM_LarynthEqNodeDragStep (benchmark::State& state)
+{
+    gui();
+    LarynthProcessor processor;
+    LarynthEditor editor (processor);
+    auto& graph = editor.getEqualiser();
+    auto* gain = processor.getSnapshotParameter (0, LarynthProcessor::eqPeqGain);
+    processor.getSnapshotParameter (0, LarynthProcessor::eqPeqEnable)->setStepIndex (1);
+    juce::Image canvas (juce::Image::ARGB, graph.getWidth(), graph.getHeight(), true);
+    int step = 0;
+    for (auto _ : state)
+    {
+        gain->setRealValue ((float) ((step++ % 40) - 20));
+        graph.computeNodeResponse (1);
+        juce::Graphics g (canvas);
+        graph.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (BM_LarynthEqNodeDragStep)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+namespace
+{
+// The full repaint's parts: each top-level child painted alone.
+void BM_LarynthEditorChildRepaint (benchmark::State& state)
+{
+    gui();
+    LarynthProcessor processor;
+    setWaves (processor, 1, 6);
+    LarynthEditor editor (processor);
+    auto* child = editor.getChildComponent ((int) state.range (0));
+    juce::Image canvas (juce::Image::ARGB, 900, 600, true);
+    for (auto _ : state)
+    {
+        child->repaint();
+        for (auto* grandChild : child->getChildren())
+            grandChild->repaint();
+        juce::Graphics g (canvas);
+        child->paintEntireComponent (g, true);
+    }
+    state.SetLabel (typeid (*child).name());
+}
+BENCHMARK (BM_LarynthEditorChildRepaint)->DenseRange (0, 16)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,349 @@
+#include "LarynthEditor.h"
+
+#include "../LarynthProcessor.h"
+
+#include <LarynthLogoData.h>
+#include <chrome/PluginTitleBar.h>
+#include <core/state/PluginState.h>
+#include <gui/dialogs/LocalTooltipWindow.h>
+
+#ifndef KR_PRODUCT_VERSION
+ #define KR_PRODUCT_VERSION ""
+#endif
+
+namespace
+{
+constexpr float heightFactor = 1.1f;
+
+void makeKnob (PluginParameterSlider& knob, const char* tooltip, juce::LookAndFeel& lookAndFeel)
+{
+    knob.setOpaque (false);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setLookAndFeel (&lookAndFeel);
+    knob.setTooltip (tooltip);
+}
+} // namespace
+
+const void* LarynthEditor::getLogoData() noexcept
+{
+    return LarynthLogoData::larynth_logo_png;
+}
+
+int LarynthEditor::getLogoDataSize() noexcept
+{
+    return LarynthLogoData::larynth_logo_pngSize;
+}
+
+LarynthEditor::LarynthEditor (LarynthProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      larynth (p),
+      isKeyDown ([] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); })
+{
+    auto& state = larynth.getPluginState();
+
+    buttonAreaLookAndFeel = std::make_unique<LookAndFeel_Larynth_ButtonArea>();
+    displayAreaLookAndFeel = std::make_unique<LookAndFeel_Larynth_DisplayArea>();
+    for (LookAndFeel_KR* lookAndFeel : { (LookAndFeel_KR*) buttonAreaLookAndFeel.get(), (LookAndFeel_KR*) displayAreaLookAndFeel.get() })
+        if (lookAndFeel->getTheme() != state.getGuiColourTheme())
+            lookAndFeel->setTheme (state.getGuiColourTheme());
+    setLookAndFeel (buttonAreaLookAndFeel.get());
+
+    tooltipWindow = std::make_unique<LocalTooltipWindow> (this);
+
+    titleBar = std::make_unique<PluginTitleBar> ("Larynth", &state, &larynth, this, tooltipWindow.get(), (juce::uint8) 0,
+                                                 getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, larynth.getName());
+    addAndMakeVisible (*titleBar);
+
+    buttonAreaShader = std::make_unique<ButtonAreaShader>();
+    displayAreaShader = std::make_unique<DisplayAreaShader>();
+    addAndMakeVisible (*buttonAreaShader);
+    addAndMakeVisible (*displayAreaShader);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        buttonSections[(size_t) k] = std::make_unique<ButtonSection> (larynth, k);
+        addAndMakeVisible (*buttonSections[(size_t) k]);
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        displaySections[(size_t) k] = std::make_unique<DisplaySection> (larynth, k, *this);
+        displaySections[(size_t) k]->setLookAndFeel (displayAreaLookAndFeel.get());
+        addAndMakeVisible (*displaySections[(size_t) k]);
+    }
+
+    mixKnob = std::make_unique<PluginParameterSlider> (nullptr);
+    makeKnob (*mixKnob, "Set the dry/wet mix ratio; 100% indicates that the output only consists of the result of the pitch shifters",
+              *displayAreaLookAndFeel);
+    addAndMakeVisible (*mixKnob);
+    for (auto& knob : levelKnobs)
+    {
+        knob = std::make_unique<PluginParameterSlider> (nullptr);
+        makeKnob (*knob, "Set the level of this pitch shift section", *displayAreaLookAndFeel);
+        addAndMakeVisible (*knob);
+    }
+
+    equaliser = std::make_unique<EQGraph> (50.0f, 21000.0f, -30.0f, 30.0f);
+    equaliser->addNode (1, 4); // low shelf
+    equaliser->addNode (3, 8); // peak
+    equaliser->addNode (2, 5); // high shelf
+    equaliser->setOpaque (false);
+    const std::pair<float, const char*> frequencyMarks[] = { { 100.0f, "100" }, { 300.0f, "300" }, { 1000.0f, "1k" }, { 3000.0f, "3k" }, { 10000.0f, "10k" } };
+    for (const auto& [x, label] : frequencyMarks)
+        equaliser->addGridMarker (GridMarker (x, -30.0f, label, 1, 0, 0, 0, -1));
+    const std::pair<float, const char*> gainMarks[] = { { 20.0f, "+20" }, { 0.0f, "0" }, { -20.0f, "-20" } };
+    for (const auto& [y, label] : gainMarks)
+        equaliser->addGridMarker (GridMarker (50.0f, y, label, 0, 1, 0, 0, -1));
+    equaliser->setTooltip ("Set the pitch shift equalizer curve");
+    equaliser->setLookAndFeel (displayAreaLookAndFeel.get());
+    addAndMakeVisible (*equaliser);
+
+    snapshotSelector = std::make_unique<SnapshotSelector> (larynth.getSnapshotIndexParameter(), LarynthProcessor::numSnapshots);
+    snapshotSelector->setTooltip ("Select a snapshot to quickly recall all settings; or drag one snapshot onto another to copy all settings over.");
+    addAndMakeVisible (*snapshotSelector);
+
+    snapshotCaption = std::make_unique<DisplayLabel> ("Snapshot selector", juce::Justification::centredLeft);
+    addAndMakeVisible (*snapshotCaption);
+
+    lowLatencyButton = std::make_unique<PluginParameterTextButton> ("Low latency", larynth.getLowLatencyParameter());
+    lowLatencyButton->setTooltip ("Enable low-latency mode; reduces plug-in latency at the expense of a small drop in sound quality. "
+                                  "Recommended for live use only.");
+    lowLatencyButton->setOpaque (false);
+    lowLatencyButton->setBufferedToImage (true);
+    addAndMakeVisible (*lowLatencyButton);
+
+    snapshotSelector->onCopy = [this] (const int& source, const int& destination) { larynth.copySnapshot (source, destination); };
+
+    bindToCurrentSnapshot();
+
+    setResizable (true, true);
+    refreshFromState();
+    if (getWidth() == 0 || getHeight() == 0)
+        setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
+
+    sendLookAndFeelChange();
+    setWantsKeyboardFocus (true);
+
+    larynth.addChangeListener (this);
+    if (auto* index = larynth.getSnapshotIndexParameter())
+        index->addChangeListener (this);
+    keyListenerTarget = getTopLevelComponent();
+    keyListenerTarget->addKeyListener (this);
+}
+
+LarynthEditor::~LarynthEditor()
+{
+    larynth.removeChangeListener (this);
+    if (auto* index = larynth.getSnapshotIndexParameter())
+        index->removeChangeListener (this);
+    if (keyListenerTarget != nullptr)
+        keyListenerTarget->removeKeyListener (this);
+    if (auto* top = getTopLevelComponent(); top != keyListenerTarget)
+        top->removeKeyListener (this);
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    tooltipWindow->setLookAndFeel (nullptr);
+    for (auto& section : displaySections)
+        section->setLookAndFeel (nullptr);
+    for (auto& knob : levelKnobs)
+        knob->setLookAndFeel (nullptr);
+    mixKnob->setLookAndFeel (nullptr);
+    equaliser->setLookAndFeel (nullptr);
+
+    // Children before the look-and-feels they paint with.
+    lowLatencyButton.reset();
+    snapshotCaption.reset();
+    snapshotSelector.reset();
+    equaliser.reset();
+    mixKnob.reset();
+    for (auto& knob : levelKnobs)
+        knob.reset();
+    for (auto& section : displaySections)
+        section.reset();
+    for (auto& section : buttonSections)
+        section.reset();
+    displayAreaShader.reset();
+    buttonAreaShader.reset();
+    titleBar.reset();
+    tooltipWindow.reset();
+    setLookAndFeel (nullptr);
+    displayAreaLookAndFeel.reset();
+    buttonAreaLookAndFeel.reset();
+}
+
+//==============================================================================
+void LarynthEditor::bindToCurrentSnapshot()
+{
+    auto* index = larynth.getSnapshotIndexParameter();
+    const int s = index != nullptr ? juce::jlimit (0, LarynthProcessor::numSnapshots - 1, (int) index->getStepIndex()) : 0;
+
+    mixKnob->setParameter (larynth.getSnapshotParameter (s, LarynthProcessor::dryWetMix));
+    mixKnob->setName ("Mix");
+
+    const int bands[][4] = {
+        { LarynthProcessor::eqLshFreq, LarynthProcessor::eqLshGain, LarynthProcessor::eqLshQ, LarynthProcessor::eqLshEnable },
+        { LarynthProcessor::eqPeqFreq, LarynthProcessor::eqPeqGain, LarynthProcessor::eqPeqQ, LarynthProcessor::eqPeqEnable },
+        { LarynthProcessor::eqHshFreq, LarynthProcessor::eqHshGain, LarynthProcessor::eqHshQ, LarynthProcessor::eqHshEnable },
+    };
+    for (int i = 0; i < 3; ++i)
+        equaliser->setNodeParameters (i, larynth.getSnapshotParameter (s, bands[i][0]), larynth.getSnapshotParameter (s, bands[i][1]),
+                                      larynth.getSnapshotParameter (s, bands[i][2]), larynth.getSnapshotParameter (s, bands[i][3]));
+
+    const int sectionOffsets[] = { LarynthProcessor::sectionAOffset, LarynthProcessor::sectionBOffset };
+    for (int k = 0; k < 2; ++k)
+    {
+        levelKnobs[(size_t) k]->setParameter (larynth.getSnapshotParameter (s, sectionOffsets[k] + LarynthProcessor::sectionLevel));
+        levelKnobs[(size_t) k]->setName (k == 0 ? "Level A" : "Level B");
+        displaySections[(size_t) k]->bindToCurrentSnapshot();
+        buttonSections[(size_t) k]->bindToCurrentSnapshot();
+    }
+}
+
+void LarynthEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &larynth)
+        refreshFromState();
+    else if (source == larynth.getSnapshotIndexParameter())
+        bindToCurrentSnapshot();
+}
+
+void LarynthEditor::refreshFromState()
+{
+    if (buttonAreaLookAndFeel == nullptr)
+        return;
+    auto& state = larynth.getPluginState();
+
+    if (state.getGuiColourTheme() != buttonAreaLookAndFeel->getTheme())
+    {
+        buttonAreaLookAndFeel->setTheme (state.getGuiColourTheme());
+        sendLookAndFeelChange();
+    }
+
+    if (titleBar != nullptr)
+        titleBar->refreshPresetNames (false);
+    tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
+
+    const int minWidth = juce::jmax (0, state.getDefaultGuiWidth() / 4);
+    const int minHeight = juce::jmax (0, state.getDefaultGuiHeight() / 4);
+    const int width = state.getGuiWidth(), height = state.getGuiHeight();
+    if (auto* constrainer = getConstrainer())
+    {
+        constrainer->setSizeLimits (minWidth, minHeight, juce::jmax (minWidth, 32767), juce::jmax (minHeight, 32767));
+        if (getWidth() != width || getHeight() != height)
+        {
+            constrainer->setBoundsForComponent (this, { 0, 0, width, height }, false, false, false, false);
+            return;
+        }
+    }
+    else if (getWidth() != width || getHeight() != height)
+    {
+        setBounds (0, 0, width, height);
+        return;
+    }
+
+    if (state.getGuiScaleMode() != 0)
+        resized();
+}
+
+void LarynthEditor::lookAndFeelChanged()
+{
+    if (buttonAreaLookAndFeel == nullptr || displayAreaLookAndFeel == nullptr)
+        return;
+    if (displayAreaLookAndFeel->getTheme() != buttonAreaLookAndFeel->getTheme())
+    {
+        displayAreaLookAndFeel->setTheme (buttonAreaLookAndFeel->getTheme());
+        for (auto* child : getChildren())
+            child->sendLookAndFeelChange();
+    }
+}
+
+void LarynthEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (buttonAreaLookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+//==============================================================================
+juce::Rectangle<int> LarynthEditor::getEqualiserArea() const noexcept
+{
+    const int u = unit, m = bottomMargin;
+    return { 16 * u + m, 4 * u + 1, getWidth() - 32 * u - 2 * m, getHeight() - 23 * u - m };
+}
+
+juce::Rectangle<int> LarynthEditor::getSnapshotArea() const noexcept
+{
+    const int u = unit, g = 18 * u + bottomMargin;
+    return { g, getHeight() - 11 * u - bottomMargin, getWidth() - 2 * g, 11 * u };
+}
+
+void LarynthEditor::resized()
+{
+    ++layoutCount;
+    const int w = getWidth(), h = getHeight(), m = bottomMargin;
+    auto& state = larynth.getPluginState();
+    state.setGuiSize (w, h);
+    const float scale = state.getGuiScaleFactor (m, heightFactor, false);
+
+    unit = (int) (scale * 18.0f + 0.5f);
+    const int u = unit;
+
+    if (titleBar != nullptr)
+    {
+        if (titleBar->getSizeUnit() != u)
+            titleBar->setSizeUnit (u);
+        titleBar->setBounds (0, 0, w, 4 * u);
+    }
+
+    buttonAreaShader->setBounds (0, h - 14 * u - m, w, 14 * u + m);
+    displayAreaShader->setBounds (0, 4 * u + 1, w, h - 18 * u - m - 2);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        const int x = k == 0 ? m : w - 15 * u - m;
+        buttonSections[(size_t) k]->setBounds (x, h - 13 * u - m, 15 * u, 13 * u);
+        buttonSections[(size_t) k]->setSizeUnit (u);
+        displaySections[(size_t) k]->setBounds (x, 4 * u, 15 * u, h - 18 * u - m);
+        displaySections[(size_t) k]->setSizeUnit (u);
+
+        auto& level = *levelKnobs[(size_t) k];
+        level.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 5 * u, u);
+        level.setBounds (w / 2 + (u * (22 * k - 11)) / 2 - (5 * u) / 2, h + u / 2 - 19 * u - m, 5 * u, 5 * u);
+    }
+
+    mixKnob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 5 * u, u);
+    mixKnob->setBounds (w / 2 - (5 * u) / 2, h + u / 2 - 19 * u - m, 5 * u, 5 * u);
+
+    equaliser->setBounds (getEqualiserArea());
+    equaliser->setLabelFontHeight ((3 * u) / 4);
+    equaliser->setNodeSize ((3 * u) / 2);
+
+    const auto pads = getSnapshotArea();
+    snapshotSelector->setBounds (pads);
+    snapshotCaption->setBounds (pads.getX() + 2, h - 13 * u - m, 10 * u, u);
+    lowLatencyButton->setBounds (pads.getRight() - (9 * u) / 2 - 2, pads.getY() - 2 * u, (9 * u) / 2, u);
+
+    const int tipHeight = (int) (scale * 14.0f + 0.5f);
+    if (tooltipWindow->getTextHeight() != tipHeight)
+    {
+        tooltipWindow->setTextHeight (tipHeight);
+        if (tooltipWindow->isTipShown())
+            tooltipWindow->updateTip();
+    }
+}
+
+//==============================================================================
+bool LarynthEditor::keyStateChanged (bool keyWentDown, juce::Component*)
+{
+    if (! keyWentDown || titleBar == nullptr || ! juce::ModifierKeys::currentModifiers.isCtrlDown())
+        return false;
+
+    if (isKeyDown ('Z') || isKeyDown ('z'))
+        titleBar->undo();
+    else if (isKeyDown ('Y') || isKeyDown ('y'))
+        titleBar->redo();
+    else if (isKeyDown ('C') || isKeyDown ('c'))
+        titleBar->copyProgram();
+    else if (isKeyDown ('V') || isKeyDown ('v'))
+        titleBar->pasteProgram();
+    else
+        return false;
+    return true;
+}
