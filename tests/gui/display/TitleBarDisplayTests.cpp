@@ -95,13 +95,10 @@ TEST (TitleBarOnDisplay, ConfigMenuClosesWhenTheFocusGoesElsewhere)
     elsewhere.setBounds (100, 200, 200, 24);
 
     s.mouse->click (s.centreOf (menu));
-    pump (50);
-    ASSERT_TRUE (menu.isDropDownShowing());
-    ASSERT_TRUE (menu.getDropDown().hasKeyboardFocus (true));
+    ASSERT_TRUE (pumpUntil ([&] { return menu.isDropDownShowing() && menu.getDropDown().hasKeyboardFocus (true); }));
 
     s.mouse->click ({ 200.0f, 212.0f });
-    pump (100);
-    EXPECT_FALSE (menu.isDropDownShowing());
+    EXPECT_TRUE (pumpUntil ([&] { return ! menu.isDropDownShowing(); }));
     s.f.editor.removeChildComponent (&elsewhere);
 }
 
@@ -110,12 +107,10 @@ TEST (TitleBarOnDisplay, ConfigMenuClosesWhenTheEditorIsResized)
     OnScreen s;
     auto& menu = *s.f.bar->getConfigMenu();
     s.mouse->click (s.centreOf (menu));
-    pump (50);
-    ASSERT_TRUE (menu.isDropDownShowing());
+    ASSERT_TRUE (pumpUntil ([&] { return menu.isDropDownShowing(); }));
 
     s.f.editor.setSize (1200, 450);
-    pump (50);
-    EXPECT_FALSE (menu.getDropDown().isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return ! menu.getDropDown().isVisible(); }));
 }
 
 TEST (TitleBarOnDisplay, AMenuEntryRunsItsActionAndClosesTheDropDown)
