@@ -4,6 +4,7 @@
 
 #include <LarynthLogoData.h>
 #include <chrome/PluginTitleBar.h>
+#include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
 
@@ -222,23 +223,8 @@ void LarynthEditor::refreshFromState()
         titleBar->refreshPresetNames (false);
     tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
 
-    const int minWidth = juce::jmax (0, state.getDefaultGuiWidth() / 4);
-    const int minHeight = juce::jmax (0, state.getDefaultGuiHeight() / 4);
-    const int width = state.getGuiWidth(), height = state.getGuiHeight();
-    if (auto* constrainer = getConstrainer())
-    {
-        constrainer->setSizeLimits (minWidth, minHeight, juce::jmax (minWidth, 32767), juce::jmax (minHeight, 32767));
-        if (getWidth() != width || getHeight() != height)
-        {
-            constrainer->setBoundsForComponent (this, { 0, 0, width, height }, false, false, false, false);
-            return;
-        }
-    }
-    else if (getWidth() != width || getHeight() != height)
-    {
-        setBounds (0, 0, width, height);
+    if (applyStoredEditorSize (*this, state))
         return;
-    }
 
     if (state.getGuiScaleMode() != 0)
         resized();
