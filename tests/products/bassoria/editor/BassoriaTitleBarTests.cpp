@@ -20,9 +20,13 @@
 #include <core/state/PluginState.h>
 #include <core/state/ProgramFiles.h>
 
+#include <ImageProbe.h>
+#include <PngSheet.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -475,4 +479,125 @@ TEST_F (NextProgramTest, AnOpenLoadBrowserIsSteppedAndStaysOpen)
     EXPECT_EQ (f.bar->getProgramBrowser(), browser) << "no second browser";
     EXPECT_TRUE (browser->getComponent()->isVisible());
     EXPECT_EQ (currentName(), "Alpha");
+}
+
+//==============================================================================
+// The bar as the editor shows it at its default size (u = 19, 1126 wide from
+// the margin), painted at scales 1 and 2 in a dark and a light theme: pixel
+// probes at named points against the theme's colours, and a PNG sheet
+// (build/gui-png/bassoria-title-bar.png) for a person to look at.
+namespace
+{
+int firstThemeWhere (bool dark)
+{
+    LookAndFeel_Bassoria lf;
+    for (int t = 0; t < LookAndFeel_KR::numThemes; ++t)
+    {
+        lf.setTheme (t);
+        if (lf.isDarkTheme() == dark)
+            return t;
+    }
+    return 0;
+}
+
+juce::Colour timesRgb (juce::Colour c, double factor)
+{
+    return juce::Colour ((juce::uint8) (c.getRed() * factor), (juce::uint8) (c.getGreen() * factor),
+                         (juce::uint8) (c.getBlue() * factor), c.getAlpha());
+}
+} // namespace
+
+TEST_F (PanelFixture, TitleBarPaintsItsBarShadowGroupsAndTitle)
+{
+    const int u = 19;
+    // The product's logo from the source tree (this file's path may be relative
+    // to the build folder); a plain square when it cannot be found.
+    const juce::String thisFile (__FILE__);
+    const auto source = juce::File::isAbsolutePath (thisFile) ? juce::File (thisFile)
+                                                               : krtest::guiPngFolder().getParentDirectory().getChildFile (thisFile);
+    const auto logoFile = source.getParentDirectory().getChildFile ("../../../../products/bassoria/resources/bassoria_logo.png");
+    juce::MemoryBlock logo;
+    if (! logoFile.loadFileAsData (logo))
+        logo = titlebartest::makeLogoPng();
+
+    krtest::PngSheet sheet ("bassoria-title-bar", 1);
+
+    for (bool dark : { true, false })
+    {
+        PluginTitleBar::VersionInfoDisplay::setServerOriginForTesting ("https://127.0.0.1:1");
+        LookAndFeel_Bassoria lookAndFeel;
+        lookAndFeel.setTheme (firstThemeWhere (dark));
+        ASSERT_EQ (lookAndFeel.isDarkTheme(), dark);
+        juce::Component editor;
+        editor.setLookAndFeel (&lookAndFeel);
+        editor.setBounds (0, 0, 1150, 430);
+        BassoriaTitleBar bar ("Bassoria", &processor.getPluginState(), &processor, &editor, nullptr, 0,
+                              logo.getData(), (int) logo.getSize(), "1.1.2", juce::String());
+        editor.addAndMakeVisible (bar);
+        bar.setSizeUnit (u);
+        bar.setBounds (12, 0, 1150 - 24, 4 * u);
+        bar.refreshPresetNames (false);
+
+        const auto background = lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
+        const auto panel = lookAndFeel.findColour (LookAndFeel_KR::panelColourId);
+        const auto secondary = lookAndFeel.findColour (LookAndFeel_KR::secondaryTextColourId);
+        const auto barColour = panel.interpolatedWith (secondary, dark ? 0.15f : 0.0f);
+        const auto groupBase = dark ? background : timesRgb (panel, 0.9090909);
+        const float h = (float) bar.getHeight();
+        const auto& fx = *bar.getFxButton();
+        const float frameLeft = (float) (fx.getX() - 3 * u / 4);
+        const float frameTop = (float) (fx.getY() - u / 6);
+
+        for (float scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (dark ? "dark" : "light") + " x" + juce::String (scale));
+            const auto image = krtest::paintToImage (bar, scale);
+
+            EXPECT_TRUE (krtest::pixelMatches (image, 563.0f, 3.0f, barColour, 2, scale)) << "the bar";
+            EXPECT_TRUE (krtest::pixelMatches (image, 0.5f, 3.0f, barColour.overlaidWith (juce::Colour (0xc0000000)), 2, scale))
+                << "the dark left edge";
+            // The shadow: black from 0x50 at h - u/2 (as a real number) to nothing at h,
+            // over the strip from h - u/2 (as an integer) down.
+            auto shadowAt = [&] (float y)
+            {
+                const float alpha = 80.0f * (1.0f - (y - (h - 0.5f * u)) / (0.5f * u)) / 255.0f;
+                return background.overlaidWith (juce::Colours::black.withAlpha (alpha));
+            };
+            for (float y : { h - (float) (u / 2) + 0.5f / scale, h - 4.0f, h - 0.5f / scale })
+            {
+                // The colour is worked out at the centre of the pixel probed.
+                const float centre = (std::floor (y * scale) + 0.5f) / scale;
+                EXPECT_TRUE (krtest::pixelMatches (image, 563.0f, centre, shadowAt (centre), 3, scale)) << "the shadow at " << y;
+            }
+            EXPECT_TRUE (krtest::pixelMatches (image, frameLeft + u / 4.0f, (float) fx.getBounds().getCentreY(), groupBase, 2, scale))
+                << "a group's body";
+            EXPECT_TRUE (krtest::pixelMatches (image, frameLeft + (float) u, frameTop + 0.5f / scale,
+                                               timesRgb (groupBase, 0.7692308), 4, scale))
+                << "a group's darker top";
+
+            // The title: pixels in its box clearly away from the bar colour.
+            const auto& logoBounds = *bar.getLogoButton();
+            const juce::Rectangle<int> titleBox (logoBounds.getRight() + u / 4, logoBounds.getBounds().getCentreY() - 5 * u / 8,
+                                                 5 * (5 * u / 4), 5 * u / 4);
+            int inked = 0;
+            for (int y = titleBox.getY(); y < titleBox.getBottom(); ++y)
+                for (int x = titleBox.getX(); x < titleBox.getRight(); ++x)
+                    inked += krtest::coloursMatch (krtest::probe (image, x + 0.5f, y + 0.5f, scale), barColour, 24) ? 0 : 1;
+            EXPECT_GT (inked, 200) << "the title is drawn beside the logo";
+
+            const auto label = juce::String (dark ? "dark" : "light") + " x" + juce::String (scale);
+            sheet.add (label, image);
+            // Each half on its own as well, small enough to look at unscaled.
+            const int half = image.getWidth() / 2;
+            krtest::writePng (image.getClippedImage ({ 0, 0, half, image.getHeight() }),
+                              "bassoria-title-bar-" + label.replaceCharacter (' ', '-') + "-left");
+            krtest::writePng (image.getClippedImage ({ half, 0, image.getWidth() - half, image.getHeight() }),
+                              "bassoria-title-bar-" + label.replaceCharacter (' ', '-') + "-right");
+        }
+
+        editor.removeAllChildren();
+        editor.setLookAndFeel (nullptr);
+    }
+
+    EXPECT_TRUE (sheet.write().existsAsFile());
 }
