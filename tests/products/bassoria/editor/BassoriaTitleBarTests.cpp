@@ -601,3 +601,69 @@ TEST_F (PanelFixture, TitleBarPaintsItsBarShadowGroupsAndTitle)
 
     EXPECT_TRUE (sheet.write().existsAsFile());
 }
+
+TEST_F (NextProgramTest, TheHiddenBrowserFollowsTheSizeUnit)
+{
+    addProgram ("Alpha", 10.0f);
+    BarFixture f (&processor, &processor.getPluginState(), 0, 1150, { 12, 0, 1126, 76 }, 19);
+    paneltest::click (*f.bar->getNextProgramButton());
+    auto* manager = dynamic_cast<ProgramManager*> (f.bar->getProgramBrowser()->getComponent());
+    ASSERT_NE (manager, nullptr);
+    EXPECT_EQ (manager->getSizeUnit(), 19);
+
+    f.bar->setSizeUnit (23);
+    EXPECT_EQ (manager->getSizeUnit(), 23);
+}
+
+TEST_F (PanelFixture, TitleBarBringsSaveInLineWithItsFlagAtTheNextLayout)
+{
+    BarFixture f (&processor, &processor.getPluginState(), 0, 1000, { 0, 0, 1000, 80 }, 20);
+    ASSERT_TRUE (f.bar->getSaveButton()->isEnabled());
+
+    f.bar->saveEnabled = false;
+    EXPECT_TRUE (f.bar->getSaveButton()->isEnabled()) << "only at the next layout";
+    f.bar->setSizeUnit (21);
+    EXPECT_FALSE (f.bar->getSaveButton()->isEnabled());
+
+    f.bar->saveEnabled = true;
+    f.bar->resized();
+    EXPECT_TRUE (f.bar->getSaveButton()->isEnabled());
+}
+
+TEST_F (PanelFixture, TitleBarPaintsNothingWithoutItsLookAndFeelOrLogo)
+{
+    struct Case
+    {
+        bool productLookAndFeel, logo;
+        const char* why;
+    };
+    const Case cases[] = {
+        { false, true, "a look-and-feel not derived from ours" },
+        { true, false, "no logo button" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.why);
+        juce::LookAndFeel_V4 plain;
+        LookAndFeel_Bassoria ours;
+        juce::Component editor;
+        editor.setLookAndFeel (c.productLookAndFeel ? static_cast<juce::LookAndFeel*> (&ours) : &plain);
+        editor.setBounds (0, 0, 1000, 430);
+        const auto logo = titlebartest::makeLogoPng();
+        BassoriaTitleBar bar ("Bassoria", &processor.getPluginState(), &processor, &editor, nullptr, 0,
+                              c.logo ? logo.getData() : nullptr, c.logo ? (int) logo.getSize() : 0);
+        editor.addAndMakeVisible (bar);
+        bar.setSizeUnit (20);
+        bar.setBounds (0, 0, 1000, 80);
+
+        juce::Image image (juce::Image::ARGB, 1000, 80, true);
+        juce::Graphics g (image);
+        bar.paint (g);
+        EXPECT_TRUE (krtest::isOneColour (image));
+        EXPECT_EQ (image.getPixelAt (500, 5).getAlpha(), 0);
+
+        editor.removeAllChildren();
+        editor.setLookAndFeel (nullptr);
+    }
+}
