@@ -206,7 +206,8 @@ TEST_F (PanelFixture, TitleBarInsetsFollowItsPlaceInTheParent)
     }
 }
 
-// At the editor's default size (1150 x 430, u = 19, the bar from m to W - m) the
+// At the editor's default size (1150 x 430, u = 19, the bar from the wood
+// strip's width m = 26 to W - m) the
 // row reads left to right in the listed order, the controls do not overlap and
 // the title beside the logo ends before the row begins (the version display
 // below it is 10u wide by design and may reach under the row's first buttons).
@@ -215,7 +216,7 @@ TEST_F (PanelFixture, TitleBarReadsLeftToRightWithoutOverlapAtTheDefaultSize)
     for (juce::uint8 mode : { (juce::uint8) 0, (juce::uint8) 1 })
     {
         SCOPED_TRACE ("mode " + juce::String (mode));
-        BarFixture f (&processor, &processor.getPluginState(), mode, 1150, { 12, 0, 1126, 76 }, 19);
+        BarFixture f (&processor, &processor.getPluginState(), mode, 1150, { 26, 0, 1150 - 52, 76 }, 19);
 
         int previousRight = 0;
         for (auto& [name, control] : rowOf (*f.bar))
@@ -482,8 +483,8 @@ TEST_F (NextProgramTest, AnOpenLoadBrowserIsSteppedAndStaysOpen)
 }
 
 //==============================================================================
-// The bar as the editor shows it at its default size (u = 19, 1126 wide from
-// the margin), painted at scales 1 and 2 in a dark and a light theme: pixel
+// The bar as the editor shows it at its default size (u = 19, from the wood
+// strip's width 26 to 1150 - 26), painted at scales 1 and 2 in a dark and a light theme: pixel
 // probes at named points against the theme's colours, and a PNG sheet
 // (build/gui-png/bassoria-title-bar.png) for a person to look at.
 namespace
@@ -535,7 +536,7 @@ TEST_F (PanelFixture, TitleBarPaintsItsBarShadowGroupsAndTitle)
                               logo.getData(), (int) logo.getSize(), "1.1.2", juce::String());
         editor.addAndMakeVisible (bar);
         bar.setSizeUnit (u);
-        bar.setBounds (12, 0, 1150 - 24, 4 * u);
+        bar.setBounds (26, 0, 1150 - 52, 4 * u);
         bar.refreshPresetNames (false);
 
         const auto background = lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
