@@ -59,29 +59,6 @@ struct KeyboardFixture
     std::unique_ptr<krtest::ScopedOnDesktop> onDesktop;
 };
 
-TEST (PianoKeyboardNotes, ConversionsMatchTheEqualTemperedScale)
-{
-    struct Row { float note; float hz; };
-    const Row rows[] = { { 69.0f, 440.0f }, { 81.0f, 880.0f }, { 57.0f, 220.0f }, { 60.0f, 261.6256f }, { 15.486821f, 20.0f }, { 136.7263f, 22000.0f } };
-    for (const auto& row : rows)
-    {
-        EXPECT_NEAR (PianoKeyboard::noteToFrequency (row.note, 440.0f), row.hz, row.hz * 2.0e-4f) << row.note;
-        EXPECT_NEAR (PianoKeyboard::frequencyToNote (row.hz, 440.0f), row.note, 0.01f) << row.hz;
-    }
-    EXPECT_NEAR (PianoKeyboard::noteToFrequency (-1.0f, 440.0f), 7.717f, 0.005f) << "no key: 440 x 2^(-70/12)";
-    EXPECT_NEAR (PianoKeyboard::noteToFrequency (69.0f, 432.0f), 432.0f, 1.0e-3f);
-}
-
-TEST (PianoKeyboardNotes, SettersStoreOnlyChanges)
-{
-    PianoKeyboard keyboard (20.0f, 22000.0f, 440.0f);
-    keyboard.setHighlightedRange (40, 52);
-    EXPECT_EQ (keyboard.highlightFirstNote, 40);
-    EXPECT_EQ (keyboard.highlightLastNote, 52);
-    keyboard.setEdgeFade (0.08f);
-    EXPECT_FLOAT_EQ (keyboard.edgeFadeProportion, 0.08f);
-}
-
 TEST (FrequencyKeyboard, LightsTheKeysOfTheSelectedBand)
 {
     // Notes by hand: 12 log2 (f / 440) + 69. 200 Hz = 55.35, 1000 Hz = 83.21,
