@@ -295,6 +295,8 @@ TEST (BandHandles, PlainClickOpensTheTextFieldAndNonNumbersGiveZeroClamped)
         ASSERT_TRUE (field.isOpen()) << row.text;
         EXPECT_TRUE (field.isVisible());
         EXPECT_EQ (field.getText(), parameter->getCurrentValueAsText());
+        if (row.makeupHandle)
+            krtest::writePng (krtest::paintToImage (handle, 2.0f), "bandeon-makeup-handle-text-field-x2");
         typeAndReturn (field, row.text);
         EXPECT_FALSE (field.isOpen()) << row.text;
         EXPECT_FALSE (field.isVisible());
