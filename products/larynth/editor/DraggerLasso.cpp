@@ -3,23 +3,12 @@
 #include "DraggerGraph.h"
 #include "PluginParameterDragger.h"
 
-#include <core/PluginParameter.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
 
 namespace
 {
-void writeCentre (DraggerGraph& graph, PluginParameterDragger& node)
-{
-    const auto limited = [] (const PluginParameter& p, float v)
-    { return juce::jlimit (juce::jmin (p.getMinimum(), p.getMaximum()), juce::jmax (p.getMinimum(), p.getMaximum()), v); };
-    if (auto* x = node.getXParameter())
-        x->setRealValue (limited (*x, graph.pixelToX ((float) node.getX() + (float) node.getWidth() * 0.5f)));
-    if (auto* y = node.getYParameter())
-        y->setRealValue (limited (*y, graph.pixelToY ((float) node.getY() + (float) node.getHeight() * 0.5f)));
-}
-
 void addArrow (juce::Path& path, juce::Point<float> centre, float radius, float angle)
 {
     path.addPolygon (centre, 3, radius, angle);
@@ -180,13 +169,12 @@ void DraggerLasso::mouseDrag (const juce::MouseEvent& event)
     if (dx == 0 && dy == 0)
         return;
 
-    auto* graph = dynamic_cast<DraggerGraph*> (parent);
+    // The nodes' own gestures stay closed: a group move writes the values only.
     for (auto& item : selection)
     {
         item.position += { dx, dy };
         item.node->setBounds (item.position.x, item.position.y, item.node->getWidth(), item.node->getHeight());
-        if (graph != nullptr)
-            writeCentre (*graph, *item.node);
+        item.node->applyPositionToParameters();
     }
 
     const float scale = shift ? 4.0f : 1.0f;

@@ -150,6 +150,14 @@ TEST_F (DraggerGraphTest, LassoSelectsByNodeCentre)
     EXPECT_TRUE (lasso().isSelected (&node (0)));
     EXPECT_EQ (lasso().getBounds(), node (0).getBounds()) << "shrinks to the node";
     EXPECT_TRUE (lasso().isTimerRunning()) << "the group pulses";
+    // alpha = 0.65 + 0.3 cos (2 pi x 0.05 n): 0.35 after 10 ticks, 0.95 after 20.
+    for (const auto& [ticks, alpha] : { std::pair<int, float> { 5, 0.65f }, { 5, 0.35f }, { 10, 0.95f } })
+    {
+        for (int i = 0; i < ticks; ++i)
+            lasso().timerCallback();
+        EXPECT_NEAR (node (0).getAlpha(), alpha, 0.005f);
+    }
+    EXPECT_EQ (node (1).getAlpha(), 1.0f) << "only the group pulses";
 
     // Over the node's right half but not its centre: nothing.
     mouse->click ({ 20.0f, 150.0f });
