@@ -5,11 +5,17 @@
 // - one LFO tick per section with the LFO running (the cursor moves, the
 //   visualizer repaints) and with it "Off" (nothing to draw);
 // - one node drag step of the equaliser: a peak band's gain changes, its 512
-//   points and the sum are recomputed and the graph repaints.
+//   points and the sum are recomputed and the graph repaints;
+// - the same step through the node itself: the peak's node is dragged 3 px
+//   (pointer to gain, the node re-placed on the step), the band and the sum
+//   are recomputed as its change message does, and the graph with the node,
+//   its panel and the curves repaints.
 #include <larynth/LarynthProcessor.h>
 #include <larynth/editor/LarynthEditor.h>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -116,6 +122,46 @@ void BM_LarynthEqNodeDragStep (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LarynthEqNodeDragStep)->Unit (benchmark::kMicrosecond);
+
+void BM_LarynthEqDraggerDragStep (benchmark::State& state)
+{
+    gui();
+    LarynthProcessor processor;
+    LarynthEditor editor (processor);
+    auto& graph = editor.getEqualiser();
+    auto* gain = processor.getSnapshotParameter (0, LarynthProcessor::eqPeqGain);
+    processor.getSnapshotParameter (0, LarynthProcessor::eqPeqEnable)->setStepIndex (1);
+    auto& node = *graph.getDragger (1);
+    graph.selectNode (1);
+    juce::Image canvas (juce::Image::ARGB, graph.getWidth(), graph.getHeight(), true);
+
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto start = node.getBounds().getCentre().toFloat();
+    const auto eventAt = [&] (juce::Point<float> position)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, position, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &graph, &graph, now, start, now, 1, true);
+    };
+    node.dragNode (eventAt (start));
+    int step = 0;
+    juce::int64 gainChanges = 0;
+    for (auto _ : state)
+    {
+        // Up and down 30 px in 3 px steps.
+        const float offset = (float) (std::abs ((step++ % 20) - 10) * 3 - 15);
+        const auto before = gain->getStepIndex();
+        node.dragNode (eventAt (start + juce::Point<float> (0.0f, offset)));
+        gainChanges += gain->getStepIndex() != before ? 1 : 0;
+        graph.changeListenerCallback (gain);
+        juce::Graphics g (canvas);
+        graph.paintEntireComponent (g, true);
+    }
+    benchmark::DoNotOptimize (canvas.getPixelAt (1, 1));
+    // Every step moves the gain (1.0 when the drag really writes it).
+    state.counters["gain_change_ratio"] = (double) gainChanges / (double) juce::jmax<juce::int64> (1, state.iterations());
+}
+BENCHMARK (BM_LarynthEqDraggerDragStep)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 namespace

@@ -4,6 +4,7 @@
 #include <dsp/filters/BiquadFilter.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -20,7 +21,7 @@ float valueOr (const PluginParameter* parameter, float fallback)
 } // namespace
 
 EQGraph::EQGraph (float xMin, float xMax, float yMin, float yMax)
-    : DataGraph (xMin, xMax, yMin, yMax, logarithmicX),
+    : DraggerGraph (xMin, xMax, yMin, yMax),
       grid (gridSize),
       sum ((size_t) gridSize, 0.0f)
 {
@@ -29,54 +30,34 @@ EQGraph::EQGraph (float xMin, float xMax, float yMin, float yMax)
     setSeriesData (grid.getData(), sum.data(), gridSize, 0u, (juce::uint32) gridSize, 0, false);
 }
 
-EQGraph::~EQGraph()
-{
-    for (auto& node : nodes)
-        for (auto* p : { node->frequency, node->gain, node->q, node->enable })
-            listen (p, false);
-}
+// The DraggerGraph part stops listening to the nodes' parameters.
+EQGraph::~EQGraph() = default;
 
-void EQGraph::listen (PluginParameter* parameter, bool shouldListen)
+EQGraph::Node& EQGraph::addNode (juce::uint8 symbol, int filterType)
 {
-    if (parameter == nullptr)
-        return;
-    if (shouldListen)
-        parameter->addChangeListener (this);
-    else
-        parameter->removeChangeListener (this);
-}
-
-int EQGraph::addNode (juce::uint8 symbol, int filterType)
-{
+    auto* dragger = addDragger (symbol);
     auto node = std::make_unique<Node>();
     node->filterType = filterType;
-    node->symbol = symbol;
+    node->grid = &grid;
     node->response.assign ((size_t) gridSize, 0.0f);
+    node->dragger = dragger;
     nodes.push_back (std::move (node));
     const int k = (int) nodes.size() - 1;
     setSeriesStyle (k, SeriesStyle::outlinedAroundZero);
     setSeriesStyle (k + 1, SeriesStyle::line);
     computeNodeResponse (k);
     lookAndFeelChanged();
-    return k;
+    return *nodes.back();
 }
 
 void EQGraph::setNodeParameters (int index, PluginParameter* frequency, PluginParameter* gain, PluginParameter* q,
                                  PluginParameter* enable)
 {
-    if (index < 0 || index >= (int) nodes.size())
+    auto* dragger = getDragger (index);
+    if (dragger == nullptr)
         return;
-    auto& node = *nodes[(size_t) index];
-    if (node.frequency == frequency && node.gain == gain && node.q == q && node.enable == enable)
+    if (! setDraggerParameters (index, frequency, gain, q, enable))
         return;
-    for (auto* p : { node.frequency, node.gain, node.enable, node.q })
-        listen (p, false);
-    node.frequency = frequency;
-    node.gain = gain;
-    node.q = q;
-    node.enable = enable;
-    for (auto* p : { frequency, gain, q, enable })
-        listen (p, true);
     computeNodeResponse (index);
 }
 
@@ -87,11 +68,16 @@ float EQGraph::responseDb (double power) noexcept
 
 void EQGraph::computeNodeResponse (int index)
 {
-    if (index < 0 || index >= (int) nodes.size())
+    if (index < 0 || index >= (int) nodes.size() || nodes[(size_t) index] == nullptr)
         return;
     ++computeCount;
     auto& node = *nodes[(size_t) index];
-    const bool active = node.filterType != 0 && (node.enable == nullptr || node.enable->getStepIndex() != 0);
+    auto* dragger = node.dragger;
+    auto* frequency = dragger != nullptr ? dragger->getXParameter() : nullptr;
+    auto* gain = dragger != nullptr ? dragger->getYParameter() : nullptr;
+    auto* quality = dragger != nullptr ? dragger->getQParameter() : nullptr;
+    auto* enable = dragger != nullptr ? dragger->getEnableParameter() : nullptr;
+    const bool active = node.filterType != 0 && (enable == nullptr || enable->getStepIndex() != 0);
 
     if (! active)
     {
@@ -100,9 +86,9 @@ void EQGraph::computeNodeResponse (int index)
     }
     else
     {
-        const float f = valueOr (node.frequency, 1000.0f);
-        const float g = valueOr (node.gain, 0.0f);
-        const float q = valueOr (node.q, 0.70710677f);
+        const float f = valueOr (frequency, 1000.0f);
+        const float g = valueOr (gain, 0.0f);
+        const float q = valueOr (quality, 0.70710677f);
         BiquadFilter filter (1, 1, node.order);
         filter.setParameters (designRate, node.filterType, f, q, 1.0f, g, 0, node.order);
 
@@ -138,181 +124,64 @@ void EQGraph::updateSummedCurve()
 //==============================================================================
 void EQGraph::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    for (int i = 0; i < (int) nodes.size(); ++i)
+    const int count = juce::jmin ((int) nodes.size(), getNumDraggers());
+    for (int i = 0; i < count; ++i)
     {
-        auto& node = *nodes[(size_t) i];
-        for (auto* p : { node.frequency, node.gain, node.q, node.enable })
-            if (p != nullptr && source == p)
-            {
-                computeNodeResponse (i);
-                return;
-            }
+        auto* dragger = getDragger (i);
+        if (nodes[(size_t) i] == nullptr || dragger == nullptr)
+            continue;
+        const juce::ChangeBroadcaster* parameters[] = { dragger->getXParameter(), dragger->getYParameter(),
+                                                        dragger->getQParameter(), dragger->getEnableParameter() };
+        if (std::find (std::begin (parameters), std::end (parameters), source) != std::end (parameters))
+        {
+            computeNodeResponse (i);
+            break;
+        }
     }
+    DraggerGraph::changeListenerCallback (source);
 }
 
 void EQGraph::lookAndFeelChanged()
 {
-    DataGraph::lookAndFeelChanged();
+    DraggerGraph::lookAndFeelChanged();
     auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
     if (lookAndFeel == nullptr)
         return;
     for (int i = 0; i < (int) nodes.size(); ++i)
-        setSeriesColour (i == selectedIndex ? findColour (LookAndFeel_KR::accentColourId).withAlpha ((juce::uint8) 204)
-                                            : findColour (LookAndFeel_KR::secondaryTextColourId).withAlpha ((juce::uint8) 102),
+        setSeriesColour (infoDisplayEnabled && i == selectedIndex
+                             ? findColour (LookAndFeel_KR::accentColourId, false).withAlpha ((juce::uint8) 204)
+                             : findColour (LookAndFeel_KR::secondaryTextColourId, false).withAlpha ((juce::uint8) 102),
                          i);
     setSeriesColour (lookAndFeel->findColour (LookAndFeel_KR::accentColourId), (int) nodes.size());
-}
-
-void EQGraph::enablementChanged()
-{
-    DataGraph::enablementChanged();
-    for (auto* c = static_cast<juce::Component*> (this); c != nullptr; c = c->getParentComponent())
-        if (! c->isEnabled())
-        {
-            selectedIndex = -1;
-            break;
-        }
-    repaint();
 }
 
 void EQGraph::setLabelFontHeight (int height)
 {
     if (height != getLabelFontHeight())
     {
-        DataGraph::setLabelFontHeight (height);
+        DraggerGraph::setLabelFontHeight (height);
         repaint();
     }
     resized();
 }
 
-void EQGraph::setNodeSize (int size)
-{
-    if (size == nodeSize)
-        return;
-    nodeSize = size;
-    repaint();
-}
-
 void EQGraph::resized()
 {
-    DataGraph::resized();
+    DraggerGraph::resized();
     const float h = (float) getLabelFontHeight();
-    for (int i = 0; i < (int) nodes.size(); ++i)
+    for (int i = 0; i < getNumDraggers(); ++i)
         setSeriesLineWidth (i, juce::jmax (1.0f, 0.05f * h));
     setSeriesLineWidth ((int) nodes.size(), juce::jmax (1.0f, 0.1f * h));
 }
 
-//==============================================================================
+void EQGraph::mouseDown (const juce::MouseEvent& event)
+{
+    DraggerGraph::mouseDown (event);
+    lookAndFeelChanged();
+}
+
 juce::Point<float> EQGraph::getNodeCentre (int index) const
 {
-    const auto& node = *nodes[(size_t) index];
-    const float f = valueOr (node.frequency, 1000.0f);
-    const float g = node.gain != nullptr ? node.gain->getRealValue() : 0.0f;
-    return { xToPixel (f, false, true), yToPixel (g, false, true) };
-}
-
-int EQGraph::getNodeAt (juce::Point<float> position) const
-{
-    const float radius = (float) nodeSize / 2.0f;
-    for (int i = (int) nodes.size() - 1; i >= 0; --i)
-        if (getNodeCentre (i).getDistanceFrom (position) <= radius)
-            return i;
-    return -1;
-}
-
-void EQGraph::selectNode (int index)
-{
-    if (index == selectedIndex)
-        return;
-    selectedIndex = index;
-    lookAndFeelChanged();
-    repaint();
-}
-
-void EQGraph::paint (juce::Graphics& g)
-{
-    DataGraph::paint (g);
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
-    if (lookAndFeel == nullptr)
-        return;
-    const auto accent = findColour (LookAndFeel_KR::accentColourId);
-    const auto background = findColour (LookAndFeel_KR::backgroundColourId);
-    const float radius = (float) nodeSize / 2.0f;
-    g.setFont (lookAndFeel->getFontForHeight (radius));
-    for (int i = 0; i < (int) nodes.size(); ++i)
-    {
-        const auto& node = *nodes[(size_t) i];
-        const bool on = node.enable == nullptr || node.enable->getStepIndex() != 0;
-        const auto centre = getNodeCentre (i);
-        const juce::Rectangle<float> circle (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
-        g.setColour (background.withAlpha (0.6f));
-        g.fillEllipse (circle);
-        g.setColour (on ? accent : accent.withMultipliedAlpha (0.4f));
-        g.drawEllipse (circle.reduced (1.0f), i == selectedIndex ? 2.0f : 1.0f);
-        g.drawText (juce::String (i + 1), circle, juce::Justification::centred, false);
-    }
-}
-
-void EQGraph::mouseDown (const juce::MouseEvent& e)
-{
-    const int index = getNodeAt (e.position);
-    selectNode (index);
-    draggingIndex = index;
-    if (index < 0)
-        return;
-    auto& node = *nodes[(size_t) index];
-    if (node.enable != nullptr)
-        node.enable->setStepIndex (e.mods.isRightButtonDown() ? 0 : 1);
-    for (auto* p : { node.frequency, node.gain })
-        if (p != nullptr)
-            p->beginChangeGesture();
-}
-
-void EQGraph::mouseDrag (const juce::MouseEvent& e)
-{
-    if (draggingIndex < 0 || e.mods.isRightButtonDown())
-        return;
-    auto& node = *nodes[(size_t) draggingIndex];
-    const auto position = e.position;
-    if (node.frequency != nullptr && ! e.mods.isCtrlDown())
-        node.frequency->setRealValue (juce::jlimit (getXMin(), getXMax(), pixelToX (position.x)));
-    if (node.gain != nullptr && ! e.mods.isAltDown())
-        node.gain->setRealValue (juce::jlimit (getYMin(), getYMax(), pixelToY (position.y)));
-}
-
-void EQGraph::mouseUp (const juce::MouseEvent&)
-{
-    if (draggingIndex >= 0)
-    {
-        auto& node = *nodes[(size_t) draggingIndex];
-        for (auto* p : { node.frequency, node.gain })
-            if (p != nullptr)
-                p->endChangeGesture();
-    }
-    draggingIndex = -1;
-}
-
-void EQGraph::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    const int index = getNodeAt (e.position);
-    if (index < 0)
-        return;
-    auto& node = *nodes[(size_t) index];
-    for (auto* p : { node.frequency, node.gain, node.q, node.enable })
-        if (p != nullptr)
-            p->setRealValue (p->getDefaultRealValue());
-}
-
-void EQGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    const int index = getNodeAt (e.position);
-    if (index < 0 || nodes[(size_t) index]->q == nullptr)
-        return;
-    auto* q = nodes[(size_t) index]->q;
-    const float delta = wheel.deltaY != 0.0f ? wheel.deltaY : wheel.deltaX;
-    if (delta == 0.0f)
-        return;
-    const int steps = juce::jmax (1, juce::roundToInt (std::abs (delta) * 10.0f));
-    const int step = juce::jlimit (0, juce::jmax (0, (int) q->numSteps - 1), (int) q->getStepIndex() + (delta > 0.0f ? steps : -steps));
-    q->setStepIndex ((juce::uint16) step);
+    auto* dragger = getDragger (index);
+    return dragger != nullptr ? dragger->getBounds().toFloat().getCentre() : juce::Point<float>();
 }

@@ -95,6 +95,7 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
     for (const auto& [y, label] : gainMarks)
         equaliser->addGridMarker (GridMarker (50.0f, y, label, 0, 1, 0, 0, -1));
     equaliser->setTooltip ("Set the pitch shift equalizer curve");
+    equaliser->setInfoDisplayEnabled (true);
     equaliser->setLookAndFeel (displayAreaLookAndFeel.get());
     addAndMakeVisible (*equaliser);
 

@@ -114,6 +114,13 @@ void PeerMouse::wheel (juce::Point<float> position, float deltaY, float deltaX)
     peer().handleMouseWheel (type, toPeer (position), time, details);
 }
 
+void PeerMouse::setKeyModifiers (juce::ModifierKeys keys)
+{
+    keyModifiers = keys.withoutMouseButtons();
+    juce::ModifierKeys::currentModifiers = keyModifiers.withFlags (heldButtons.getRawFlags());
+    peer().handleModifierKeysChange();
+}
+
 void PeerMouse::leave()
 {
     const auto outside = target->getLocalPoint (nullptr, juce::Point<float> (-5000.0f, -5000.0f));

@@ -43,6 +43,11 @@ public:
     void doubleClick (juce::Point<float> position);
     void wheel (juce::Point<float> position, float deltaY, float deltaX = 0.0f);
 
+    /** Holds or lets go of Shift, Ctrl and Alt as a key event does: stores them
+        for the following events and tells the peer, which reports them to the
+        component under the pointer (modifierKeysChanged). */
+    void setKeyModifiers (juce::ModifierKeys keys);
+
     /** Moves the pointer far outside the target (the component gets mouseExit). */
     void leave();
 

@@ -149,6 +149,8 @@ TEST_F (EQGraphTest, SelectedBandIsAccentOthersSecondary)
 {
     LookAndFeel_Larynth_DisplayArea lookAndFeel;
     graph.setLookAndFeel (&lookAndFeel);
+    // Only a graph with the node panel marks its selected band.
+    graph.setInfoDisplayEnabled (true);
     graph.selectNode (2);
     const auto accent = lookAndFeel.findColour (LookAndFeel_KR::accentColourId);
     const auto secondary = lookAndFeel.findColour (LookAndFeel_KR::secondaryTextColourId);
@@ -167,10 +169,12 @@ TEST_F (EQGraphTest, SelectedBandIsAccentOthersSecondary)
 TEST_F (EQGraphTest, ANodeWithoutGainSitsOnTheZeroRow)
 {
     graph.setNodeParameters (1, &peak.frequency, nullptr, &peak.q, &peak.enable);
-    EXPECT_FLOAT_EQ (graph.getNodeCentre (1).y, graph.yToPixel (0.0f, false, true));
+    // Nodes sit on whole pixels: the row of 0 dB rounded.
+    EXPECT_NEAR (graph.getNodeCentre (1).y, graph.yToPixel (0.0f, false, true), 0.5f);
 }
 } // namespace
 
+#include <MessageLoop.h>
 #include <PeerMouse.h>
 
 namespace
@@ -183,15 +187,20 @@ TEST_F (EQGraphTest, NodeDragWritesFrequencyAndGainAndButtonsSwitchTheBand)
     graph.setNodeParameters (0, &shelf.frequency, &shelf.gain, &shelf.q, &shelf.enable);
     graph.setNodeParameters (1, &peak.frequency, &peak.gain, &peak.q, &peak.enable);
     graph.setNodeParameters (2, &highShelf.frequency, &highShelf.gain, &highShelf.q, &highShelf.enable);
+    graph.setInfoDisplayEnabled (true);
     krtest::ScopedOnDesktop onDesktop (graph, { 100, 100, 300, 174 });
     krtest::PeerMouse mouse (graph);
     mouse.stepMs = 15;
 
+    // The node takes the pointer once it has moved significantly (6 px) and
+    // from then on moves with it, keeping its offset to the pointer.
     const auto centre = graph.getNodeCentre (1);
     mouse.press (centre);
+    krtest::runMessageLoopUntil ([this] { return graph.getSelectedIndex() == 1; }, 500);
     EXPECT_EQ (graph.getSelectedIndex(), 1);
-    mouse.dragTo (centre + juce::Point<float> (30.0f, -29.0f));
-    mouse.release (centre + juce::Point<float> (30.0f, -29.0f));
+    mouse.dragTo (centre + juce::Point<float> (6.0f, -6.0f));
+    mouse.dragTo (centre + juce::Point<float> (36.0f, -35.0f));
+    mouse.release (centre + juce::Point<float> (36.0f, -35.0f));
     // Up means more gain (row to dB through the graph's own mapping), right more frequency.
     EXPECT_NEAR (peak.gain.getRealValue(), graph.pixelToY (centre.y - 29.0f), 0.1f);
     EXPECT_GT (peak.gain.getRealValue(), 5.0f);

@@ -1,0 +1,276 @@
+#include "DraggerLasso.h"
+
+#include "DraggerGraph.h"
+#include "PluginParameterDragger.h"
+
+#include <gui/lookandfeel/LookAndFeel_KR.h>
+
+#include <cmath>
+
+namespace
+{
+void addArrow (juce::Path& path, juce::Point<float> centre, float radius, float angle)
+{
+    path.addPolygon (centre, 3, radius, angle);
+}
+} // namespace
+
+DraggerLasso::DraggerLasso()
+{
+    setVisible (false);
+    setInterceptsMouseClicks (false, false);
+    setAlwaysOnTop (true);
+    setRepaintsOnMouseActivity (true);
+}
+
+DraggerLasso::~DraggerLasso() = default;
+
+void DraggerLasso::clearSelection()
+{
+    stopTimer();
+    for (auto& item : selection)
+        if (item.node != nullptr)
+            item.node->setAlpha (1.0f);
+    selection.clear();
+    setVisible (false);
+    setInterceptsMouseClicks (false, false);
+}
+
+void DraggerLasso::selectDraggersInside()
+{
+    selection.clear();
+    auto* parent = getParentComponent();
+    if (parent == nullptr)
+        return;
+    const auto area = getBounds();
+    for (auto* child : parent->getChildren())
+    {
+        auto* node = dynamic_cast<PluginParameterDragger*> (child);
+        if (node == nullptr || ! node->isEnabled() || ! node->isVisible())
+            continue;
+        const juce::Point<int> centre (node->getX() + node->getWidth() / 2, node->getY() + node->getHeight() / 2);
+        if (area.contains (centre))
+            selection.push_back ({ node, node->getPosition() });
+    }
+}
+
+void DraggerLasso::fitToSelection()
+{
+    if (selection.empty())
+    {
+        clearSelection();
+        return;
+    }
+    juce::Rectangle<int> bounds;
+    for (const auto& item : selection)
+    {
+        const auto square = item.node->getNodeSquare();
+        if (square.getWidth() <= 0)
+            continue;
+        bounds = bounds.isEmpty() ? square : bounds.getUnion (square);
+    }
+    setBounds (bounds);
+    setInterceptsMouseClicks (true, false);
+    if (! isTimerRunning())
+    {
+        pulsePhase = 0.0f;
+        startTimer (pulseIntervalMs);
+    }
+}
+
+void DraggerLasso::refreshSelection()
+{
+    if (! isEnabled() || ! isVisible())
+        return;
+    selectDraggersInside();
+    fitToSelection();
+}
+
+bool DraggerLasso::isSelected (const PluginParameterDragger* node) const
+{
+    for (const auto& item : selection)
+        if (item.node == node)
+            return true;
+    return false;
+}
+
+void DraggerLasso::updateRubberBand (const juce::MouseEvent& event)
+{
+    if (! isEnabled())
+        return;
+    const auto press = event.mouseDownPosition;
+    if (! isVisible())
+    {
+        const int dx = juce::roundToInt (event.position.x - press.x);
+        const int dy = juce::roundToInt (event.position.y - press.y);
+        if (std::abs (dx) > 9 || std::abs (dy) > 9)
+            setVisible (true);
+    }
+    if (! isVisible())
+        return;
+    const auto start = press.roundToInt();
+    const auto now = event.getPosition();
+    setBounds (juce::jmin (start.x, now.x), juce::jmin (start.y, now.y), std::abs (now.x - start.x), std::abs (now.y - start.y));
+}
+
+juce::Point<float> DraggerLasso::limitDelta (juce::Point<float> delta) const
+{
+    auto* graph = dynamic_cast<DraggerGraph*> (getParentComponent());
+    for (const auto& item : selection)
+    {
+        auto* node = item.node;
+        const auto area = graph != nullptr ? graph->getDraggerArea (node) : juce::Rectangle<float>();
+        const juce::Point<float> c ((float) node->getX() + (float) node->getWidth() * 0.5f,
+                                    (float) node->getY() + (float) node->getHeight() * 0.5f);
+        const float xLow = area.getX() - c.x, xHigh = area.getRight() - c.x;
+        delta.x = xLow < xHigh ? juce::jlimit (xLow, xHigh, delta.x) : 0.0f;
+        const float yLow = area.getY() - c.y, yHigh = area.getBottom() - c.y;
+        delta.y = yLow < yHigh ? juce::jlimit (yLow, yHigh, delta.y) : 0.0f;
+    }
+    return { std::trunc (delta.x), std::trunc (delta.y) };
+}
+
+int DraggerLasso::getArrowSize() const
+{
+    if (selection.empty() || selection.front().node == nullptr)
+        return 16;
+    return juce::roundToInt (0.4f * (float) selection.front().node->getWidth());
+}
+
+//==============================================================================
+void DraggerLasso::mouseDown (const juce::MouseEvent& event)
+{
+    if (! canForward())
+        return;
+    if (auto* parent = getParentComponent())
+        lastPointer = event.getEventRelativeTo (parent).position;
+    for (const auto& item : selection)
+        item.node->mouseDown (event.getEventRelativeTo (item.node));
+}
+
+void DraggerLasso::mouseDrag (const juce::MouseEvent& event)
+{
+    auto* parent = getParentComponent();
+    if (! canForward() || parent == nullptr)
+        return;
+    const auto p = event.getEventRelativeTo (parent).position;
+    auto delta = limitDelta (p - lastPointer);
+
+    const bool shift = (modifierFlags & juce::ModifierKeys::shiftModifier) != 0;
+    const bool control = (modifierFlags & juce::ModifierKeys::ctrlModifier) != 0;
+    const bool alt = (modifierFlags & juce::ModifierKeys::altModifier) != 0;
+    if (control)
+        delta.x = 0.0f;
+    if (alt)
+        delta.y = 0.0f;
+    if (shift)
+        delta *= 0.25f;
+    const int dx = (int) delta.x, dy = (int) delta.y;
+    if (dx == 0 && dy == 0)
+        return;
+
+    // The nodes' own gestures stay closed: a group move writes the values only.
+    for (auto& item : selection)
+    {
+        item.position += { dx, dy };
+        item.node->setBounds (item.position.x, item.position.y, item.node->getWidth(), item.node->getHeight());
+        item.node->applyPositionToParameters();
+    }
+
+    const float scale = shift ? 4.0f : 1.0f;
+    lastPointer += { (float) dx * scale, (float) dy * scale };
+    if (control)
+        lastPointer.x = p.x;
+    if (alt)
+        lastPointer.y = p.y;
+    setTopLeftPosition (getX() + dx, getY() + dy);
+}
+
+void DraggerLasso::mouseUp (const juce::MouseEvent& event)
+{
+    if (! canForward())
+        return;
+    for (const auto& item : selection)
+        item.node->mouseUp (event.getEventRelativeTo (item.node));
+}
+
+void DraggerLasso::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (! canForward())
+        return;
+    for (const auto& item : selection)
+        item.node->mouseWheelMove (event, wheel);
+}
+
+void DraggerLasso::mouseExit (const juce::MouseEvent&)
+{
+    if (modifierFlags != 0)
+    {
+        modifierFlags = 0;
+        repaint();
+    }
+}
+
+void DraggerLasso::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    modifierFlags = modifiers.getRawFlags();
+    repaint();
+}
+
+void DraggerLasso::parentSizeChanged()
+{
+    if (! isVisible())
+        return;
+    for (auto& item : selection)
+        item.position = item.node->getPosition();
+    fitToSelection();
+}
+
+void DraggerLasso::timerCallback()
+{
+    pulsePhase += 0.05f;
+    const float alpha = 0.65f + 0.3f * std::cos (juce::MathConstants<float>::twoPi * pulsePhase);
+    for (const auto& item : selection)
+        item.node->setAlpha (alpha);
+}
+
+//==============================================================================
+void DraggerLasso::paint (juce::Graphics& g)
+{
+    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    if (lookAndFeel == nullptr)
+        return;
+    const bool hover = isMouseOverOrDragging();
+    const float w = (float) getWidth(), h = (float) getHeight();
+
+    g.setColour (findColour (LookAndFeel_KR::secondaryTextColourId).withAlpha (hover ? 0.3f : 0.15f));
+    g.fillRect (getLocalBounds());
+
+    // Dashed edges, one line width inside so that the whole width shows.
+    const float dashes[] = { 4.0f, 5.0f };
+    g.setColour (findColour (LookAndFeel_KR::textColourId).withAlpha (hover ? 0.8f : 0.5f));
+    const juce::Line<float> edges[] = { { 0.0f, 1.0f, w, 1.0f }, { 0.0f, h - 1.0f, w, h - 1.0f },
+                                        { 1.0f, 0.0f, 1.0f, h }, { w - 1.0f, 0.0f, w - 1.0f, h } };
+    for (const auto& edge : edges)
+        g.drawDashedLine (edge, dashes, 2, 2.0f);
+
+    if (! hover)
+        return;
+    const bool control = (modifierFlags & juce::ModifierKeys::ctrlModifier) != 0;
+    const bool alt = (modifierFlags & juce::ModifierKeys::altModifier) != 0;
+    const float r = (float) getArrowSize() / 2.0f;
+    juce::Path arrows;
+    if (control && ! alt)
+        addArrow (arrows, { w / 2.0f, r }, r, 0.0f);
+    else if (alt && ! control)
+    {
+        addArrow (arrows, { r, h / 2.0f }, r, -juce::MathConstants<float>::halfPi);
+        addArrow (arrows, { w - r, h / 2.0f }, r, juce::MathConstants<float>::halfPi);
+    }
+    if (arrows.isEmpty())
+        return;
+    g.setColour (findColour (LookAndFeel_KR::textColourId));
+    g.fillPath (arrows);
+    g.setColour (findColour (LookAndFeel_KR::backgroundColourId));
+    g.strokePath (arrows, juce::PathStrokeType (1.4f));
+}
