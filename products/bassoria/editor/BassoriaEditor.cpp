@@ -2,6 +2,7 @@
 
 #include "ArpeggiatorEditor.h"
 #include "ArpeggiatorPanel.h"
+#include "BassoriaTitleBar.h"
 #include "EnvPanel.h"
 #include "GatePanel.h"
 #include "LFOPanel.h"
@@ -13,7 +14,6 @@
 #include "../BassoriaProcessor.h"
 
 #include <BassoriaEditorData.h>
-#include <chrome/PluginTitleBar.h>
 #include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
@@ -164,7 +164,7 @@ BassoriaEditor::~BassoriaEditor()
 
 void BassoriaEditor::createTitleBar()
 {
-    titleBar = std::make_unique<PluginTitleBar> ("Bassoria", &bassoria.getPluginState(), &bassoria, this, tooltipWindow.get(),
+    titleBar = std::make_unique<BassoriaTitleBar> ("Bassoria", &bassoria.getPluginState(), &bassoria, this, tooltipWindow.get(),
                                                  (juce::uint8) 0, getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION,
                                                  bassoria.getName());
     titleBar->setOpaque (false);
@@ -173,6 +173,10 @@ void BassoriaEditor::createTitleBar()
 
 void BassoriaEditor::connectPopupButtons()
 {
+    if (auto* fx = titleBar->getFxButton())
+        fx->onClick = [this] { toggleSettingsPopup(); };
+    if (auto* arp = titleBar->getArpButton())
+        arp->onClick = [this] { toggleArpeggiatorPopup(); };
 }
 
 PluginParameter* BassoriaEditor::parameter (const char* identifier) const

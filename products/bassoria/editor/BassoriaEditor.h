@@ -13,7 +13,7 @@
 
 class BassoriaProcessor;
 class PluginParameter;
-class PluginTitleBar;
+class BassoriaTitleBar;
 class PluginParameterMidiKeyboard;
 class LocalTooltipWindow;
 class VCOPanel;
@@ -112,7 +112,7 @@ public:
 
     int getSizeUnit() const noexcept { return sizeUnit; }
     int getSideMargin() const noexcept { return sideMargin; }
-    PluginTitleBar* getPluginTitleBar() const noexcept { return titleBar.get(); }
+    BassoriaTitleBar* getBassoriaTitleBar() const noexcept { return titleBar.get(); }
     PluginParameterMidiKeyboard* getKeyboard() const noexcept { return keyboard.get(); }
     FoldingTabComponent* getLeftColumn() const noexcept { return leftColumn.get(); }
     FoldingTabComponent* getRightColumn() const noexcept { return rightColumn.get(); }
@@ -149,7 +149,7 @@ private:
     KeyState keyState;
 
     std::unique_ptr<LookAndFeel_Bassoria> lookAndFeel;
-    std::unique_ptr<PluginTitleBar> titleBar;
+    std::unique_ptr<BassoriaTitleBar> titleBar;
     std::unique_ptr<PluginParameterMidiKeyboard> keyboard;
     juce::Image woodImage;
     std::unique_ptr<WoodPanel> leftWood, rightWood;
