@@ -210,3 +210,23 @@ TEST (BassoriaEditorOnDisplay, CtrlZUndoesTheLastChangeAndFlashesTheUndoButton)
     EXPECT_EQ (level->getStepIndex(), before);
     EXPECT_LT (editor.getBassoriaTitleBar()->getUndoButton()->getAnimationValue(), -0.5f) << "pressed at once, fading";
 }
+
+TEST (BassoriaEditorOnDisplay, ARibbonClickThroughThePeerFlipsItsTab)
+{
+    OnDesktop window;
+    auto* column = window.editor->getRightColumn();
+    ASSERT_TRUE (column->isTabOpen (0));
+    {
+        krtest::PeerMouse mouse (*column->getRibbon (3));
+        mouse.click (mouse.centre());
+    }
+    EXPECT_TRUE (column->isTabOpen (3)) << "the gate opens";
+    EXPECT_FALSE (column->isTabOpen (0)) << "the first LFO folds";
+    {
+        krtest::PeerMouse mouse (*column->getRibbon (3));
+        mouse.click ({ 5.0f, 5.0f });
+    }
+    EXPECT_FALSE (column->isTabOpen (3));
+    EXPECT_TRUE (column->isTabOpen (0)) << "the top tab comes back";
+    pump (500);
+}
