@@ -1,6 +1,7 @@
 #include "BassoriaProcessor.h"
 
 #include "BassoriaBinaryData.h"
+#include "editor/BassoriaEditor.h"
 
 #include <core/ApproximatelyEqual.h>
 #include <core/HostPlatform.h>
@@ -131,7 +132,7 @@ bool BassoriaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 
 juce::AudioProcessorEditor* BassoriaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BassoriaEditor (*this);
 }
 
 int BassoriaProcessor::currentLatency() const noexcept
