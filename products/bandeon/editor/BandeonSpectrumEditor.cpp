@@ -533,14 +533,16 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 //==============================================================================
 void BandeonSpectrumEditor::timerCallback()
 {
-    if (analyser.hasNewData() && isShowing())
+    // A disabled editor is fed no more than a hidden one: its curves stay empty.
+    const bool live = isEnabled() && isShowing();
+    if (live && analyser.hasNewData())
     {
         updateSpectrumSeries();
         if (processor.getReadouts().consumeNewData())
             updateMeters();
     }
 
-    if (analyser.isEnabled() && isEnabled() && isShowing())
+    if (live && analyser.isEnabled())
     {
         const double frameSeconds = (double) std::max (1u, analyser.getDecimation()) * (double) analyser.getHopSize()
                                     / (double) std::max (1.0f, analyser.getSampleRate());
