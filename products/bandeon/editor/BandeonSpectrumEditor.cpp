@@ -343,6 +343,11 @@ void BandeonSpectrumEditor::setMidSideEnabled (bool shouldBeEnabled)
 //==============================================================================
 void BandeonSpectrumEditor::mouseDown (const juce::MouseEvent& event)
 {
+    // The graph takes no focus, so JUCE would leave a crossover's or handle's
+    // value field open under a click on it; the click ends the typing unapplied.
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+        unfocusAllComponents();
+
     const int bands = getNumBands();
     for (int band = 0; band < bands; ++band)
         if ((float) bandEdgeColumn (processor.getBandUpperFrequency (band)) > event.position.x)
