@@ -22,12 +22,18 @@ void BandHandleValueEditor::open (const juce::String& text)
     showEditor();
 }
 
+bool BandHandleValueEditor::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    return target != nullptr && target == getParentComponent();
+}
+
 void BandHandleValueEditor::editorShown (juce::TextEditor* editor)
 {
     textChanged = false;
 
     if (editor != nullptr)
     {
+        openedText = editor->getText();
         editor->setBorder ({});
         editor->setIndents (0, 0);
         editor->setBounds (0, 0, juce::jmax (0, getWidth() - 2), getHeight());
@@ -52,7 +58,9 @@ void BandHandleValueEditor::editorAboutToBeHidden (juce::TextEditor* editor)
     if (checker.shouldBailOut())
         return;
 
-    if (editor != nullptr && textChanged && onCommit != nullptr)
+    // The editor reports edits asynchronously; a close that comes first
+    // (focus loss) still sees the edit by its text.
+    if (editor != nullptr && (textChanged || editor->getText() != openedText) && onCommit != nullptr)
         onCommit (editor->getText());
     textChanged = false;
 

@@ -26,11 +26,15 @@ public:
     std::function<void (const juce::String&)> onCommit;
 
 protected:
+    /** The owning handle keeps its mouse while the field is open, so that a
+        second click makes a double click there. */
+    bool canModalEventBeSentToComponent (const juce::Component* target) override;
     void editorShown (juce::TextEditor*) override;
     void editorAboutToBeHidden (juce::TextEditor*) override;
 
 private:
     bool textChanged = false;
+    juce::String openedText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandHandleValueEditor)
 };

@@ -152,6 +152,10 @@ void ThresholdSlider::mouseDown (const juce::MouseEvent& e)
 {
     startFromMouseEvent (press, 0, e);
 
+    // A press on the handle while its text field is open commits the text.
+    if (valueEditor.isOpen())
+        valueEditor.hideEditor (false);
+
     lastMousePosition = pressPosition = topLevelPosition (e);
     movedSincePress = false;
 
@@ -209,6 +213,8 @@ void ThresholdSlider::applyStep (int oldStep, int newStep, juce::Point<int> posi
     {
         lastMousePosition = position;
         threshold->setStepIndex ((juce::uint16) newStep);
+        // Follow at once: the next drag event measures from the new place.
+        updatePosition();
         return;
     }
 
@@ -232,6 +238,7 @@ void ThresholdSlider::applyStep (int oldStep, int newStep, juce::Point<int> posi
         auto* p = linked[(size_t) i];
         p->setStepIndex ((juce::uint16) juce::jlimit (0, p->numSteps - 1, p->getStepIndex() + delta));
     }
+    updatePosition();
 }
 
 void ThresholdSlider::mouseUp (const juce::MouseEvent& e)
@@ -245,7 +252,8 @@ void ThresholdSlider::mouseUp (const juce::MouseEvent& e)
     if (topLevelPosition (e) != pressPosition)
         movedSincePress = true;
 
-    if (! movedSincePress && threshold != nullptr && ! isLinked())
+    // The release of a double click opens nothing: the double click resets.
+    if (! movedSincePress && e.getNumberOfClicks() <= 1 && threshold != nullptr && ! isLinked())
         valueEditor.open (threshold->getCurrentValueAsText());
 }
 
