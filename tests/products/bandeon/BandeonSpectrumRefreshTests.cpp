@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 480;
 
 void deliverMessages()
@@ -25,7 +24,8 @@ void deliverMessages()
 
 struct RefreshFixture
 {
-    RefreshFixture()
+    explicit RefreshFixture (double rate = 48000.0)
+        : sampleRate (rate)
     {
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -85,6 +85,7 @@ struct RefreshFixture
         return s.xValues[best];
     }
 
+    const double sampleRate;
     BandeonProcessor processor;
     LookAndFeel_Bandeon lf;
     std::unique_ptr<BandeonSpectrumEditor> editor;
@@ -171,6 +172,30 @@ TEST (BandeonSpectrumRefresh, PollsFastWhileShowingAndIdlesHiddenWithNoCurves)
     f.play (0.1, 0.5f);
     EXPECT_EQ (f.editor->getTimerInterval(), BandeonSpectrumEditor::idleIntervalMs) << "a disabled editor idles too";
     EXPECT_EQ (f.curvePoints(), 0);
+}
+
+TEST (BandeonSpectrumRefresh, PollIntervalByFrameInterval)
+{
+    // Frames come every 1024 samples of the analyser's input, which is
+    // decimated by two while that keeps 20 kHz below its Nyquist frequency.
+    struct Row
+    {
+        double rate;
+        int intervalMs;
+        const char* why;
+    };
+    const Row rows[] = {
+        { 44100.0, 10, "23.2 ms frames" },
+        { 48000.0, 10, "21.3 ms frames" },
+        { 64000.0, 20, "16 ms frames: below 20 ms" },
+        { 96000.0, 10, "decimated by 2: 21.3 ms frames" },
+    };
+    for (const auto& row : rows)
+    {
+        RefreshFixture f (row.rate);
+        f.play (0.2, 0.5f);
+        EXPECT_EQ (f.editor->getTimerInterval(), row.intervalMs) << row.rate << " Hz: " << row.why;
+    }
 }
 
 TEST (BandeonSpectrumRefresh, BandPanelShowsTheSelectedBandsInputLevel)
