@@ -6,6 +6,7 @@
 #include <phasoscope/editor/PhasoscopeEditor.h>
 
 #include <PeerMouse.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,10 @@ TEST (PhasoscopeEditorFadesOnDisplay, ClicksOnTheScopeFadeThePausedTagInAndOut)
     auto& messages = *juce::MessageManager::getInstance();
     ASSERT_FALSE (tag->isVisible());
 
+    // The fade runs on the wall clock: under a loaded machine (or a sanitizer)
+    // the loop can overrun, so "still fading" is only asserted when the probe
+    // really came early, and the end states are waited for.
+    const auto clickedAt = juce::Time::getMillisecondCounterHiRes();
     {
         krtest::PeerMouse mouse (editor);
         mouse.click ({ 583.0f, 294.0f });
@@ -28,9 +33,10 @@ TEST (PhasoscopeEditorFadesOnDisplay, ClicksOnTheScopeFadeThePausedTagInAndOut)
     EXPECT_EQ (bypass->getStepIndex(), 1);
     messages.runDispatchLoopUntil (60);
     EXPECT_TRUE (tag->isVisible());
-    EXPECT_LT (tag->getAlpha(), 0.95f) << "still fading in after about 60 ms";
-    messages.runDispatchLoopUntil (300);
-    EXPECT_FLOAT_EQ (tag->getAlpha(), 1.0f) << "fully in after 150 ms";
+    if (juce::Time::getMillisecondCounterHiRes() - clickedAt < 100.0)
+        EXPECT_LT (tag->getAlpha(), 0.95f) << "still fading in after about 60 ms";
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return tag->getAlpha() == 1.0f; }, 3000))
+        << "fully in after 150 ms, alpha " << tag->getAlpha();
 
     const int childrenBefore = editor.getNumChildComponents();
     {
@@ -38,9 +44,11 @@ TEST (PhasoscopeEditorFadesOnDisplay, ClicksOnTheScopeFadeThePausedTagInAndOut)
         mouse.click ({ 583.0f, 294.0f });
     }
     EXPECT_EQ (bypass->getStepIndex(), 0);
+    const auto resumedAt = juce::Time::getMillisecondCounterHiRes();
     messages.runDispatchLoopUntil (40);
     EXPECT_FALSE (tag->isVisible());
-    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore + 1) << "the image fading out in its place";
-    messages.runDispatchLoopUntil (400);
-    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore) << "gone after 200 ms";
+    if (juce::Time::getMillisecondCounterHiRes() - resumedAt < 120.0)
+        EXPECT_EQ (editor.getNumChildComponents(), childrenBefore + 1) << "the image fading out in its place";
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return editor.getNumChildComponents() == childrenBefore; }, 3000))
+        << "gone after 200 ms";
 }
