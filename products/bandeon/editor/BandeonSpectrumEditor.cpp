@@ -1,0 +1,549 @@
+#include "BandeonSpectrumEditor.h"
+
+#include "BandLinkButton.h"
+#include "BandSplitButton.h"
+#include "CrossoverSlider.h"
+
+#include <bandeon/BandeonProcessor.h>
+#include <dsp/FastMath.h>
+#include <dsp/analysis/FFTAnalyzer.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float graphMinHz = 20.0f, graphMaxHz = 22000.0f;
+constexpr float graphMinDb = -70.0f, graphMaxDb = 30.0f;
+
+enum AnalyzerMode
+{
+    modeFill = 0,
+    modeStroke = 1,
+    modeBlur = 2,
+    modeFade = 3,
+    modeOff = 4
+};
+
+float clampToGraph (float frequency) noexcept
+{
+    return juce::jlimit (graphMinHz, graphMaxHz, frequency);
+}
+} // namespace
+
+//==============================================================================
+BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyser, BandeonProcessor& owner)
+    : DataGraph (graphMinHz, graphMaxHz, graphMinDb, graphMaxDb, XYGraph::logarithmicX),
+      analyser (spectrumAnalyser),
+      processor (owner)
+{
+    setOpaque (true);
+
+    for (auto& lookAndFeel : bandLookAndFeels)
+        lookAndFeel = std::make_unique<LookAndFeel_Bandeon>();
+
+    const std::pair<float, const char*> frequencyMarks[] = { { 30.0f, "30" }, { 100.0f, "100" }, { 300.0f, "300" },
+                                                              { 1000.0f, "1k" }, { 3000.0f, "3k" }, { 10000.0f, "10k" } };
+    for (const auto& [frequency, label] : frequencyMarks)
+        addGridMarker (GridMarker (frequency, graphMinDb, label, GridMarker::xTick, GridMarker::noYLine,
+                                   GridMarker::labelRight, 0, -1));
+
+    const std::pair<float, const char*> levelMarks[] = { { 20.0f, "+20" }, { 0.0f, "0" }, { -20.0f, "-20" },
+                                                          { -40.0f, "-40" }, { -60.0f, "-60" } };
+    for (const auto& [level, label] : levelMarks)
+        addGridMarker (GridMarker (graphMinHz, level, label, GridMarker::noXLine, GridMarker::yFullLine));
+
+    setCurveSmoothing (0.25f);
+
+    for (int slot = 0; slot < BandeonProcessor::numCrossovers; ++slot)
+    {
+        auto* enable = processor.getCrossoverEnable (slot);
+        auto& slider = crossoverSliders[(size_t) slot];
+        slider = std::make_unique<CrossoverSlider> (processor.getCrossoverFrequency (slot), nullptr, enable,
+                                                    &processor, this, slot);
+        slider->setResetOnDoubleClick (false);
+        if (enable->getStepIndex() != 0)
+            addAndMakeVisible (*slider);
+        else
+            addChildComponent (*slider);
+    }
+
+    splitButton = std::make_unique<BandSplitButton>();
+    splitButton->setBufferedToImage (true);
+    splitButton->setOpaque (false);
+    splitButton->setClickingTogglesState (false);
+    splitButton->setBackgroundMode (0);
+    splitButton->onClick = [this] { splitSelectedBand(); };
+    splitButton->setTooltip ("Split the currently selected band into two bands");
+    addAndMakeVisible (*splitButton);
+
+    if (auto icon = BandLinkButton::createChainIcon())
+    {
+        linkButton = std::make_unique<BandLinkButton> (processor.getBandControlLink(), *icon);
+        linkButton->setBufferedToImage (true);
+        linkButton->setOpaque (false);
+        linkButton->setTooltip ("Link controls across bands");
+        addAndMakeVisible (*linkButton);
+    }
+
+    auto& readouts = processor.getReadouts();
+    infoDisplay = std::make_unique<BandInfoDisplay> (processor);
+    limiterMeter = std::make_unique<VuMeter::VuBar> (&readouts.getLimiterMeter(), graphMinDb, graphMaxDb, (juce::uint8) 0);
+
+    listenToParameters (true);
+    changeListenerCallback (processor.getSelectedBand());
+    changeListenerCallback (processor.getSpectrumAnalyzerMode());
+    startTimer (idleIntervalMs);
+}
+
+BandeonSpectrumEditor::~BandeonSpectrumEditor()
+{
+    stopTimer();
+    listenToParameters (false);
+
+    limiterMeter.reset();
+    outputLevelMeter.reset();
+    frequencyKeyboard.reset();
+    infoDisplay.reset();
+    linkButton.reset();
+    splitButton.reset();
+    for (auto it = crossoverSliders.rbegin(); it != crossoverSliders.rend(); ++it)
+        it->reset();
+}
+
+void BandeonSpectrumEditor::listenToParameters (bool shouldListen)
+{
+    const auto apply = [this, shouldListen] (PluginParameter* parameter)
+    {
+        if (shouldListen)
+            parameter->addChangeListener (this);
+        else
+            parameter->removeChangeListener (this);
+    };
+
+    for (int slot = 0; slot < BandeonProcessor::numCrossovers; ++slot)
+    {
+        apply (processor.getCrossoverFrequency (slot));
+        apply (processor.getCrossoverEnable (slot));
+    }
+    apply (processor.getSelectedBand());
+    apply (processor.getSpectrumAnalyzerMode());
+}
+
+CrossoverSlider* BandeonSpectrumEditor::getCrossoverSlider (int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, BandeonProcessor::numCrossovers) ? crossoverSliders[(size_t) slot].get() : nullptr;
+}
+
+juce::int64 BandeonSpectrumEditor::getWallClockMs() const
+{
+    return wallClock != nullptr ? wallClock() : juce::Time::currentTimeMillis();
+}
+
+//==============================================================================
+int BandeonSpectrumEditor::getNumBands() const noexcept
+{
+    return processor.getNumBands();
+}
+
+int BandeonSpectrumEditor::getSelectedBandIndex() const noexcept
+{
+    return std::max (0, std::min ((int) processor.getSelectedBand()->getStepIndex(), getNumBands() - 1));
+}
+
+int BandeonSpectrumEditor::bandEdgeColumn (float frequency) const
+{
+    return (int) (xToPixel (clampToGraph (frequency), false, false) + 0.5f);
+}
+
+void BandeonSpectrumEditor::selectBand (int band)
+{
+    band = std::max (0, std::min (band, getNumBands() - 1));
+
+    auto* selected = processor.getSelectedBand();
+    if (selected->getStepIndex() == band)
+        return;
+    selected->setStepIndex ((juce::uint16) band);
+    if (selected->getStepIndex() != band)
+        return;
+
+    auto* audition = processor.getAudition();
+    if (audition->getStepIndex() != 0)
+        audition->setStepIndex ((juce::uint16) (selected->getStepIndex() + 1));
+
+    repaint();
+}
+
+void BandeonSpectrumEditor::addCrossoverAt (float frequency)
+{
+    if (! std::isfinite (frequency))
+        return;
+
+    int freeSlot = -1;
+    for (int slot = 0; slot < BandeonProcessor::numCrossovers; ++slot)
+        if (processor.getCrossoverEnable (slot)->getStepIndex() == 0)
+        {
+            freeSlot = slot;
+            break;
+        }
+    if (freeSlot < 0)
+        return;
+
+    // Two crossovers on one step would make a band of zero width.
+    auto* frequencyParameter = processor.getCrossoverFrequency (freeSlot);
+    const auto step = frequencyParameter->getStepForRealValue (
+        juce::jlimit (frequencyParameter->getMinimum(), frequencyParameter->getMaximum(), frequency));
+    for (int slot = 0; slot < BandeonProcessor::numCrossovers; ++slot)
+        if (processor.getCrossoverEnable (slot)->getStepIndex() != 0
+            && processor.getCrossoverFrequency (slot)->getStepIndex() == step)
+            return;
+
+    frequencyParameter->setStepIndex (step);
+    processor.getCrossoverEnable (freeSlot)->setStepIndex (1);
+
+    const int rank = processor.getCrossoverRank (freeSlot);
+    const int bands = getNumBands();
+    if (rank <= 0 || rank >= BandeonProcessor::numBands || bands <= 0)
+        return;
+
+    for (int k = bands - 1; k >= rank; --k)
+        processor.getBand (k).copyFrom (processor.getBand (k - 1));
+
+    selectBand (rank);
+}
+
+void BandeonSpectrumEditor::removeCrossover (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, BandeonProcessor::numCrossovers))
+        return;
+
+    // A slot already switched off (by automation, say) has no band to merge:
+    // shifting the blocks then would lose a band's settings.
+    auto* enable = processor.getCrossoverEnable (slot);
+    if (enable->getStepIndex() == 0)
+        return;
+
+    const int rank = processor.getCrossoverRank (slot);
+    const int selected = processor.getSelectedBand()->getStepIndex();
+    const int bands = getNumBands();
+    if (rank <= 0)
+        return;
+
+    for (int k = rank; k <= bands - 2; ++k)
+        processor.getBand (k).copyFrom (processor.getBand (k + 1));
+
+    enable->setStepIndex (0);
+
+    if (selected >= rank)
+        selectBand (selected == 0 ? 0 : std::min (selected, bands) - 1);
+}
+
+float BandeonSpectrumEditor::getSplitFrequency() const
+{
+    const int bands = getNumBands();
+    if (bands >= BandeonProcessor::numBands)
+        return -1.0f;
+
+    const int band = std::max (0, std::min ((int) processor.getSelectedBand()->getStepIndex(), bands - 1));
+    const float lower = processor.getBandLowerFrequency (band);
+    const float upper = processor.getBandUpperFrequency (band);
+    const float lo = clampToGraph (lower), hi = clampToGraph (upper);
+    if (hi < lo * 1.4142135f)
+        return -1.0f;
+
+    const float centre = std::sqrt (lo * hi);
+
+    // Where the crossover would actually land: clamped to its range and
+    // quantised. A band at the end of that range cannot be split.
+    auto* frequencyParameter = processor.getCrossoverFrequency (0);
+    const float landed = frequencyParameter->getRealValueForStep (frequencyParameter->getStepForRealValue (
+        juce::jlimit (frequencyParameter->getMinimum(), frequencyParameter->getMaximum(), centre)));
+    if (! (landed > lower && landed < upper))
+        return -1.0f;
+
+    return centre;
+}
+
+void BandeonSpectrumEditor::splitSelectedBand()
+{
+    const float frequency = getSplitFrequency();
+    if (frequency > 0.0f)
+        addCrossoverAt (frequency);
+}
+
+//==============================================================================
+void BandeonSpectrumEditor::setUnitSize (int unit)
+{
+    if (unit == unitSize)
+        return;
+    unitSize = unit;
+
+    for (auto& slider : crossoverSliders)
+        slider->setUnitSize (unit);
+    if (infoDisplay != nullptr)
+        infoDisplay->resized();
+}
+
+void BandeonSpectrumEditor::setMidSideEnabled (bool shouldBeEnabled)
+{
+    if (infoDisplay != nullptr)
+        infoDisplay->setMidSideEnabled (shouldBeEnabled);
+}
+
+//==============================================================================
+void BandeonSpectrumEditor::mouseDown (const juce::MouseEvent& event)
+{
+    const int bands = getNumBands();
+    for (int band = 0; band < bands; ++band)
+        if ((float) bandEdgeColumn (processor.getBandUpperFrequency (band)) > event.position.x)
+        {
+            selectBand (band);
+            return;
+        }
+}
+
+void BandeonSpectrumEditor::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    addCrossoverAt (pixelToX (event.position.x));
+}
+
+//==============================================================================
+void BandeonSpectrumEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == processor.getSpectrumAnalyzerMode())
+    {
+        applyAnalyzerMode();
+        lookAndFeelChanged();
+        return;
+    }
+
+    updateBandComponents();
+    repaint();
+}
+
+void BandeonSpectrumEditor::applyAnalyzerMode()
+{
+    struct ModeLook
+    {
+        SeriesStyle style;
+        float persistence;
+    };
+    static constexpr ModeLook looks[] = { { SeriesStyle::fadingArea, 0.0f },
+                                          { SeriesStyle::line, 0.0f },
+                                          { SeriesStyle::glow, 0.0f },
+                                          { SeriesStyle::glow, 0.97f },
+                                          { SeriesStyle::none, 0.0f } };
+
+    const int mode = std::min ((int) processor.getSpectrumAnalyzerMode()->getStepIndex(), (int) modeOff);
+    setSeriesStyle (0, looks[mode].style);
+    setPersistence (looks[mode].persistence);
+}
+
+void BandeonSpectrumEditor::updateBandComponents()
+{
+    const int band = getSelectedBandIndex();
+    auto& lookAndFeel = *bandLookAndFeels[(size_t) band];
+
+    if (infoDisplay != nullptr)
+    {
+        infoDisplay->setBand (&processor.getBand (band));
+        if (&infoDisplay->getLookAndFeel() != &lookAndFeel)
+            infoDisplay->setLookAndFeel (&lookAndFeel);
+    }
+    if (frequencyKeyboard != nullptr && &frequencyKeyboard->getLookAndFeel() != &lookAndFeel)
+        frequencyKeyboard->setLookAndFeel (&lookAndFeel);
+
+    updateSplitButton();
+}
+
+void BandeonSpectrumEditor::updateSplitButton()
+{
+    const bool canSplit = getSplitFrequency() > 0.0f;
+    if (splitButton == nullptr)
+        return;
+    if (canSplit != splitButton->isEnabled())
+    {
+        splitButton->setEnabled (canSplit);
+        splitButton->resetAnimation();
+    }
+}
+
+//==============================================================================
+void BandeonSpectrumEditor::lookAndFeelChanged()
+{
+    DataGraph::lookAndFeelChanged();
+
+    auto* editorLookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    if (editorLookAndFeel == nullptr)
+        return;
+
+    const auto accent = editorLookAndFeel->findColour (LookAndFeel_KR::accentColourId);
+    for (size_t n = 0; n < bandLookAndFeels.size(); ++n)
+    {
+        auto& lookAndFeel = *bandLookAndFeels[n];
+        if (lookAndFeel.getTheme() != editorLookAndFeel->getTheme())
+            lookAndFeel.setTheme (editorLookAndFeel->getTheme());
+
+        float hue = accent.getHue() + 0.2f * (float) n;
+        hue -= std::floor (hue);
+        const auto turned = juce::Colour::fromHSV (hue, accent.getSaturation(), accent.getBrightness(), accent.getFloatAlpha());
+        lookAndFeel.setAccentHue (turned.getHue(), 0.2f, 1.0f);
+    }
+
+    if (infoDisplay != nullptr)
+        infoDisplay->lookAndFeelChanged();
+
+    const bool fade = processor.getSpectrumAnalyzerMode()->getStepIndex() == modeFade;
+    setSeriesColour (editorLookAndFeel->findColour (LookAndFeel_KR::secondaryTextColourId).withAlpha ((juce::uint8) (fade ? 128 : 255)), 0);
+}
+
+void BandeonSpectrumEditor::paint (juce::Graphics& g)
+{
+    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    if (lookAndFeel != nullptr && isOpaque())
+    {
+        const auto background = lookAndFeel->findColour (LookAndFeel_KR::backgroundColourId);
+        const auto panel = lookAndFeel->findColour (LookAndFeel_KR::panelColourId);
+        g.setGradientFill (juce::ColourGradient (background, 0.0f, 0.0f, panel.interpolatedWith (background, 0.4f),
+                                                 0.0f, (float) getHeight(), false));
+        g.fillAll();
+    }
+    else if (isOpaque())
+    {
+        g.fillAll (juce::Colours::black);
+    }
+
+    paintCurves (g);
+    paintSelectedBand (g);
+    paintEdgeFade (g);
+    paintGrid (g);
+}
+
+void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
+{
+    const int bands = getNumBands();
+    const int band = processor.getSelectedBand()->getStepIndex();
+    if (bands < 2 || band >= bands)
+        return;
+
+    auto& lookAndFeel = *bandLookAndFeels[(size_t) band];
+    const auto colour = lookAndFeel.findColour (LookAndFeel_KR::accentColourId);
+    const int x1 = bandEdgeColumn (processor.getBandLowerFrequency (band));
+    const int x2 = bandEdgeColumn (processor.getBandUpperFrequency (band));
+    const int h = getHeight(), third = h / 3;
+
+    const auto alphaTimes = [&colour] (float factor)
+    {
+        return (juce::uint8) std::min (255, (int) std::lround (colour.getAlpha() * factor));
+    };
+
+    g.setGradientFill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0), 0.0f, (float) (h - third),
+                                             colour.withAlpha (alphaTimes (0.15f)), 0.0f, (float) h, false));
+    g.fillRect (x1, h - third, std::max (0, x2 - x1), third);
+
+    if (lookAndFeel.isDarkTheme())
+    {
+        g.setColour (colour.withAlpha (alphaTimes (0.3f)));
+        g.fillRect (x1, h - 1, std::max (0, x2 - x1), 1);
+    }
+}
+
+void BandeonSpectrumEditor::resized()
+{
+    DataGraph::resized();
+
+    const int s = labelFontHeight * 4 / 3, e = s * 4 / 3;
+    if (splitButton != nullptr)
+        splitButton->setBounds (getWidth() - e, 0, s, s);
+    if (linkButton != nullptr)
+        linkButton->setBounds (getWidth() - e, std::min (s * 3 / 2, getHeight() - s), s, s);
+
+    if (limiterMeter != nullptr)
+    {
+        const bool limiterOn = processor.getLimiterEnable()->getStepIndex() != 0;
+        limiterMeter->setVisible (limiterOn);
+        limiterMeter->setEnabled (limiterOn);
+    }
+}
+
+void BandeonSpectrumEditor::setLabelFontHeight (int height)
+{
+    if (height != labelFontHeight)
+        XYGraph::setLabelFontHeight (height);
+    resized();
+}
+
+//==============================================================================
+void BandeonSpectrumEditor::timerCallback()
+{
+    if (analyser.hasNewData() && isShowing())
+    {
+        updateSpectrumSeries();
+        if (processor.getReadouts().consumeNewData())
+            updateMeters();
+    }
+
+    if (analyser.isEnabled() && isEnabled() && isShowing())
+    {
+        const double frameSeconds = (double) std::max (1u, analyser.getDecimation()) * (double) analyser.getHopSize()
+                                    / (double) std::max (1.0f, analyser.getSampleRate());
+        const int interval = frameSeconds < 0.02 ? 20 : 10;
+        if (getTimerInterval() != interval)
+            startTimer (interval);
+    }
+    else if (getTimerInterval() != idleIntervalMs)
+    {
+        startTimer (idleIntervalMs);
+        emptySpectrumSeries();
+    }
+}
+
+void BandeonSpectrumEditor::emptySpectrumSeries()
+{
+    for (int index = 0; index < series.size(); ++index)
+        if (series.getReference (index).numPoints > 0)
+            setSeriesData (nullptr, nullptr, 0, 0, 0, index, true);
+}
+
+void BandeonSpectrumEditor::updateSpectrumSeries()
+{
+    if (processor.getSpectrumAnalyzerMode()->getStepIndex() >= modeOff)
+    {
+        emptySpectrumSeries();
+        return;
+    }
+
+    analyser.updateBandMapping();
+    const float* frequencies = analyser.getBandFrequencies();
+    const int numBands = analyser.getNumBands();
+    const int channels = analyser.isPerChannel() ? analyser.getNumChannels() : 1;
+    if (channels <= 0)
+        return;
+
+    const auto ringSize = (juce::uint32) (analyser.getFftSize() / 2);
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const float* levels = analyser.getBandLevels (channel);
+        auto& s = getOrCreateSeries (channel);
+        // A silent channel shows no curve, except where its trail should fade out.
+        if (s.style == SeriesStyle::glow || analyser.getMaxBandLevelDb (channel) > getYMin() - s.yOffset)
+            setSeriesData (frequencies, levels, numBands, 0, ringSize, channel, true);
+        else if (s.numPoints > 0)
+            setSeriesData (nullptr, nullptr, 0, 0, 0, channel, true);
+    }
+}
+
+void BandeonSpectrumEditor::updateMeters()
+{
+    auto& readouts = processor.getReadouts();
+    const int bands = getNumBands();
+
+    for (int band = 0; band < bands; ++band)
+    {
+        readouts.getBandMinGainMeter (band).markConsumed();
+        readouts.getBandMaxGainMeter (band).markConsumed();
+    }
+
+    for (auto* bar : { outputLevelMeter.get(), limiterMeter.get() })
+        if (bar != nullptr && bar->updateLevels() && bar->isVisible())
+            bar->repaint();
+}

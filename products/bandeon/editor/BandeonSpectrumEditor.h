@@ -1,0 +1,149 @@
+#pragma once
+
+#include "BandInfoDisplay.h"
+#include "BandeonSpectrumHost.h"
+#include "LookAndFeel_Bandeon.h"
+
+#include <gui/graphs/DataGraph.h>
+#include <gui/meters/VuMeter.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class BandeonProcessor;
+class BandLinkButton;
+class BandSplitButton;
+class CrossoverSlider;
+
+namespace CDSP
+{
+class FFTAnalyzer;
+}
+
+/** The centre of the multiband compressor's editor: the live input spectrum on
+    a logarithmic 20 Hz..22 kHz axis over -70..+30 dB, the selected band lit
+    along the bottom, one crossover slider per crossover slot, and per band its
+    handles and meters, each band painted through its own LookAndFeel_Bandeon
+    whose accent is the editor's accent turned by 0.2 of the hue circle per band.
+
+    It is the one place where bands are split, merged and selected, and it
+    moves the band settings with them: a new crossover gives the band above it
+    the settings of the band it split, a removed one lets the bands above move
+    down. Every band value lives in the processor's parameters; the editor
+    keeps no copy, so automation and program loads reach it through change
+    messages. It also owns, without showing them, the band panel, the
+    frequency keyboard and the output and limiter bars that the window lays out.
+
+    One timer refreshes the curve and every meter: 10 or 20 ms while showing
+    and enabled, 120 ms with the curves emptied otherwise. It reads only what
+    the processor publishes (analyser frames, meter records and flags).
+    Message thread only. */
+class BandeonSpectrumEditor : public DataGraph,
+                              public BandeonSpectrumHost,
+                              public juce::Timer,
+                              public juce::ChangeListener
+{
+public:
+    BandeonSpectrumEditor (CDSP::FFTAnalyzer& analyser, BandeonProcessor& processor);
+    ~BandeonSpectrumEditor() override;
+
+    //==============================================================================
+    // The band model.
+
+    /** Selects band min (n, bands - 1); with audition on, the audition follows. */
+    void selectBand (int band) override;
+
+    /** Inserts a crossover at the frequency, clamped to the crossover range and
+        quantised, in the first free slot; the split band's settings are copied
+        upwards and the new upper band selected. Nothing when every slot is in
+        use or an enabled crossover already sits on that step. */
+    void addCrossoverAt (float frequency) override;
+
+    /** Merges the two bands at an enabled crossover slot (0..10): the merged
+        band keeps the lower band's settings, the bands above move down and the
+        selection stays on the same settings. A disabled slot or one out of
+        range changes nothing. */
+    void removeCrossover (int slot);
+
+    /** The geometric centre of the selected band when it is at least half an
+        octave wide (edges clamped to the graph) and its quantised crossover step
+        lies strictly inside the band; -1 otherwise or with 12 bands. */
+    float getSplitFrequency() const;
+
+    /** addCrossoverAt (getSplitFrequency()) when that is above 0. */
+    void splitSelectedBand();
+
+    //==============================================================================
+    /** The handles' layout unit, passed to every handle, bar, crossover slider
+        and the band panel; each re-places itself when it changed. */
+    void setUnitSize (int unit);
+    int getUnitSize() const noexcept { return unitSize; }
+
+    /** Enables or disables the band panel's width control. */
+    void setMidSideEnabled (bool shouldBeEnabled);
+
+    // The owned components the window adds to itself and lays out.
+    BandInfoDisplay* getInfoDisplay() const noexcept { return infoDisplay.get(); }
+    juce::Component* getFrequencyKeyboard() const noexcept { return frequencyKeyboard.get(); }
+    VuMeter::VuBar* getOutputLevelMeter() const noexcept { return outputLevelMeter.get(); }
+    VuMeter::VuBar* getLimiterMeter() const noexcept { return limiterMeter.get(); }
+
+    //==============================================================================
+    // Parts, for the window and for tests.
+    CrossoverSlider* getCrossoverSlider (int slot) const noexcept;
+    BandSplitButton* getSplitButton() const noexcept { return splitButton.get(); }
+    BandLinkButton* getLinkButton() const noexcept { return linkButton.get(); }
+    LookAndFeel_Bandeon& getBandLookAndFeel (int band) const noexcept { return *bandLookAndFeels[(size_t) band]; }
+    BandeonProcessor& getProcessor() const noexcept { return processor; }
+
+    /** The refresh's idle interval in milliseconds. */
+    static constexpr int idleIntervalMs = 120;
+
+    /** Replaces the wall clock of the meters' ballistics and holds (tests). */
+    std::function<juce::int64()> wallClock;
+
+    //==============================================================================
+    XYGraph& getSpectrumGraph() override { return *this; }
+    juce::int64 getWallClockMs() const override;
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void lookAndFeelChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void setLabelFontHeight (int height) override;
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    int getNumBands() const noexcept;
+    int getSelectedBandIndex() const noexcept;
+    /** Pixel column of a frequency clamped to the graph's x range, rounded. */
+    int bandEdgeColumn (float frequency) const;
+    void updateBandComponents();
+    void updateSplitButton();
+    void applyAnalyzerMode();
+    void paintSelectedBand (juce::Graphics& g);
+    void updateSpectrumSeries();
+    void updateMeters();
+    void emptySpectrumSeries();
+    void listenToParameters (bool shouldListen);
+
+    CDSP::FFTAnalyzer& analyser;
+    BandeonProcessor& processor;
+    int unitSize = 0;
+
+    std::array<std::unique_ptr<LookAndFeel_Bandeon>, 12> bandLookAndFeels;
+    std::array<std::unique_ptr<CrossoverSlider>, 11> crossoverSliders;
+    std::unique_ptr<BandSplitButton> splitButton;
+    std::unique_ptr<BandLinkButton> linkButton;
+    std::unique_ptr<BandInfoDisplay> infoDisplay;
+    std::unique_ptr<juce::Component> frequencyKeyboard;
+    std::unique_ptr<VuMeter::VuBar> outputLevelMeter;
+    std::unique_ptr<VuMeter::VuBar> limiterMeter;
+
+    bool splitEnabled = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
+};
