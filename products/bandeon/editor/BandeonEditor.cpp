@@ -3,13 +3,7 @@
 #include "BandeonIcons.h"
 #include "../BandeonProcessor.h"
 
-#if __has_include("BandeonSpectrumEditor.h")
- #include "BandeonSpectrumEditor.h"
- #define KR_BANDEON_HAS_SPECTRUM 1
-#else
- #define KR_BANDEON_HAS_SPECTRUM 0
-class BandeonSpectrumEditor : public juce::Component {};
-#endif
+#include "BandeonSpectrumEditor.h"
 
 #include <BandeonLogoData.h>
 #include <chrome/PluginTitleBar.h>
@@ -66,14 +60,12 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
                                                  getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, bandeon.getName());
     addAndMakeVisible (*titleBar);
 
-#if KR_BANDEON_HAS_SPECTRUM
     spectrumEditor = std::make_unique<BandeonSpectrumEditor> (bandeon.getReadouts().getAnalyzer(), bandeon);
     addAndMakeVisible (*spectrumEditor);
     for (auto* part : { (juce::Component*) spectrumEditor->getInfoDisplay(), spectrumEditor->getFrequencyKeyboard(),
                         (juce::Component*) spectrumEditor->getLimiterMeter(), (juce::Component*) spectrumEditor->getOutputLevelMeter() })
         if (part != nullptr)
             addAndMakeVisible (*part);
-#endif
 
     settingsBar = std::make_unique<SettingsBar>();
     addAndMakeVisible (*settingsBar);
@@ -185,7 +177,6 @@ bool BandeonEditor::isOn (PluginParameter* parameter) const noexcept
 
 juce::Component* BandeonEditor::getFadedPart (int index) const noexcept
 {
-#if KR_BANDEON_HAS_SPECTRUM
     if (spectrumEditor == nullptr)
         return nullptr;
     switch (index)
@@ -195,10 +186,7 @@ juce::Component* BandeonEditor::getFadedPart (int index) const noexcept
         case 2: return spectrumEditor->getFrequencyKeyboard();
         default: return nullptr;
     }
-#else
-    juce::ignoreUnused (index);
-    return nullptr;
-#endif
+
 }
 
 void BandeonEditor::toggleSettingsPanel()
@@ -282,7 +270,6 @@ void BandeonEditor::resized()
 
 void BandeonEditor::layOutSpectrumParts (int w, int h, int u, int titleUnit)
 {
-#if KR_BANDEON_HAS_SPECTRUM
     if (spectrumEditor == nullptr)
         return;
 
@@ -311,9 +298,7 @@ void BandeonEditor::layOutSpectrumParts (int w, int h, int u, int titleUnit)
     }
 
     updateBypassFade();
-#else
-    juce::ignoreUnused (w, h, u, titleUnit);
-#endif
+
 }
 
 void BandeonEditor::updateBypassFade()
@@ -376,13 +361,11 @@ void BandeonEditor::timerCallback()
     {
         dspLabel->setText (formatDspLoad (dspLoadSource ? dspLoadSource() : 0.0), juce::dontSendNotification);
 
-#if KR_BANDEON_HAS_SPECTRUM
         const auto busChannels = [this] (bool isInput) {
             return bandeon.getBusCount (isInput) > 0 ? bandeon.getChannelCountOfBus (isInput, 0) : 0;
         };
         if (spectrumEditor != nullptr)
             spectrumEditor->setMidSideEnabled (juce::jmin (busChannels (true), busChannels (false)) > 1);
-#endif
     }
     bandeon.setEditorShowing (showing);
 }
