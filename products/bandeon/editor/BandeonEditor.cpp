@@ -309,7 +309,9 @@ void BandeonEditor::updateBypassFade()
     if (spectrum == nullptr)
         return;
 
-    if (bypassed && isShowing() && spectrum->getAlpha() > bypassAlpha)
+    // Alpha is kept in 8 bits (64 / 255 for a quarter): a margin keeps a
+    // relayout while bypassed from starting the fade again.
+    if (bypassed && isShowing() && spectrum->getAlpha() > bypassAlpha + 0.01f)
     {
         for (int i = 0; i < 3; ++i)
             if (auto* part = getFadedPart (i))
