@@ -6,11 +6,6 @@
 
 namespace
 {
-float noteForFrequency (float frequency, float reference)
-{
-    return 69.0f + 12.0f * std::log2 (frequency / reference);
-}
-
 int pitchClass (int note) noexcept
 {
     return ((note % 12) + 12) % 12;
@@ -26,12 +21,39 @@ PianoKeyboard::PianoKeyboard (float lowest, float highest, float reference)
     : lowestFrequency (lowest)
     , highestFrequency (highest)
     , referenceFrequency (reference)
-    , lowestNote (noteForFrequency (lowest, reference))
-    , highestNote (noteForFrequency (highest, reference))
+    , lowestNote (frequencyToNote (lowest, reference))
+    , highestNote (frequencyToNote (highest, reference))
 {
     setOpaque (true);
     setBufferedToImage (true);
     setRepaintsOnMouseActivity (true);
+}
+
+float PianoKeyboard::noteToFrequency (float note, float reference) noexcept
+{
+    return std::exp2 ((note - 69.0f) / 12.0f) * reference;
+}
+
+float PianoKeyboard::frequencyToNote (float frequency, float reference) noexcept
+{
+    return 69.0f + 12.0f * std::log2 (frequency / reference);
+}
+
+void PianoKeyboard::setHighlightedRange (int first, int last)
+{
+    if (first == highlightFirstNote && last == highlightLastNote)
+        return;
+    highlightFirstNote = first;
+    highlightLastNote = last;
+    repaint();
+}
+
+void PianoKeyboard::setEdgeFade (float fraction)
+{
+    if (fraction == edgeFadeProportion)
+        return;
+    edgeFadeProportion = fraction;
+    repaint();
 }
 
 bool PianoKeyboard::isBlackNote (int note) noexcept

@@ -6,7 +6,7 @@
     note under a point, shows the key under the mouse, highlights an inclusive
     range of notes and can fade its two edges into the background. It makes no
     MIDI and owns no parameter; owners write the highlight and fade fields and
-    repaint.
+    repaint, or use the setters, which repaint only on a change.
 
     Notes below 0 are laid out like the others (pitch class by positive modulo,
     octave by floor division), so any frequency range is safe. Paints only under
@@ -29,6 +29,20 @@ public:
     float getKeyWidth() const;
 
     int getHoveredNote() const noexcept { return hoveredNote; }
+
+    /** Highlights the notes first..last (inclusive; -1, -1 for none); stores
+        and repaints only when either differs. */
+    void setHighlightedRange (int firstNote, int lastNote);
+
+    /** The fraction of the width over which both ends fade into the
+        background (0 = off); stores and repaints only when it differs. */
+    void setEdgeFade (float fraction);
+
+    /** 2^((note - 69) / 12) x reference. */
+    static float noteToFrequency (float note, float referenceFrequency) noexcept;
+
+    /** 12 log2 (frequency / reference) + 69, a fractional MIDI note. */
+    static float frequencyToNote (float frequency, float referenceFrequency) noexcept;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

@@ -4,30 +4,9 @@
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
-namespace
-{
-// Two rounded links at 45 degrees joined by a short bar, grey so that the
-// button can swap the colour for its own.
-constexpr const char* chainSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400" width="400" height="400">
-<g fill="none" stroke="#808080" stroke-width="44" stroke-linecap="round" stroke-linejoin="round">
-<path d="M 176 112 L 226 62 C 256 32 306 32 336 62 C 366 92 366 142 336 172 L 286 222"/>
-<path d="M 224 288 L 174 338 C 144 368 94 368 64 338 C 34 308 34 258 64 228 L 114 178"/>
-<path d="M 150 250 L 250 150"/>
-</g>
-</svg>)";
-} // namespace
-
 BandLinkButton::BandLinkButton (PluginParameter* linkParameter, const juce::Drawable& chainIcon)
     : PluginParameterToggleButton (linkParameter, juce::String(), 2, 1, 0, &chainIcon)
 {
-}
-
-std::unique_ptr<juce::Drawable> BandLinkButton::createChainIcon()
-{
-    const auto xml = juce::parseXML (juce::String (chainSvg));
-    if (xml == nullptr)
-        return nullptr;
-    return juce::Drawable::createFromSVG (*xml);
 }
 
 void BandLinkButton::paintButton (juce::Graphics& g, bool, bool)

@@ -11,12 +11,8 @@
 class BandLinkButton : public PluginParameterToggleButton
 {
 public:
-    /** The drawable is copied. */
+    /** The drawable (grey 0xff808080 strokes, see BandeonIcons) is copied. */
     BandLinkButton (PluginParameter* linkParameter, const juce::Drawable& chainIcon);
-
-    /** The chain-link icon: three grey (0xff808080) strokes with rounded caps
-        in a 400 x 400 view box; null when it cannot be made. */
-    static std::unique_ptr<juce::Drawable> createChainIcon();
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 

@@ -2,6 +2,7 @@
 
 #include "BandLinkButton.h"
 #include "BandSplitButton.h"
+#include "BandeonIcons.h"
 #include "CrossoverSlider.h"
 
 #include <bandeon/BandeonProcessor.h>
@@ -67,6 +68,38 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
             addChildComponent (*slider);
     }
 
+    for (int n = 0; n < BandeonProcessor::numBands; ++n)
+    {
+        auto& block = processor.getBand (n);
+        auto* lookAndFeel = bandLookAndFeels[(size_t) n].get();
+
+        auto& meter = makeupMeters[(size_t) n];
+        meter = std::make_unique<MakeupGainMeter> (n, block.makeup, processor, *this);
+        meter->setLookAndFeel (lookAndFeel);
+        meter->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (*meter);
+
+        auto& handle = makeupHandles[(size_t) n];
+        handle = std::make_unique<MakeupGainSlider> (n, block.makeup, processor, *this);
+        handle->setLookAndFeel (lookAndFeel);
+        addAndMakeVisible (*handle);
+
+        auto& bar = inputMeters[(size_t) n];
+        bar = std::make_unique<InputLevelMeter> (n, processor, *this);
+        bar->setLookAndFeel (lookAndFeel);
+        addAndMakeVisible (*bar);
+
+        for (int curve = 0; curve < BandeonProcessor::numCurves; ++curve)
+        {
+            auto& threshold = thresholdHandles[(size_t) n][(size_t) curve];
+            threshold = std::make_unique<ThresholdSlider> (block.threshold[(size_t) curve], block.ratio[(size_t) curve],
+                                                           block.curveSelect, *this, n, curve, processor);
+            threshold->setLookAndFeel (lookAndFeel);
+            bar->addChildComponent (*threshold);
+            threshold->setVisible (block.ratio[(size_t) curve]->getStepIndex() != 0);
+        }
+    }
+
     splitButton = std::make_unique<BandSplitButton>();
     splitButton->setBufferedToImage (true);
     splitButton->setOpaque (false);
@@ -76,7 +109,7 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
     splitButton->setTooltip ("Split the currently selected band into two bands");
     addAndMakeVisible (*splitButton);
 
-    if (auto icon = BandLinkButton::createChainIcon())
+    if (auto icon = BandeonIcons::createLinkIcon())
     {
         linkButton = std::make_unique<BandLinkButton> (processor.getBandControlLink(), *icon);
         linkButton->setBufferedToImage (true);
@@ -87,7 +120,12 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
 
     auto& readouts = processor.getReadouts();
     infoDisplay = std::make_unique<BandInfoDisplay> (processor);
+    frequencyKeyboard = std::make_unique<FrequencyKeyboard> (graphMinHz, graphMaxHz, processor, *this);
+    outputLevelMeter = std::make_unique<OutputLevelMeter> (&readouts.getOutputMeter(), graphMinDb, graphMaxDb);
+    outputLevelMeter->setTooltip ("Output VU meter");
     limiterMeter = std::make_unique<VuMeter::VuBar> (&readouts.getLimiterMeter(), graphMinDb, graphMaxDb, (juce::uint8) 0);
+    for (auto* bar : { (VuMeter::VuBar*) outputLevelMeter.get(), limiterMeter.get() })
+        bar->clock = [this] { return getWallClockMs(); };
 
     listenToParameters (true);
     changeListenerCallback (processor.getSelectedBand());
@@ -106,6 +144,14 @@ BandeonSpectrumEditor::~BandeonSpectrumEditor()
     infoDisplay.reset();
     linkButton.reset();
     splitButton.reset();
+    for (int n = BandeonProcessor::numBands; --n >= 0;)
+    {
+        for (auto& threshold : thresholdHandles[(size_t) n])
+            threshold.reset();
+        inputMeters[(size_t) n].reset();
+        makeupMeters[(size_t) n].reset();
+        makeupHandles[(size_t) n].reset();
+    }
     for (auto it = crossoverSliders.rbegin(); it != crossoverSliders.rend(); ++it)
         it->reset();
 }
@@ -277,10 +323,15 @@ void BandeonSpectrumEditor::setUnitSize (int unit)
         return;
     unitSize = unit;
 
+    for (int n = 0; n < BandeonProcessor::numBands; ++n)
+    {
+        makeupHandles[(size_t) n]->setUnitSize (unit);
+        inputMeters[(size_t) n]->setUnitSize (unit);
+        for (auto& threshold : thresholdHandles[(size_t) n])
+            threshold->setUnitSize (unit);
+    }
     for (auto& slider : crossoverSliders)
         slider->setUnitSize (unit);
-    if (infoDisplay != nullptr)
-        infoDisplay->resized();
 }
 
 void BandeonSpectrumEditor::setMidSideEnabled (bool shouldBeEnabled)
@@ -292,6 +343,11 @@ void BandeonSpectrumEditor::setMidSideEnabled (bool shouldBeEnabled)
 //==============================================================================
 void BandeonSpectrumEditor::mouseDown (const juce::MouseEvent& event)
 {
+    // The graph takes no focus, so JUCE would leave a crossover's or handle's
+    // value field open under a click on it; the click ends the typing unapplied.
+    if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+        unfocusAllComponents();
+
     const int bands = getNumBands();
     for (int band = 0; band < bands; ++band)
         if ((float) bandEdgeColumn (processor.getBandUpperFrequency (band)) > event.position.x)
@@ -351,6 +407,13 @@ void BandeonSpectrumEditor::updateBandComponents()
     }
     if (frequencyKeyboard != nullptr && &frequencyKeyboard->getLookAndFeel() != &lookAndFeel)
         frequencyKeyboard->setLookAndFeel (&lookAndFeel);
+
+    for (int n = 0; n < BandeonProcessor::numBands; ++n)
+    {
+        makeupHandles[(size_t) n]->updatePosition();
+        makeupMeters[(size_t) n]->updateBounds();
+        inputMeters[(size_t) n]->updateBounds();
+    }
 
     updateSplitButton();
 }
@@ -475,14 +538,16 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 //==============================================================================
 void BandeonSpectrumEditor::timerCallback()
 {
-    if (analyser.hasNewData() && isShowing())
+    // A disabled editor is fed no more than a hidden one: its curves stay empty.
+    const bool live = isEnabled() && isShowing();
+    if (live && analyser.hasNewData())
     {
         updateSpectrumSeries();
         if (processor.getReadouts().consumeNewData())
             updateMeters();
     }
 
-    if (analyser.isEnabled() && isEnabled() && isShowing())
+    if (live && analyser.isEnabled())
     {
         const double frameSeconds = (double) std::max (1u, analyser.getDecimation()) * (double) analyser.getHopSize()
                                     / (double) std::max (1.0f, analyser.getSampleRate());
@@ -534,16 +599,38 @@ void BandeonSpectrumEditor::updateSpectrumSeries()
 
 void BandeonSpectrumEditor::updateMeters()
 {
-    auto& readouts = processor.getReadouts();
     const int bands = getNumBands();
+    const int audition = processor.getAudition()->getStepIndex();
+    const int selected = processor.getSelectedBand()->getStepIndex();
 
-    for (int band = 0; band < bands; ++band)
+    for (int n = 0; n < bands; ++n)
     {
-        readouts.getBandMinGainMeter (band).markConsumed();
-        readouts.getBandMaxGainMeter (band).markConsumed();
+        auto& block = processor.getBand (n);
+        auto& bar = *inputMeters[(size_t) n];
+
+        const auto gains = makeupMeters[(size_t) n]->readBandGains();
+        makeupHandles[(size_t) n]->updateHolds (gains.minimumDb, gains.maximumDb);
+
+        if (bar.updateLevels())
+            bar.repaint();
+
+        if (n == selected && infoDisplay != nullptr)
+        {
+            const float makeup = block.makeup->getRealValue();
+            infoDisplay->showInputLevel (bar.getMaxLevel());
+            infoDisplay->showDownwardGain (gains.minimumDb - makeup);
+            infoDisplay->showUpwardGain (gains.maximumDb - makeup);
+        }
+
+        const bool enabled = block.enable->getStepIndex() != 0 && (audition == 0 || audition == n + 1);
+        bar.setEnabled (enabled);
+        makeupMeters[(size_t) n]->setEnabled (enabled);
+        makeupHandles[(size_t) n]->setEnabled (enabled);
+        for (auto& threshold : thresholdHandles[(size_t) n])
+            threshold->setEnabled (enabled);
     }
 
-    for (auto* bar : { outputLevelMeter.get(), limiterMeter.get() })
+    for (auto* bar : { (VuMeter::VuBar*) outputLevelMeter.get(), limiterMeter.get() })
         if (bar != nullptr && bar->updateLevels() && bar->isVisible())
             bar->repaint();
 }

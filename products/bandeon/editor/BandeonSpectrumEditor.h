@@ -2,7 +2,13 @@
 
 #include "BandInfoDisplay.h"
 #include "BandeonSpectrumHost.h"
+#include "FrequencyKeyboard.h"
+#include "InputLevelMeter.h"
 #include "LookAndFeel_Bandeon.h"
+#include "MakeupGainMeter.h"
+#include "MakeupGainSlider.h"
+#include "OutputLevelMeter.h"
+#include "ThresholdSlider.h"
 
 #include <gui/graphs/DataGraph.h>
 #include <gui/meters/VuMeter.h>
@@ -85,13 +91,17 @@ public:
 
     // The owned components the window adds to itself and lays out.
     BandInfoDisplay* getInfoDisplay() const noexcept { return infoDisplay.get(); }
-    juce::Component* getFrequencyKeyboard() const noexcept { return frequencyKeyboard.get(); }
-    VuMeter::VuBar* getOutputLevelMeter() const noexcept { return outputLevelMeter.get(); }
+    FrequencyKeyboard* getFrequencyKeyboard() const noexcept { return frequencyKeyboard.get(); }
+    OutputLevelMeter* getOutputLevelMeter() const noexcept { return outputLevelMeter.get(); }
     VuMeter::VuBar* getLimiterMeter() const noexcept { return limiterMeter.get(); }
 
     //==============================================================================
     // Parts, for the window and for tests.
     CrossoverSlider* getCrossoverSlider (int slot) const noexcept;
+    MakeupGainSlider* getMakeupHandle (int band) const noexcept { return makeupHandles[(size_t) band].get(); }
+    MakeupGainMeter* getMakeupMeter (int band) const noexcept { return makeupMeters[(size_t) band].get(); }
+    InputLevelMeter* getInputMeter (int band) const noexcept { return inputMeters[(size_t) band].get(); }
+    ThresholdSlider* getThresholdHandle (int band, int curve) const noexcept { return thresholdHandles[(size_t) band][(size_t) curve].get(); }
     BandSplitButton* getSplitButton() const noexcept { return splitButton.get(); }
     BandLinkButton* getLinkButton() const noexcept { return linkButton.get(); }
     LookAndFeel_Bandeon& getBandLookAndFeel (int band) const noexcept { return *bandLookAndFeels[(size_t) band]; }
@@ -136,11 +146,15 @@ private:
 
     std::array<std::unique_ptr<LookAndFeel_Bandeon>, 12> bandLookAndFeels;
     std::array<std::unique_ptr<CrossoverSlider>, 11> crossoverSliders;
+    std::array<std::unique_ptr<MakeupGainSlider>, 12> makeupHandles;
+    std::array<std::unique_ptr<MakeupGainMeter>, 12> makeupMeters;
+    std::array<std::unique_ptr<InputLevelMeter>, 12> inputMeters;
+    std::array<std::array<std::unique_ptr<ThresholdSlider>, 2>, 12> thresholdHandles;
     std::unique_ptr<BandSplitButton> splitButton;
     std::unique_ptr<BandLinkButton> linkButton;
     std::unique_ptr<BandInfoDisplay> infoDisplay;
-    std::unique_ptr<juce::Component> frequencyKeyboard;
-    std::unique_ptr<VuMeter::VuBar> outputLevelMeter;
+    std::unique_ptr<FrequencyKeyboard> frequencyKeyboard;
+    std::unique_ptr<OutputLevelMeter> outputLevelMeter;
     std::unique_ptr<VuMeter::VuBar> limiterMeter;
 
     bool splitEnabled = false;

@@ -1,0 +1,376 @@
+#include "ThresholdSlider.h"
+
+#include "BandHandleDrawing.h"
+#include "BandeonSpectrumHost.h"
+#include "LookAndFeel_Bandeon.h"
+
+#include <bandeon/BandeonProcessor.h>
+#include <core/PluginParameter.h>
+#include <gui/lookandfeel/ComponentFades.h>
+#include <gui/meters/VuMeter.h>
+
+#include <cmath>
+
+ThresholdSlider::ThresholdSlider (PluginParameter* thresholdParameter, PluginParameter* ratioParameter,
+                                  PluginParameter* curveSelectorParameter, BandeonSpectrumHost& spectrumHost,
+                                  int band, int curve, BandeonProcessor& owner)
+    : threshold (thresholdParameter),
+      ratio (ratioParameter),
+      curveSelector (curveSelectorParameter),
+      host (spectrumHost),
+      bandIndex (band),
+      curveIndex (curve),
+      processor (owner)
+{
+    setOpaque (false);
+    setBufferedToImage (true);
+    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    setInterceptsMouseClicks (true, false);
+
+    addChildComponent (valueEditor);
+    valueEditor.onCommit = [this] (const juce::String& text)
+    {
+        if (threshold != nullptr)
+            threshold->setRealValue (threshold->getRealValueForText (text));
+    };
+
+    for (auto* p : { threshold, ratio, processor.getBandControlLink() })
+        if (p != nullptr)
+            p->addChangeListener (this);
+
+    setVisible (ratio == nullptr || ratio->getStepIndex() != 0);
+}
+
+ThresholdSlider::~ThresholdSlider()
+{
+    for (auto* p : { threshold, ratio, processor.getBandControlLink() })
+        if (p != nullptr)
+            p->removeChangeListener (this);
+}
+
+bool ThresholdSlider::isLinked() const
+{
+    auto* link = processor.getBandControlLink();
+    return link != nullptr && link->getStepIndex() != 0;
+}
+
+//==============================================================================
+int ThresholdSlider::parentRowOf (float db) const
+{
+    if (auto* bar = dynamic_cast<VuMeter::VuBase*> (getParentComponent()))
+        return bar->dbToPixel (db);
+    return 0;
+}
+
+float ThresholdSlider::parentValueOfRow (int row) const
+{
+    auto* bar = dynamic_cast<VuMeter::VuBase*> (getParentComponent());
+    if (bar == nullptr || bar->getHeight() < 2)
+        return threshold != nullptr ? threshold->getRealValue() : 0.0f;
+
+    const auto h = bar->getHeight();
+    const auto r = juce::jlimit (0, h - 1, row);
+    const auto bottom = bar->getBottomDb(), top = bar->getTopDb();
+    return bottom + (top - bottom) * (float) (h - 1 - r) / (float) (h - 1);
+}
+
+void ThresholdSlider::updatePosition()
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr || threshold == nullptr)
+        return;
+
+    const auto row = parentRowOf (threshold->getRealValue());
+    setBounds (0, row - unit / 2, parent->getWidth(), unit);
+}
+
+void ThresholdSlider::setUnitSize (int u)
+{
+    if (u == unit)
+        return;
+    unit = u;
+    updatePosition();
+    resized();
+}
+
+juce::Rectangle<int> ThresholdSlider::getCurveNumberBox() const
+{
+    return { 0, 0, unit, unit };
+}
+
+juce::Rectangle<int> ThresholdSlider::getValueBox() const
+{
+    return { unit, 0, unit * 9 / 4, unit };
+}
+
+void ThresholdSlider::resized()
+{
+    valueEditor.setBounds (getValueBox());
+}
+
+void ThresholdSlider::parentSizeChanged()
+{
+    updatePosition();
+}
+
+//==============================================================================
+juce::Point<int> ThresholdSlider::topLevelPosition (const juce::MouseEvent& e) const
+{
+    auto* top = getTopLevelComponent();
+    return e.getEventRelativeTo (top != nullptr ? top : const_cast<ThresholdSlider*> (this)).getPosition();
+}
+
+int ThresholdSlider::collectLinkedParameters (std::array<PluginParameter*, 24>& out) const
+{
+    int count = 0;
+    const auto bands = juce::jmin (processor.getNumBands(), BandeonProcessor::numBands);
+    for (int b = 0; b < bands; ++b)
+    {
+        const auto& block = processor.getBand (b);
+        for (int c = 0; c < juce::jmin (block.numCurves, BandParameterSet::maxCurves); ++c)
+        {
+            auto* t = block.threshold[(size_t) c];
+            auto* r = block.ratio[(size_t) c];
+            if (t != nullptr && r != nullptr && r->getStepIndex() != 0 && count < (int) out.size())
+                out[(size_t) count++] = t;
+        }
+    }
+    return count;
+}
+
+void ThresholdSlider::mouseEnter (const juce::MouseEvent& e)
+{
+    startFromMouseEvent (hover, 150, e);
+}
+
+void ThresholdSlider::mouseExit (const juce::MouseEvent& e)
+{
+    startFromMouseEvent (rest, 300, e);
+}
+
+void ThresholdSlider::mouseDown (const juce::MouseEvent& e)
+{
+    startFromMouseEvent (press, 0, e);
+
+    // A press on the handle while its text field is open commits the text.
+    if (valueEditor.isOpen())
+        valueEditor.hideEditor (false);
+
+    lastMousePosition = pressPosition = topLevelPosition (e);
+    movedSincePress = false;
+
+    if (curveSelector != nullptr)
+        curveSelector->setStepIndex ((juce::uint16) curveIndex);
+
+    numGestureParameters = 0;
+    if (isLinked())
+        numGestureParameters = collectLinkedParameters (gestureParameters);
+    else if (threshold != nullptr)
+        gestureParameters[(size_t) numGestureParameters++] = threshold;
+
+    for (int i = 0; i < numGestureParameters; ++i)
+        gestureParameters[(size_t) i]->beginChangeGesture();
+
+    host.selectBand (bandIndex);
+}
+
+void ThresholdSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    if (threshold == nullptr)
+        return;
+
+    const auto position = topLevelPosition (e);
+    if (position != pressPosition)
+        movedSincePress = true;
+
+    const auto dy = lastMousePosition.y - position.y;
+    if (dy == 0)
+        return;
+
+    const int oldStep = threshold->getStepIndex();
+    int newStep;
+    if (e.mods.isShiftDown())
+    {
+        const auto x = juce::jlimit (0.0f, 1.0f, threshold->stepToNormalised (oldStep) + (float) dy * 0.0005f);
+        newStep = threshold->getStepForNormalisedValue (x);
+    }
+    else
+    {
+        const auto row = getY() + unit / 2 - dy;
+        const auto value = juce::jlimit (threshold->getMinimum(), threshold->getMaximum(), parentValueOfRow (row));
+        newStep = threshold->getStepForRealValue (value);
+    }
+
+    applyStep (oldStep, newStep, position);
+}
+
+void ThresholdSlider::applyStep (int oldStep, int newStep, juce::Point<int> position)
+{
+    if (oldStep == newStep)
+        return;
+
+    if (! isLinked())
+    {
+        lastMousePosition = position;
+        threshold->setStepIndex ((juce::uint16) newStep);
+        // Follow at once: the next drag event measures from the new place.
+        updatePosition();
+        return;
+    }
+
+    std::array<PluginParameter*, 24> linked {};
+    const auto n = collectLinkedParameters (linked);
+
+    // Limited band by band, the delta ends as the largest move that keeps
+    // every linked threshold inside its range.
+    int delta = newStep - oldStep;
+    for (int i = 0; i < n; ++i)
+    {
+        const int step = linked[(size_t) i]->getStepIndex();
+        delta = juce::jlimit (0, linked[(size_t) i]->numSteps - 1, step + delta) - step;
+    }
+    if (delta == 0)
+        return;
+
+    lastMousePosition = position;
+    for (int i = 0; i < n; ++i)
+    {
+        auto* p = linked[(size_t) i];
+        p->setStepIndex ((juce::uint16) juce::jlimit (0, p->numSteps - 1, p->getStepIndex() + delta));
+    }
+    updatePosition();
+}
+
+void ThresholdSlider::mouseUp (const juce::MouseEvent& e)
+{
+    startFromMouseEvent (release, 150, e);
+
+    for (int i = 0; i < numGestureParameters; ++i)
+        gestureParameters[(size_t) i]->endChangeGesture();
+    numGestureParameters = 0;
+
+    if (topLevelPosition (e) != pressPosition)
+        movedSincePress = true;
+
+    // The release of a double click opens nothing: the double click resets.
+    if (! movedSincePress && e.getNumberOfClicks() <= 1 && threshold != nullptr && ! isLinked())
+        valueEditor.open (threshold->getCurrentValueAsText());
+}
+
+void ThresholdSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (threshold != nullptr)
+        threshold->setStepIndex (threshold->defaultStep);
+}
+
+void ThresholdSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! isEnabled() || ratio == nullptr)
+        return;
+
+    const auto w = wheel.deltaY != 0.0f ? wheel.deltaY : wheel.deltaX;
+    if (! std::isfinite (w))
+        return;
+
+    if (curveSelector != nullptr)
+        curveSelector->setStepIndex ((juce::uint16) curveIndex);
+    host.selectBand (bandIndex);
+
+    const int current = ratio->getStepIndex();
+    const int last = ratio->numSteps - 1;
+    const auto x = juce::jlimit (0.0f, 1.0f, ratio->stepToNormalised (current) + w * (e.mods.isShiftDown() ? 0.03f : 0.15f));
+    int s = juce::jmax (1, (int) ratio->getStepForNormalisedValue (x));
+
+    if (s == current)
+    {
+        if (w <= 0.0f)
+        {
+            if (current > 1 && s > 1)
+                --s;
+        }
+        else if (current < last)
+        {
+            ++s;
+        }
+    }
+
+    ratio->setStepIndex ((juce::uint16) juce::jlimit (0, last, s));
+}
+
+//==============================================================================
+void ThresholdSlider::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == threshold)
+    {
+        updatePosition();
+        repaint();
+        return;
+    }
+
+    if (source == ratio)
+    {
+        const bool shouldShow = ratio->getStepIndex() != 0;
+        if (shouldShow == isVisible())
+            return;
+
+        // Fades need the parent on screen; setVisibleWithFade checks that.
+        if (dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) != nullptr)
+        {
+            setVisibleWithFade (*this, shouldShow);
+            return;
+        }
+        setAlpha (1.0f);
+        setVisible (shouldShow);
+        return;
+    }
+
+    // "BandControlLink": the link outline vanishes and fades back in.
+    jumpToPressed();
+    fadeToRest (500);
+    repaint();
+}
+
+void ThresholdSlider::paint (juce::Graphics& g)
+{
+    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* parent = getParentComponent();
+    if (lookAndFeel == nullptr || parent == nullptr)
+        return;
+
+    const auto u = (float) unit;
+    const auto h = (float) getHeight();
+    const auto r = threshold != nullptr ? (float) (parentRowOf (threshold->getRealValue()) - getY()) : 0.5f * h;
+    const auto accent = findColour (LookAndFeel_KR::accentColourId);
+
+    const auto m = 0.1f * u + u + (float) (unit * 9 / 4);
+    juce::Path pointer;
+    pointer.addTriangle (m, r - 0.45f * h, m + (float) (unit / 2), r, m, r + 0.45f * h);
+    g.setColour (accent.withMultipliedAlpha (0.9f));
+    g.fillPath (pointer);
+
+    const auto valueBox = getValueBox();
+    const auto numberBox = getCurveNumberBox();
+    lookAndFeel->drawButtonShape (g, valueBox, *this, 0, 1.0f);
+    lookAndFeel->drawButtonShape (g, numberBox, *this, 0, 1.0f);
+
+    const bool linked = isLinked();
+    if (lookAndFeel->isDarkTheme() && ! linked)
+    {
+        BandHandleDrawing::drawValueBoxHighlight (g, accent, valueBox);
+        BandHandleDrawing::drawValueBoxHighlight (g, accent, numberBox);
+    }
+
+    const auto content = lookAndFeel->getContentColourFor (*this, false);
+    g.setFont (lookAndFeel->getFontForHeight (u));
+    g.setColour (content);
+    g.drawText (juce::String (curveIndex + 1), numberBox, juce::Justification::centred, false);
+    if (threshold != nullptr && ! valueEditor.isOpen())
+        g.drawText (juce::String (threshold->getRealValue(), 1), valueBox, juce::Justification::centred, false);
+
+    if (linked)
+    {
+        const auto alpha = juce::jlimit (0.0f, 1.0f, 1.0f - std::abs (getAnimationValue()));
+        g.setColour (content.withAlpha ((juce::uint8) (alpha * 255.0f)));
+        lookAndFeel->drawRoundedOutline (g, numberBox.getUnion (valueBox), 1.0f);
+    }
+}
