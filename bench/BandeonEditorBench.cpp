@@ -4,12 +4,15 @@
 // - one refresh tick with noise playing: 20 ms of audio at 48 kHz through the
 //   processor (not timed), then the spectrum editor's refresh and the repaint
 //   of the whole spectrum area with its meters (an upper bound: the refresh
-//   repaints only what changed). core_fraction = tick time / 20 ms;
-// - the window on the desktop for three seconds with its own timers, idle
-//   (no audio) and with noise fed in real time from a second thread:
+//   repaints only what changed). core_fraction = tick time / the refresh
+//   interval;
+// - the window on the desktop for three seconds with every timer running,
+//   idle (no audio) and with noise fed in real time from a second thread:
 //   core_fraction is the message thread's CPU time (getrusage RUSAGE_THREAD)
-//   over the wall time, so the audio thread's own work is not counted. Run
-//   under a display (xvfb-run -a) to include the real painting.
+//   over the wall time, so the audio thread's own work is not counted, and
+//   bandeonEditorLoopOverhead is what the hand-run loop costs without a
+//   window. Run under a display (tests/gui/display/run-with-display.sh) to
+//   include the real painting; without one the peer paints nothing.
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonEditor.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
@@ -49,6 +52,33 @@ double threadCpuSeconds()
     getrusage (RUSAGE_THREAD, &usage);
     return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
            + 1e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void sleepUntilMs (double t)
+{
+    const double wait = t - nowMs();
+    if (wait > 0)
+        std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
+}
+
+// The message loop by hand, polled every 2 ms: due timers, posted messages,
+// then the peer paints what was invalidated.
+void runMessageLoop (juce::ComponentPeer* peer, double milliseconds)
+{
+    const double end = nowMs() + milliseconds;
+    while (nowMs() < end)
+    {
+        juce::Timer::callPendingTimersSynchronously();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        if (peer != nullptr)
+            peer->performAnyPendingRepaintsNow();
+        sleepUntilMs (nowMs() + 2.0);
+    }
 }
 
 struct Fixture
@@ -142,9 +172,11 @@ void bandeonEditorRefreshTickWithNoise (benchmark::State& state)
         spectrum->timerCallback();
         fixture.repaintArea (area);
     }
-    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * 0.020,
+    // One tick per refresh interval (10 or 20 ms, by the analyser's frame rate).
+    const int interval = spectrum->getTimerInterval();
+    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * interval * 0.001,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["interval_ms"] = spectrum->getTimerInterval();
+    state.counters["interval_ms"] = interval;
     fixture.editor->removeFromDesktop();
 }
 
@@ -162,12 +194,8 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     auto* spectrum = fixture.editor->getSpectrumEditor();
     auto* peer = fixture.editor->getPeer();
     const bool withAudio = state.range (0) != 0;
-    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
-    const auto sleepUntil = [&] (double t) {
-        const double wait = t - now();
-        if (wait > 0)
-            std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
-    };
+    const auto now = nowMs;
+    const auto sleepUntil = sleepUntilMs;
 
     for (auto _ : state)
     {
@@ -185,22 +213,10 @@ void bandeonEditorShowingLoad (benchmark::State& state)
                 }
             });
 
-        const auto run = [&] (double milliseconds) {
-            const double end = now() + milliseconds;
-            while (now() < end)
-            {
-                juce::Timer::callPendingTimersSynchronously();
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-                if (peer != nullptr)
-                    peer->performAnyPendingRepaintsNow();
-                sleepUntil (now() + 2.0);
-            }
-        };
-
-        run (500); // settle: the analyser starts, the refresh finds its rate
+        runMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
         const double cpu0 = threadCpuSeconds();
         const double wall0 = now();
-        run (3000);
+        runMessageLoop (peer, 3000);
         const double cpu = threadCpuSeconds() - cpu0;
         const double wall = (now() - wall0) * 0.001;
 
@@ -213,9 +229,24 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     state.SetLabel (withAudio ? "noise at 48 kHz" : "idle, no audio");
     fixture.editor->removeFromDesktop();
 }
+
+// The same hand-run loop with no window: what the polling itself costs, to be
+// taken off the figures above.
+void bandeonEditorLoopOverhead (benchmark::State& state)
+{
+    gui();
+    for (auto _ : state)
+    {
+        const double cpu0 = threadCpuSeconds();
+        const double wall0 = nowMs();
+        runMessageLoop (nullptr, 3000);
+        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((nowMs() - wall0) * 0.001);
+    }
+}
 } // namespace
 
 BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorShowingLoad)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

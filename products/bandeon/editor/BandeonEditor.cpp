@@ -62,7 +62,7 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
 
     spectrumEditor = std::make_unique<BandeonSpectrumEditor> (bandeon.getReadouts().getAnalyzer(), bandeon);
     addAndMakeVisible (*spectrumEditor);
-    for (auto* part : { (juce::Component*) spectrumEditor->getInfoDisplay(), spectrumEditor->getFrequencyKeyboard(),
+    for (auto* part : { (juce::Component*) spectrumEditor->getInfoDisplay(), (juce::Component*) spectrumEditor->getFrequencyKeyboard(),
                         (juce::Component*) spectrumEditor->getLimiterMeter(), (juce::Component*) spectrumEditor->getOutputLevelMeter() })
         if (part != nullptr)
             addAndMakeVisible (*part);
