@@ -21,6 +21,39 @@ namespace
 {
 constexpr int desktopScaleMargin = 12;
 constexpr float heightFactor = 1.6f;
+
+// A press anywhere in the window but the panel, its drop-down's list and the
+// gear closes an unpinned settings panel. The panel's own auto-close follows
+// the keyboard focus, which a click does not always move: after the drop-down
+// has handed the focus back to the window, a click into the spectrum leaves
+// it there, and the spectrum clears a focus inside it at once, which JUCE
+// reports to focus listeners only afterwards, as no focus at all.
+class PanelCloser : public juce::MouseListener
+{
+public:
+    PanelCloser (BandeonEditor::SettingsPanel& panelToClose, juce::Component* gearButton)
+        : panel (panelToClose), gear (gearButton)
+    {
+    }
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        auto* clicked = e.eventComponent;
+        if (clicked == nullptr || ! panel.isVisible() || panel.isPinned())
+            return;
+
+        auto& list = panel.getAnalyzerModeSelector().getListBox();
+        for (auto* inside : { (juce::Component*) &panel, (juce::Component*) &list, gear })
+            if (inside != nullptr && (clicked == inside || inside->isParentOf (clicked)))
+                return;
+
+        panel.hidePanel();
+    }
+
+private:
+    BandeonEditor::SettingsPanel& panel;
+    juce::Component* gear;
+};
 } // namespace
 
 const void* BandeonEditor::getLogoData() noexcept
@@ -89,6 +122,8 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
             settingsButton->setToggleState (false, juce::dontSendNotification);
     };
     addChildComponent (*settingsPanel);
+    panelCloser = std::make_unique<PanelCloser> (*settingsPanel, settingsButton.get());
+    addMouseListener (panelCloser.get(), true);
 
     dspLabel = std::make_unique<juce::Label>();
     dspLabel->setOpaque (false);
@@ -140,6 +175,7 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
 BandeonEditor::~BandeonEditor()
 {
     stopTimer();
+    removeMouseListener (panelCloser.get());
     bandeon.removeChangeListener (this);
     bandeon.getLimiterEnable()->removeChangeListener (this);
     bandeon.getBypass()->removeChangeListener (this);

@@ -124,6 +124,9 @@ private:
     std::unique_ptr<PluginParameterSlider> outputSlider;
     std::unique_ptr<PluginParameterSlider> processingSlider;
 
+    // Closes the settings panel on a click elsewhere in the window (see the cpp).
+    std::unique_ptr<juce::MouseListener> panelCloser;
+
     int unit = 0;
     KeyState keyState;
     std::function<double()> dspLoadSource;

@@ -133,7 +133,20 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     mouse.click (inSpectrum);
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 1000));
     EXPECT_FALSE (gear->getToggleState());
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&panel); }, 1000));
+
+    // Pinned, it stays open under a click into the spectrum and into the band panel.
+    mouse.click (s.centreOf (*gear));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 1000));
+    ASSERT_NE (panel.getPinButton(), nullptr);
+    mouse.click (s.centreOf (*panel.getPinButton()));
+    pump (50);
+    ASSERT_TRUE (panel.isPinned());
+    mouse.click (inSpectrum);
+    mouse.click ({ 400.0f, 350.0f });
     pump (300);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (gear->getToggleState());
 }
 
 TEST (BandeonEditorOnDisplay, BypassFadesThreePartsToAQuarterAndRestoresThemAtOnce)
