@@ -464,11 +464,7 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
     auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
     if (lookAndFeel != nullptr && isOpaque())
     {
-        const auto background = lookAndFeel->findColour (LookAndFeel_KR::backgroundColourId);
-        const auto panel = lookAndFeel->findColour (LookAndFeel_KR::panelColourId);
-        g.setGradientFill (juce::ColourGradient (background, 0.0f, 0.0f, panel.interpolatedWith (background, 0.4f),
-                                                 0.0f, (float) getHeight(), false));
-        g.fillAll();
+        paintBackground (g, *lookAndFeel);
     }
     else if (isOpaque())
     {
@@ -479,6 +475,32 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
     paintSelectedBand (g);
     paintEdgeFade (g);
     paintGrid (g);
+}
+
+void BandeonSpectrumEditor::paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel)
+{
+    // The gradient costs more than the curve; it changes only with the size,
+    // the theme or the display scale, so it is drawn once into an image of
+    // device pixels and blitted.
+    const auto top = lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
+    const auto bottom = lookAndFeel.findColour (LookAndFeel_KR::panelColourId).interpolatedWith (top, 0.4f);
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = std::max (1, juce::roundToInt ((float) getWidth() * scale));
+    const int h = std::max (1, juce::roundToInt ((float) getHeight() * scale));
+
+    if (! backgroundImage.isValid() || backgroundImage.getWidth() != w || backgroundImage.getHeight() != h
+        || top != backgroundTop || bottom != backgroundBottom)
+    {
+        backgroundImage = juce::Image (juce::Image::RGB, w, h, false);
+        juce::Graphics ig (backgroundImage);
+        ig.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, (float) h, false));
+        ig.fillAll();
+        backgroundTop = top;
+        backgroundBottom = bottom;
+    }
+
+    g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale ((float) getWidth() / (float) w,
+                                                                           (float) getHeight() / (float) h));
 }
 
 void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)

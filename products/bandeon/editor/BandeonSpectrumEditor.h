@@ -134,6 +134,7 @@ private:
     void updateBandComponents();
     void updateSplitButton();
     void applyAnalyzerMode();
+    void paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel);
     void paintSelectedBand (juce::Graphics& g);
     void updateSpectrumSeries();
     void updateMeters();
@@ -157,7 +158,8 @@ private:
     std::unique_ptr<OutputLevelMeter> outputLevelMeter;
     std::unique_ptr<VuMeter::VuBar> limiterMeter;
 
-    bool splitEnabled = false;
+    juce::Image backgroundImage;
+    juce::Colour backgroundTop, backgroundBottom;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
 };

@@ -8,6 +8,7 @@
 #include <bandeon/editor/BandHandleDrawing.h>
 
 #include <ImageProbe.h>
+#include <ManualClock.h>
 #include <PngSheet.h>
 #include <gtest/gtest.h>
 
@@ -294,6 +295,8 @@ TEST (BandHandles, PlainClickOpensTheTextFieldAndNonNumbersGiveZeroClamped)
         ASSERT_TRUE (field.isOpen()) << row.text;
         EXPECT_TRUE (field.isVisible());
         EXPECT_EQ (field.getText(), parameter->getCurrentValueAsText());
+        if (row.makeupHandle)
+            krtest::writePng (krtest::paintToImage (handle, 2.0f), "bandeon-makeup-handle-text-field-x2");
         typeAndReturn (field, row.text);
         EXPECT_FALSE (field.isOpen()) << row.text;
         EXPECT_FALSE (field.isVisible());
@@ -400,6 +403,50 @@ TEST (BandHandles, FollowsItsParameterChanges)
     f.processor->getBand (0).makeup->setRealValue (10.0f);
     krtest::deliverMessages();
     EXPECT_EQ (handle.getY(), (int) std::lround (rowOf (10.0f)) - 7);
+}
+
+TEST (ThresholdSlider, ShowsOnlyWhileItsCurveRatioIsAboveStepZero)
+{
+    SpectrumPartsFixture f;
+    auto& ratio = *f.processor->getBand (0).ratio[1];
+    auto& handle = *f.bands[0].thresholds[1];
+    EXPECT_FALSE (handle.isVisible()) << "ratio 1 (step 0) by default";
+
+    ratio.setStepIndex (5);
+    krtest::deliverMessages();
+    EXPECT_TRUE (handle.isVisible());
+    EXPECT_FLOAT_EQ (handle.getAlpha(), 1.0f) << "off screen: at once, no fade";
+
+    ratio.setStepIndex (0);
+    krtest::deliverMessages();
+    EXPECT_FALSE (handle.isVisible());
+}
+
+TEST (BandHandles, SwitchingTheLinkFlashesTheOutlineBackOverHalfASecond)
+{
+    krtest::ManualClock clock;
+    SpectrumPartsFixture f;
+    f.processor->getBand (0).ratio[0]->setStepIndex (5);
+    krtest::deliverMessages();
+    f.relayout();
+    f.putOnDesktop();
+
+    f.processor->getBandControlLink()->setStepIndex (1);
+    krtest::deliverMessages();
+    auto& threshold = *f.bands[0].thresholds[0];
+    auto& makeup = *f.bands[0].makeup;
+    // Pressed at once, then the first 40 ms step of the return is taken at once.
+    EXPECT_NEAR (threshold.getAnimationValue(), -1.0f + 40.0f / 500.0f, 1.0e-4f) << "the outline vanishes";
+    EXPECT_NEAR (makeup.getAnimationValue(), -1.0f + 40.0f / 600.0f, 1.0e-4f);
+
+    clock.advance (520);
+    threshold.timerCallback();
+    makeup.timerCallback();
+    EXPECT_FLOAT_EQ (threshold.getAnimationValue(), 0.0f) << "back after 500 ms";
+    EXPECT_LT (makeup.getAnimationValue(), 0.0f) << "the makeup handle takes 600 ms";
+    clock.advance (100);
+    makeup.timerCallback();
+    EXPECT_FLOAT_EQ (makeup.getAnimationValue(), 0.0f);
 }
 
 //==============================================================================

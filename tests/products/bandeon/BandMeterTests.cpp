@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -316,6 +317,25 @@ TEST (BandMeters, PngSheetOfTheSpectrumPartsWithLevels)
             const auto label = juce::String ("theme ") + juce::String (theme) + " x" + juce::String (scale);
             sheet.add (label, image);
             krtest::writePng (image, "bandeon-band-meters-" + label.replace (" ", "-"));
+
+            // The output bar beside the graph, stereo at -6 dB peak with a lower power.
+            auto& output = p.getReadouts().getOutputMeter();
+            std::vector<float> left (480), right (480);
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                left[i] = 0.5f * (float) std::sin (0.13 * (double) i);
+                right[i] = 0.3f * (float) std::sin (0.13 * (double) i);
+            }
+            const float* channels[2] = { left.data(), right.data() };
+            output.process (channels, (int) left.size());
+            OutputLevelMeter bar (&output, -70.0f, 30.0f);
+            bar.setLookAndFeel (&f.lookAndFeel);
+            bar.setSize (30 * scale, 259 * scale);
+            bar.updateLevels();
+            const auto barImage = krtest::paintToImage (bar);
+            sheet.add ("output " + label, barImage);
+            krtest::writePng (barImage, "bandeon-output-bar-" + label.replace (" ", "-"));
+            bar.setLookAndFeel (nullptr);
         }
     sheet.write();
 }

@@ -431,3 +431,59 @@ TEST (BandeonSpectrumEditor, SelectedBandIsLitAlongTheBottom)
         EXPECT_EQ (image.getPixelAt (inside, 60), image.getPixelAt (outside, 60)) << "theme " << theme << ": not above the bottom third";
     }
 }
+
+TEST (BandeonSpectrumEditor, SplitButtonDimsItsPlusWhenTheBandCannotSplit)
+{
+    EditorFixture f;
+    auto& button = *f.editor->getSplitButton();
+    button.setSize (32, 32);
+    const auto fill = f.lf.findColour (LookAndFeel_KR::secondaryTextColourId)
+                          .interpolatedWith (f.lf.findColour (LookAndFeel_KR::backgroundColourId), 0.7f);
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    { return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue()); };
+
+    f.setCrossovers ({ 200, 4000 });
+    f.editor->selectBand (1);
+    deliverMessages();
+    ASSERT_TRUE (button.isEnabled());
+    const auto enabled = krtest::paintToImage (button);
+
+    f.setCrossovers ({ 200, 250 });
+    deliverMessages();
+    ASSERT_FALSE (button.isEnabled()) << "200..250 Hz cannot be split";
+    const auto disabled = krtest::paintToImage (button);
+
+    // The plus sign's arms at (16, 12) and (12, 16); the body at (8, 22) between them.
+    for (auto at : { juce::Point<int> (16, 12), juce::Point<int> (12, 16) })
+        EXPECT_LT (distance (disabled.getPixelAt (at.x, at.y), fill), distance (enabled.getPixelAt (at.x, at.y), fill))
+            << "the arm at " << at.toString() << " fades into the body";
+    EXPECT_TRUE (krtest::coloursMatch (enabled.getPixelAt (10, 22), fill, 3));
+    EXPECT_TRUE (krtest::coloursMatch (disabled.getPixelAt (10, 22), fill, 3));
+    EXPECT_EQ (enabled.getPixelAt (0, 0).getAlpha(), 0) << "round, not opaque";
+}
+
+TEST (BandeonSpectrumEditor, LinkButtonDrawsItsIconInTheContentColour)
+{
+    EditorFixture f;
+    auto& button = *f.editor->getLinkButton();
+    button.setSize (40, 40);
+    const auto image = krtest::paintToImage (button);
+
+    // Somewhere on the strokes the icon's grey has been replaced: no pixel
+    // keeps the pure 0xff808080 while some differ strongly from the body.
+    int grey = 0, inked = 0;
+    const auto body = image.getPixelAt (20, 6);
+    for (int y = 8; y < 32; ++y)
+        for (int x = 8; x < 32; ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            grey += c == juce::Colour (0xff808080) ? 1 : 0;
+            inked += std::abs (c.getBrightness() - body.getBrightness()) > 0.15f ? 1 : 0;
+        }
+    EXPECT_EQ (grey, 0);
+    EXPECT_GT (inked, 30);
+
+    f.processor.getBandControlLink()->setStepIndex (1);
+    deliverMessages();
+    EXPECT_TRUE (button.getToggleState());
+}
