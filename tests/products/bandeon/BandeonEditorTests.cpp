@@ -360,6 +360,28 @@ TEST_F (BandeonEditorTest, CtrlZUndoesAndCtrlYRedoesAChange)
     EXPECT_EQ (gain->getStepIndex(), changed);
 }
 
+TEST_F (BandeonEditorTest, BypassWhileNotShowingSetsTheQuarterAtOnce)
+{
+    // Off screen there is nothing to fade: the alpha is set directly (the
+    // fade on screen is a display test).
+    auto* bypass = processor->getBypass();
+    bypass->setStepIndex (1);
+    pump();
+    int parts = 0;
+    for (int i = 0; i < 3; ++i)
+        if (auto* part = editor->getFadedPart (i))
+        {
+            ++parts;
+            EXPECT_NEAR (part->getAlpha(), 0.25f, 0.004f) << i;
+            EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating (part)) << i;
+        }
+    EXPECT_EQ (parts, 3) << "spectrum, band panel and keyboard";
+    bypass->setStepIndex (0);
+    pump();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ (editor->getFadedPart (i)->getAlpha(), 1.0f) << i;
+}
+
 TEST_F (BandeonEditorTest, ThemeFromTheStateReachesTheLookAndFeel)
 {
     auto& state = processor->getPluginState();
