@@ -185,7 +185,8 @@ void bandeonEditorRefreshTickWithNoise (benchmark::State& state)
 // undo history's poll, the tooltip's poll) called when due by this loop, the
 // messages they post delivered and the peer painting what they invalidated, as
 // the message loop does; range(0) = 1 feeds noise in real time from a second
-// thread meanwhile.
+// thread meanwhile, 2 as well with the analyser display "Off" (the meters
+// alone).
 void bandeonEditorShowingLoad (benchmark::State& state)
 {
     Fixture fixture;
@@ -194,6 +195,8 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     auto* spectrum = fixture.editor->getSpectrumEditor();
     auto* peer = fixture.editor->getPeer();
     const bool withAudio = state.range (0) != 0;
+    if (state.range (0) == 2)
+        fixture.processor.getSpectrumAnalyzerMode()->setStepIndex (4); // "Off": the meters alone
     const auto now = nowMs;
     const auto sleepUntil = sleepUntilMs;
 
@@ -226,7 +229,8 @@ void bandeonEditorShowingLoad (benchmark::State& state)
         state.counters["core_fraction"] = cpu / wall;
     }
     state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
-    state.SetLabel (withAudio ? "noise at 48 kHz" : "idle, no audio");
+    const char* labels[] = { "idle, no audio", "noise at 48 kHz", "noise at 48 kHz, analyser display Off" };
+    state.SetLabel (labels[state.range (0)]);
     fixture.editor->removeFromDesktop();
 }
 
@@ -249,4 +253,4 @@ BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (bandeonEditorShowingLoad)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorShowingLoad)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kMillisecond);
