@@ -1,4 +1,5 @@
 #include "BandeonProcessor.h"
+#include "editor/BandeonEditor.h"
 
 #include <BandeonFactoryData.h>
 
@@ -453,7 +454,7 @@ void BandeonProcessor::reportLatencyIfChanged()
 //==============================================================================
 juce::AudioProcessorEditor* BandeonProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BandeonEditor (*this);
 }
 
 void BandeonProcessor::afterStateLoad()

@@ -2,6 +2,7 @@
 // bypass, latency, programs and state chunks, and the edges of block sizes and
 // sample rates.
 #include <bandeon/BandeonProcessor.h>
+#include <bandeon/editor/BandeonEditor.h>
 
 #include <core/state/ProgramFiles.h>
 
@@ -540,12 +541,12 @@ TEST (Processor, StateLoadsWhileAudioRunsDoNotRace)
     EXPECT_TRUE (processor.getEngine().isHighQuality());
 }
 
-TEST (Processor, GenericEditorUntilTheProductEditorExists)
+TEST (Processor, CreatesTheProductEditor)
 {
     BandeonProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     ASSERT_NE (editor, nullptr);
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (dynamic_cast<BandeonEditor*> (editor.get()), nullptr);
     editor.reset();
 }
 

@@ -1,0 +1,256 @@
+// The multiband compressor's window on the message thread, at 800 x 500:
+// - opening the editor (construction, layout and the first full paint);
+// - a full repaint, with a spectrum of white noise at -12 dBFS on four bands;
+// - one refresh tick with noise playing: 20 ms of audio at 48 kHz through the
+//   processor (not timed), then the spectrum editor's refresh and the repaint
+//   of the whole spectrum area with its meters (an upper bound: the refresh
+//   repaints only what changed). core_fraction = tick time / the refresh
+//   interval;
+// - the window on the desktop for three seconds with every timer running,
+//   idle (no audio) and with noise fed in real time from a second thread:
+//   core_fraction is the message thread's CPU time (getrusage RUSAGE_THREAD)
+//   over the wall time, so the audio thread's own work is not counted, and
+//   bandeonEditorLoopOverhead is what the hand-run loop costs without a
+//   window. Run under a display (tests/gui/display/run-with-display.sh) to
+//   include the real painting; without one the peer paints nothing.
+#include <bandeon/BandeonProcessor.h>
+#include <bandeon/editor/BandeonEditor.h>
+#include <bandeon/editor/BandeonSpectrumEditor.h>
+
+#include <benchmark/benchmark.h>
+
+#if KR_BENCH_HAVE_X_ERROR_HANDLER
+ #include <XErrorHandler.h>
+#endif
+
+#include <atomic>
+#include <thread>
+
+#include <sys/resource.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+// Never destroyed: at exit JUCE's list of objects deleted at shutdown, first
+// made by the editor's painting after this, is gone already, and shutting
+// JUCE down then would read it.
+void gui()
+{
+    setenv ("KR_NO_UPDATE_CHECK", "1", 1);
+#if KR_BENCH_HAVE_X_ERROR_HANDLER
+    kr::render::installXErrorHandler();
+#endif
+    static auto* instance = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (instance);
+}
+
+double threadCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+           + 1e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void sleepUntilMs (double t)
+{
+    const double wait = t - nowMs();
+    if (wait > 0)
+        std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
+}
+
+// The message loop by hand, polled every 2 ms: due timers, posted messages,
+// then the peer paints what was invalidated.
+void runMessageLoop (juce::ComponentPeer* peer, double milliseconds)
+{
+    const double end = nowMs() + milliseconds;
+    while (nowMs() < end)
+    {
+        juce::Timer::callPendingTimersSynchronously();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        if (peer != nullptr)
+            peer->performAnyPendingRepaintsNow();
+        sleepUntilMs (nowMs() + 2.0);
+    }
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        gui();
+        processor.getPluginState().setGuiScaleMode (0);
+        processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+        for (int slot : { 0, 2, 5 })
+            processor.getCrossoverEnable (slot)->setStepIndex (1);
+        editor = std::make_unique<BandeonEditor> (processor);
+        editor->setSize (800, 500);
+        canvas = juce::Image (juce::Image::ARGB, 800, 500, true);
+    }
+
+    // Plays white noise at -12 dBFS through the processor.
+    void play (int samples)
+    {
+        juce::MidiBuffer midi;
+        for (int done = 0; done < samples; done += blockSize)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (c, i, 0.25f * (random.nextFloat() * 2.0f - 1.0f));
+            processor.processBlock (block, midi);
+        }
+    }
+
+    void repaintArea (juce::Rectangle<int> area)
+    {
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+        editor->paintEntireComponent (g, false);
+    }
+
+    BandeonProcessor processor;
+    std::unique_ptr<BandeonEditor> editor;
+    juce::Image canvas;
+    juce::AudioBuffer<float> block { 2, blockSize };
+    juce::Random random { 3 };
+};
+
+void bandeonEditorOpen (benchmark::State& state)
+{
+    gui();
+    BandeonProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    juce::Image canvas (juce::Image::ARGB, 800, 500, true);
+    for (auto _ : state)
+    {
+        BandeonEditor editor (processor);
+        juce::Graphics g (canvas);
+        editor.paintEntireComponent (g, false);
+    }
+}
+
+void bandeonEditorFullRepaint (benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.editor->addToDesktop (0);
+    fixture.editor->setVisible (true);
+    for (int i = 0; i < 20; ++i)
+    {
+        fixture.play (960);
+        fixture.editor->getSpectrumEditor()->timerCallback();
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (fixture.canvas);
+        fixture.editor->paintEntireComponent (g, false);
+    }
+    fixture.editor->removeFromDesktop();
+}
+
+void bandeonEditorRefreshTickWithNoise (benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.editor->addToDesktop (0);
+    fixture.editor->setVisible (true);
+    auto* spectrum = fixture.editor->getSpectrumEditor();
+    const auto area = spectrum->getBounds().getUnion (juce::Rectangle<int> (768, 64, 32, 260));
+    fixture.play (48000);
+    spectrum->timerCallback();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fixture.play (960);
+        state.ResumeTiming();
+        spectrum->timerCallback();
+        fixture.repaintArea (area);
+    }
+    // One tick per refresh interval (10 or 20 ms, by the analyser's frame rate).
+    const int interval = spectrum->getTimerInterval();
+    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * interval * 0.001,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["interval_ms"] = interval;
+    fixture.editor->removeFromDesktop();
+}
+
+// Three seconds on the desktop with every timer of the process (the spectrum
+// refresh at its own interval, the window's 240 ms tick, hover animations, the
+// undo history's poll, the tooltip's poll) called when due by this loop, the
+// messages they post delivered and the peer painting what they invalidated, as
+// the message loop does; range(0) = 1 feeds noise in real time from a second
+// thread meanwhile, 2 as well with the analyser display "Off" (the meters
+// alone).
+void bandeonEditorShowingLoad (benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    fixture.editor->setVisible (true);
+    auto* spectrum = fixture.editor->getSpectrumEditor();
+    auto* peer = fixture.editor->getPeer();
+    const bool withAudio = state.range (0) != 0;
+    if (state.range (0) == 2)
+        fixture.processor.getSpectrumAnalyzerMode()->setStepIndex (4); // "Off": the meters alone
+    const auto now = nowMs;
+    const auto sleepUntil = sleepUntilMs;
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> running { true };
+        std::thread audio;
+        if (withAudio)
+            audio = std::thread ([&] {
+                const double blockMs = 1000.0 * blockSize / sampleRate;
+                auto next = now();
+                while (running.load())
+                {
+                    fixture.play (blockSize);
+                    next += blockMs;
+                    sleepUntil (next);
+                }
+            });
+
+        runMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
+        const double cpu0 = threadCpuSeconds();
+        const double wall0 = now();
+        runMessageLoop (peer, 3000);
+        const double cpu = threadCpuSeconds() - cpu0;
+        const double wall = (now() - wall0) * 0.001;
+
+        running = false;
+        if (audio.joinable())
+            audio.join();
+        state.counters["core_fraction"] = cpu / wall;
+    }
+    state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
+    const char* labels[] = { "idle, no audio", "noise at 48 kHz", "noise at 48 kHz, analyser display Off" };
+    state.SetLabel (labels[state.range (0)]);
+    fixture.editor->removeFromDesktop();
+}
+
+// The same hand-run loop with no window: what the polling itself costs, to be
+// taken off the figures above.
+void bandeonEditorLoopOverhead (benchmark::State& state)
+{
+    gui();
+    for (auto _ : state)
+    {
+        const double cpu0 = threadCpuSeconds();
+        const double wall0 = nowMs();
+        runMessageLoop (nullptr, 3000);
+        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((nowMs() - wall0) * 0.001);
+    }
+}
+} // namespace
+
+BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorShowingLoad)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kMillisecond);

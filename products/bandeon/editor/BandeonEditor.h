@@ -1,0 +1,189 @@
+#pragma once
+
+#include "LookAndFeel_Bandeon.h"
+
+#include <gui/buttons/CustomToggleButton.h>
+#include <gui/buttons/PluginParameterToggleButton.h>
+#include <gui/controls/PluginParameterSlider.h>
+#include <gui/dialogs/PopupPanel.h>
+#include <gui/selectors/ItemSelector.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class BandeonProcessor;
+class BandeonSpectrumEditor;
+class LocalTooltipWindow;
+class PluginParameter;
+class PluginTitleBar;
+
+/** The multiband compressor's window: the title bar, the spectrum editor with
+    its band handles, the frequency keyboard, the output and limiter bars, the
+    band panel, and in the bottom right corner the settings bar with the DSP
+    load, the processing amount, bypass, the output gain and the gear that opens
+    the settings panel.
+
+    Everything is laid out from one unit derived from the window size. While
+    "Bypass" is on, the spectrum, the keyboard and the band panel are faded to
+    a quarter. Ctrl+Z, Ctrl+Y, Ctrl+C and Ctrl+V undo, redo, copy and paste
+    programs. The editor reads only what the processor publishes (the DSP load,
+    the bus layout), writes only parameters, and keeps the processor's
+    editor-showing flag up to date, so the engine analyses the spectrum only
+    while someone looks. Message thread only. */
+class BandeonEditor : public juce::AudioProcessorEditor,
+                      public juce::Timer,
+                      public juce::ChangeListener,
+                      public juce::ChangeBroadcaster,
+                      public juce::KeyListener
+{
+public:
+    class SettingsBar;
+    class SettingsPanel;
+
+    /** Which keys are down now; replaceable for tests (without X key events
+        JUCE reports no key as down). */
+    struct KeyState
+    {
+        std::function<bool (int keyCode)> isKeyDown;
+        std::function<bool()> isCommandDown;
+    };
+
+    explicit BandeonEditor (BandeonProcessor& processor);
+    ~BandeonEditor() override;
+
+    /** Brings theme, program names, tooltips, size limits and size in line
+        with the PluginState. */
+    void updateFromState();
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
+    bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
+
+    /** "DSP: " and the load in per cent, halves rounded away from zero. */
+    static juce::String formatDspLoad (double load);
+
+    //==============================================================================
+    // Seams and read access for the tests and the benchmarks.
+    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+    /** Replaces where the DSP load (0..1) is read from. */
+    void setDspLoadSource (std::function<double()> source) { dspLoadSource = std::move (source); }
+
+    int getUnit() const noexcept { return unit; }
+    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
+    BandeonSpectrumEditor* getSpectrumEditor() const noexcept { return spectrumEditor.get(); }
+    SettingsBar* getSettingsBar() const noexcept { return settingsBar.get(); }
+    CustomToggleButton* getSettingsButton() const noexcept { return settingsButton.get(); }
+    SettingsPanel* getSettingsPanel() const noexcept { return settingsPanel.get(); }
+    juce::Label* getDspLabel() const noexcept { return dspLabel.get(); }
+    PluginParameterToggleButton* getBypassButton() const noexcept { return bypassButton.get(); }
+    PluginParameterSlider* getOutputSlider() const noexcept { return outputSlider.get(); }
+    PluginParameterSlider* getProcessingSlider() const noexcept { return processingSlider.get(); }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    LookAndFeel_Bandeon& getBandeonLookAndFeel() noexcept { return *lookAndFeel; }
+    BandeonProcessor& getBandeonProcessor() noexcept { return bandeon; }
+
+    /** The parts that fade while bypassed: spectrum, band panel, keyboard
+        (null while the spectrum editor does not provide them). */
+    juce::Component* getFadedPart (int index) const noexcept;
+
+    /** The title-bar logo: a 1024 x 1024 PNG carried by the plug-in. */
+    static const void* getLogoData() noexcept;
+    static int getLogoDataSize() noexcept;
+
+    static constexpr int timerIntervalMs = 240;
+    static constexpr int bypassFadeMs = 600;
+    static constexpr float bypassAlpha = 0.25f;
+
+private:
+    bool isOn (PluginParameter* parameter) const noexcept;
+    void toggleSettingsPanel();
+    void layOutSpectrumParts (int width, int height, int u, int titleUnit);
+    void layOutBottomRow (int width, int height, int u);
+    void updateBypassFade();
+
+    BandeonProcessor& bandeon;
+
+    // Children are destroyed before the look-and-feel they paint with, and the
+    // title bar before the tooltip window it points to (see the destructor).
+    std::unique_ptr<LookAndFeel_Bandeon> lookAndFeel;
+    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
+    std::unique_ptr<PluginTitleBar> titleBar;
+    std::unique_ptr<BandeonSpectrumEditor> spectrumEditor;
+    std::unique_ptr<SettingsBar> settingsBar;
+    std::unique_ptr<CustomToggleButton> settingsButton;
+    std::unique_ptr<SettingsPanel> settingsPanel;
+    std::unique_ptr<juce::Label> dspLabel;
+    std::unique_ptr<PluginParameterToggleButton> bypassButton;
+    std::unique_ptr<PluginParameterSlider> outputSlider;
+    std::unique_ptr<PluginParameterSlider> processingSlider;
+
+    // Closes the settings panel on a click elsewhere in the window (see the cpp).
+    std::unique_ptr<juce::MouseListener> panelCloser;
+
+    int unit = 0;
+    KeyState keyState;
+    std::function<double()> dspLoadSource;
+    juce::Component* keyListenerTarget = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonEditor)
+};
+
+//==============================================================================
+/** The painted background of the bottom right control row: a bar whose left
+    end slopes softly down, with a drop shadow, a vertical gradient and a thin
+    outline. Takes no clicks; painted through a cached image, only under a
+    LookAndFeel_KR. */
+class BandeonEditor::SettingsBar : public juce::Component
+{
+public:
+    SettingsBar();
+
+    /** The outline for a bar of this size; its top, right and bottom edges lie
+        just outside the component. */
+    static juce::Path createOutline (float width, float height);
+
+    void paint (juce::Graphics&) override;
+};
+
+//==============================================================================
+/** The floating panel of the settings that are not per band: input gain, the
+    analyser's display mode, the output limiter, the oversampling ("HQ") switch
+    and the crossover order. It sits 2 units left of the editor's right edge,
+    just above the bottom row, closes with its close button or when the focus
+    leaves it (not for the mode drop-down's list) and has a pin. Every control
+    writes its parameter; the panel keeps no state. Message thread only. */
+class BandeonEditor::SettingsPanel : public PopupPanel
+{
+public:
+    SettingsPanel (BandeonProcessor& processor, BandeonEditor& editor);
+    ~SettingsPanel() override;
+
+    void updateBounds() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    PluginParameterSlider& getInputGainSlider() noexcept { return *inputGain; }
+    PluginParameterToggleButton& getHqButton() noexcept { return *hqButton; }
+    ItemSelector& getAnalyzerModeSelector() noexcept { return *analyzerMode; }
+    PluginParameterToggleButton& getLimiterButton() noexcept { return *limiterButton; }
+    PluginParameterToggleButton& getCrossoverOrderButton() noexcept { return *crossoverOrder; }
+
+private:
+    BandeonProcessor* const processor;
+    BandeonEditor* const editor;
+
+    std::unique_ptr<PluginParameterSlider> inputGain;
+    std::unique_ptr<PluginParameterToggleButton> hqButton;
+    std::unique_ptr<ItemSelector> analyzerMode;
+    std::unique_ptr<PluginParameterToggleButton> limiterButton;
+    std::unique_ptr<PluginParameterToggleButton> crossoverOrder;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
+};
