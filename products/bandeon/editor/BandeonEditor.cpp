@@ -75,8 +75,7 @@ juce::String BandeonEditor::formatDspLoad (double load)
 BandeonEditor::BandeonEditor (BandeonProcessor& p)
     : juce::AudioProcessorEditor (p),
       bandeon (p),
-      keyState ({ [] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); },
-                  [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isCommandDown(); } }),
+      keyState (EditorKeyState::fromSystem()),
       dspLoadSource ([&p] { return p.getReadouts().getDspLoad(); })
 {
     auto& state = bandeon.getPluginState();
@@ -421,24 +420,5 @@ void BandeonEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 bool BandeonEditor::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    if (! isKeyDown || titleBar == nullptr || ! keyState.isCommandDown())
-        return false;
-
-    const auto down = [this] (char key) {
-        return keyState.isKeyDown (key) || keyState.isKeyDown (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key));
-    };
-
-    // Each operation changes nothing when it cannot apply (nothing to undo or
-    // redo, an empty clipboard); the key counts as handled either way.
-    if (down ('Z'))
-        titleBar->undo();
-    else if (down ('Y'))
-        titleBar->redo();
-    else if (down ('C'))
-        titleBar->copyProgram();
-    else if (down ('V'))
-        titleBar->pasteProgram();
-    else
-        return false;
-    return true;
+    return handleEditorShortcut (isKeyDown, titleBar.get(), keyState);
 }

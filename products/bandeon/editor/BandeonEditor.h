@@ -2,6 +2,7 @@
 
 #include "LookAndFeel_Bandeon.h"
 
+#include <chrome/EditorShortcuts.h>
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
@@ -43,13 +44,8 @@ public:
     class SettingsBar;
     class SettingsPanel;
 
-    /** Which keys are down now; replaceable for tests (without X key events
-        JUCE reports no key as down). */
-    struct KeyState
-    {
-        std::function<bool (int keyCode)> isKeyDown;
-        std::function<bool()> isCommandDown;
-    };
+    /** Which keys are down now; replaceable for tests. */
+    using KeyState = EditorKeyState;
 
     explicit BandeonEditor (BandeonProcessor& processor);
     ~BandeonEditor() override;

@@ -38,8 +38,7 @@ int BassoriaEditor::getWoodDataSize() noexcept { return BassoriaEditorData::bass
 BassoriaEditor::BassoriaEditor (BassoriaProcessor& p)
     : juce::AudioProcessorEditor (p),
       bassoria (p),
-      keyState ({ [] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); },
-                  [] { return juce::ModifierKeys::currentModifiers.isCtrlDown(); } })
+      keyState (EditorKeyState::fromSystem())
 {
     lookAndFeel = std::make_unique<LookAndFeel_Bassoria>();
     setLookAndFeel (lookAndFeel.get());
@@ -359,24 +358,7 @@ void BassoriaEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 bool BassoriaEditor::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    if (! isKeyDown || titleBar == nullptr || ! keyState.isCtrlDown())
-        return false;
-
-    const auto down = [this] (char key) {
-        return keyState.isKeyDown (key) || keyState.isKeyDown (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key));
-    };
-
-    if (down ('z'))
-        titleBar->undo();
-    else if (down ('y'))
-        titleBar->redo();
-    else if (down ('c'))
-        titleBar->copyProgram();
-    else if (down ('v'))
-        titleBar->pasteProgram();
-    else
-        return false;
-    return true;
+    return handleEditorShortcut (isKeyDown, titleBar.get(), keyState);
 }
 
 //==============================================================================

@@ -4,6 +4,8 @@
 #include "FoldingTabComponent.h"
 #include "LookAndFeel_Bassoria.h"
 
+#include <chrome/EditorShortcuts.h>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,13 +49,8 @@ class BassoriaEditor : public juce::AudioProcessorEditor,
 public:
     class WoodPanel;
 
-    /** Which keys are down now; replaceable for tests (JUCE's real-time key
-        query sees only real X key events). */
-    struct KeyState
-    {
-        std::function<bool (int keyCode)> isKeyDown;
-        std::function<bool()> isCtrlDown;
-    };
+    /** Which keys are down now; replaceable for tests. */
+    using KeyState = EditorKeyState;
 
     static constexpr int sideMarginPixels = 12;
     static constexpr int numSections = 8;

@@ -3,6 +3,7 @@
 #include "../LarynthProcessor.h"
 
 #include <LarynthLogoData.h>
+#include <chrome/EditorShortcuts.h>
 #include <chrome/PluginTitleBar.h>
 #include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
@@ -319,18 +320,5 @@ void LarynthEditor::resized()
 //==============================================================================
 bool LarynthEditor::keyStateChanged (bool keyWentDown, juce::Component*)
 {
-    if (! keyWentDown || titleBar == nullptr || ! juce::ModifierKeys::currentModifiers.isCtrlDown())
-        return false;
-
-    if (isKeyDown ('Z') || isKeyDown ('z'))
-        titleBar->undo();
-    else if (isKeyDown ('Y') || isKeyDown ('y'))
-        titleBar->redo();
-    else if (isKeyDown ('C') || isKeyDown ('c'))
-        titleBar->copyProgram();
-    else if (isKeyDown ('V') || isKeyDown ('v'))
-        titleBar->pasteProgram();
-    else
-        return false;
-    return true;
+    return handleEditorShortcut (keyWentDown, titleBar.get(), { isKeyDown, [] { return juce::ModifierKeys::currentModifiers.isCommandDown(); } });
 }

@@ -47,8 +47,7 @@ PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
     : juce::AudioProcessorEditor (p),
       phaso (p),
       clock ([] { return juce::Time::currentTimeMillis(); }),
-      keyState ({ [] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); },
-                  [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isCommandDown(); } })
+      keyState (EditorKeyState::fromSystem())
 {
     auto& state = phaso.getPluginState();
 
@@ -324,18 +323,5 @@ void PhasoscopeEditor::syncWithState()
 //==============================================================================
 bool PhasoscopeEditor::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    if (! isKeyDown || titleBar == nullptr || ! keyState.isCommandDown())
-        return false;
-
-    if (keyState.isKeyDown ('Z') || keyState.isKeyDown ('z'))
-        titleBar->undo();
-    else if (keyState.isKeyDown ('Y') || keyState.isKeyDown ('y'))
-        titleBar->redo();
-    else if (keyState.isKeyDown ('C') || keyState.isKeyDown ('c'))
-        titleBar->copyProgram();
-    else if (keyState.isKeyDown ('V') || keyState.isKeyDown ('v'))
-        titleBar->pasteProgram();
-    else
-        return false;
-    return true;
+    return handleEditorShortcut (isKeyDown, titleBar.get(), keyState);
 }

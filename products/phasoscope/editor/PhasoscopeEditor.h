@@ -2,6 +2,7 @@
 
 #include "LookAndFeel_Phasoscope.h"
 
+#include <chrome/EditorShortcuts.h>
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/controls/PluginParameterSlider.h>
 
@@ -49,11 +50,7 @@ public:
     using Clock = std::function<juce::int64()>;
 
     /** Which keys are down now; replaceable for tests. */
-    struct KeyState
-    {
-        std::function<bool (int keyCode)> isKeyDown;
-        std::function<bool()> isCommandDown;
-    };
+    using KeyState = EditorKeyState;
 
     explicit PhasoscopeEditor (PhasoscopeProcessor& processor);
     ~PhasoscopeEditor() override;
