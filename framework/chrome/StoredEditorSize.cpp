@@ -1,5 +1,10 @@
 #include "StoredEditorSize.h"
 
+#include "PluginTitleBar.h"
+
+#include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/lookandfeel/LookAndFeel_KR.h>
+
 bool applyStoredEditorSize (juce::AudioProcessorEditor& editor, const PluginState& state)
 {
     const int minWidth = juce::jmax (0, state.getDefaultGuiWidth() / 4);
@@ -18,4 +23,25 @@ bool applyStoredEditorSize (juce::AudioProcessorEditor& editor, const PluginStat
         editor.setBounds (0, 0, width, height);
     }
     return differs;
+}
+
+bool applyEditorPreferences (juce::AudioProcessorEditor& editor, const PluginState& state, LookAndFeel_KR& lookAndFeel,
+                             PluginTitleBar* titleBar, LocalTooltipWindow* tooltipWindow)
+{
+    const int theme = state.getGuiColourTheme();
+    const bool themeChanged = theme != lookAndFeel.getTheme();
+    if (themeChanged)
+    {
+        lookAndFeel.setTheme (theme);
+        editor.sendLookAndFeelChange();
+    }
+
+    if (titleBar != nullptr)
+        titleBar->refreshPresetNames (false);
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
+
+    if (! applyStoredEditorSize (editor, state) && state.getGuiScaleMode() != 0)
+        editor.resized();
+    return themeChanged;
 }

@@ -10,3 +10,17 @@
     editor was resized (its resized() then ran); false when it already had the
     stored size. Message thread. */
 bool applyStoredEditorSize (juce::AudioProcessorEditor& editor, const PluginState& state);
+
+class LookAndFeel_KR;
+class PluginTitleBar;
+class LocalTooltipWindow;
+
+/** Applies a plug-in state's GUI preferences to an editor, in this order: the
+    colour theme on the editor's look-and-feel (and, when it changed, a
+    look-and-feel change sent to the whole editor), the title bar's program
+    names, the tooltip switch, the stored size (applyStoredEditorSize) and, when
+    the size stayed the same, a fresh layout in the scaled modes, so that a
+    changed scale rule takes effect. The title bar and tooltip window may be
+    null. Returns true when the theme changed. Message thread. */
+bool applyEditorPreferences (juce::AudioProcessorEditor& editor, const PluginState& state, LookAndFeel_KR& lookAndFeel,
+                             PluginTitleBar* titleBar, LocalTooltipWindow* tooltipWindow);

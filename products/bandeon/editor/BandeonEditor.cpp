@@ -250,26 +250,8 @@ void BandeonEditor::toggleSettingsPanel()
 //==============================================================================
 void BandeonEditor::updateFromState()
 {
-    if (lookAndFeel == nullptr)
-        return;
-    auto& state = bandeon.getPluginState();
-
-    const int theme = state.getGuiColourTheme();
-    if (theme != lookAndFeel->getTheme())
-    {
-        lookAndFeel->setTheme (theme);
-        sendLookAndFeelChange();
-    }
-
-    if (titleBar != nullptr)
-        titleBar->refreshPresetNames (false);
-    tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
-
-    if (applyStoredEditorSize (*this, state))
-        return;
-
-    if (state.getGuiScaleMode() != 0)
-        resized();
+    if (lookAndFeel != nullptr)
+        applyEditorPreferences (*this, bandeon.getPluginState(), *lookAndFeel, titleBar.get(), tooltipWindow.get());
 }
 
 void BandeonEditor::paint (juce::Graphics& g)

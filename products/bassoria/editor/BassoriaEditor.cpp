@@ -294,26 +294,8 @@ void BassoriaEditor::paint (juce::Graphics& g)
 //==============================================================================
 void BassoriaEditor::applyGuiPreferences()
 {
-    if (lookAndFeel == nullptr)
-        return;
-    auto& state = bassoria.getPluginState();
-
-    if (state.getGuiColourTheme() != lookAndFeel->getTheme())
-    {
-        const int theme = state.getGuiColourTheme();
-        if (theme != lookAndFeel->getTheme())
-            lookAndFeel->setTheme (theme);
-        sendLookAndFeelChange();
-    }
-
-    if (titleBar != nullptr)
-        titleBar->refreshPresetNames (false);
-    tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
-
-    if (applyStoredEditorSize (*this, state))
-        return;
-    if (state.getGuiScaleMode() != 0)
-        resized();
+    if (lookAndFeel != nullptr)
+        applyEditorPreferences (*this, bassoria.getPluginState(), *lookAndFeel, titleBar.get(), tooltipWindow.get());
 }
 
 void BassoriaEditor::updateKeyboardChannel()

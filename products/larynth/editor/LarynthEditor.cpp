@@ -211,25 +211,9 @@ void LarynthEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void LarynthEditor::refreshFromState()
 {
-    if (buttonAreaLookAndFeel == nullptr)
-        return;
-    auto& state = larynth.getPluginState();
-
-    if (state.getGuiColourTheme() != buttonAreaLookAndFeel->getTheme())
-    {
-        buttonAreaLookAndFeel->setTheme (state.getGuiColourTheme());
-        sendLookAndFeelChange();
-    }
-
-    if (titleBar != nullptr)
-        titleBar->refreshPresetNames (false);
-    tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
-
-    if (applyStoredEditorSize (*this, state))
-        return;
-
-    if (state.getGuiScaleMode() != 0)
-        resized();
+    // The display area follows the button area's theme in lookAndFeelChanged.
+    if (buttonAreaLookAndFeel != nullptr)
+        applyEditorPreferences (*this, larynth.getPluginState(), *buttonAreaLookAndFeel, titleBar.get(), tooltipWindow.get());
 }
 
 void LarynthEditor::lookAndFeelChanged()

@@ -296,28 +296,9 @@ void PhasoscopeEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void PhasoscopeEditor::syncWithState()
 {
-    if (lookAndFeel == nullptr)
-        return;
-    auto& state = phaso.getPluginState();
-
-    if (state.getGuiColourTheme() != lookAndFeel->getTheme())
-    {
-        const int theme = state.getGuiColourTheme();
-        if (theme != lookAndFeel->getTheme())
-            lookAndFeel->setTheme (theme);
-        sendLookAndFeelChange();
+    if (lookAndFeel != nullptr
+        && applyEditorPreferences (*this, phaso.getPluginState(), *lookAndFeel, titleBar.get(), tooltipWindow.get()))
         invalidateFrame();
-    }
-
-    if (titleBar != nullptr)
-        titleBar->refreshPresetNames (false);
-    tooltipWindow->setTooltipsEnabled (state.getGuiTooltipsEnabled());
-
-    if (applyStoredEditorSize (*this, state))
-        return;
-
-    if (state.getGuiScaleMode() != 0)
-        resized();
 }
 
 //==============================================================================
