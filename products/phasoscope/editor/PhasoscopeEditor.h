@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PhasoscopeProcessor;
 class PluginParameter;
@@ -199,4 +200,6 @@ public:
 
 private:
     const juce::Image* image;
+    juce::Image tinted;
+    std::vector<int> sourceColumns;
 };
