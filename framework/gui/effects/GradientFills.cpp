@@ -1,5 +1,6 @@
 #include "GradientFills.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -42,33 +43,47 @@ void fillVertical (juce::Graphics& g, juce::ColourGradient gradient, juce::Recta
 
 // juce samples a gradient at pixel centres, so a radial gradient centred on
 // the area has the same colour at (x, y), (w - 1 - x, y), (x, h - 1 - y) and
-// (w - 1 - x, h - 1 - y) of the area; juce paints the top-left quadrant and
-// the rest are mirrored copies of it.
+// (w - 1 - x, h - 1 - y) of the area. The top-left quadrant is worked out the
+// way juce's software renderer does it (its lookup table, the distance from
+// the pixel centre in double precision, rounded to a table entry) and the rest
+// are mirrored copies of it.
 void fillCentredRadial (juce::Graphics& g, juce::ColourGradient gradient, juce::Rectangle<int> area)
 {
     const int w = area.getWidth(), h = area.getHeight();
     const int qw = juce::jmin (w, w / 2 + 1), qh = juce::jmin (h, h / 2 + 1);
+
+    gradient.point1 -= area.getPosition().toFloat() + juce::Point<float> (0.5f, 0.5f);
+    gradient.point2 -= area.getPosition().toFloat() + juce::Point<float> (0.5f, 0.5f);
+    juce::HeapBlock<juce::PixelARGB> table;
+    const int entries = gradient.createLookupTable (juce::AffineTransform(), table) - 1; // the last index
+    const auto difference = gradient.point1 - gradient.point2;
+    const double maxDistance = difference.x * difference.x + difference.y * difference.y;
+    const double inverseScale = entries / std::sqrt (maxDistance);
+    const double centreX = gradient.point1.x, centreY = gradient.point1.y;
+
     juce::Image full (juce::Image::RGB, w, h, false);
     {
-        juce::Graphics fg (full);
-        fg.reduceClipRegion (0, 0, qw, qh);
-        gradient.point1 -= area.getPosition().toFloat();
-        gradient.point2 -= area.getPosition().toFloat();
-        fg.setGradientFill (gradient);
-        fg.fillAll();
-    }
-    {
-        const juce::Image::BitmapData pixels (full, juce::Image::BitmapData::readWrite);
-        const int bytes = pixels.pixelStride;
+        const juce::Image::BitmapData pixels (full, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < qh; ++y)
         {
-            auto* row = pixels.getLinePointer (y);
+            double dy = y - centreY;
+            dy *= dy;
+            auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
+            for (int x = 0; x < qw; ++x)
+            {
+                double distance = x - centreX;
+                distance *= distance;
+                distance += dy;
+                const auto& colour = table[distance >= maxDistance ? entries : juce::roundToInt (std::sqrt (distance) * inverseScale)];
+                row[x].set (colour);
+            }
             for (int x = qw; x < w; ++x)
-                std::memcpy (row + x * bytes, row + (w - 1 - x) * bytes, (size_t) bytes);
+                row[x] = row[w - 1 - x];
         }
         for (int y = qh; y < h; ++y)
-            std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (h - 1 - y), (size_t) (w * bytes));
+            std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (h - 1 - y), (size_t) (w * pixels.pixelStride));
     }
+
     // Images are drawn at the current colour's opacity.
     g.saveState();
     g.setColour (juce::Colours::black);

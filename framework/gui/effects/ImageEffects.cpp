@@ -411,10 +411,14 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
             work.columnSum[i] += sums[i];
     }
 
-    // (sum + area / 2) / area by a multiplication: exact while
-    // 256 area^2 < 2^32, that is for boxes up to 63 x 63; larger ones divide.
+    // (sum + area / 2) / area by a float multiplication, which vectorises:
+    // floor ((n + 1/2) / area) equals n / area for whole n, and the half step
+    // keeps every quotient at least 1 / (2 area) away from a whole number,
+    // far more than a float's error on quotients up to 255. Exact for boxes
+    // up to 63 x 63; larger ones divide.
     const bool multiply = area < 4096;
-    const juce::uint64 reciprocal = ((juce::uint64) 1 << 32) / area + 1;
+    const float inverseArea = 1.0f / (float) area;
+    const float halfStep = 0.5f * inverseArea;
 
     for (int y = 0; y < height; ++y)
     {
@@ -422,7 +426,7 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
         if (multiply)
         {
             for (int i = 0; i < rowValues; ++i)
-                out[i] = (juce::uint8) (((juce::uint64) (work.columnSum[i] + rounding) * reciprocal) >> 32);
+                out[i] = (juce::uint8) (int) ((float) (work.columnSum[i] + rounding) * inverseArea + halfStep);
         }
         else
         {
@@ -491,13 +495,17 @@ void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
     amount = limitFadeAmount (amount);
     const float factor = amount * amount * amount * amount;
 
+    // Every byte value fades to the same value: look it up instead.
+    std::array<juce::uint8, 256> faded;
+    for (int value = 0; value < 256; ++value)
+        faded[(size_t) value] = (juce::uint8) ((float) value * factor);
+
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     for (int y = 0; y < data.height; ++y)
     {
         auto* pixel = data.getLinePointer (y);
         for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
-            if (*pixel != 0)
-                *pixel = (juce::uint8) ((float) *pixel * factor);
+            *pixel = faded[*pixel];
     }
 }
 

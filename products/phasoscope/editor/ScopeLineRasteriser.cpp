@@ -32,9 +32,9 @@ void ScopeLineRasteriser::drawSegment (float x1, float y1, float x2, float y2, f
         walk<false> (x1, y1, dx, dy, reach, inverseLengthSquared);
 }
 
-// Walks the major axis (x when Shallow); across it only the band the stroke can
-// cover: its half-height there is reach / cos, and beyond the ends the round
-// cap stays within reach of the end point, which the clamped centre follows.
+// Walks the major axis (x when Shallow); across it only the pixel centres the
+// stroke can cover: within reach / cos of the centre line, and beyond the ends
+// within reach of the end point, which the clamped centre follows.
 template <bool Shallow>
 void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float reach, float inverseLengthSquared) noexcept
 {
@@ -42,7 +42,9 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
     const float minor1 = Shallow ? y1 : x1;
     const float majorDelta = Shallow ? dx : dy, minorDelta = Shallow ? dy : dx;
     const float slope = majorDelta != 0.0f ? minorDelta / majorDelta : 0.0f;
-    const float across = reach * std::sqrt (1.0f + slope * slope) + 0.5f;
+    // A pixel whose centre lies reach / cos or more across from the centre line
+    // is at least reach from the segment; the small margin covers rounding.
+    const float across = reach * std::sqrt (1.0f + slope * slope) + 1.0e-3f;
     const int majorSize = Shallow ? width : height;
     const int minorSize = Shallow ? height : width;
     const float majorLow = majorDelta < 0.0f ? major1 + majorDelta : major1;
@@ -60,8 +62,8 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
         const float cm = (float) m + 0.5f;
         const float clamped = cm < majorLow ? majorLow : (cm > majorHigh ? majorHigh : cm);
         const float centre = minor1 + (clamped - major1) * slope;
-        const int from = juce::jmax (0, (int) std::floor (centre - across));
-        const int to = juce::jmin (minorSize - 1, (int) std::ceil (centre + across));
+        const int from = juce::jmax (0, (int) std::ceil (centre - across - 0.5f));
+        const int to = juce::jmin (minorSize - 1, (int) std::floor (centre + across - 0.5f));
         for (int n = from; n <= to; ++n)
         {
             const float cn = (float) n + 0.5f;
