@@ -15,8 +15,10 @@ bool allOpaque (const juce::ColourGradient& gradient)
 
 void fillDirectly (juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<int> area)
 {
+    g.saveState();
     g.setGradientFill (gradient);
     g.fillRect (area);
+    g.restoreState();
 }
 
 // The row colours of a vertical gradient over the area, painted by juce into a

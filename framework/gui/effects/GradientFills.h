@@ -10,5 +10,6 @@
       one quadrant and the other three are mirrored copies of it.
     The shortcuts apply at a physical pixel scale of 1, with opaque colours and
     most of the area inside the clip; anything else is filled by juce directly.
-    Message thread only. */
+    The graphics context's fill and clip are as they were afterwards. Message
+    thread only. */
 void fillRectWithGradient (juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<int> area);
