@@ -1,7 +1,6 @@
 #include "ImageEffects.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -395,11 +394,23 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
 
     auto ringRow = [&] (int row) { return work.ring + (size_t) (row % k) * (size_t) rowValues; };
 
+    // An empty row's sums are all 0: checking is much cheaper than summing, and
+    // faded pictures have many such rows.
+    const auto rowBytes = (size_t) (width * data.pixelStride);
     int computedRows = 0;
     auto computeUpTo = [&] (int row)
     {
         for (; computedRows <= row; ++computedRows)
-            horizontalSums (data.getLinePointer (computedRows), width, channels, half, ringRow (computedRows));
+        {
+            const auto* line = data.getLinePointer (computedRows);
+            juce::uint8 any = 0;
+            for (size_t i = 0; i < rowBytes; ++i)
+                any |= line[i];
+            if (any == 0)
+                std::fill (ringRow (computedRows), ringRow (computedRows) + rowValues, 0u);
+            else
+                horizontalSums (line, width, channels, half, ringRow (computedRows));
+        }
     };
 
     computeUpTo (std::min (half, height - 1));
@@ -495,17 +506,21 @@ void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
     amount = limitFadeAmount (amount);
     const float factor = amount * amount * amount * amount;
 
-    // Every byte value fades to the same value: look it up instead.
-    std::array<juce::uint8, 256> faded;
-    for (int value = 0; value < 256; ++value)
-        faded[(size_t) value] = (juce::uint8) ((float) value * factor);
-
+    // 0 stays 0, so every byte can be multiplied: a loop that vectorises.
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     for (int y = 0; y < data.height; ++y)
     {
         auto* pixel = data.getLinePointer (y);
-        for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
-            *pixel = faded[*pixel];
+        if (data.pixelStride == 1)
+        {
+            for (int x = 0; x < data.width; ++x)
+                pixel[x] = (juce::uint8) ((float) pixel[x] * factor);
+        }
+        else
+        {
+            for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
+                *pixel = (juce::uint8) ((float) *pixel * factor);
+        }
     }
 }
 

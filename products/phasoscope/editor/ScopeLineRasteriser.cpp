@@ -1,5 +1,6 @@
 #include "ScopeLineRasteriser.h"
 
+#include <algorithm>
 #include <cmath>
 
 ScopeLineRasteriser::ScopeLineRasteriser (juce::Image& image)
@@ -49,7 +50,6 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
     const int minorSize = Shallow ? height : width;
     const float majorLow = majorDelta < 0.0f ? major1 + majorDelta : major1;
     const float majorHigh = majorDelta < 0.0f ? major1 : major1 + majorDelta;
-    const float reachSquared = reach * reach;
     const float length = std::sqrt (dx * dx + dy * dy);
     const bool hasLength = length > 0.0f;
     const float normalX = length > 0.0f ? -dy / length : 0.0f, normalY = length > 0.0f ? dx / length : 0.0f;
@@ -70,28 +70,25 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
             const float cx = Shallow ? cm : cn, cy = Shallow ? cn : cm;
             const float rx = cx - x1, ry = cy - y1;
             const float t = (rx * dx + ry * dy) * inverseLengthSquared;
+            // Pixels out of reach get coverage 0, which max leaves as it was:
+            // no branch on the distance or on the stored value.
             float distance;
             if (hasLength && t >= 0.0f && t <= 1.0f)
             {
                 // Beside the segment the distance is linear: no square root.
                 distance = std::abs (rx * normalX + ry * normalY);
-                if (distance >= reach)
-                    continue;
             }
             else
             {
                 const float ex = t < 0.0f ? rx : cx - (x1 + dx), ey = t < 0.0f ? ry : cy - (y1 + dy);
-                const float distanceSquared = ex * ex + ey * ey;
-                if (distanceSquared >= reachSquared)
-                    continue;
-                distance = std::sqrt (distanceSquared);
+                distance = std::sqrt (ex * ex + ey * ey);
             }
             const float coverage = reach - distance;
-            const auto value = (juce::uint8) ((coverage < 1.0f ? coverage : 1.0f) * 255.0f + 0.5f);
+            const float limited = coverage < 0.0f ? 0.0f : (coverage < 1.0f ? coverage : 1.0f);
+            const auto value = (juce::uint8) (limited * 255.0f + 0.5f);
             const int x = Shallow ? m : n, y = Shallow ? n : m;
             auto* p = pixels.data + (size_t) y * stride + (size_t) x * step;
-            if (value > *p)
-                *p = value;
+            *p = std::max (*p, value);
         }
     }
 }
