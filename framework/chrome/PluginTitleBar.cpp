@@ -340,7 +340,7 @@ void PluginTitleBar::paint (juce::Graphics& g)
                                              background.withAlpha ((juce::uint8) 0), 0.0f, H - e, false));
     g.fillRect (juce::Rectangle<float> (W - (c + 4.0f) * u, H - f, (c + 4.0f) * u, f - e));
 
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 178), 30, { 0, 9 }).drawForPath (g, outline);
+    outlineShadow.drawForPath (g, outline);
 
     g.setGradientFill (juce::ColourGradient (base.brighter (0.05f), 0.0f, 0.0f,
                                              base.darker (lf->isDarkTheme() ? 0.2f : 0.1f), 0.0f, H - 2.0f * u, false));

@@ -2,6 +2,7 @@
 
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/dialogs/MessageBox.h>
+#include <gui/effects/CachedDropShadow.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -219,6 +220,10 @@ private:
     UrlLauncher urlLauncher;
     juce::ChangeBroadcaster* listenedClipboard = nullptr;
     juce::String lastMessageTitle, lastMessageText;
+
+    // The bar's shadow, blurred again only when its outline changes (a new
+    // size, unit or margin).
+    CachedDropShadow outlineShadow { juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 178), 30, { 0, 9 }) };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginTitleBar)
 };

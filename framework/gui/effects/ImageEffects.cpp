@@ -1,7 +1,6 @@
 #include "ImageEffects.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -395,11 +394,23 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
 
     auto ringRow = [&] (int row) { return work.ring + (size_t) (row % k) * (size_t) rowValues; };
 
+    // An empty row's sums are all 0: checking is much cheaper than summing, and
+    // faded pictures have many such rows.
+    const auto rowBytes = (size_t) (width * data.pixelStride);
     int computedRows = 0;
     auto computeUpTo = [&] (int row)
     {
         for (; computedRows <= row; ++computedRows)
-            horizontalSums (data.getLinePointer (computedRows), width, channels, half, ringRow (computedRows));
+        {
+            const auto* line = data.getLinePointer (computedRows);
+            juce::uint8 any = 0;
+            for (size_t i = 0; i < rowBytes; ++i)
+                any |= line[i];
+            if (any == 0)
+                std::fill (ringRow (computedRows), ringRow (computedRows) + rowValues, 0u);
+            else
+                horizontalSums (line, width, channels, half, ringRow (computedRows));
+        }
     };
 
     computeUpTo (std::min (half, height - 1));
@@ -411,10 +422,14 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
             work.columnSum[i] += sums[i];
     }
 
-    // (sum + area / 2) / area by a multiplication: exact while
-    // 256 area^2 < 2^32, that is for boxes up to 63 x 63; larger ones divide.
+    // (sum + area / 2) / area by a float multiplication, which vectorises:
+    // floor ((n + 1/2) / area) equals n / area for whole n, and the half step
+    // keeps every quotient at least 1 / (2 area) away from a whole number,
+    // far more than a float's error on quotients up to 255. Exact for boxes
+    // up to 63 x 63; larger ones divide.
     const bool multiply = area < 4096;
-    const juce::uint64 reciprocal = ((juce::uint64) 1 << 32) / area + 1;
+    const float inverseArea = 1.0f / (float) area;
+    const float halfStep = 0.5f * inverseArea;
 
     for (int y = 0; y < height; ++y)
     {
@@ -422,7 +437,7 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
         if (multiply)
         {
             for (int i = 0; i < rowValues; ++i)
-                out[i] = (juce::uint8) (((juce::uint64) (work.columnSum[i] + rounding) * reciprocal) >> 32);
+                out[i] = (juce::uint8) (int) ((float) (work.columnSum[i] + rounding) * inverseArea + halfStep);
         }
         else
         {
@@ -491,13 +506,21 @@ void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
     amount = limitFadeAmount (amount);
     const float factor = amount * amount * amount * amount;
 
+    // 0 stays 0, so every byte can be multiplied: a loop that vectorises.
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     for (int y = 0; y < data.height; ++y)
     {
         auto* pixel = data.getLinePointer (y);
-        for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
-            if (*pixel != 0)
+        if (data.pixelStride == 1)
+        {
+            for (int x = 0; x < data.width; ++x)
+                pixel[x] = (juce::uint8) ((float) pixel[x] * factor);
+        }
+        else
+        {
+            for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
                 *pixel = (juce::uint8) ((float) *pixel * factor);
+        }
     }
 }
 

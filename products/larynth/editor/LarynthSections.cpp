@@ -2,6 +2,8 @@
 
 #include "../LarynthProcessor.h"
 
+#include <gui/effects/GradientFills.h>
+
 namespace
 {
 int currentSnapshot (LarynthProcessor& processor)
@@ -253,9 +255,9 @@ void LarynthEditor::ButtonAreaShader::paint (juce::Graphics& g)
     const auto background = findColour (LookAndFeel_KR::backgroundColourId);
     const auto panel = findColour (LookAndFeel_KR::panelColourId);
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (panel.interpolatedWith (background, 0.1f), w / 2.0f, h / 2.0f,
-                                             panel.interpolatedWith (background, 0.8f), w, h, true));
-    g.fillAll();
+    fillRectWithGradient (g, juce::ColourGradient (panel.interpolatedWith (background, 0.1f), w / 2.0f, h / 2.0f,
+                                                   panel.interpolatedWith (background, 0.8f), w, h, true),
+                          getLocalBounds());
     if (getWidth() > 0)
     {
         const auto edge = juce::Colour ((juce::uint8) (background.getRed() / 2), (juce::uint8) (background.getGreen() / 2),
@@ -288,8 +290,7 @@ void LarynthEditor::DisplayAreaShader::paint (juce::Graphics& g)
     {
         juce::ColourGradient gradient (background, 0.0f, 0.0f, background, 0.0f, (float) getHeight(), false);
         gradient.addColour (0.5, findColour (LookAndFeel_KR::accentColourId).interpolatedWith (background, 0.9f));
-        g.setGradientFill (gradient);
-        g.fillAll();
+        fillRectWithGradient (g, gradient, getLocalBounds());
     }
     else
     {

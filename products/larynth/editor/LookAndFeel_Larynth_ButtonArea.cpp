@@ -1,6 +1,6 @@
 #include "LookAndFeel_Larynth_ButtonArea.h"
 
-#include <gui/effects/ImageEffects.h>
+#include <gui/effects/CachedPathPicture.h>
 
 #include <cmath>
 
@@ -24,15 +24,6 @@ void fillCircle (juce::Graphics& g, float cx, float cy, float radius)
     g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
 }
 
-// An ARGB image of the size, cleared, reused while the size stays.
-juce::Image& clearedImage (juce::Image& image, int width, int height)
-{
-    if (! image.isValid() || image.getWidth() != width || image.getHeight() != height)
-        image = juce::Image (juce::Image::ARGB, width, height, true);
-    else
-        image.clear (image.getBounds());
-    return image;
-}
 } // namespace
 
 LookAndFeel_Larynth_ButtonArea::LookAndFeel_Larynth_ButtonArea() = default;
@@ -112,18 +103,14 @@ void LookAndFeel_Larynth_ButtonArea::drawRotarySlider (juce::Graphics& g, int x,
         juce::Path arc, outline;
         addValueArc (arc, cx, cy, a, angle, rotaryStartAngle, bipolar);
         juce::PathStrokeType (line, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (outline, arc);
-        auto& image = clearedImage (arcImage, slider.getWidth(), slider.getHeight());
-        {
-            juce::Graphics ig (image);
-            ig.setGradientFill (createVerticalGradient (accent.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f));
-            ig.fillPath (outline);
-        }
-        g.drawImageAt (image, 0, 0);
+        // Both pictures are kept on the slider until its value, colour or size changes.
+        static const juce::Identifier arcName ("krLarynthButtonArc"), glowName ("krLarynthButtonGlow");
+        const auto fill = createVerticalGradient (accent.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f);
+        g.drawImageAt (CachedPathPicture::get (slider, arcName, outline, fill, slider.getWidth(), slider.getHeight(), 0, blurWorkBuffer), 0, 0);
         if (dark)
-        {
-            blurImage (image, juce::jmax (2, (int) (0.15f * r)), BlurKind::box, &blurWorkBuffer);
-            g.drawImageAt (image, 0, 0);
-        }
+            g.drawImageAt (CachedPathPicture::get (slider, glowName, outline, fill, slider.getWidth(), slider.getHeight(),
+                                                   juce::jmax (2, (int) (0.15f * r)), blurWorkBuffer),
+                           0, 0);
     }
 
     g.setGradientFill (juce::ColourGradient (lightened (k, 1.0f / 1.1f), cx, cy - b, scaled (k, 1.0f / 1.8f), cx, cy + b, false));

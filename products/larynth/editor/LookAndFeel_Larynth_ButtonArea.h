@@ -22,6 +22,6 @@ public:
     static juce::Colour scaled (juce::Colour colour, float factor);
 
 private:
-    juce::Image arcImage;
+    // The blur's running sums; the arc pictures are kept on each slider.
     juce::MemoryBlock blurWorkBuffer;
 };

@@ -2,7 +2,7 @@
 
 #include "LookAndFeel_Larynth_ButtonArea.h"
 
-#include <gui/effects/ImageEffects.h>
+#include <gui/effects/CachedPathPicture.h>
 #include <gui/mixins/MouseEventAnimator.h>
 
 #include <cmath>
@@ -125,17 +125,12 @@ void LookAndFeel_Larynth_DisplayArea::drawRotarySlider (juce::Graphics& g, int x
 
     if (dark && slider.getWidth() > 0 && slider.getHeight() > 0)
     {
-        if (! glowImage.isValid() || glowImage.getWidth() != slider.getWidth() || glowImage.getHeight() != slider.getHeight())
-            glowImage = juce::Image (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
-        else
-            glowImage.clear (glowImage.getBounds());
-        {
-            juce::Graphics ig (glowImage);
-            ig.setGradientFill (createVerticalGradient (c.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f));
-            ig.fillPath (valuePath);
-        }
-        blurImage (glowImage, juce::jmax (2, (int) (0.15f * r)), BlurKind::box, &blurWorkBuffer);
-        g.drawImageAt (glowImage, 0, 0);
+        // Kept on the slider until its value, colour or size changes.
+        static const juce::Identifier glowName ("krLarynthDisplayGlow");
+        g.drawImageAt (CachedPathPicture::get (slider, glowName, valuePath,
+                                               createVerticalGradient (c.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f),
+                                               slider.getWidth(), slider.getHeight(), juce::jmax (2, (int) (0.15f * r)), blurWorkBuffer),
+                       0, 0);
     }
 
     g.setColour (c);

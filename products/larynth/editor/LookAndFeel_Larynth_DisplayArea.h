@@ -21,7 +21,6 @@ public:
     static juce::Rectangle<int> getNameArea (const juce::Slider::SliderLayout& layout);
 
 private:
-    // The glow's picture and the blur's running sums, reused between paints.
-    juce::Image glowImage;
+    // The blur's running sums; the glow pictures are kept on each slider.
     juce::MemoryBlock blurWorkBuffer;
 };

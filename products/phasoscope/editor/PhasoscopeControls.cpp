@@ -3,6 +3,8 @@
 
 #include "PhasoscopeEditor.h"
 
+#include <array>
+
 namespace
 {
 // Corner marks b long along every corner of a w x h component.
@@ -119,7 +121,53 @@ void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
     if (! hasImage)
         return;
-    g.setColour (findColour (LookAndFeel_KR::accentColourId));
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (*image, 0, 0, getWidth(), getHeight(), 0, 0, image->getWidth(), image->getHeight(), true);
+    const auto accent = findColour (LookAndFeel_KR::accentColourId);
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (image->getFormat() != juce::Image::SingleChannel || ! (scale > 0.0f))
+    {
+        g.setColour (accent);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImage (*image, 0, 0, getWidth(), getHeight(), 0, 0, image->getWidth(), image->getHeight(), true);
+        return;
+    }
+
+    // The coverage picture stretched to the screen's pixels (nearest pixel, as
+    // the low resampling quality does) and tinted in the accent colour in one
+    // pass: much cheaper than clipping to a stretched image and filling.
+    const int targetWidth = juce::roundToInt ((float) getWidth() * scale);
+    const int targetHeight = juce::roundToInt ((float) getHeight() * scale);
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return;
+    if (tinted.getWidth() != targetWidth || tinted.getHeight() != targetHeight)
+    {
+        tinted = juce::Image (juce::Image::ARGB, targetWidth, targetHeight, false);
+        sourceColumns.resize ((size_t) targetWidth);
+    }
+    const int sourceWidth = image->getWidth(), sourceHeight = image->getHeight();
+    for (int x = 0; x < targetWidth; ++x)
+        sourceColumns[(size_t) x] = (int) ((juce::int64) x * sourceWidth / targetWidth);
+
+    std::array<juce::PixelARGB, 256> shades;
+    for (int level = 0; level < 256; ++level)
+    {
+        shades[(size_t) level] = accent.getPixelARGB();
+        shades[(size_t) level].multiplyAlpha (level);
+    }
+
+    {
+        const juce::Image::BitmapData source (*image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData target (tinted, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < targetHeight; ++y)
+        {
+            const auto* from = source.getLinePointer ((int) ((juce::int64) y * sourceHeight / targetHeight));
+            auto* to = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
+            for (int x = 0; x < targetWidth; ++x)
+                to[x] = shades[from[(size_t) sourceColumns[(size_t) x] * (size_t) source.pixelStride]];
+        }
+    }
+
+    // Images are drawn at the current colour's opacity: the tint holds it already.
+    g.setColour (juce::Colours::black);
+    g.drawImageTransformed (tinted, juce::AffineTransform::scale ((float) getWidth() / (float) targetWidth,
+                                                                  (float) getHeight() / (float) targetHeight));
 }

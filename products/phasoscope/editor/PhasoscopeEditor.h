@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PhasoscopeProcessor;
 class PluginParameter;
@@ -196,4 +197,6 @@ public:
 
 private:
     const juce::Image* image;
+    juce::Image tinted;
+    std::vector<int> sourceColumns;
 };

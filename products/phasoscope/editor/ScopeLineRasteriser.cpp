@@ -1,5 +1,6 @@
 #include "ScopeLineRasteriser.h"
 
+#include <algorithm>
 #include <cmath>
 
 ScopeLineRasteriser::ScopeLineRasteriser (juce::Image& image)
@@ -32,9 +33,9 @@ void ScopeLineRasteriser::drawSegment (float x1, float y1, float x2, float y2, f
         walk<false> (x1, y1, dx, dy, reach, inverseLengthSquared);
 }
 
-// Walks the major axis (x when Shallow); across it only the band the stroke can
-// cover: its half-height there is reach / cos, and beyond the ends the round
-// cap stays within reach of the end point, which the clamped centre follows.
+// Walks the major axis (x when Shallow); across it only the pixel centres the
+// stroke can cover: within reach / cos of the centre line, and beyond the ends
+// within reach of the end point, which the clamped centre follows.
 template <bool Shallow>
 void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float reach, float inverseLengthSquared) noexcept
 {
@@ -42,12 +43,13 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
     const float minor1 = Shallow ? y1 : x1;
     const float majorDelta = Shallow ? dx : dy, minorDelta = Shallow ? dy : dx;
     const float slope = majorDelta != 0.0f ? minorDelta / majorDelta : 0.0f;
-    const float across = reach * std::sqrt (1.0f + slope * slope) + 0.5f;
+    // A pixel whose centre lies reach / cos or more across from the centre line
+    // is at least reach from the segment; the small margin covers rounding.
+    const float across = reach * std::sqrt (1.0f + slope * slope) + 1.0e-3f;
     const int majorSize = Shallow ? width : height;
     const int minorSize = Shallow ? height : width;
     const float majorLow = majorDelta < 0.0f ? major1 + majorDelta : major1;
     const float majorHigh = majorDelta < 0.0f ? major1 : major1 + majorDelta;
-    const float reachSquared = reach * reach;
     const float length = std::sqrt (dx * dx + dy * dy);
     const bool hasLength = length > 0.0f;
     const float normalX = length > 0.0f ? -dy / length : 0.0f, normalY = length > 0.0f ? dx / length : 0.0f;
@@ -60,36 +62,33 @@ void ScopeLineRasteriser::walk (float x1, float y1, float dx, float dy, float re
         const float cm = (float) m + 0.5f;
         const float clamped = cm < majorLow ? majorLow : (cm > majorHigh ? majorHigh : cm);
         const float centre = minor1 + (clamped - major1) * slope;
-        const int from = juce::jmax (0, (int) std::floor (centre - across));
-        const int to = juce::jmin (minorSize - 1, (int) std::ceil (centre + across));
+        const int from = juce::jmax (0, (int) std::ceil (centre - across - 0.5f));
+        const int to = juce::jmin (minorSize - 1, (int) std::floor (centre + across - 0.5f));
         for (int n = from; n <= to; ++n)
         {
             const float cn = (float) n + 0.5f;
             const float cx = Shallow ? cm : cn, cy = Shallow ? cn : cm;
             const float rx = cx - x1, ry = cy - y1;
             const float t = (rx * dx + ry * dy) * inverseLengthSquared;
+            // Pixels out of reach get coverage 0, which max leaves as it was:
+            // no branch on the distance or on the stored value.
             float distance;
             if (hasLength && t >= 0.0f && t <= 1.0f)
             {
                 // Beside the segment the distance is linear: no square root.
                 distance = std::abs (rx * normalX + ry * normalY);
-                if (distance >= reach)
-                    continue;
             }
             else
             {
                 const float ex = t < 0.0f ? rx : cx - (x1 + dx), ey = t < 0.0f ? ry : cy - (y1 + dy);
-                const float distanceSquared = ex * ex + ey * ey;
-                if (distanceSquared >= reachSquared)
-                    continue;
-                distance = std::sqrt (distanceSquared);
+                distance = std::sqrt (ex * ex + ey * ey);
             }
             const float coverage = reach - distance;
-            const auto value = (juce::uint8) ((coverage < 1.0f ? coverage : 1.0f) * 255.0f + 0.5f);
+            const float limited = coverage < 0.0f ? 0.0f : (coverage < 1.0f ? coverage : 1.0f);
+            const auto value = (juce::uint8) (limited * 255.0f + 0.5f);
             const int x = Shallow ? m : n, y = Shallow ? n : m;
             auto* p = pixels.data + (size_t) y * stride + (size_t) x * step;
-            if (value > *p)
-                *p = value;
+            *p = std::max (*p, value);
         }
     }
 }

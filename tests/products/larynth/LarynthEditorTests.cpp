@@ -344,4 +344,67 @@ TEST_F (LarynthEditorTest, WritesPngsInDarkAndLightAtScalesOneAndTwo)
         }
     }
 }
+
+TEST_F (LarynthEditorTest, APaintedEditorLooksFreshAfterThemeValueAndSizeChanges)
+{
+    // The title-bar shadow, the band gradients and the knob glows are kept
+    // between paints; after each change the editor must look like one opened
+    // in that state. Probes on a grid over the whole window.
+    int otherDark = -1;
+    for (int theme = 1; theme < LookAndFeel_KR::numThemes && otherDark < 0; ++theme)
+    {
+        LookAndFeel_KR probeLookAndFeel;
+        probeLookAndFeel.setTheme (theme);
+        if (probeLookAndFeel.isDarkTheme())
+            otherDark = theme;
+    }
+    ASSERT_GE (otherDark, 0);
+    krtest::paintToImage (*editor);
+
+    struct Step
+    {
+        const char* why;
+        int theme, width, height;
+        float mix;
+    } steps[] = {
+        { "a light theme", 15, 900, 600, 100.0f },
+        { "another dark theme", otherDark, 900, 600, 100.0f },
+        { "a new mix value", otherDark, 900, 600, 35.0f },
+        { "a larger window", otherDark, 1200, 800, 35.0f },
+        { "the first theme again", 0, 1200, 800, 35.0f },
+    };
+    for (auto& step : steps)
+    {
+        processor->getPluginState().setGuiColourTheme (step.theme);
+        editor->refreshFromState();
+        editor->setSize (step.width, step.height);
+        processor->getSnapshotParameter (0, LarynthProcessor::dryWetMix)->setRealValue (step.mix);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        const auto actual = krtest::paintToImage (*editor);
+
+        // A second editor of the same processor: the same state, undo history
+        // and values, nothing painted before.
+        LarynthEditor fresh (*processor);
+        fresh.setSize (step.width, step.height);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        const auto expected = krtest::paintToImage (fresh);
+
+        ASSERT_EQ (actual.getBounds(), expected.getBounds()) << step.why;
+        // Left out: the undo and redo buttons (the open editor has seen the
+        // mix change enable undo, the new one has not been told) and the two
+        // button sections (their knobs are checked in the look-and-feel tests).
+        juce::RectangleList<int> skipped;
+        for (auto* button : { editor->getTitleBar()->getUndoButton(), editor->getTitleBar()->getRedoButton() })
+            skipped.add (button->getBoundsInParent() + editor->getTitleBar()->getPosition());
+        for (int k = 0; k < 2; ++k)
+            skipped.add (editor->getButtonSection (k).getBoundsInParent());
+        int differing = 0;
+        for (int y = 1; y < step.height; y += 7)
+            for (int x = 2; x < step.width; x += 9)
+                if (! skipped.containsPoint ({ x, y }) && actual.getPixelAt (x, y) != expected.getPixelAt (x, y) && differing++ < 5)
+                    ADD_FAILURE() << step.why << ": " << x << ", " << y << " is " << krtest::argbText (actual.getPixelAt (x, y))
+                                  << ", freshly opened " << krtest::argbText (expected.getPixelAt (x, y));
+        EXPECT_EQ (differing, 0) << step.why;
+    }
+}
 } // namespace

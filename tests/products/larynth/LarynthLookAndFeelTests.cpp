@@ -1,6 +1,8 @@
 #include <larynth/editor/LookAndFeel_Larynth_ButtonArea.h>
 #include <larynth/editor/LookAndFeel_Larynth_DisplayArea.h>
 
+#include <gui/effects/CachedPathPicture.h>
+
 #include <ImageProbe.h>
 #include <PngSheet.h>
 
@@ -206,5 +208,97 @@ TEST (LarynthButtonAreaLookAndFeel, DarkThemeGlowsAndLightThemeDoesNot)
     sheet.add ("light", light);
     sheet.add ("dark", dark);
     sheet.write();
+}
+
+//==============================================================================
+// The arcs and glows are kept on each knob: after any change a knob that was
+// painted before must look like one painted for the first time.
+int secondDarkTheme()
+{
+    const int first = firstTheme (true);
+    for (int theme = first + 1; theme < LookAndFeel_KR::numThemes; ++theme)
+    {
+        LookAndFeel_KR a, b;
+        a.setTheme (first);
+        b.setTheme (theme);
+        if (b.isDarkTheme() && a.findColour (LookAndFeel_KR::accentColourId) != b.findColour (LookAndFeel_KR::accentColourId))
+            return theme;
+    }
+    return -1;
+}
+
+juce::Image paintKnob (juce::LookAndFeel& lookAndFeel, juce::Slider& slider)
+{
+    const auto params = slider.getRotaryParameters();
+    const auto position = (float) slider.valueToProportionOfLength (slider.getValue());
+    const int w = slider.getWidth(), h = slider.getHeight();
+    return krtest::paintToImage (w, h, 1.0f, [&] (juce::Graphics& g) {
+        dynamic_cast<juce::Slider::LookAndFeelMethods&> (lookAndFeel)
+            .drawRotarySlider (g, 0, 0, w, h, position, params.startAngleRadians, params.endAngleRadians, slider);
+    });
+}
+
+template <typename LookAndFeelType>
+void expectKnobFollowsEveryChange (const char* which)
+{
+    const int darkA = firstTheme (true), darkB = secondDarkTheme(), light = firstTheme (false);
+    ASSERT_GE (darkB, 0);
+    LookAndFeelType lookAndFeel;
+    lookAndFeel.setTheme (darkA);
+    Knob reused (lookAndFeel, 0.0, 100.0, 100.0);
+    paintKnob (lookAndFeel, reused.slider);
+
+    struct Step
+    {
+        const char* why;
+        int theme, size;
+        double value;
+        bool glows;
+    } steps[] = {
+        { "the same again", darkA, 90, 100.0, true },
+        { "a new value", darkA, 90, 30.0, true },
+        { "a dark theme with another accent", darkB, 90, 30.0, true },
+        { "a larger knob", darkB, 120, 30.0, true },
+        { "a light theme", light, 120, 30.0, false },
+        { "dark again", darkA, 120, 30.0, true },
+    };
+    for (auto& step : steps)
+    {
+        lookAndFeel.setTheme (step.theme);
+        reused.slider.setBounds (0, 0, step.size, step.size);
+        reused.slider.setValue (step.value, juce::dontSendNotification);
+        const int madeBefore = CachedPathPicture::getMadeCount();
+        const auto actual = paintKnob (lookAndFeel, reused.slider);
+        if (step.why == steps[0].why)
+            EXPECT_EQ (CachedPathPicture::getMadeCount(), madeBefore) << which << ": nothing changed, nothing is made";
+
+        LookAndFeelType freshLookAndFeel;
+        freshLookAndFeel.setTheme (step.theme);
+        Knob fresh (freshLookAndFeel, 0.0, 100.0, step.value);
+        fresh.slider.setBounds (0, 0, step.size, step.size);
+        const auto expected = paintKnob (freshLookAndFeel, fresh.slider);
+
+        // On the value arc and just outside it along its whole sweep, from
+        // seven o'clock (the start) to five (the end).
+        const float c = (float) step.size / 2.0f;
+        int glowing = 0;
+        for (float angle = -0.75f * pi; angle <= 0.75f * pi; angle += 0.125f * pi)
+            for (float radius : { 0.72f * c, 0.75f * c, 0.75f * c + 4.0f, 0.75f * c + 7.0f })
+            {
+                const float x = c + radius * std::sin (angle), y = c - radius * std::cos (angle);
+                EXPECT_EQ (krtest::probe (actual, x, y).getARGB(), krtest::probe (expected, x, y).getARGB())
+                    << which << ", " << step.why << " at angle " << angle << ", radius " << radius;
+                if (radius > 0.75f * c + 3.0f && krtest::probe (expected, x, y).getAlpha() > 0)
+                    ++glowing;
+            }
+        if (step.glows)
+            EXPECT_GT (glowing, 0) << which << ", " << step.why << ": the probes reach the glow";
+    }
+}
+
+TEST (LarynthLookAndFeels, KeptArcsAndGlowsFollowValueThemeAndSize)
+{
+    expectKnobFollowsEveryChange<LookAndFeel_Larynth_DisplayArea> ("display area");
+    expectKnobFollowsEveryChange<LookAndFeel_Larynth_ButtonArea> ("button area");
 }
 } // namespace
