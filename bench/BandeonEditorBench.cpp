@@ -13,15 +13,14 @@
 //   bandeonEditorLoopOverhead is what the hand-run loop costs without a
 //   window. Run under a display (tests/gui/display/run-with-display.sh) to
 //   include the real painting; without one the peer paints nothing.
+#include "BenchGui.h"
+
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonEditor.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 
 #include <benchmark/benchmark.h>
 
-#if KR_BENCH_HAVE_X_ERROR_HANDLER
- #include <XErrorHandler.h>
-#endif
 
 #include <atomic>
 #include <thread>
@@ -33,18 +32,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// Never destroyed: at exit JUCE's list of objects deleted at shutdown, first
-// made by the editor's painting after this, is gone already, and shutting
-// JUCE down then would read it.
-void gui()
-{
-    setenv ("KR_NO_UPDATE_CHECK", "1", 1);
-#if KR_BENCH_HAVE_X_ERROR_HANDLER
-    kr::render::installXErrorHandler();
-#endif
-    static auto* instance = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (instance);
-}
 
 double threadCpuSeconds()
 {
@@ -85,7 +72,7 @@ struct Fixture
 {
     Fixture()
     {
-        gui();
+        ensureBenchGui();
         processor.getPluginState().setGuiScaleMode (0);
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -125,7 +112,7 @@ struct Fixture
 
 void bandeonEditorOpen (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     BandeonProcessor processor;
     processor.getPluginState().setGuiScaleMode (0);
     juce::Image canvas (juce::Image::ARGB, 800, 500, true);
@@ -238,7 +225,7 @@ void bandeonEditorShowingLoad (benchmark::State& state)
 // taken off the figures above.
 void bandeonEditorLoopOverhead (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     for (auto _ : state)
     {
         const double cpu0 = threadCpuSeconds();

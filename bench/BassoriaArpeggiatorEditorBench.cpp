@@ -4,6 +4,8 @@
 // - the idle load with the arpeggiator off: one 120 ms timer tick (which finds
 //   nothing to show and repaints nothing); core_fraction is its share of one
 //   core at the timer's rate.
+#include "BenchGui.h"
+
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorEditor.h>
 #include <core/PluginParameter.h>
@@ -15,12 +17,6 @@
 
 namespace
 {
-juce::ScopedJuceInitialiser_GUI& arpGui()
-{
-    static juce::ScopedJuceInitialiser_GUI instance;
-    return instance;
-}
-
 struct ArpEditorFixture
 {
     BassoriaProcessor processor;
@@ -58,7 +54,7 @@ struct ArpEditorFixture
 
 static void BM_ArpeggiatorEditorFullRepaint (benchmark::State& state)
 {
-    arpGui();
+    ensureBenchGui();
     ArpEditorFixture fixture;
     auto& editor = fixture.make();
     juce::Image image (juce::Image::ARGB, 851, 209, true);
@@ -77,7 +73,7 @@ BENCHMARK (BM_ArpeggiatorEditorFullRepaint)->Unit (benchmark::kMillisecond);
 
 static void BM_ArpeggiatorEditorIdleTick (benchmark::State& state)
 {
-    arpGui();
+    ensureBenchGui();
     ArpEditorFixture fixture;
     auto& area = fixture.make().getNoteArea();
     double seconds = 0.0;

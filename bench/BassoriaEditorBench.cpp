@@ -8,6 +8,8 @@
 //   indicators, meters and the gate step move. Run it under a display
 //   (xvfb-run -a) for the window to be real; each iteration is one second of
 //   the message loop, and only the message thread's CPU time counts.
+#include "BenchGui.h"
+
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/BassoriaEditor.h>
 
@@ -17,36 +19,10 @@
 
 #include <atomic>
 #include <ctime>
-#include <dlfcn.h>
 #include <thread>
 
 namespace
 {
-// Xlib's default error handler ends the process on the first protocol error,
-// and a virtual display without a window manager answers some of JUCE's window
-// requests with BadAtom. The handler is looked up at run time, so the benchmark
-// needs no link to libX11 (JUCE loads it the same way).
-int swallowXError (void*, void*)
-{
-    return 0;
-}
-
-void installXErrorHandler()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto* setHandler = (Handler (*) (Handler)) dlsym (x11, "XSetErrorHandler"))
-            setHandler (swallowXError);
-}
-
-juce::ScopedJuceInitialiser_GUI& gui()
-{
-    static juce::ScopedJuceInitialiser_GUI instance;
-    static const bool handled = (installXErrorHandler(), true);
-    juce::ignoreUnused (handled);
-    return instance;
-}
-
 double threadCpuSeconds()
 {
     timespec t {};
@@ -56,7 +32,7 @@ double threadCpuSeconds()
 
 void bassoriaEditorOpen (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     BassoriaProcessor processor;
     processor.getPluginState().setGuiScaleMode (0);
     juce::Image canvas (juce::Image::ARGB, 1150, 430, true);
@@ -70,7 +46,7 @@ void bassoriaEditorOpen (benchmark::State& state)
 
 void bassoriaEditorFullRepaint (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     BassoriaProcessor processor;
     processor.getPluginState().setGuiScaleMode (0);
     BassoriaEditor editor (processor);
@@ -91,7 +67,7 @@ void bassoriaEditorFullRepaint (benchmark::State& state)
 // same loop gives the share to subtract.
 void bassoriaEmptyWindowCoreShare (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     juce::Component window;
     window.setBounds (20, 20, 1150, 430);
     window.setVisible (true);
@@ -115,7 +91,7 @@ void bassoriaEmptyWindowCoreShare (benchmark::State& state)
 
 void bassoriaEditorOpenCoreShare (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     const bool playing = state.range (0) != 0;
     constexpr double rate = 48000.0;
     constexpr int block = 512;

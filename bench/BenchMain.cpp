@@ -1,6 +1,8 @@
 // Entry point of the benchmarks: the run gets its own empty home folder, so
 // the program files, settings and factory libraries that processors write
 // never land in the user's application-data folder.
+#include "BenchGui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,6 +26,8 @@ int main (int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // JUCE ends here, while everything its shutdown touches is still alive.
+    shutdownBenchGui();
 
     std::error_code ignored;
     std::filesystem::remove_all (home, ignored);

@@ -10,6 +10,8 @@
 //   (pointer to gain, the node re-placed on the step), the band and the sum
 //   are recomputed as its change message does, and the graph with the node,
 //   its panel and the curves repaints.
+#include "BenchGui.h"
+
 #include <larynth/LarynthProcessor.h>
 #include <larynth/editor/LarynthEditor.h>
 
@@ -19,12 +21,6 @@
 
 namespace
 {
-juce::ScopedJuceInitialiser_GUI& gui()
-{
-    static juce::ScopedJuceInitialiser_GUI instance;
-    return instance;
-}
-
 void paintAll (juce::Component& component, juce::Image& canvas)
 {
     juce::Graphics g (canvas);
@@ -40,7 +36,7 @@ void setWaves (LarynthProcessor& processor, int waveA, int waveB)
 
 void BM_LarynthEditorOpen (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     LarynthProcessor processor;
     juce::Image canvas (juce::Image::ARGB, 900, 600, true);
     for (auto _ : state)
@@ -54,7 +50,7 @@ BENCHMARK (BM_LarynthEditorOpen)->Unit (benchmark::kMillisecond);
 
 void BM_LarynthEditorFullRepaint (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     LarynthProcessor processor;
     setWaves (processor, 1, 6);
     LarynthEditor editor (processor);
@@ -73,7 +69,7 @@ BENCHMARK (BM_LarynthEditorFullRepaint)->Unit (benchmark::kMillisecond);
 // One 40 ms tick of both LFO displays; core_fraction = cost x 25 ticks per second.
 void BM_LarynthLfoTick (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     LarynthProcessor processor;
     const bool running = state.range (0) != 0;
     setWaves (processor, running ? 1 : 0, running ? 6 : 0);
@@ -105,7 +101,7 @@ BENCHMARK (BM_LarynthLfoTick)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
 void BM_LarynthEqNodeDragStep (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     LarynthProcessor processor;
     LarynthEditor editor (processor);
     auto& graph = editor.getEqualiser();
@@ -125,7 +121,7 @@ BENCHMARK (BM_LarynthEqNodeDragStep)->Unit (benchmark::kMicrosecond);
 
 void BM_LarynthEqDraggerDragStep (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     LarynthProcessor processor;
     LarynthEditor editor (processor);
     auto& graph = editor.getEqualiser();
@@ -169,11 +165,16 @@ namespace
 // The full repaint's parts: each top-level child painted alone.
 void BM_LarynthEditorChildRepaint (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     LarynthProcessor processor;
     setWaves (processor, 1, 6);
     LarynthEditor editor (processor);
     auto* child = editor.getChildComponent ((int) state.range (0));
+    if (child == nullptr)
+    {
+        state.SkipWithError ("the editor has fewer children");
+        return;
+    }
     juce::Image canvas (juce::Image::ARGB, 900, 600, true);
     for (auto _ : state)
     {

@@ -9,6 +9,8 @@
 // - a full repaint at 1000 x 480;
 // - the paused idle load: the 20 ms tick with Bypass on plus the PAUSED tag's
 //   blink repaint every 250 ms.
+#include "BenchGui.h"
+
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
 #include <phasoscope/editor/ScopeLineRasteriser.h>
@@ -22,11 +24,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int frameSamples = 2048;
 
-juce::ScopedJuceInitialiser_GUI& gui()
-{
-    static juce::ScopedJuceInitialiser_GUI instance;
-    return instance;
-}
 
 enum class Signal
 {
@@ -39,7 +36,7 @@ struct Fixture
 {
     Fixture()
     {
-        gui();
+        ensureBenchGui();
         processor.setPlayConfigDetails (2, 2, sampleRate, 512);
         processor.prepareToPlay (sampleRate, 512);
         editor = std::make_unique<PhasoscopeEditor> (processor);
@@ -133,7 +130,7 @@ void phasoscopeDisplayFrame (benchmark::State& state)
 
 void phasoscopeEditorOpen (benchmark::State& state)
 {
-    gui();
+    ensureBenchGui();
     PhasoscopeProcessor processor;
     juce::Image canvas (juce::Image::ARGB, 1000, 480, true);
     for (auto _ : state)

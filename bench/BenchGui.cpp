@@ -1,0 +1,36 @@
+#include "BenchGui.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#if KR_BENCH_HAVE_X_ERROR_HANDLER
+ #include <XErrorHandler.h>
+#endif
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI>& benchGui()
+{
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> instance;
+    return instance;
+}
+} // namespace
+
+void ensureBenchGui()
+{
+    auto& gui = benchGui();
+    if (gui != nullptr)
+        return;
+    setenv ("KR_NO_UPDATE_CHECK", "1", 1);
+#if KR_BENCH_HAVE_X_ERROR_HANDLER
+    kr::render::installXErrorHandler();
+#endif
+    gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+}
+
+void shutdownBenchGui()
+{
+    benchGui().reset();
+}

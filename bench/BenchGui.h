@@ -1,0 +1,13 @@
+#pragma once
+
+/** The benchmarks' one JUCE GUI start-up, shared by every benchmark that builds
+    components or opens windows: made on first use (with the X error handler a
+    virtual display without a window manager needs, and the update check off)
+    and ended by the benchmark main before it returns. A function-local static
+    initialiser would end after main, when statics JUCE's shutdown still uses
+    are already gone; one started and ended per benchmark leaves the desktop's
+    timers dead for the next one. */
+void ensureBenchGui();
+
+/** Ends the start-up made by ensureBenchGui (nothing when there was none). */
+void shutdownBenchGui();
