@@ -3,16 +3,17 @@
 namespace krtest
 {
 ScopedOnDesktop::ScopedOnDesktop (juce::Component& c, juce::Rectangle<int> bounds)
-    : component (c)
+    : component (&c)
 {
-    component.setBounds (bounds);
-    component.setVisible (true);
-    component.addToDesktop (0);
+    c.setBounds (bounds);
+    c.setVisible (true);
+    c.addToDesktop (0);
 }
 
 ScopedOnDesktop::~ScopedOnDesktop()
 {
-    component.removeFromDesktop();
+    if (component != nullptr)
+        component->removeFromDesktop();
 }
 
 PeerMouse::PeerMouse (juce::Component& t, InputType inputType)

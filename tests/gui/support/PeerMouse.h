@@ -14,7 +14,8 @@ public:
     ~ScopedOnDesktop();
 
 private:
-    juce::Component& component;
+    // A component deleted while shown leaves the desktop by itself.
+    juce::Component::SafePointer<juce::Component> component;
     JUCE_DECLARE_NON_COPYABLE (ScopedOnDesktop)
 };
 
