@@ -12,39 +12,17 @@
 
 MakeupGainSlider::MakeupGainSlider (int band, PluginParameter* makeupParameter, BandeonProcessor& owner,
                                     BandeonSpectrumHost& spectrumHost)
-    : bandIndex (band),
-      makeup (makeupParameter),
-      processor (owner),
-      host (spectrumHost)
+    : BandHandle (band, owner, spectrumHost, 600),
+      makeup (makeupParameter)
 {
-    setOpaque (false);
-    setBufferedToImage (true);
-    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    setInterceptsMouseClicks (true, false);
-
-    addChildComponent (valueEditor);
-    valueEditor.onCommit = [this] (const juce::String& text)
-    {
-        if (makeup != nullptr)
-            makeup->setRealValue (makeup->getRealValueForText (text));
-    };
-
-    for (auto* p : { makeup, processor.getBandControlLink() })
-        if (p != nullptr)
-            p->addChangeListener (this);
+    if (makeup != nullptr)
+        makeup->addChangeListener (this);
 }
 
 MakeupGainSlider::~MakeupGainSlider()
 {
-    for (auto* p : { makeup, processor.getBandControlLink() })
-        if (p != nullptr)
-            p->removeChangeListener (this);
-}
-
-bool MakeupGainSlider::isLinked() const
-{
-    auto* link = processor.getBandControlLink();
-    return link != nullptr && link->getStepIndex() != 0;
+    if (makeup != nullptr)
+        makeup->removeChangeListener (this);
 }
 
 //==============================================================================
@@ -78,29 +56,10 @@ void MakeupGainSlider::updatePosition()
     }
 }
 
-void MakeupGainSlider::setUnitSize (int u)
-{
-    if (u == unit)
-        return;
-    unit = u;
-    updatePosition();
-    resized();
-}
-
 juce::Rectangle<int> MakeupGainSlider::getValueBox() const
 {
     const auto boxWidth = unit * 9 / 4;
     return { juce::jmin (juce::jmax (0, (getWidth() - boxWidth) / 2), unit), 0, boxWidth, unit };
-}
-
-void MakeupGainSlider::resized()
-{
-    valueEditor.setBounds (getValueBox());
-}
-
-void MakeupGainSlider::parentSizeChanged()
-{
-    updatePosition();
 }
 
 bool MakeupGainSlider::updateHolds (float minimumGainDb, float maximumGainDb)
@@ -127,13 +86,12 @@ bool MakeupGainSlider::updateHolds (float minimumGainDb, float maximumGainDb)
 }
 
 //==============================================================================
-juce::Point<int> MakeupGainSlider::topLevelPosition (const juce::MouseEvent& e) const
+float MakeupGainSlider::valueOfRow (int row) const
 {
-    auto* top = getTopLevelComponent();
-    return e.getEventRelativeTo (top != nullptr ? top : const_cast<MakeupGainSlider*> (this)).getPosition();
+    return host.getSpectrumGraph().pixelToY ((float) row);
 }
 
-int MakeupGainSlider::collectLinkedParameters (std::array<PluginParameter*, 12>& out) const
+int MakeupGainSlider::collectLinkedParameters (LinkedParameters& out) const
 {
     int count = 0;
     const auto bands = juce::jmin (processor.getNumBands(), BandeonProcessor::numBands);
@@ -143,142 +101,7 @@ int MakeupGainSlider::collectLinkedParameters (std::array<PluginParameter*, 12>&
     return count;
 }
 
-void MakeupGainSlider::mouseEnter (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (hover, 150, e);
-}
-
-void MakeupGainSlider::mouseExit (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (rest, 300, e);
-}
-
-void MakeupGainSlider::mouseDown (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (press, 0, e);
-
-    // A press on the handle while its text field is open commits the text.
-    if (valueEditor.isOpen())
-        valueEditor.hideEditor (false);
-
-    lastMousePosition = pressPosition = topLevelPosition (e);
-    movedSincePress = false;
-
-    numGestureParameters = 0;
-    if (isLinked())
-        numGestureParameters = collectLinkedParameters (gestureParameters);
-    else if (makeup != nullptr)
-        gestureParameters[(size_t) numGestureParameters++] = makeup;
-
-    for (int i = 0; i < numGestureParameters; ++i)
-        gestureParameters[(size_t) i]->beginChangeGesture();
-
-    host.selectBand (bandIndex);
-}
-
-void MakeupGainSlider::mouseDrag (const juce::MouseEvent& e)
-{
-    if (makeup == nullptr)
-        return;
-
-    const auto position = topLevelPosition (e);
-    if (position != pressPosition)
-        movedSincePress = true;
-
-    const auto dy = lastMousePosition.y - position.y;
-    if (dy == 0)
-        return;
-
-    const int oldStep = makeup->getStepIndex();
-    int newStep;
-    if (e.mods.isShiftDown())
-    {
-        const auto x = juce::jlimit (0.0f, 1.0f, makeup->stepToNormalised (oldStep) + (float) dy * 0.0005f);
-        newStep = makeup->getStepForNormalisedValue (x);
-    }
-    else
-    {
-        const auto row = getY() + unit / 2 - dy;
-        const auto value = host.getSpectrumGraph().pixelToY ((float) row);
-        newStep = makeup->getStepForRealValue (juce::jlimit (makeup->getMinimum(), makeup->getMaximum(), value));
-    }
-
-    applyStep (oldStep, newStep, position);
-}
-
-void MakeupGainSlider::applyStep (int oldStep, int newStep, juce::Point<int> position)
-{
-    if (oldStep == newStep)
-        return;
-
-    if (! isLinked())
-    {
-        lastMousePosition = position;
-        makeup->setStepIndex ((juce::uint16) newStep);
-        // Follow at once: the next drag event measures from the new place.
-        updatePosition();
-        return;
-    }
-
-    std::array<PluginParameter*, 12> linked {};
-    const auto n = collectLinkedParameters (linked);
-
-    int delta = newStep - oldStep;
-    for (int i = 0; i < n; ++i)
-    {
-        const int step = linked[(size_t) i]->getStepIndex();
-        delta = juce::jlimit (0, linked[(size_t) i]->numSteps - 1, step + delta) - step;
-    }
-    if (delta == 0)
-        return;
-
-    lastMousePosition = position;
-    for (int i = 0; i < n; ++i)
-    {
-        auto* p = linked[(size_t) i];
-        p->setStepIndex ((juce::uint16) juce::jlimit (0, p->numSteps - 1, p->getStepIndex() + delta));
-    }
-    updatePosition();
-}
-
-void MakeupGainSlider::mouseUp (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (release, 150, e);
-
-    for (int i = 0; i < numGestureParameters; ++i)
-        gestureParameters[(size_t) i]->endChangeGesture();
-    numGestureParameters = 0;
-
-    if (topLevelPosition (e) != pressPosition)
-        movedSincePress = true;
-
-    // The release of a double click opens nothing: the double click resets.
-    if (! movedSincePress && e.getNumberOfClicks() <= 1 && makeup != nullptr && ! isLinked())
-        valueEditor.open (makeup->getCurrentValueAsText());
-}
-
-void MakeupGainSlider::mouseDoubleClick (const juce::MouseEvent&)
-{
-    if (makeup != nullptr)
-        makeup->setStepIndex (makeup->defaultStep);
-}
-
 //==============================================================================
-void MakeupGainSlider::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == makeup)
-    {
-        updatePosition();
-        repaint();
-        return;
-    }
-
-    // "BandControlLink": the link outline vanishes and fades back in.
-    jumpToPressed();
-    fadeToRest (600);
-    repaint();
-}
-
 void MakeupGainSlider::paint (juce::Graphics& g)
 {
     auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());

@@ -14,27 +14,13 @@
 ThresholdSlider::ThresholdSlider (PluginParameter* thresholdParameter, PluginParameter* ratioParameter,
                                   PluginParameter* curveSelectorParameter, BandeonSpectrumHost& spectrumHost,
                                   int band, int curve, BandeonProcessor& owner)
-    : threshold (thresholdParameter),
+    : BandHandle (band, owner, spectrumHost, 500),
+      threshold (thresholdParameter),
       ratio (ratioParameter),
       curveSelector (curveSelectorParameter),
-      host (spectrumHost),
-      bandIndex (band),
-      curveIndex (curve),
-      processor (owner)
+      curveIndex (curve)
 {
-    setOpaque (false);
-    setBufferedToImage (true);
-    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    setInterceptsMouseClicks (true, false);
-
-    addChildComponent (valueEditor);
-    valueEditor.onCommit = [this] (const juce::String& text)
-    {
-        if (threshold != nullptr)
-            threshold->setRealValue (threshold->getRealValueForText (text));
-    };
-
-    for (auto* p : { threshold, ratio, processor.getBandControlLink() })
+    for (auto* p : { threshold, ratio })
         if (p != nullptr)
             p->addChangeListener (this);
 
@@ -43,15 +29,9 @@ ThresholdSlider::ThresholdSlider (PluginParameter* thresholdParameter, PluginPar
 
 ThresholdSlider::~ThresholdSlider()
 {
-    for (auto* p : { threshold, ratio, processor.getBandControlLink() })
+    for (auto* p : { threshold, ratio })
         if (p != nullptr)
             p->removeChangeListener (this);
-}
-
-bool ThresholdSlider::isLinked() const
-{
-    auto* link = processor.getBandControlLink();
-    return link != nullptr && link->getStepIndex() != 0;
 }
 
 //==============================================================================
@@ -62,7 +42,7 @@ int ThresholdSlider::parentRowOf (float db) const
     return 0;
 }
 
-float ThresholdSlider::parentValueOfRow (int row) const
+float ThresholdSlider::valueOfRow (int row) const
 {
     auto* bar = dynamic_cast<VuMeter::VuBase*> (getParentComponent());
     if (bar == nullptr || bar->getHeight() < 2)
@@ -84,15 +64,6 @@ void ThresholdSlider::updatePosition()
     setBounds (0, row - unit / 2, parent->getWidth(), unit);
 }
 
-void ThresholdSlider::setUnitSize (int u)
-{
-    if (u == unit)
-        return;
-    unit = u;
-    updatePosition();
-    resized();
-}
-
 juce::Rectangle<int> ThresholdSlider::getCurveNumberBox() const
 {
     return { 0, 0, unit, unit };
@@ -103,24 +74,8 @@ juce::Rectangle<int> ThresholdSlider::getValueBox() const
     return { unit, 0, unit * 9 / 4, unit };
 }
 
-void ThresholdSlider::resized()
-{
-    valueEditor.setBounds (getValueBox());
-}
-
-void ThresholdSlider::parentSizeChanged()
-{
-    updatePosition();
-}
-
 //==============================================================================
-juce::Point<int> ThresholdSlider::topLevelPosition (const juce::MouseEvent& e) const
-{
-    auto* top = getTopLevelComponent();
-    return e.getEventRelativeTo (top != nullptr ? top : const_cast<ThresholdSlider*> (this)).getPosition();
-}
-
-int ThresholdSlider::collectLinkedParameters (std::array<PluginParameter*, 24>& out) const
+int ThresholdSlider::collectLinkedParameters (LinkedParameters& out) const
 {
     int count = 0;
     const auto bands = juce::jmin (processor.getNumBands(), BandeonProcessor::numBands);
@@ -138,129 +93,10 @@ int ThresholdSlider::collectLinkedParameters (std::array<PluginParameter*, 24>& 
     return count;
 }
 
-void ThresholdSlider::mouseEnter (const juce::MouseEvent& e)
+void ThresholdSlider::handlePress()
 {
-    startFromMouseEvent (hover, 150, e);
-}
-
-void ThresholdSlider::mouseExit (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (rest, 300, e);
-}
-
-void ThresholdSlider::mouseDown (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (press, 0, e);
-
-    // A press on the handle while its text field is open commits the text.
-    if (valueEditor.isOpen())
-        valueEditor.hideEditor (false);
-
-    lastMousePosition = pressPosition = topLevelPosition (e);
-    movedSincePress = false;
-
     if (curveSelector != nullptr)
         curveSelector->setStepIndex ((juce::uint16) curveIndex);
-
-    numGestureParameters = 0;
-    if (isLinked())
-        numGestureParameters = collectLinkedParameters (gestureParameters);
-    else if (threshold != nullptr)
-        gestureParameters[(size_t) numGestureParameters++] = threshold;
-
-    for (int i = 0; i < numGestureParameters; ++i)
-        gestureParameters[(size_t) i]->beginChangeGesture();
-
-    host.selectBand (bandIndex);
-}
-
-void ThresholdSlider::mouseDrag (const juce::MouseEvent& e)
-{
-    if (threshold == nullptr)
-        return;
-
-    const auto position = topLevelPosition (e);
-    if (position != pressPosition)
-        movedSincePress = true;
-
-    const auto dy = lastMousePosition.y - position.y;
-    if (dy == 0)
-        return;
-
-    const int oldStep = threshold->getStepIndex();
-    int newStep;
-    if (e.mods.isShiftDown())
-    {
-        const auto x = juce::jlimit (0.0f, 1.0f, threshold->stepToNormalised (oldStep) + (float) dy * 0.0005f);
-        newStep = threshold->getStepForNormalisedValue (x);
-    }
-    else
-    {
-        const auto row = getY() + unit / 2 - dy;
-        const auto value = juce::jlimit (threshold->getMinimum(), threshold->getMaximum(), parentValueOfRow (row));
-        newStep = threshold->getStepForRealValue (value);
-    }
-
-    applyStep (oldStep, newStep, position);
-}
-
-void ThresholdSlider::applyStep (int oldStep, int newStep, juce::Point<int> position)
-{
-    if (oldStep == newStep)
-        return;
-
-    if (! isLinked())
-    {
-        lastMousePosition = position;
-        threshold->setStepIndex ((juce::uint16) newStep);
-        // Follow at once: the next drag event measures from the new place.
-        updatePosition();
-        return;
-    }
-
-    std::array<PluginParameter*, 24> linked {};
-    const auto n = collectLinkedParameters (linked);
-
-    // Limited band by band, the delta ends as the largest move that keeps
-    // every linked threshold inside its range.
-    int delta = newStep - oldStep;
-    for (int i = 0; i < n; ++i)
-    {
-        const int step = linked[(size_t) i]->getStepIndex();
-        delta = juce::jlimit (0, linked[(size_t) i]->numSteps - 1, step + delta) - step;
-    }
-    if (delta == 0)
-        return;
-
-    lastMousePosition = position;
-    for (int i = 0; i < n; ++i)
-    {
-        auto* p = linked[(size_t) i];
-        p->setStepIndex ((juce::uint16) juce::jlimit (0, p->numSteps - 1, p->getStepIndex() + delta));
-    }
-    updatePosition();
-}
-
-void ThresholdSlider::mouseUp (const juce::MouseEvent& e)
-{
-    startFromMouseEvent (release, 150, e);
-
-    for (int i = 0; i < numGestureParameters; ++i)
-        gestureParameters[(size_t) i]->endChangeGesture();
-    numGestureParameters = 0;
-
-    if (topLevelPosition (e) != pressPosition)
-        movedSincePress = true;
-
-    // The release of a double click opens nothing: the double click resets.
-    if (! movedSincePress && e.getNumberOfClicks() <= 1 && threshold != nullptr && ! isLinked())
-        valueEditor.open (threshold->getCurrentValueAsText());
-}
-
-void ThresholdSlider::mouseDoubleClick (const juce::MouseEvent&)
-{
-    if (threshold != nullptr)
-        threshold->setStepIndex (threshold->defaultStep);
 }
 
 void ThresholdSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -300,34 +136,24 @@ void ThresholdSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
 //==============================================================================
 void ThresholdSlider::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == threshold)
+    if (source != ratio)
     {
-        updatePosition();
-        repaint();
+        BandHandle::changeListenerCallback (source);
         return;
     }
 
-    if (source == ratio)
-    {
-        const bool shouldShow = ratio->getStepIndex() != 0;
-        if (shouldShow == isVisible())
-            return;
+    const bool shouldShow = ratio->getStepIndex() != 0;
+    if (shouldShow == isVisible())
+        return;
 
-        // Fades need the parent on screen; setVisibleWithFade checks that.
-        if (dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) != nullptr)
-        {
-            setVisibleWithFade (*this, shouldShow);
-            return;
-        }
-        setAlpha (1.0f);
-        setVisible (shouldShow);
+    // Fades need the parent on screen; setVisibleWithFade checks that.
+    if (dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) != nullptr)
+    {
+        setVisibleWithFade (*this, shouldShow);
         return;
     }
-
-    // "BandControlLink": the link outline vanishes and fades back in.
-    jumpToPressed();
-    fadeToRest (500);
-    repaint();
+    setAlpha (1.0f);
+    setVisible (shouldShow);
 }
 
 void ThresholdSlider::paint (juce::Graphics& g)

@@ -1,16 +1,6 @@
 #pragma once
 
-#include "BandHandleValueEditor.h"
-
-#include <gui/mixins/MouseEventAnimator.h>
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <array>
-
-class BandeonProcessor;
-class BandeonSpectrumHost;
-class PluginParameter;
+#include "BandHandle.h"
 
 /** The threshold handle of one compressor curve of one band: a small box
     with the curve number and the threshold in dB, riding on the band's input
@@ -22,12 +12,11 @@ class PluginParameter;
     every band by the same number of steps, stopping all of them when one
     reaches an end. A plain click opens a text field for the value (never while
     linked, never after a drag); a double click resets; the wheel steps the
-    curve's ratio without ever reaching step 0.
+    curve's ratio without ever reaching step 0. A press or a wheel step selects
+    the curve.
 
     Paints only under a LookAndFeel_Bandeon. Message thread only. */
-class ThresholdSlider : public juce::Component,
-                        public juce::ChangeListener,
-                        public MouseEventAnimator
+class ThresholdSlider : public BandHandle
 {
 public:
     ThresholdSlider (PluginParameter* threshold, PluginParameter* ratio, PluginParameter* curveSelector,
@@ -35,57 +24,34 @@ public:
     ~ThresholdSlider() override;
 
     /** Places the handle on the parent bar's row of the threshold. */
-    void updatePosition();
+    void updatePosition() override;
 
-    /** Stores the unit and re-places the handle when it changed. */
-    void setUnitSize (int u);
-    int getUnitSize() const noexcept { return unit; }
-
-    juce::Rectangle<int> getValueBox() const;
+    juce::Rectangle<int> getValueBox() const override;
     juce::Rectangle<int> getCurveNumberBox() const;
 
-    int getBandIndex() const noexcept { return bandIndex; }
     int getCurveIndex() const noexcept { return curveIndex; }
-    BandHandleValueEditor& getValueEditor() noexcept { return valueEditor; }
 
     //==============================================================================
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
-    void resized() override;
-    void parentSizeChanged() override;
+    /** The ratio shows or hides the handle; the rest goes to BandHandle. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
-    bool isLinked() const;
+    PluginParameter* getParameter() const override { return threshold; }
+    /** Rows are the parent bar's. */
+    float valueOfRow (int row) const override;
     /** Every threshold a linked drag moves: each curve of each band whose own
         ratio is above step 0. */
-    int collectLinkedParameters (std::array<PluginParameter*, 24>& out) const;
-    void applyStep (int oldStep, int newStep, juce::Point<int> position);
-    juce::Point<int> topLevelPosition (const juce::MouseEvent&) const;
+    int collectLinkedParameters (LinkedParameters& out) const override;
+    /** Selects the handle's curve. */
+    void handlePress() override;
     int parentRowOf (float db) const;
-    float parentValueOfRow (int row) const;
 
     PluginParameter* const threshold;
     PluginParameter* const ratio;
     PluginParameter* const curveSelector;
-    BandeonSpectrumHost& host;
-    const int bandIndex;
     const int curveIndex;
-    BandeonProcessor& processor;
-    int unit = 0;
-    juce::Point<int> lastMousePosition;
-    juce::Point<int> pressPosition;
-    bool movedSincePress = false;
-    BandHandleValueEditor valueEditor;
-
-    std::array<PluginParameter*, 24> gestureParameters {};
-    int numGestureParameters = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThresholdSlider)
 };

@@ -1,8 +1,9 @@
 // The makeup and threshold handles on a real processor, placed on a plain
 // graph with the spectrum editor's ranges: geometry against the closed-form
-// log/linear pixel mapping, drags and linked drags through a desktop peer,
-// the text field, the ratio wheel, the gain holds on a scripted clock, the
-// gain text, and painting (with PNG files for a person to look at).
+// log/linear pixel mapping, drags and linked drags through a desktop peer
+// with their host gestures, the text field, the ratio wheel, the gain holds on
+// a scripted clock, the gain text, and painting (with PNG files for a person
+// to look at).
 #include "SpectrumPartsFixture.h"
 
 #include <bandeon/editor/BandHandleDrawing.h>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -258,6 +261,118 @@ TEST (BandHandles, UnlinkedDragFollowsThePointerAndShiftMovesFinely)
     mouse.dragTo (start.translated (0.0f, -20.0f));
     mouse.release (start.translated (0.0f, -20.0f));
     EXPECT_EQ (makeup.getStepIndex(), before + 6);
+}
+
+TEST (ThresholdSlider, UnlinkedDragFollowsThePointerOnTheBarRows)
+{
+    SpectrumPartsFixture f;
+    auto& threshold = *f.processor->getBand (0).threshold[0];
+    f.processor->getBand (0).ratio[0]->setStepIndex (5);
+    threshold.setRealValue (-24.0f);
+    krtest::deliverMessages();
+    f.relayout();
+    f.putOnDesktop();
+
+    // The bar's 258 rows span +30..-70 dB: -24 dB sits on row 139. Twenty rows
+    // down is row 159, -70 + 100 * 98 / 257 = -31.87 dB, -31.9 in 0.1 dB steps
+    // (the graph's own 259 rows would give -31.6).
+    auto& handle = *f.bands[0].thresholds[0];
+    ASSERT_EQ (handle.getY() + f.unit / 2, 139);
+    krtest::PeerMouse mouse (f.host.graph);
+    mouse.stepMs = 15;
+    auto start = f.centreInGraph (handle);
+    mouse.press (start);
+    mouse.dragTo (start.translated (0.0f, 20.0f));
+    mouse.release (start.translated (0.0f, 20.0f));
+    EXPECT_NEAR (threshold.getRealValue(), -31.9f, 1.0e-3f);
+    EXPECT_EQ (handle.getY() + f.unit / 2, 159) << "the handle follows the pointer";
+    EXPECT_FALSE (handle.getValueEditor().isOpen()) << "no text field after a drag";
+    EXPECT_EQ (f.processor->getBand (0).threshold[1]->getStepIndex(), f.processor->getBand (0).threshold[1]->defaultStep);
+
+    // With Shift: 20 pixels up are 0.01 of the normalised range.
+    start = f.centreInGraph (handle);
+    const int before = threshold.getStepIndex();
+    mouse.keyModifiers = juce::ModifierKeys::shiftModifier;
+    mouse.press (start);
+    mouse.dragTo (start.translated (0.0f, -20.0f));
+    mouse.release (start.translated (0.0f, -20.0f));
+    EXPECT_EQ (threshold.getStepIndex(), threshold.getStepForNormalisedValue (threshold.stepToNormalised (before) + 0.01f));
+    EXPECT_EQ (threshold.getStepIndex(), before + 6) << "600 steps over the range";
+}
+
+// Counts the host gestures of a processor's parameters by parameter index.
+struct GestureLog : juce::AudioProcessorListener
+{
+    explicit GestureLog (juce::AudioProcessor& p)
+        : processor (p)
+    {
+        processor.addListener (this);
+    }
+    ~GestureLog() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
+
+    juce::AudioProcessor& processor;
+    std::map<int, int> begun, ended;
+};
+
+TEST (BandHandles, ADragIsOneHostGesturePerMovedParameterFromPressToRelease)
+{
+    // Curve -1 names the band's makeup.
+    struct Moved { int band, curve; };
+    struct Row { const char* what; bool linked, makeupHandle; std::vector<Moved> gestures; };
+    const Row rows[] = {
+        { "unlinked threshold: its own threshold only", false, false, { { 1, 0 } } },
+        { "linked threshold: every curve above ratio step 0 of the bands in use", true, false, { { 0, 0 }, { 1, 0 }, { 2, 1 } } },
+        { "unlinked makeup: its own makeup only", false, true, { { 1, -1 } } },
+        { "linked makeup: the makeup of every band in use", true, true, { { 0, -1 }, { 1, -1 }, { 2, -1 } } },
+    };
+    for (const auto& row : rows)
+    {
+        SpectrumPartsFixture f;
+        krtest::setCrossovers (*f.processor, { 200.0f, 2000.0f });
+        auto& p = *f.processor;
+        const int ratioSteps[4][2] = { { 5, 0 }, { 5, 0 }, { 0, 7 }, { 5, 5 } }; // band 3 is beyond the band count
+        for (int b = 0; b < 4; ++b)
+            for (int c = 0; c < 2; ++c)
+                p.getBand (b).ratio[(size_t) c]->setStepIndex ((juce::uint16) ratioSteps[b][c]);
+        for (int b = 0; b < 4; ++b)
+        {
+            p.getBand (b).makeup->setStepIndex (300);
+            for (int c = 0; c < 2; ++c)
+                p.getBand (b).threshold[(size_t) c]->setStepIndex (300);
+        }
+        p.getBandControlLink()->setStepIndex (row.linked ? 1 : 0);
+        krtest::deliverMessages();
+        f.relayout();
+        f.putOnDesktop();
+
+        std::map<int, int> expected;
+        for (const auto& m : row.gestures)
+        {
+            auto& block = p.getBand (m.band);
+            expected[(m.curve < 0 ? block.makeup : block.threshold[(size_t) m.curve])->getParameterIndex()] = 1;
+        }
+
+        GestureLog log (p);
+        auto& band = f.bands[1];
+        const auto start = row.makeupHandle ? f.inGraph (*band.makeup, band.makeup->getValueBox().toFloat().getCentre())
+                                            : f.centreInGraph (*band.thresholds[0]);
+        krtest::PeerMouse mouse (f.host.graph);
+        mouse.stepMs = 15;
+        mouse.press (start);
+        EXPECT_EQ (log.begun, expected) << row.what << ": begun at the press";
+        EXPECT_TRUE (log.ended.empty()) << row.what;
+        for (int dy = 4; dy <= 16; dy += 4)
+            mouse.dragTo (start.translated (0.0f, (float) dy));
+        EXPECT_LT (p.getBand (1).threshold[0]->getStepIndex() + p.getBand (1).makeup->getStepIndex(), 600) << row.what << ": the drag moved";
+        mouse.release (start.translated (0.0f, 16.0f));
+        EXPECT_EQ (log.begun, expected) << row.what << ": none begun while dragging";
+        EXPECT_EQ (log.ended, expected) << row.what << ": each ended at the release";
+    }
 }
 
 TEST (BandHandles, PlainClickOpensTheTextFieldAndNonNumbersGiveZeroClamped)
