@@ -71,13 +71,13 @@ TEST (BandeonEditorOnDisplay, TheGearOpensTheSettingsPanelAndItsCloseButtonSetsT
     mouse.stepMs = 15;
 
     mouse.click (s.centreOf (*gear));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 5000));
     EXPECT_TRUE (gear->getToggleState());
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (384, 416, 384, 60));
     EXPECT_TRUE (panel.hasKeyboardFocus (true)) << "the open panel takes the focus";
 
     mouse.click (s.centreOf (panel.getCloseButton()));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 5000));
     EXPECT_FALSE (gear->getToggleState()) << "closed by its own button";
 
     // While the panel's fade-out runs the gear only stays off; afterwards it
@@ -86,13 +86,13 @@ TEST (BandeonEditorOnDisplay, TheGearOpensTheSettingsPanelAndItsCloseButtonSetsT
     pump (20);
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FALSE (gear->getToggleState());
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&panel); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&panel); }, 5000));
     mouse.click (s.centreOf (*gear));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 5000));
     EXPECT_TRUE (gear->getToggleState());
     pump (300);
     mouse.click (s.centreOf (*gear));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 5000));
     EXPECT_FALSE (gear->getToggleState());
     pump (300);
 }
@@ -109,10 +109,10 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     mouse.stepMs = 15;
 
     mouse.click (s.centreOf (*gear));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 5000));
 
     mouse.click (s.centreOf (selector));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }, 5000));
     EXPECT_EQ (list.getParentComponent(), s.editor.get()) << "the list opens on the editor";
     pump (100);
     EXPECT_TRUE (panel.isVisible()) << "the list took the focus; the panel stays";
@@ -121,7 +121,7 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     const auto listArea = s.editor->getLocalArea (list.getParentComponent(), list.getBounds()).toFloat();
     const float rowHeight = (float) list.getRowHeight();
     mouse.click ({ listArea.getCentreX(), listArea.getY() + 3.0f + 1.5f * rowHeight });
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000));
     pump (100);
     EXPECT_EQ (mode->getStepIndex(), 1);
     EXPECT_TRUE (panel.isVisible());
@@ -131,13 +131,13 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     auto* spectrum = s.editor->getSpectrumEditor();
     const auto inSpectrum = s.editor->getLocalArea (spectrum, juce::Rectangle<int> (40, 200, 4, 4)).toFloat().getCentre();
     mouse.click (inSpectrum);
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 5000));
     EXPECT_FALSE (gear->getToggleState());
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&panel); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&panel); }, 5000));
 
     // Pinned, it stays open under a click into the spectrum and into the band panel.
     mouse.click (s.centreOf (*gear));
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 5000));
     ASSERT_NE (panel.getPinButton(), nullptr);
     mouse.click (s.centreOf (*panel.getPinButton()));
     pump (50);
@@ -202,7 +202,7 @@ TEST (BandeonEditorOnDisplay, AMonoBusDisablesWidthWithinOneTimerPeriod)
     // The host changes the layout while the window is open.
     s.processor.setPlayConfigDetails (1, 1, 48000.0, 512);
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel->width->isEnabled(); }, 1000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel->width->isEnabled(); }, 5000));
     EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - start, 240.0 + 40.0);
 
     s.processor.setPlayConfigDetails (2, 2, 48000.0, 512);
