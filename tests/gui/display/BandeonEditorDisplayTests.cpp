@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -39,7 +40,11 @@ struct EditorOnScreen
         processor.prepareToPlay (48000.0, 512);
         editor = std::make_unique<BandeonEditor> (processor);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*editor, juce::Rectangle<int> (40, 40, 800, 500));
+        // The window's focus arrives as an X event of its own; a late one would
+        // move the focus back to the editor in the middle of a test (closing
+        // an open list), so it is waited for.
         editor->getPeer()->grabFocus();
+        krtest::pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, 2000);
         pump (50);
     }
 
@@ -178,7 +183,8 @@ TEST (BandeonEditorOnDisplay, BypassFadesThreePartsToAQuarterAndRestoresThemAtOn
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return parts[0]->getAlpha() < 0.26f; }, 3000));
     const double done = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_GT (done, 500.0) << "a fade of about 600 ms";
-    pump (50);
+    // Each part has its own fade; the others end within a few messages.
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return std::all_of (parts.begin(), parts.end(), [] (auto* p) { return p->getAlpha() < 0.254f; }); }, 3000));
     for (auto* part : parts)
         EXPECT_NEAR (part->getAlpha(), 0.25f, 0.004f); // alpha is kept in 8 bits
 
