@@ -1,12 +1,14 @@
-// Every product editor after a window resize against one opened fresh at the
-// new size: each component in the window, at every depth, must sit where the
-// fresh editor puts it. A child laid out from a stale size or unit shows here
-// as differing bounds, whichever widget it is.
+// Every product editor against one opened fresh: after a window resize each
+// component in the window, at every depth, must sit where the fresh editor puts
+// it (a child laid out from a stale size or unit shows as differing bounds or
+// text placement, whichever widget it is), and an editor opened over an undo
+// history shows it in its title bar.
 #include <bandeon/BandeonProcessor.h>
 #include <bassoria/BassoriaProcessor.h>
 #include <larynth/LarynthProcessor.h>
 #include <phasoscope/PhasoscopeProcessor.h>
 
+#include <chrome/PluginTitleBar.h>
 #include <core/state/PluginState.h>
 
 #include <gtest/gtest.h>
@@ -64,13 +66,72 @@ void pump()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 }
 
+PluginTitleBar* findTitleBar (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+        if (auto* bar = dynamic_cast<PluginTitleBar*> (child))
+            return bar;
+    return nullptr;
+}
+
 template <typename Product>
 class EditorResizeLayout : public ::testing::Test
 {
 };
 
+template <typename Product>
+class EditorTitleBarHistory : public ::testing::Test
+{
+};
+
 using Products = ::testing::Types<BassoriaProcessor, BandeonProcessor, LarynthProcessor, PhasoscopeProcessor>;
 TYPED_TEST_SUITE (EditorResizeLayout, Products);
+TYPED_TEST_SUITE (EditorTitleBarHistory, Products);
+
+TYPED_TEST (EditorTitleBarHistory, AnEditorOpenedOverAnUndoHistoryEnablesUndoAndRedoAtOnce)
+{
+    TypeParam processor;
+    auto& state = processor.getPluginState();
+    // A parameter with room to move: the last slot with more than two steps.
+    PluginParameter* parameter = nullptr;
+    for (int slot = processor.getNumParameterSlots() - 1; slot >= 0 && parameter == nullptr; --slot)
+        if (auto* candidate = processor.getParameterForSlot (slot); candidate != nullptr && candidate->getNumSteps() > 2)
+            parameter = candidate;
+    ASSERT_NE (parameter, nullptr);
+
+    struct Row
+    {
+        const char* why;
+        int changes, undos;
+        bool undo, redo;
+    } rows[] = {
+        { "an empty history: both disabled", 0, 0, false, false },
+        { "a change: undo enabled", 1, 0, true, false },
+        { "one more change, then one undone: both enabled", 1, 1, true, true },
+    };
+    for (const auto& row : rows)
+    {
+        for (int i = 0; i < row.changes; ++i)
+        {
+            // An undo step opens at a change after a quiet period of 151 ms.
+            juce::Thread::sleep (170);
+            const auto current = parameter->getStepIndex();
+            parameter->setStepIndex ((juce::uint16) (current == 0 ? 1 : current - 1));
+        }
+        for (int i = 0; i < row.undos; ++i)
+            state.undo();
+        pump();
+        ASSERT_EQ (state.canUndo(), row.undo) << row.why;
+        ASSERT_EQ (state.canRedo(), row.redo) << row.why;
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        auto* bar = findTitleBar (*editor);
+        ASSERT_NE (bar, nullptr);
+        ASSERT_NE (bar->getUndoButton(), nullptr);
+        EXPECT_EQ (bar->getUndoButton()->isEnabled(), row.undo) << row.why;
+        EXPECT_EQ (bar->getRedoButton()->isEnabled(), row.redo) << row.why;
+    }
+}
 
 TYPED_TEST (EditorResizeLayout, AResizedEditorIsLaidOutLikeOneOpenedAtThatSize)
 {
