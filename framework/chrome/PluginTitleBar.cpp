@@ -133,8 +133,10 @@ PluginTitleBar::PluginTitleBar (const juce::String& titleText,
             button->setBackgroundMode (2);
 
         pasteButton->setEnabled (state != nullptr && state->clipboardHasProgram());
-        undoButton->setEnabled (false);
-        redoButton->setEnabled (false);
+        // A bar opened over an existing history shows it at once, not only
+        // after the history's next change message.
+        undoButton->setEnabled (state != nullptr && state->canUndo());
+        redoButton->setEnabled (state != nullptr && state->canRedo());
 
         if (state != nullptr)
         {

@@ -345,6 +345,49 @@ TEST (PluginTitleBarPrograms, UndoAndRedoStartDisabledAndFollowTheStatesMessages
     EXPECT_FALSE (f.bar->getRedoButton()->isEnabled());
 }
 
+TEST (PluginTitleBarPrograms, ANewlyOpenedBarShowsTheHistoryItIsOpenedOver)
+{
+    // The state's history outlives the editors; a bar opened over it must show
+    // what can be undone and redone before the history next changes.
+    struct Row
+    {
+        const char* why;
+        int changes, undos;
+        bool undo, redo;
+    } rows[] = {
+        { "an empty history: neither", 0, 0, false, false },
+        { "one change: undo only", 1, 0, true, false },
+        { "two changes, one undone: both", 2, 1, true, true },
+        { "one change, undone: redo only", 1, 1, false, true },
+    };
+    for (const auto& row : rows)
+    {
+        Fixture f;
+        int step = 10;
+        for (int i = 0; i < row.changes; ++i)
+        {
+            // A step opens at a change that follows a quiet period of 151 ms
+            // (the state's undo history runs on the steady clock).
+            juce::Thread::sleep (170);
+            f.processor.gain()->setStepIndex ((juce::uint16) ++step);
+        }
+        f.state().processPendingChanges();
+        for (int i = 0; i < row.undos; ++i)
+            f.state().undo();
+        ASSERT_EQ (f.state().canUndo(), row.undo) << row.why;
+        ASSERT_EQ (f.state().canRedo(), row.redo) << row.why;
+
+        // Nothing delivered between the change and the new bar: it reads the
+        // history when it is made.
+        f.reopenBar();
+        EXPECT_EQ (f.bar->getUndoButton()->isEnabled(), row.undo) << row.why;
+        EXPECT_EQ (f.bar->getRedoButton()->isEnabled(), row.redo) << row.why;
+        deliverMessages();
+        EXPECT_EQ (f.bar->getUndoButton()->isEnabled(), row.undo) << row.why;
+        EXPECT_EQ (f.bar->getRedoButton()->isEnabled(), row.redo) << row.why;
+    }
+}
+
 TEST (PluginTitleBarPrograms, LogoClickReachesTheLauncherWithTheWebsite)
 {
     Fixture f;

@@ -157,16 +157,31 @@ struct Fixture
     explicit Fixture (int numPrograms = 2, juce::uint8 mode = 0, bool withProcessor = true, bool withLogo = true,
                       bool withState = true, LocalTooltipWindow* tooltips = nullptr)
         : processor (numPrograms),
-          editor (withState ? &processor.getPluginState() : nullptr)
+          editor (withState ? &processor.getPluginState() : nullptr),
+          barMode (mode),
+          barHasProcessor (withProcessor),
+          barHasLogo (withLogo),
+          barHasState (withState),
+          barTooltips (tooltips)
     {
         // No plug-in file name: these bars' version displays make no check (the
         // update check has tests of its own); should one run, it would reach
         // nothing but a closed local port.
         PluginTitleBar::VersionInfoDisplay::setServerOriginForTesting ("https://127.0.0.1:1");
+        reopenBar();
+    }
+
+    /** Closes the bar, if any, and opens a new one over the same processor and
+        state, the way a newly opened editor does. */
+    void reopenBar()
+    {
+        if (bar != nullptr)
+            editor.removeChildComponent (bar.get());
+        bar.reset();
         const auto logo = makeLogoPng();
-        bar = std::make_unique<PluginTitleBar> ("Tiny", withState ? &processor.getPluginState() : nullptr,
-                                                withProcessor ? &processor : nullptr, &editor, tooltips, mode,
-                                                withLogo ? logo.getData() : nullptr, withLogo ? (int) logo.getSize() : 0,
+        bar = std::make_unique<PluginTitleBar> ("Tiny", barHasState ? &processor.getPluginState() : nullptr,
+                                                barHasProcessor ? &processor : nullptr, &editor, barTooltips, barMode,
+                                                barHasLogo ? logo.getData() : nullptr, barHasLogo ? (int) logo.getSize() : 0,
                                                 "1.1.2", juce::String());
         bar->setProgramBrowserFactory (makeFakeBrowserFactory (browsers));
         bar->setUrlLauncher ([this] (const juce::URL& url) { launched.add (url.toString (true)); });
@@ -184,6 +199,9 @@ struct Fixture
 
     TinyProduct processor;
     TestEditor editor;
+    juce::uint8 barMode;
+    bool barHasProcessor, barHasLogo, barHasState;
+    LocalTooltipWindow* barTooltips;
     BrowserLog browsers;
     juce::StringArray launched;
     std::unique_ptr<PluginTitleBar> bar;

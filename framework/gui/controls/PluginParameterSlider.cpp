@@ -1,6 +1,7 @@
 #include "PluginParameterSlider.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
 
@@ -96,6 +97,20 @@ void PluginParameterSlider::valueChanged()
 {
     if (parameter != nullptr)
         parameter->setRealValue ((float) getValue());
+}
+
+void PluginParameterSlider::resized()
+{
+    juce::Slider::resized();
+
+    // The only label child is the text box; an editor opened at this size
+    // creates it with this justification, so a resized one must show the same.
+    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+        return;
+    const auto justification = LookAndFeel_KR::getSliderTextBoxJustification (*this);
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getJustificationType() != justification)
+            label->setJustificationType (justification);
 }
 
 void PluginParameterSlider::startedDragging()

@@ -60,6 +60,11 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void modifierKeysChanged (const juce::ModifierKeys&) override;
 
+    /** Lays the slider out and, under a LookAndFeel_KR, gives the text box the
+        justification for the present width: the box is made by setTextBoxStyle,
+        which layouts usually call before they set the new bounds. */
+    void resized() override;
+
     void startedDragging() override;
     void stoppedDragging() override;
     void valueChanged() override;

@@ -195,6 +195,10 @@ public:
     // Sliders
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
     juce::Label* createSliderTextBox (juce::Slider&) override;
+    /** The slider text box's justification for the slider's present width:
+        right when the slider is wider than the box and the box is above, left
+        when wider with the box anywhere else, centred otherwise. */
+    static juce::Justification getSliderTextBoxJustification (const juce::Slider&);
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            const juce::Slider::SliderStyle, juce::Slider&) override;

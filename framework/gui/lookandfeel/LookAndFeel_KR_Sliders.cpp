@@ -113,6 +113,13 @@ juce::Slider::SliderLayout LookAndFeel_KR::getSliderLayout (juce::Slider& slider
 }
 
 //==============================================================================
+juce::Justification LookAndFeel_KR::getSliderTextBoxJustification (const juce::Slider& slider)
+{
+    const auto wider = slider.getWidth() > slider.getTextBoxWidth();
+    const auto above = slider.getTextBoxPosition() == Slider::TextBoxAbove;
+    return wider ? (above ? juce::Justification::centredRight : juce::Justification::centredLeft) : juce::Justification::centred;
+}
+
 juce::Label* LookAndFeel_KR::createSliderTextBox (juce::Slider& slider)
 {
     auto* label = new AnimatedLabel();
@@ -120,10 +127,7 @@ juce::Label* LookAndFeel_KR::createSliderTextBox (juce::Slider& slider)
     label->setColour (juce::TextEditor::backgroundColourId, slider.findColour (Slider::textBoxBackgroundColourId));
     label->setColour (juce::TextEditor::textColourId, findColour (secondaryTextColourId));
 
-    const auto wider = slider.getWidth() > slider.getTextBoxWidth();
-    const auto above = slider.getTextBoxPosition() == Slider::TextBoxAbove;
-    label->setJustificationType (wider ? (above ? juce::Justification::centredRight : juce::Justification::centredLeft)
-                                       : juce::Justification::centred);
+    label->setJustificationType (getSliderTextBoxJustification (slider));
 
     label->onEditorShow = [safeLabel = juce::Component::SafePointer<juce::Label> (label),
                            lookAndFeel = juce::WeakReference<juce::LookAndFeel> (this)]

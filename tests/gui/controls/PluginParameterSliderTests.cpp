@@ -494,4 +494,51 @@ TEST (PluginParameterSlider, AKnobDisabledDuringADragStillEndsTheGesture)
     EXPECT_EQ (k.step(), 10) << "no drag step while disabled";
     EXPECT_FALSE (k.knob.isFineMode());
 }
+
+TEST (PluginParameterSlider, TextBoxJustificationFollowsTheWidthTheKnobIsLaidOutAt)
+{
+    // Layouts set the text box style for the new size first and the bounds
+    // second, so the box is made while the knob still has its old width. The
+    // knob must end with the justification a knob made at the new width has.
+    using S = juce::Slider;
+    struct Row
+    {
+        const char* why;
+        S::TextEntryBoxPosition box;
+        int oldWidth, boxWidth, newWidth;
+        juce::Justification expected;
+    } rows[] = {
+        { "shrunk to the box width (a smaller window): centred, not left", S::TextBoxBelow, 120, 90, 90, juce::Justification::centred },
+        { "grown to the box width (a larger window): centred", S::TextBoxBelow, 60, 90, 90, juce::Justification::centred },
+        { "grown wider than the box: left", S::TextBoxBelow, 60, 90, 150, juce::Justification::centredLeft },
+        { "wider than the box above: right", S::TextBoxAbove, 40, 50, 200, juce::Justification::centredRight },
+        { "shrunk below a box above: centred", S::TextBoxAbove, 200, 50, 40, juce::Justification::centred },
+    };
+    LookAndFeel_KR lookAndFeel;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.why);
+        PluginParameter parameter ("p", "Param", "", 101, 0.0f, 100.0f, 50.0f);
+        PluginParameterSlider knob (&parameter);
+        knob.setLookAndFeel (&lookAndFeel);
+        knob.setSize (row.oldWidth, 120);
+        knob.setTextBoxStyle (row.box, false, row.boxWidth, 20);
+        knob.setSize (row.newWidth, 120);
+
+        auto* box = dynamic_cast<AnimatedLabel*> (knob.getChildComponent (0));
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getJustificationType().getFlags(), row.expected.getFlags());
+
+        // The same knob made at the new width: the reference.
+        PluginParameterSlider fresh (&parameter);
+        fresh.setSize (row.newWidth, 120);
+        fresh.setLookAndFeel (&lookAndFeel);
+        fresh.setTextBoxStyle (row.box, false, row.boxWidth, 20);
+        auto* freshBox = dynamic_cast<AnimatedLabel*> (fresh.getChildComponent (0));
+        ASSERT_NE (freshBox, nullptr);
+        EXPECT_EQ (box->getJustificationType().getFlags(), freshBox->getJustificationType().getFlags());
+        fresh.setLookAndFeel (nullptr);
+        knob.setLookAndFeel (nullptr);
+    }
+}
 } // namespace

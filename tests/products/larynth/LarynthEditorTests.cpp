@@ -390,18 +390,17 @@ TEST_F (LarynthEditorTest, APaintedEditorLooksFreshAfterThemeValueAndSizeChanges
         const auto expected = krtest::paintToImage (fresh);
 
         ASSERT_EQ (actual.getBounds(), expected.getBounds()) << step.why;
-        // Left out: the undo and redo buttons (the open editor has seen the
-        // mix change enable undo, the new one has not been told) and the two
-        // button sections (their knobs are checked in the look-and-feel tests).
-        juce::RectangleList<int> skipped;
-        for (auto* button : { editor->getTitleBar()->getUndoButton(), editor->getTitleBar()->getRedoButton() })
-            skipped.add (button->getBoundsInParent() + editor->getTitleBar()->getPosition());
-        for (int k = 0; k < 2; ++k)
-            skipped.add (editor->getButtonSection (k).getBoundsInParent());
+        if (step.width == 1200)
+        {
+            krtest::writePng (actual, "larynth-editor-resized-to-1200x800-" + juce::String (step.theme));
+            krtest::writePng (expected, "larynth-editor-opened-at-1200x800-" + juce::String (step.theme));
+        }
+        // Everything counts, the undo and redo buttons and the value texts of
+        // the button sections among it.
         int differing = 0;
         for (int y = 1; y < step.height; y += 7)
             for (int x = 2; x < step.width; x += 9)
-                if (! skipped.containsPoint ({ x, y }) && actual.getPixelAt (x, y) != expected.getPixelAt (x, y) && differing++ < 5)
+                if (actual.getPixelAt (x, y) != expected.getPixelAt (x, y) && differing++ < 5)
                     ADD_FAILURE() << step.why << ": " << x << ", " << y << " is " << krtest::argbText (actual.getPixelAt (x, y))
                                   << ", freshly opened " << krtest::argbText (expected.getPixelAt (x, y));
         EXPECT_EQ (differing, 0) << step.why;
