@@ -40,12 +40,13 @@ struct EditorOnScreen
         processor.prepareToPlay (48000.0, 512);
         editor = std::make_unique<BandeonEditor> (processor);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*editor, juce::Rectangle<int> (40, 40, 800, 500));
-        // The window's focus arrives as an X event of its own; a late one would
-        // move the focus back to the editor in the middle of a test (closing
-        // an open list), so it is waited for.
+        // The new window's focus arrives as X events of its own, after the
+        // server already reports the window focused; handled late they give
+        // the focus back to the editor in the middle of a test (closing an
+        // open list). The focus is waited for, then the events are let in.
         editor->getPeer()->grabFocus();
         krtest::pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, 2000);
-        pump (50);
+        pump (300);
     }
 
     ~EditorOnScreen()
