@@ -633,8 +633,7 @@ void BandeonSpectrumEditor::updateMeters()
         const auto gains = makeupMeters[(size_t) n]->readBandGains();
         makeupHandles[(size_t) n]->updateHolds (gains.minimumDb, gains.maximumDb);
 
-        if (bar.updateLevels())
-            bar.repaint();
+        bar.updateLevelsAndRepaint();
 
         if (n == selected && infoDisplay != nullptr)
         {
@@ -653,6 +652,6 @@ void BandeonSpectrumEditor::updateMeters()
     }
 
     for (auto* bar : { (VuMeter::VuBar*) outputLevelMeter.get(), limiterMeter.get() })
-        if (bar != nullptr && bar->updateLevels() && bar->isVisible())
-            bar->repaint();
+        if (bar != nullptr)
+            bar->updateLevelsAndRepaint();
 }
