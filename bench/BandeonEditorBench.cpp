@@ -221,6 +221,78 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     fixture.editor->removeFromDesktop();
 }
 
+// Where the showing window repaints: the editor inside a window whose
+// paintOverChildren samples the clip region of every paint on a 4 x 4 pixel
+// grid, so the counters give the repainted area per second in pixels, over
+// the whole window and over the spectrum graph alone (range(0) as above).
+struct RepaintProbe : juce::Component
+{
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        ++paints;
+        const auto clip = g.getClipBounds();
+        for (int y = clip.getY() & ~3; y < clip.getBottom(); y += 4)
+            for (int x = clip.getX() & ~3; x < clip.getRight(); x += 4)
+                if (g.clipRegionIntersects ({ x, y, 4, 4 }))
+                {
+                    pixels += 16;
+                    if (graph.intersects (juce::Rectangle<int> (x, y, 4, 4)))
+                        graphPixels += 16;
+                }
+    }
+
+    juce::Rectangle<int> graph;
+    double pixels = 0, graphPixels = 0;
+    int paints = 0;
+};
+
+void bandeonEditorRepaintArea (benchmark::State& state)
+{
+    Fixture fixture;
+    RepaintProbe window;
+    window.setOpaque (true);
+    window.setBounds (0, 0, 800, 500);
+    window.addAndMakeVisible (*fixture.editor);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    auto* spectrum = fixture.editor->getSpectrumEditor();
+    window.graph = window.getLocalArea (spectrum->getParentComponent(), spectrum->getBounds());
+    auto* peer = window.getPeer();
+    const bool withAudio = state.range (0) != 0;
+    if (state.range (0) == 2)
+        fixture.processor.getSpectrumAnalyzerMode()->setStepIndex (4);
+
+    for (auto _ : state)
+    {
+        std::atomic<bool> running { true };
+        std::thread audio;
+        if (withAudio)
+            audio = std::thread ([&] {
+                const double blockMs = 1000.0 * blockSize / sampleRate;
+                auto next = nowMs();
+                while (running.load())
+                {
+                    fixture.play (blockSize);
+                    next += blockMs;
+                    sleepUntilMs (next);
+                }
+            });
+
+        runMessageLoop (peer, 500);
+        window.pixels = window.graphPixels = 0;
+        window.paints = 0;
+        runMessageLoop (peer, 3000);
+        running = false;
+        if (audio.joinable())
+            audio.join();
+    }
+    state.counters["paints_per_s"] = window.paints / 3.0;
+    state.counters["pixels_per_s"] = window.pixels / 3.0;
+    state.counters["graph_pixels_per_s"] = window.graphPixels / 3.0;
+    window.removeFromDesktop();
+    window.removeChildComponent (fixture.editor.get());
+}
+
 // The same hand-run loop with no window: what the polling itself costs, to be
 // taken off the figures above.
 void bandeonEditorLoopOverhead (benchmark::State& state)
@@ -241,3 +313,4 @@ BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorShowingLoad)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorRepaintArea)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -9,6 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if KR_BENCH_HAVE_X_ERROR_HANDLER
+ #include <XErrorHandler.h>
+#endif
+
 namespace
 {
 struct SpectrumSetup
@@ -18,6 +22,10 @@ struct SpectrumSetup
                  juce::SoftwareImageType()),
           scale (scale)
     {
+#if KR_BENCH_HAVE_X_ERROR_HANDLER
+        // The window on the desktop sets properties the virtual display may refuse.
+        kr::render::installXErrorHandler();
+#endif
         processor.setRateAndBufferSizeDetails (48000.0, 480);
         processor.prepareToPlay (48000.0, 480);
         processor.setEditorShowing (true);

@@ -78,6 +78,7 @@ void VuMeter::VuBar::setMeterData (LevelMeterData* data)
             v->assign (n, 0.0f);
         for (auto* v : { &levelPixel, &powerPixel, &peakPixel })
             v->assign (n, 0);
+        previousRows.assign (3 * n, 0);
     }
     resetLevels();
 }
@@ -187,6 +188,62 @@ bool VuMeter::VuBar::updateLevels()
 
     meterData->markConsumed();
     return changed;
+}
+
+bool VuMeter::VuBar::updateLevelsAndRepaint()
+{
+    const auto n = levelPixel.size();
+    if (previousRows.size() < 3 * n)
+        previousRows.assign (3 * n, 0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        previousRows[3 * i] = levelPixel[i];
+        previousRows[3 * i + 1] = powerPixel[i];
+        previousRows[3 * i + 2] = peakPixel[i];
+    }
+
+    if (! updateLevels())
+        return false;
+
+    // Another mode or channel count lays the columns out anew.
+    const auto mode = meterData == nullptr ? 0 : (int) meterData->getMode();
+    const auto channels = channelsInUse();
+    if (mode != rowsRepaintedMode || channels != rowsRepaintedChannels)
+    {
+        rowsRepaintedMode = mode;
+        rowsRepaintedChannels = channels;
+        repaint();
+        return true;
+    }
+
+    // A run of rows between two positions of a boundary changes; a row more
+    // on each side covers the bar's clamping of the level row.
+    const auto repaintBetween = [this] (int a, int b)
+    {
+        if (a != b)
+            repaintRows (juce::jmin (a, b) - 1, std::abs (a - b) + 2);
+    };
+    const auto repaintMoved = [this] (int a, int b)
+    {
+        if (a != b)
+        {
+            repaintRows (a, 1);
+            repaintRows (b, 1);
+        }
+    };
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        repaintBetween (previousRows[3 * i], levelPixel[i]);
+        repaintBetween (previousRows[3 * i + 1], powerPixel[i]);
+        repaintMoved (previousRows[3 * i + 2], peakPixel[i]);
+    }
+    return true;
+}
+
+void VuMeter::VuBar::repaintRows (int first, int count)
+{
+    repaint (0, first, getWidth(), count);
 }
 
 float VuMeter::VuBar::getMaxLevel() const
@@ -624,8 +681,7 @@ void VuMeter::timerCallback()
             bar->resetLevels();
         }
 
-        if (bar->updateLevels())
-            bar->repaint();
+        bar->updateLevelsAndRepaint();
 
         if ((maxDisplayPosition == 1 || maxDisplayPosition == 2) && maxDisplay != nullptr)
             maxDisplay->setText (bar->getMaxText(), bar->getMaxLevel() > maxWarningLevel);

@@ -59,6 +59,10 @@ public:
 
         /** One ballistics step; true when a pixel row changed. */
         bool updateLevels();
+        /** updateLevels, then repaints only the rows whose drawing changed:
+            those between each channel's old and new level and power rows, and
+            its old and new peak rows. True when any changed. */
+        bool updateLevelsAndRepaint();
         /** Every channel to the default level; true when a pixel row changed. */
         bool resetLevels();
         /** Holds to the default level and the record's readings cleared. */
@@ -89,6 +93,10 @@ public:
         /** Fills one run of rows of a column. */
         virtual void drawSegment (juce::Rectangle<int> area, bool dimmed, juce::Graphics& g);
 
+        /** Marks rows first .. first + count - 1 for repainting, across the
+            whole width unless a bar draws its levels in fewer columns. */
+        virtual void repaintRows (int first, int count);
+
         void paint (juce::Graphics&) override;
         void resized() override;
         void enablementChanged() override;
@@ -101,6 +109,8 @@ public:
         juce::uint8 style;
         juce::int64 lastUpdateMs = 0;
         std::vector<int> levelPixel, powerPixel, peakPixel;
+        std::vector<int> previousRows; // scratch of updateLevelsAndRepaint, sized with the record
+        int rowsRepaintedMode = -1, rowsRepaintedChannels = -1;
 
         int channelsInUse() const;
     };

@@ -10,6 +10,7 @@
 #include <dsp/analysis/FFTAnalyzer.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -392,6 +393,7 @@ void BandeonSpectrumEditor::applyAnalyzerMode()
     const int mode = std::min ((int) processor.getSpectrumAnalyzerMode()->getStepIndex(), (int) modeOff);
     setSeriesStyle (0, looks[mode].style);
     setPersistence (looks[mode].persistence);
+    curveStripsValid = false;
 }
 
 void BandeonSpectrumEditor::updateBandComponents()
@@ -535,6 +537,7 @@ void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
 void BandeonSpectrumEditor::resized()
 {
     DataGraph::resized();
+    curveStripsValid = false;
 
     const int s = labelFontHeight * 4 / 3, e = s * 4 / 3;
     if (splitButton != nullptr)
@@ -561,7 +564,7 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 void BandeonSpectrumEditor::timerCallback()
 {
     // A disabled editor is fed no more than a hidden one: its curves stay empty.
-    const bool live = isEnabled() && isShowing();
+    const bool live = isEnabled() && isShowingNow();
     if (live && analyser.hasNewData())
     {
         updateSpectrumSeries();
@@ -584,8 +587,35 @@ void BandeonSpectrumEditor::timerCallback()
     }
 }
 
+bool BandeonSpectrumEditor::isShowingNow()
+{
+    // isShowing ends by asking the window system whether the window is
+    // minimised, a round trip to the X server: the refresh asks it at most
+    // once per idle interval and checks the free part (visible up to a
+    // window on the desktop) at every tick.
+    const juce::Component* top = this;
+    for (const auto* c = top; c != nullptr; c = c->getParentComponent())
+    {
+        if (! c->isVisible())
+            return false;
+        top = c;
+    }
+    if (top->getPeer() == nullptr)
+        return false;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    if (! showingCheckedRecently || now - showingCheckMs >= (juce::uint32) idleIntervalMs)
+    {
+        showingWhenChecked = isShowing();
+        showingCheckMs = now;
+        showingCheckedRecently = true;
+    }
+    return showingWhenChecked;
+}
+
 void BandeonSpectrumEditor::emptySpectrumSeries()
 {
+    curveStripsValid = false;
     for (int index = 0; index < series.size(); ++index)
         if (series.getReference (index).numPoints > 0)
             setSeriesData (nullptr, nullptr, 0, 0, 0, index, true);
@@ -613,9 +643,196 @@ void BandeonSpectrumEditor::updateSpectrumSeries()
         auto& s = getOrCreateSeries (channel);
         // A silent channel shows no curve, except where its trail should fade out.
         if (s.style == SeriesStyle::glow || analyser.getMaxBandLevelDb (channel) > getYMin() - s.yOffset)
-            setSeriesData (frequencies, levels, numBands, 0, ringSize, channel, true);
+            setSeriesData (frequencies, levels, numBands, 0, ringSize, channel, false);
         else if (s.numPoints > 0)
-            setSeriesData (nullptr, nullptr, 0, 0, 0, channel, true);
+            setSeriesData (nullptr, nullptr, 0, 0, 0, channel, false);
+    }
+    repaintChangedCurves();
+}
+
+void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& strips)
+{
+    const int width = getWidth(), height = getHeight();
+    const auto numStrips = (size_t) ((width + curveStripWidth - 1) / curveStripWidth);
+    strips.assign (numStrips, {});
+
+    for (int index = 0; index < series.size(); ++index)
+    {
+        auto& s = series.getReference (index);
+        if (s.numPoints <= 0 || s.style == SeriesStyle::none)
+            continue;
+        if (s.dirty)
+            buildSeriesPath (index);
+
+        // How far the stroke, its antialiasing and (for the glow) the blurred
+        // half-size layer reach beyond the path.
+        const float margin = s.style == SeriesStyle::glow ? 2.0f * s.lineWidth + 8.0f : s.lineWidth + 2.0f;
+
+        // Each segment's hull (its ends and control points) widens the strips
+        // it crosses. The closing edge is left out: it lies on a fixed row and
+        // the fill next to it changes only where the curve moved.
+        float x0 = 0.0f, y0 = 0.0f;
+        juce::Path::Iterator element (s.path);
+        while (element.next())
+        {
+            float left = x0, right = x0, top = y0, bottom = y0;
+            const auto include = [&] (float x, float y)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x);
+                top = std::min (top, y);
+                bottom = std::max (bottom, y);
+            };
+
+            switch (element.elementType)
+            {
+                case juce::Path::Iterator::startNewSubPath:
+                    x0 = element.x1;
+                    y0 = element.y1;
+                    continue;
+                case juce::Path::Iterator::lineTo:
+                    include (element.x1, element.y1);
+                    x0 = element.x1;
+                    y0 = element.y1;
+                    break;
+                case juce::Path::Iterator::quadraticTo:
+                    include (element.x1, element.y1);
+                    include (element.x2, element.y2);
+                    x0 = element.x2;
+                    y0 = element.y2;
+                    break;
+                case juce::Path::Iterator::cubicTo:
+                    include (element.x1, element.y1);
+                    include (element.x2, element.y2);
+                    include (element.x3, element.y3);
+                    x0 = element.x3;
+                    y0 = element.y3;
+                    break;
+                case juce::Path::Iterator::closePath:
+                default:
+                    continue;
+            }
+
+            const int firstColumn = std::max (0, (int) std::floor (left - margin));
+            const int lastColumn = std::min (width - 1, (int) std::ceil (right + margin));
+            const int firstRow = std::max (0, (int) std::floor (top - margin));
+            const int endRow = std::min (height, (int) std::ceil (bottom + margin) + 1);
+            if (firstColumn > lastColumn || firstRow >= endRow)
+                continue;
+
+            const juce::Range<int> rows (firstRow, endRow);
+            for (int strip = firstColumn / curveStripWidth; strip <= lastColumn / curveStripWidth; ++strip)
+            {
+                auto& range = strips[(size_t) strip];
+                range = range.isEmpty() ? rows : range.getUnionWith (rows);
+            }
+        }
+    }
+}
+
+void BandeonSpectrumEditor::repaintChangedCurves()
+{
+    if (! isVisible())
+        return;
+
+    // Trails fade everywhere at every paint.
+    if (persistence > 0.0f || getWidth() <= 0 || getHeight() <= 0)
+    {
+        curveStripsValid = false;
+        repaint();
+        return;
+    }
+
+    measureCurveStrips (newCurveStrips);
+    if (! curveStripsValid || curveStrips.size() != newCurveStrips.size())
+    {
+        repaint();
+    }
+    else
+    {
+        const auto n = newCurveStrips.size();
+        changedCurveStrips.resize (n);
+        for (size_t strip = 0; strip < n; ++strip)
+        {
+            const auto& before = curveStrips[strip];
+            const auto& now = newCurveStrips[strip];
+            changedCurveStrips[strip] = before.isEmpty() ? now : (now.isEmpty() ? before : before.getUnionWith (now));
+        }
+        repaintStripGroups();
+    }
+    std::swap (curveStrips, newCurveStrips);
+    curveStripsValid = true;
+}
+
+void BandeonSpectrumEditor::repaintStripGroups()
+{
+    // Every rectangle of the repainted region costs the renderer a pass over
+    // each path it fills there, so the changed strips are repainted as at
+    // most maxCurveRepaintAreas runs of neighbouring strips, each over the
+    // union of its rows: the partition of least area, by dynamic programming
+    // over (runs used, strips covered).
+    const auto& changed = changedCurveStrips;
+    const int n = (int) changed.size();
+    constexpr int k = maxCurveRepaintAreas;
+    const auto infinite = std::numeric_limits<juce::int64>::max() / 4;
+    stripGroupCost.assign ((size_t) ((k + 1) * (n + 1)), infinite);
+    stripGroupStart.assign ((size_t) ((k + 1) * (n + 1)), -1);
+    const auto at = [n] (int runs, int strips) { return (size_t) (runs * (n + 1) + strips); };
+
+    for (int runs = 0; runs <= k; ++runs)
+        stripGroupCost[at (runs, 0)] = 0;
+
+    for (int runs = 0; runs <= k; ++runs)
+        for (int j = 1; j <= n; ++j)
+        {
+            auto& cost = stripGroupCost[at (runs, j)];
+            auto& start = stripGroupStart[at (runs, j)];
+            // Strip j - 1 left out of every run: allowed when it did not change.
+            if (changed[(size_t) (j - 1)].isEmpty() && stripGroupCost[at (runs, j - 1)] < cost)
+            {
+                cost = stripGroupCost[at (runs, j - 1)];
+                start = -1;
+            }
+            if (runs == 0)
+                continue;
+
+            // Or a run over strips i .. j - 1.
+            juce::Range<int> rows;
+            for (int i = j - 1; i >= 0; --i)
+            {
+                const auto& r = changed[(size_t) i];
+                if (! r.isEmpty())
+                    rows = rows.isEmpty() ? r : rows.getUnionWith (r);
+                const auto before = stripGroupCost[at (runs - 1, i)];
+                if (before >= infinite)
+                    continue;
+                const auto area = (juce::int64) (j - i) * rows.getLength();
+                if (before + area < cost)
+                {
+                    cost = before + area;
+                    start = i;
+                }
+            }
+        }
+
+    // Walk the choices back from the whole width.
+    int runs = k, j = n;
+    while (j > 0 && runs >= 0)
+    {
+        const int start = stripGroupStart[at (runs, j)];
+        if (start < 0)
+        {
+            --j;
+            continue;
+        }
+        juce::Range<int> rows;
+        for (int i = start; i < j; ++i)
+            if (! changed[(size_t) i].isEmpty())
+                rows = rows.isEmpty() ? changed[(size_t) i] : rows.getUnionWith (changed[(size_t) i]);
+        if (! rows.isEmpty())
+            repaint (start * curveStripWidth, rows.getStart(), (j - start) * curveStripWidth, rows.getLength());
+        j = start;
+        --runs;
     }
 }
 
@@ -633,8 +850,7 @@ void BandeonSpectrumEditor::updateMeters()
         const auto gains = makeupMeters[(size_t) n]->readBandGains();
         makeupHandles[(size_t) n]->updateHolds (gains.minimumDb, gains.maximumDb);
 
-        if (bar.updateLevels())
-            bar.repaint();
+        bar.updateLevelsAndRepaint();
 
         if (n == selected && infoDisplay != nullptr)
         {
@@ -653,6 +869,6 @@ void BandeonSpectrumEditor::updateMeters()
     }
 
     for (auto* bar : { (VuMeter::VuBar*) outputLevelMeter.get(), limiterMeter.get() })
-        if (bar != nullptr && bar->updateLevels() && bar->isVisible())
-            bar->repaint();
+        if (bar != nullptr)
+            bar->updateLevelsAndRepaint();
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BandeonProcessor;
 class BandLinkButton;
@@ -42,7 +43,9 @@ class FFTAnalyzer;
     frequency keyboard and the output and limiter bars that the window lays out.
 
     One timer refreshes the curve and every meter: 10 or 20 ms while showing
-    and enabled, 120 ms with the curves emptied otherwise. It reads only what
+    and enabled, 120 ms with the curves emptied otherwise. A new frame
+    repaints only the strips where the curve moved (its fill depends on the row
+    alone), except with trails, which fade everywhere. It reads only what
     the processor publishes (analyser frames, meter records and flags).
     Message thread only. */
 class BandeonSpectrumEditor : public DataGraph,
@@ -137,8 +140,15 @@ private:
     void paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel);
     void paintSelectedBand (juce::Graphics& g);
     void updateSpectrumSeries();
+    /** Repaints, in strips of curveStripWidth columns, only the rows where the
+        curves were or are now drawn; everything else repaints in full. */
+    void repaintChangedCurves();
+    void measureCurveStrips (std::vector<juce::Range<int>>& strips);
+    void repaintStripGroups();
     void updateMeters();
     void emptySpectrumSeries();
+    /** isShowing, with the window system's minimised state at most idleIntervalMs old. */
+    bool isShowingNow();
     void listenToParameters (bool shouldListen);
 
     CDSP::FFTAnalyzer& analyser;
@@ -160,6 +170,18 @@ private:
 
     juce::Image backgroundImage;
     juce::Colour backgroundTop, backgroundBottom;
+
+    // Per strip of columns, the rows the curves last drawn cover (empty: none);
+    // invalid after anything that repaints the whole graph anyway.
+    static constexpr int curveStripWidth = 16;
+    static constexpr int maxCurveRepaintAreas = 6;
+    std::vector<juce::Range<int>> curveStrips, newCurveStrips, changedCurveStrips;
+    std::vector<juce::int64> stripGroupCost;
+    std::vector<int> stripGroupStart;
+    bool curveStripsValid = false;
+
+    juce::uint32 showingCheckMs = 0;
+    bool showingCheckedRecently = false, showingWhenChecked = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
 };

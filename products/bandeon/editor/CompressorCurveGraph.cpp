@@ -291,10 +291,12 @@ void CompressorCurveGraph::holdMinimumGain (float gainDb)
     const auto t = getWallClockMs();
     if (gainDb <= heldMinimumGain || minimumHoldExpiry < t)
     {
+        // The same value held again only extends the hold: nothing to repaint.
+        const bool changed = ! kr::approximatelyEqual (gainDb, heldMinimumGain);
         heldMinimumGain = gainDb;
         minimumHoldExpiry = t + holdTimeMs;
-        if (isShowing())
-            repaint();
+        if (changed && isShowing())
+            repaint (getMarkerStrip (false));
     }
 }
 
@@ -303,11 +305,19 @@ void CompressorCurveGraph::holdMaximumGain (float gainDb)
     const auto t = getWallClockMs();
     if (gainDb >= heldMaximumGain || maximumHoldExpiry < t)
     {
+        const bool changed = ! kr::approximatelyEqual (gainDb, heldMaximumGain);
         heldMaximumGain = gainDb;
         maximumHoldExpiry = t + holdTimeMs;
-        if (isShowing())
-            repaint();
+        if (changed && isShowing())
+            repaint (getMarkerStrip (true));
     }
+}
+
+juce::Rectangle<int> CompressorCurveGraph::getMarkerStrip (bool maximum) const
+{
+    // The marker's triangle, box and text lie within 4 label heights of its edge.
+    const int strip = juce::jmin (getWidth(), 4 * labelFontHeight + 2);
+    return { maximum ? 0 : getWidth() - strip, 0, strip, getHeight() };
 }
 
 juce::String CompressorCurveGraph::getMinimumGainMarkerText() const

@@ -113,6 +113,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
 private:
+    /** The columns at the left (largest increase) or right edge where a gain marker draws. */
+    juce::Rectangle<int> getMarkerStrip (bool maximum) const;
     void listenToBand (bool shouldListen);
     void updateCurve();
     void updateLevelIndicator();

@@ -18,8 +18,12 @@ void CompressorGainMeter::setValue (float newValueDb)
     if (kr::approximatelyEqual (newValueDb, valueDb))
         return;
 
+    // The lines end at the value's row: only the rows between the old and the new end change.
+    const int oldRow = getRowFor (valueDb);
     valueDb = newValueDb;
-    repaint();
+    const int newRow = getRowFor (valueDb);
+    if (newRow != oldRow)
+        repaint (0, juce::jmin (oldRow, newRow), getWidth(), std::abs (newRow - oldRow) + 1);
 }
 
 int CompressorGainMeter::getRowFor (float value) const noexcept

@@ -5,6 +5,7 @@
 #include "ThresholdSlider.h"
 
 #include <bandeon/BandeonProcessor.h>
+#include <core/ApproximatelyEqual.h>
 #include <gui/graphs/XYGraph.h>
 
 InputLevelMeter::InputLevelMeter (int band, BandeonProcessor& owner, BandeonSpectrumHost& spectrumHost)
@@ -57,6 +58,52 @@ void InputLevelMeter::parentSizeChanged()
     updateBounds();
 }
 
+void InputLevelMeter::repaintRows (int first, int count)
+{
+    const auto left = getLitLeft();
+    repaint (left, first, getWidth() - left, count);
+}
+
+void InputLevelMeter::updateBarImage (juce::Colour top, juce::Colour bottom, float scale)
+{
+    const auto width = getWidth(), height = getHeight();
+    const auto litWidth = width - getLitLeft();
+    const auto imageWidth = juce::jmax (1, juce::roundToInt ((float) litWidth * scale));
+    const auto imageHeight = juce::jmax (1, juce::roundToInt ((float) height * scale));
+
+    if (stripeImage.isValid() && stripeImage.getWidth() == imageWidth && stripeImage.getHeight() == imageHeight
+        && top == barTop && bottom == barBottom && kr::approximatelyEqual (scale, barScale))
+        return;
+
+    barTop = top;
+    barBottom = bottom;
+    barScale = scale;
+
+    // The rows as the bar would fill them, in device pixels.
+    const auto toDevice = juce::AffineTransform::scale ((float) imageWidth / (float) juce::jmax (1, litWidth),
+                                                        (float) imageHeight / (float) height);
+    const juce::ColourGradient gradient (top, 0.0f, 0.5f * (float) height, bottom, 0.0f, (float) height, false);
+
+    stripeImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+    {
+        juce::Graphics ig (stripeImage);
+        ig.addTransform (toDevice);
+        ig.setGradientFill (gradient);
+        juce::RectangleList<int> stripes;
+        for (int row = height - 1; row >= 0; row -= 2)
+            stripes.addWithoutMerging ({ 0, row, litWidth, 1 });
+        ig.fillRectList (stripes);
+    }
+
+    fillImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+    {
+        juce::Graphics ig (fillImage);
+        ig.addTransform (toDevice);
+        ig.setGradientFill (gradient);
+        ig.fillRect (0, 0, litWidth, height);
+    }
+}
+
 void InputLevelMeter::paint (juce::Graphics& g)
 {
     if (dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) == nullptr)
@@ -68,14 +115,29 @@ void InputLevelMeter::paint (juce::Graphics& g)
 
     const auto accent = findColour (LookAndFeel_KR::accentColourId);
     const auto top = accent.withMultipliedAlpha (isEnabled() ? 0.6f : 0.2f);
-    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.5f * (float) height, accent.withAlpha (0.0f), 0.0f, (float) height, false));
+    const auto left = getLitLeft();
+    const auto litWidth = width - left;
+    if (litWidth <= 0)
+        return;
 
-    const auto left = (int) (0.7f * (float) width);
+    updateBarImage (top, accent.withAlpha (0.0f), g.getInternalContext().getPhysicalPixelScaleFactor());
+
     const auto hasReading = ! levelPixel.empty();
     const auto levelRow = hasReading ? getLevelPixel (0) : 0;
-    for (int row = height - 1; row >= levelRow; row -= 2)
-        g.fillRect (left, row, width - left, 1);
+    const auto toBar = juce::AffineTransform::scale ((float) litWidth / (float) stripeImage.getWidth(),
+                                                     (float) height / (float) stripeImage.getHeight())
+                           .translated ((float) left, 0.0f);
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (left, levelRow, litWidth, height - levelRow);
+        g.drawImageTransformed (stripeImage, toBar);
+    }
 
     if (hasReading)
-        g.fillRect (left, getPeakPixel (0), width - left, 1);
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (left, getPeakPixel (0), litWidth, 1);
+        g.drawImageTransformed (fillImage, toBar);
+    }
 }

@@ -14,7 +14,9 @@ class BandeonSpectrumHost;
     engine, on the graph's dB rows; the spectrum editor's refresh calls
     updateLevels (which marks the record read) with the host's wall clock.
     Hidden for band positions beyond the band count. Paints only under a
-    LookAndFeel_Bandeon. Message thread only. */
+    LookAndFeel_Bandeon, from an image of the full-scale column made once per
+    size, colour and display scale, and repaints only the rows that moved.
+    Message thread only. */
 class InputLevelMeter : public VuMeter::VuBar
 {
 public:
@@ -30,6 +32,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void parentSizeChanged() override;
+    void repaintRows (int first, int count) override;
 
     static constexpr float bottomDb = -70.0f;
     static constexpr float topDb = 30.0f;
@@ -39,6 +42,15 @@ private:
     BandeonProcessor& processor;
     BandeonSpectrumHost& host;
     int unit = 0;
+
+    /** The lit column at full scale in device pixels: its stripes, and every
+        row filled (where the peak line takes its row from). */
+    juce::Image stripeImage, fillImage;
+    juce::Colour barTop, barBottom;
+    float barScale = 0.0f;
+
+    int getLitLeft() const noexcept { return (int) (0.7f * (float) getWidth()); }
+    void updateBarImage (juce::Colour top, juce::Colour bottom, float scale);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputLevelMeter)
 };

@@ -12,6 +12,7 @@
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <PngSheet.h>
+#include <XWindowPixels.h>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,42 @@ struct DisplayFixture
     std::unique_ptr<krtest::ScopedOnDesktop> desktop;
 };
 
+/** A sine at a given frequency, fed through the processor's block callback
+    while the message loop runs (and the window repaints what changed). */
+void playSineWhileDispatching (BandeonProcessor& processor, float frequency, int milliseconds, double& phase)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const double step = juce::MathConstants<double>::twoPi * frequency / sampleRate;
+    for (int elapsed = 0; elapsed < milliseconds; elapsed += 10)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto value = (float) (0.5 * std::sin (phase));
+            phase += step;
+            buffer.setSample (0, i, value);
+            buffer.setSample (1, i, value);
+        }
+        processor.processBlock (buffer, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+}
+
+/** The screen's pixel under a point of the component, read back from X. */
+juce::Colour screenPixel (juce::Component& window, juce::Point<int> point)
+{
+    kr::render::WindowPixels pixels;
+    std::string error;
+    const auto id = (unsigned long) (juce::pointer_sized_uint) window.getWindowHandle();
+    if (! kr::render::readWindowPixels (id, pixels, error) || ! juce::isPositiveAndBelow (point.x, pixels.width)
+        || ! juce::isPositiveAndBelow (point.y, pixels.height))
+    {
+        ADD_FAILURE() << "cannot read the window: " << error;
+        return {};
+    }
+    return juce::Colour ((juce::uint32) pixels.argb[(size_t) (point.y * pixels.width + point.x)]);
+}
+
 int countDifferingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
     int count = 0;
@@ -254,4 +291,36 @@ TEST (BandeonSpectrumEditorOnDisplay, ClickingElsewhereDiscardsATypedFrequency)
     EXPECT_FALSE (slider.isEditingValue());
     EXPECT_EQ (f.processor.getCrossoverFrequency (1)->getRealValue(), before);
     EXPECT_EQ (f.processor.getSelectedBand()->getStepIndex(), 2) << "the click went on to select its band";
+}
+
+// A new frame repaints only the strips where the curve moved: what the old
+// curve covered must be repainted too. A sine's peak at 400 Hz, then, with
+// the analyser reset, at 2.5 kHz: on the screen, the column of the old peak then shows the bare
+// graph at -30 dB, as a column at 250 Hz does (the background depends on the
+// row alone there), where before it showed the peak's fill.
+TEST (BandeonSpectrumEditorOnDisplay, AMovedPeakLeavesNoTraceOnTheScreen)
+{
+    DisplayFixture f (0);
+    auto& spectrum = f.spectrum();
+    double phase = 0.0;
+    playSineWhileDispatching (f.processor, 400.0f, 600, phase);
+    ASSERT_GT (f.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0), -20.0f) << "the peak rises above the probed row";
+
+    const auto graphOrigin = spectrum.getPosition();
+    const auto at = [&] (float frequency, float db)
+    {
+        return graphOrigin + juce::Point<int> ((int) spectrum.xToPixel (frequency, true, false),
+                                               (int) spectrum.yToPixel (db, true, false));
+    };
+    const auto oldPeak = at (400.0f, -30.0f), reference = at (250.0f, -30.0f);
+    const auto withPeak = screenPixel (*f.window, oldPeak);
+    EXPECT_FALSE (krtest::coloursMatch (withPeak, screenPixel (*f.window, reference), 6)) << "the peak's fill shows at first";
+
+    // A reset analyser takes the old peak away in one frame.
+    f.processor.getReadouts().getAnalyzer().reset();
+    playSineWhileDispatching (f.processor, 2500.0f, 300, phase);
+    EXPECT_TRUE (krtest::coloursMatch (screenPixel (*f.window, oldPeak), screenPixel (*f.window, reference), 6))
+        << "the old peak's column was repainted";
+    EXPECT_FALSE (krtest::coloursMatch (screenPixel (*f.window, at (2500.0f, -30.0f)), screenPixel (*f.window, reference), 6))
+        << "the new peak shows";
 }

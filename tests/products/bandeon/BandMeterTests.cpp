@@ -280,6 +280,100 @@ TEST (OutputLevelMeter, DrawsEvenRowsAndFadesTheLeftEdgeIntoTheBackground)
     bar.setLookAndFeel (nullptr);
 }
 
+// The stripes come from an image of the full-scale bar: a new accent, the
+// disabled alpha, another height (the stripes count from the bottom row) and
+// the display scale must each show at the next paint. Above the middle the
+// gradient is flat: the accent at 0.6 of its alpha (0.2 disabled).
+TEST (InputLevelMeter, ItsCachedStripesFollowTheAccentTheEnablementTheHeightAndTheScale)
+{
+    SpectrumPartsFixture f;
+    krtest::setCrossovers (*f.processor, { 200.0f });
+    f.relayout();
+    auto& bar = *f.bands[1].input;
+    f.processor->getReadouts().getBandLevelMeter (1).pushLevel (gainOf (0.0f));
+    bar.updateLevels();
+
+    const auto h = bar.getHeight();
+    const auto x = (float) bar.getWidth() - 1.5f;
+    const auto litRow = h - 1 - 2 * ((h - 1 - (bar.getLevelPixel (0) + 10)) / 2);
+    ASSERT_LT (litRow, h / 2) << "a lit row in the flat upper half";
+    const auto expectLit = [&] (const char* why, float alpha)
+    {
+        const auto accent = bar.findColour (LookAndFeel_KR::accentColourId);
+        EXPECT_TRUE (krtest::pixelMatches (krtest::paintToImage (bar), x, (float) litRow + 0.5f,
+                                           accent.withMultipliedAlpha (alpha), 3))
+            << why;
+    };
+
+    expectLit ("first paint", 0.6f);
+    auto& lookAndFeel = dynamic_cast<LookAndFeel_KR&> (bar.getLookAndFeel());
+    const auto before = bar.findColour (LookAndFeel_KR::accentColourId);
+    lookAndFeel.setAccentHue (before.getHue() + 0.5f - std::floor (before.getHue() + 0.5f), 0.2f, 1.0f);
+    bar.sendLookAndFeelChange();
+    ASSERT_NE (bar.findColour (LookAndFeel_KR::accentColourId).getARGB(), before.getARGB());
+    expectLit ("a new accent", 0.6f);
+    bar.setEnabled (false);
+    expectLit ("disabled", 0.2f);
+    bar.setEnabled (true);
+
+    bar.setSize (bar.getWidth(), h + 1);
+    const auto image = krtest::paintToImage (bar);
+    EXPECT_GT (krtest::probe (image, x, (float) h + 0.5f).getAlpha(), 0) << "the new bottom row is lit";
+    EXPECT_EQ (krtest::probe (image, x, (float) h - 0.5f).getAlpha(), 0) << "the row above it is not";
+
+    // At scale 2 a stripe is two device rows, the gap too.
+    const auto doubled = krtest::paintToImage (bar, 2.0f);
+    EXPECT_GT (krtest::probe (doubled, x, (float) h + 0.25f, 2.0f).getAlpha(), 0);
+    EXPECT_GT (krtest::probe (doubled, x, (float) h + 0.75f, 2.0f).getAlpha(), 0);
+    EXPECT_EQ (krtest::probe (doubled, x, (float) h - 0.25f, 2.0f).getAlpha(), 0);
+    EXPECT_EQ (krtest::probe (doubled, x, (float) h - 0.75f, 2.0f).getAlpha(), 0);
+}
+
+// The output bar's lines also come from a cached image: another theme shows
+// at the next paint. Above 70 % of the height a line is the secondary text
+// colour at 0.8 of its alpha over the background.
+TEST (OutputLevelMeter, ItsCachedLinesFollowTheThemeAndTheScale)
+{
+    LevelMeterData record (2, 2, 1);
+    OutputLevelMeter bar (&record, -70.0f, 30.0f);
+    LookAndFeel_Bandeon lookAndFeel;
+    bar.setLookAndFeel (&lookAndFeel);
+    bar.setSize (30, 259);
+    const float stereo[2][1] = { { 0.9f }, { 0.9f } };
+    const float* channels[2] = { stereo[0], stereo[1] };
+    record.process (channels, 1);
+    bar.updateLevels();
+
+    const auto columns = VuMeter::VuBar::layoutColumns (2, 30);
+    const auto x = (float) (columns.x0 + columns.width + columns.gap + columns.width / 2) + 0.5f;
+    const auto row = 100;
+    ASSERT_LT (bar.getLevelPixel (1), row);
+    const auto expected = [&]
+    {
+        return bar.findColour (LookAndFeel_KR::backgroundColourId)
+            .overlaidWith (bar.findColour (LookAndFeel_KR::secondaryTextColourId).withMultipliedAlpha (0.8f));
+    };
+
+    LookAndFeel_Bandeon light;
+    light.setTheme (13);
+    lookAndFeel.setTheme (0);
+    ASSERT_NE (lookAndFeel.findColour (LookAndFeel_KR::secondaryTextColourId).getARGB(),
+               light.findColour (LookAndFeel_KR::secondaryTextColourId).getARGB())
+        << "the two themes differ";
+
+    for (int theme : { 0, 13, 0 })
+    {
+        lookAndFeel.setTheme (theme);
+        bar.sendLookAndFeelChange();
+        EXPECT_TRUE (krtest::pixelMatches (krtest::paintToImage (bar), x, (float) row + 0.5f, expected(), 3)) << theme;
+    }
+    const auto doubled = krtest::paintToImage (bar, 2.0f);
+    EXPECT_TRUE (krtest::pixelMatches (doubled, x, (float) row + 0.75f, expected(), 3, 2.0f));
+    EXPECT_TRUE (krtest::pixelMatches (doubled, x, (float) row + 1.25f, bar.findColour (LookAndFeel_KR::backgroundColourId), 3, 2.0f))
+        << "the odd row stays clear at scale 2";
+    bar.setLookAndFeel (nullptr);
+}
+
 //==============================================================================
 TEST (BandMeters, PngSheetOfTheSpectrumPartsWithLevels)
 {
