@@ -110,6 +110,40 @@ struct Fixture
     juce::Random random { 3 };
 };
 
+// Plays the fixture's noise in real time, one block per block period, from a
+// thread of its own until stopped (nothing when not enabled).
+class RealTimeNoise
+{
+public:
+    RealTimeNoise (Fixture& fixture, bool enabled)
+    {
+        if (enabled)
+            audio = std::thread ([this, &fixture] {
+                const double blockMs = 1000.0 * blockSize / sampleRate;
+                auto next = nowMs();
+                while (running.load())
+                {
+                    fixture.play (blockSize);
+                    next += blockMs;
+                    sleepUntilMs (next);
+                }
+            });
+    }
+
+    ~RealTimeNoise() { stop(); }
+
+    void stop()
+    {
+        running = false;
+        if (audio.joinable())
+            audio.join();
+    }
+
+private:
+    std::atomic<bool> running { true };
+    std::thread audio;
+};
+
 void bandeonEditorOpen (benchmark::State& state)
 {
     ensureBenchGui();
@@ -184,35 +218,18 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     const bool withAudio = state.range (0) != 0;
     if (state.range (0) == 2)
         fixture.processor.getSpectrumAnalyzerMode()->setStepIndex (4); // "Off": the meters alone
-    const auto now = nowMs;
-    const auto sleepUntil = sleepUntilMs;
 
     for (auto _ : state)
     {
-        std::atomic<bool> running { true };
-        std::thread audio;
-        if (withAudio)
-            audio = std::thread ([&] {
-                const double blockMs = 1000.0 * blockSize / sampleRate;
-                auto next = now();
-                while (running.load())
-                {
-                    fixture.play (blockSize);
-                    next += blockMs;
-                    sleepUntil (next);
-                }
-            });
+        RealTimeNoise audio (fixture, withAudio);
 
         runMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
         const double cpu0 = threadCpuSeconds();
-        const double wall0 = now();
+        const double wall0 = nowMs();
         runMessageLoop (peer, 3000);
         const double cpu = threadCpuSeconds() - cpu0;
-        const double wall = (now() - wall0) * 0.001;
-
-        running = false;
-        if (audio.joinable())
-            audio.join();
+        const double wall = (nowMs() - wall0) * 0.001;
+        audio.stop();
         state.counters["core_fraction"] = cpu / wall;
     }
     state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
@@ -264,27 +281,13 @@ void bandeonEditorRepaintArea (benchmark::State& state)
 
     for (auto _ : state)
     {
-        std::atomic<bool> running { true };
-        std::thread audio;
-        if (withAudio)
-            audio = std::thread ([&] {
-                const double blockMs = 1000.0 * blockSize / sampleRate;
-                auto next = nowMs();
-                while (running.load())
-                {
-                    fixture.play (blockSize);
-                    next += blockMs;
-                    sleepUntilMs (next);
-                }
-            });
+        RealTimeNoise audio (fixture, withAudio);
 
         runMessageLoop (peer, 500);
         window.pixels = window.graphPixels = 0;
         window.paints = 0;
         runMessageLoop (peer, 3000);
-        running = false;
-        if (audio.joinable())
-            audio.join();
+        audio.stop();
     }
     state.counters["paints_per_s"] = window.paints / 3.0;
     state.counters["pixels_per_s"] = window.pixels / 3.0;
