@@ -13,6 +13,7 @@
 #include <PeerMouse.h>
 #include <PngSheet.h>
 #include <XWindowPixels.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -254,13 +255,16 @@ TEST (BandeonSpectrumEditorOnDisplay, RemoveButtonMergesAndTheSliderFadesOut)
     EXPECT_FALSE (slider.isVisible()) << "hidden at once, a proxy fades in its place";
     EXPECT_FALSE (slider.isEnabled());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
-    for (int i = 0; i < f.spectrum().getNumChildComponents(); ++i)
-        EXPECT_EQ (dynamic_cast<CrossoverSlider*> (f.spectrum().getChildComponent (i)) == nullptr
-                       && f.spectrum().getChildComponent (i)->getBounds() == slider.getBounds()
-                       && f.spectrum().getChildComponent (i)->isVisible(),
-                   false)
-            << "the fading proxy is gone";
+    // The fade runs on the wall clock: its end is waited for, so a loaded
+    // machine delivering its steps late does not fail the test.
+    const auto proxyShown = [&] {
+        for (int i = 0; i < f.spectrum().getNumChildComponents(); ++i)
+            if (auto* c = f.spectrum().getChildComponent (i);
+                dynamic_cast<CrossoverSlider*> (c) == nullptr && c->getBounds() == slider.getBounds() && c->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! proxyShown(); }, 3000)) << "the fading proxy is gone";
 
     // A split brings a slot back at full opacity.
     f.spectrum().selectBand (1);

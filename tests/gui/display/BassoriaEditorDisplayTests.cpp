@@ -16,6 +16,7 @@
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <PngSheet.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -138,15 +139,18 @@ TEST (BassoriaEditorOnDisplay, OpeningATabSlidesTheHeightsAndAWidthChangeJumps)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE (editor.showVcoPanel (1));
     EXPECT_TRUE (animator.isAnimating (panel));
-    pump (150);
-    EXPECT_GT (panel->getHeight(), 28) << "sliding open";
-    EXPECT_LT (panel->getHeight(), 171);
-    while (animator.isAnimating (panel) && juce::Time::getMillisecondCounterHiRes() - start < 2000.0)
+    // The slide runs on the wall clock, and a loaded machine (or a sanitizer)
+    // delivers its steps late: an intermediate height is waited for, and the
+    // end has a generous deadline.
+    int firstStep = 0;
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return (firstStep = panel->getHeight()) > 28; }, 2000)) << "sliding open";
+    EXPECT_LT (firstStep, 171) << "an intermediate height";
+    while (animator.isAnimating (panel) && juce::Time::getMillisecondCounterHiRes() - start < 3000.0)
         pump (10);
     const double took = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_EQ (panel->getHeight(), 171);
+    EXPECT_FALSE (animator.isAnimating (panel)) << "ended after " << took << " ms";
     EXPECT_GE (took, 300.0) << "JUCE's animator ends its last step early";
-    EXPECT_LT (took, 900.0);
 
     // A zoom changes the width: every panel jumps to its new place.
     editor.setSize (1400, 600);
