@@ -182,7 +182,9 @@ TEST (BassoriaEditorOnDisplay, TheFxAndArpButtonsShowAtMostOnePopup)
     EXPECT_TRUE (arp->isVisible());
     EXPECT_FALSE (settings->isVisible());
     EXPECT_EQ (arp->getBounds(), juce::Rectangle<int> (63, 76, 1024, 271)) << "between the wood, from the bar to u/2 above the keys";
-    pump (400);
+    // The settings ignore their button until their fade-out has ended.
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (settings); }, 5000));
+    pump (100);
     krtest::writePng (editor.createComponentSnapshot (editor.getLocalBounds()), "bassoria-editor-arp-popup");
 
     click (*bar->getFxButton());

@@ -162,7 +162,10 @@ TEST (BassoriaTitleBarOnDisplay, FxAndArpKeepAtMostOnePopupOpen)
     // FX again closes the settings and leaves the arpeggiator closed.
     w.click (fx);
     EXPECT_TRUE (pumpUntil ([&] { return ! settingsOpen(); }));
-    pump (300);
+    // A panel ignores its button while it fades out: wait for the fade's end,
+    // however late a loaded machine's timer delivers it.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    ASSERT_TRUE (pumpUntil ([&] { return ! animator.isAnimating (&w.settings); }));
     EXPECT_FALSE (arpeggiatorOpen());
 
     // And the reverse: Arp over open settings.
@@ -171,7 +174,7 @@ TEST (BassoriaTitleBarOnDisplay, FxAndArpKeepAtMostOnePopupOpen)
     w.click (arp);
     ASSERT_TRUE (pumpUntil (arpeggiatorOpen));
     EXPECT_TRUE (pumpUntil ([&] { return ! settingsOpen(); }));
-    pump (300);
+    ASSERT_TRUE (pumpUntil ([&] { return ! animator.isAnimating (&w.settings); }));
     EXPECT_TRUE (arpeggiatorOpen());
     EXPECT_FALSE (settingsOpen());
 }

@@ -114,7 +114,8 @@ TEST (DialogsOnDisplay, ThePanelFadesInAndOutAndToggleIsRefusedDuringAFade)
     EXPECT_FALSE (panel.togglePanel()) << "hides a visible panel";
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (closed, 1);
-    pump (400);
+    EXPECT_TRUE (isAnimating (panel)) << "a 300 ms fade out";
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! isAnimating (panel); }, 2000));
     EXPECT_TRUE (panel.togglePanel()) << "shows it again once the fade-out is over";
     EXPECT_TRUE (panel.isVisible());
     window.removeChildComponent (&panel);
