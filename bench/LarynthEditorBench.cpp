@@ -1,7 +1,9 @@
 // The voice pitch shifter's editor on the message thread, painted into images
-// at scale 1, default dark theme:
+// at scale 1 (unless said otherwise), default dark theme:
 // - opening the editor (construction and the first full paint at 900 x 600);
-// - a full repaint at 900 x 600 with both LFOs running (sine and triangle);
+// - a full repaint at 900 x 600 with both LFOs running (sine and triangle), at
+//   scales 1, 1.5 and 2 (a HiDPI host's or kr-render's image of 1350 x 900 or
+//   1800 x 1200 pixels, the argument being the scale in hundredths);
 // - one LFO tick per section with the LFO running (the cursor moves, the
 //   visualizer repaints) and with it "Off" (nothing to draw);
 // - one node drag step of the equaliser: a peak band's gain changes, its 512
@@ -21,9 +23,11 @@
 
 namespace
 {
-void paintAll (juce::Component& component, juce::Image& canvas)
+void paintAll (juce::Component& component, juce::Image& canvas, float scale = 1.0f)
 {
     juce::Graphics g (canvas);
+    if (scale != 1.0f)
+        g.addTransform (juce::AffineTransform::scale (scale));
     component.paintEntireComponent (g, true);
 }
 
@@ -54,17 +58,19 @@ void BM_LarynthEditorFullRepaint (benchmark::State& state)
     LarynthProcessor processor;
     setWaves (processor, 1, 6);
     LarynthEditor editor (processor);
-    juce::Image canvas (juce::Image::ARGB, 900, 600, true);
-    paintAll (editor, canvas);
+    const float scale = (float) state.range (0) / 100.0f;
+    juce::Image canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true,
+                        juce::SoftwareImageType());
+    paintAll (editor, canvas, scale);
     for (auto _ : state)
     {
         editor.repaint();
         for (auto* child : editor.getChildren())
             child->repaint();
-        paintAll (editor, canvas);
+        paintAll (editor, canvas, scale);
     }
 }
-BENCHMARK (BM_LarynthEditorFullRepaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LarynthEditorFullRepaint)->ArgName ("scale_percent")->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
 
 // One 40 ms tick of both LFO displays; core_fraction = cost x 25 ticks per second.
 void BM_LarynthLfoTick (benchmark::State& state)
@@ -162,7 +168,7 @@ BENCHMARK (BM_LarynthEqDraggerDragStep)->Unit (benchmark::kMicrosecond);
 
 namespace
 {
-// The full repaint's parts: each top-level child painted alone.
+// The full repaint's parts: each top-level child painted alone, at scale 1 and 2.
 void BM_LarynthEditorChildRepaint (benchmark::State& state)
 {
     ensureBenchGui();
@@ -175,16 +181,22 @@ void BM_LarynthEditorChildRepaint (benchmark::State& state)
         state.SkipWithError ("the editor has fewer children");
         return;
     }
-    juce::Image canvas (juce::Image::ARGB, 900, 600, true);
+    const float scale = (float) state.range (1) / 100.0f;
+    juce::Image canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true,
+                        juce::SoftwareImageType());
     for (auto _ : state)
     {
         child->repaint();
         for (auto* grandChild : child->getChildren())
             grandChild->repaint();
         juce::Graphics g (canvas);
+        g.addTransform (juce::AffineTransform::scale (scale));
         child->paintEntireComponent (g, true);
     }
     state.SetLabel (typeid (*child).name());
 }
-BENCHMARK (BM_LarynthEditorChildRepaint)->DenseRange (0, 16)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LarynthEditorChildRepaint)
+    ->ArgNames ({ "child", "scale_percent" })
+    ->ArgsProduct ({ benchmark::CreateDenseRange (0, 16, 1), { 100, 200 } })
+    ->Unit (benchmark::kMillisecond);
 } // namespace
