@@ -168,7 +168,7 @@ BENCHMARK (BM_LarynthEqDraggerDragStep)->Unit (benchmark::kMicrosecond);
 
 namespace
 {
-// The full repaint's parts: each top-level child painted alone, at scale 1 and 2.
+// The full repaint's parts: each top-level child painted alone, at scales 1, 1.5 and 2.
 void BM_LarynthEditorChildRepaint (benchmark::State& state)
 {
     ensureBenchGui();
@@ -197,6 +197,6 @@ void BM_LarynthEditorChildRepaint (benchmark::State& state)
 }
 BENCHMARK (BM_LarynthEditorChildRepaint)
     ->ArgNames ({ "child", "scale_percent" })
-    ->ArgsProduct ({ benchmark::CreateDenseRange (0, 16, 1), { 100, 200 } })
+    ->ArgsProduct ({ benchmark::CreateDenseRange (0, 15, 1), { 100, 150, 200 } })
     ->Unit (benchmark::kMillisecond);
 } // namespace

@@ -18,6 +18,15 @@ public:
                                    const juce::ColourGradient& fill, int width, int height, int blurRadius,
                                    juce::MemoryBlock& blurWork);
 
+    /** Draws the picture of (path, fill, width x height, blur radius) at the
+        origin at the context's physical pixel scale: above or below 1 (a HiDPI
+        display, a 2x render) the picture is made with that many pixels per
+        unit, the blur radius scaled alike, and drawn back pixel for pixel
+        instead of stretched from one pixel per unit. At scale 1 it is get()
+        drawn at the origin. */
+    static void draw (juce::Graphics& g, juce::Component& component, const juce::Identifier& name, const juce::Path& path,
+                      const juce::ColourGradient& fill, int width, int height, int blurRadius, juce::MemoryBlock& blurWork);
+
     /** How many pictures have been made so far, in every component. */
     static int getMadeCount() noexcept;
 

@@ -106,11 +106,10 @@ void LookAndFeel_Larynth_ButtonArea::drawRotarySlider (juce::Graphics& g, int x,
         // Both pictures are kept on the slider until its value, colour or size changes.
         static const juce::Identifier arcName ("krLarynthButtonArc"), glowName ("krLarynthButtonGlow");
         const auto fill = createVerticalGradient (accent.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f);
-        g.drawImageAt (CachedPathPicture::get (slider, arcName, outline, fill, slider.getWidth(), slider.getHeight(), 0, blurWorkBuffer), 0, 0);
+        CachedPathPicture::draw (g, slider, arcName, outline, fill, slider.getWidth(), slider.getHeight(), 0, blurWorkBuffer);
         if (dark)
-            g.drawImageAt (CachedPathPicture::get (slider, glowName, outline, fill, slider.getWidth(), slider.getHeight(),
-                                                   juce::jmax (2, (int) (0.15f * r)), blurWorkBuffer),
-                           0, 0);
+            CachedPathPicture::draw (g, slider, glowName, outline, fill, slider.getWidth(), slider.getHeight(),
+                                     juce::jmax (2, (int) (0.15f * r)), blurWorkBuffer);
     }
 
     g.setGradientFill (juce::ColourGradient (lightened (k, 1.0f / 1.1f), cx, cy - b, scaled (k, 1.0f / 1.8f), cx, cy + b, false));

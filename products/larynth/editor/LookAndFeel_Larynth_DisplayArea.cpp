@@ -127,10 +127,8 @@ void LookAndFeel_Larynth_DisplayArea::drawRotarySlider (juce::Graphics& g, int x
     {
         // Kept on the slider until its value, colour or size changes.
         static const juce::Identifier glowName ("krLarynthDisplayGlow");
-        g.drawImageAt (CachedPathPicture::get (slider, glowName, valuePath,
-                                               createVerticalGradient (c.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f),
-                                               slider.getWidth(), slider.getHeight(), juce::jmax (2, (int) (0.15f * r)), blurWorkBuffer),
-                       0, 0);
+        CachedPathPicture::draw (g, slider, glowName, valuePath, createVerticalGradient (c.withMultipliedAlpha (0.9f), layout.sliderBounds, 1.0f),
+                                 slider.getWidth(), slider.getHeight(), juce::jmax (2, (int) (0.15f * r)), blurWorkBuffer);
     }
 
     g.setColour (c);
