@@ -95,10 +95,14 @@ void LookAndFeel_Larynth_DisplayArea::drawRotarySlider (juce::Graphics& g, int x
     const bool dark = isDarkTheme();
     const auto layout = getSliderLayout (slider);
 
-    if (dark)
+    if (dark && slider.getWidth() > 0 && slider.getHeight() > 0)
     {
-        g.setGradientFill (juce::ColourGradient (c.withAlpha (0.1f), cx, cy, c.withAlpha (0.0f), cx + a, cy, true));
-        g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
+        // The halo behind the knob, kept on the slider until its colour or size changes.
+        static const juce::Identifier haloName ("krLarynthDisplayHalo");
+        juce::Path halo;
+        halo.addEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
+        CachedPathPicture::draw (g, slider, haloName, halo, juce::ColourGradient (c.withAlpha (0.1f), cx, cy, c.withAlpha (0.0f), cx + a, cy, true),
+                                 slider.getWidth(), slider.getHeight(), 0, blurWorkBuffer);
     }
 
     if (a > 0.0f)
