@@ -83,63 +83,109 @@ void fillVertical (juce::Graphics& g, const juce::ColourGradient& gradient, juce
     }
 }
 
-// juce samples a radial gradient at device pixel centres. When the area's
-// device rectangle is the exact image of the area (no edge pixel partly
-// covered) and the gradient is centred on it, the pixels mirrored about its
-// middle row and column have the same colour. The top-left quadrant is worked
-// out the way juce's software renderer does it (its lookup table; the pixel
-// centre taken back to user space by the inverse transform, or the gradient
-// moved to device space when the transform is a translation; the distance in
-// double precision rounded to a table entry) and the rest are mirrored copies.
-void fillCentredRadial (juce::Graphics& g, juce::ColourGradient gradient, const juce::AffineTransform& transform,
-                        juce::Rectangle<int> device)
+// juce samples a radial gradient at device pixel centres the way this does:
+// its lookup table; the pixel centre taken back to user space by the inverse
+// transform, or the gradient moved to device space when the transform is a
+// translation; the distance in double precision rounded to a table entry.
+class RadialSampler
+{
+public:
+    RadialSampler (juce::ColourGradient gradient, const juce::AffineTransform& transform)
+    {
+        sampling = transform.translated (-0.5f, -0.5f);
+        if (sampling.isOnlyTranslation())
+        {
+            gradient.point1.applyTransform (sampling);
+            gradient.point2.applyTransform (sampling);
+            sampling = {};
+        }
+        entries = gradient.createLookupTable (sampling, table) - 1; // the last index
+        inverse = sampling.inverted();
+        const auto difference = gradient.point1 - gradient.point2;
+        maxDistance = difference.x * difference.x + difference.y * difference.y;
+        inverseScale = entries / std::sqrt (maxDistance);
+        centreX = gradient.point1.x;
+        centreY = gradient.point1.y;
+        xFromX = inverse.mat00;
+        yFromX = inverse.mat10;
+    }
+
+    // The first count pixels of device row y from device column x0.
+    template <typename PixelType>
+    void sampleRow (PixelType* row, int x0, int y, int count) const noexcept
+    {
+        const auto deviceY = (float) y;
+        const double rowX = inverse.mat01 * deviceY + inverse.mat02 - centreX;
+        const double rowY = inverse.mat11 * deviceY + inverse.mat12 - centreY;
+        for (int x = 0; x < count; ++x)
+        {
+            const double deviceX = x0 + x;
+            const double dy = yFromX * deviceX + rowY;
+            double distance = xFromX * deviceX + rowX;
+            distance *= distance;
+            distance += dy * dy;
+            row[x].set (table[distance >= maxDistance ? entries : juce::jmin (entries, juce::roundToInt (std::sqrt (distance) * inverseScale))]);
+        }
+    }
+
+private:
+    juce::AffineTransform sampling, inverse;
+    juce::HeapBlock<juce::PixelARGB> table;
+    int entries = 0;
+    double maxDistance = 0.0, inverseScale = 0.0, centreX = 0.0, centreY = 0.0, xFromX = 1.0, yFromX = 0.0;
+};
+
+// A radial gradient centred on a device rectangle whose edges are on pixel
+// edges has the same colour in the pixels mirrored about its middle row and
+// column: the top-left quadrant is sampled, the rest are mirrored copies. The
+// pixels hold the device rectangle from their top left; the colours are
+// opaque, so writing them is what juce's blend of them does.
+template <typename PixelType>
+void writeMirrored (const juce::Image::BitmapData& pixels, const RadialSampler& sampler, juce::Rectangle<int> device)
 {
     const int w = device.getWidth(), h = device.getHeight();
     const int qw = juce::jmin (w, w / 2 + 1), qh = juce::jmin (h, h / 2 + 1);
-
-    auto sampling = transform.translated (-0.5f, -0.5f);
-    if (sampling.isOnlyTranslation())
+    for (int y = 0; y < qh; ++y)
     {
-        gradient.point1.applyTransform (sampling);
-        gradient.point2.applyTransform (sampling);
-        sampling = {};
+        auto* row = reinterpret_cast<PixelType*> (pixels.getLinePointer (y));
+        sampler.sampleRow (row, device.getX(), device.getY() + y, qw);
+        for (int x = qw; x < w; ++x)
+            row[x] = row[w - 1 - x];
     }
-    juce::HeapBlock<juce::PixelARGB> table;
-    const int entries = gradient.createLookupTable (sampling, table) - 1; // the last index
-    const auto inverse = sampling.inverted();
-    const auto difference = gradient.point1 - gradient.point2;
-    const double maxDistance = difference.x * difference.x + difference.y * difference.y;
-    const double inverseScale = entries / std::sqrt (maxDistance);
-    const double centreX = gradient.point1.x, centreY = gradient.point1.y;
-    const double xFromX = inverse.mat00, yFromX = inverse.mat10;
+    for (int y = qh; y < h; ++y)
+        std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (h - 1 - y), (size_t) (w * pixels.pixelStride));
+}
 
-    juce::Image full (juce::Image::RGB, w, h, false);
+// True when the clip is a list of rectangles that holds the whole area: then
+// the pixels can be written straight into the context's image.
+bool clipHoldsAll (SoftwareState& state, juce::Rectangle<int> device)
+{
+    auto* rectangles = dynamic_cast<SoftwareState::RectangleListRegionType*> (state.clip.get());
+    return rectangles != nullptr && rectangles->clip.containsRectangle (device) && state.image.getBounds().contains (device);
+}
+
+void fillCentredRadial (juce::Graphics& g, SoftwareState& state, const juce::ColourGradient& gradient,
+                        const juce::AffineTransform& transform, juce::Rectangle<int> device)
+{
+    const RadialSampler sampler (gradient, transform);
+    const auto format = state.image.getFormat();
+    if (clipHoldsAll (state, device) && (format == juce::Image::RGB || format == juce::Image::ARGB))
+    {
+        const juce::Image::BitmapData pixels (state.image, device.getX(), device.getY(), device.getWidth(), device.getHeight(),
+                                              juce::Image::BitmapData::readWrite);
+        if (format == juce::Image::RGB)
+            writeMirrored<juce::PixelRGB> (pixels, sampler, device);
+        else
+            writeMirrored<juce::PixelARGB> (pixels, sampler, device);
+        return;
+    }
+
+    // Under any other clip the pixels are painted into an image that juce draws.
+    juce::Image full (juce::Image::RGB, device.getWidth(), device.getHeight(), false);
     {
         const juce::Image::BitmapData pixels (full, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < qh; ++y)
-        {
-            const auto deviceY = (float) (device.getY() + y);
-            const double rowX = inverse.mat01 * deviceY + inverse.mat02 - centreX;
-            const double rowY = inverse.mat11 * deviceY + inverse.mat12 - centreY;
-            auto* row = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
-            for (int x = 0; x < qw; ++x)
-            {
-                const double deviceX = device.getX() + x;
-                const double dy = yFromX * deviceX + rowY;
-                double distance = xFromX * deviceX + rowX;
-                distance *= distance;
-                distance += dy * dy;
-                const auto& colour = table[distance >= maxDistance ? entries
-                                                                   : juce::jmin (entries, juce::roundToInt (std::sqrt (distance) * inverseScale))];
-                row[x].set (colour);
-            }
-            for (int x = qw; x < w; ++x)
-                row[x] = row[w - 1 - x];
-        }
-        for (int y = qh; y < h; ++y)
-            std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (h - 1 - y), (size_t) (w * pixels.pixelStride));
+        writeMirrored<juce::PixelRGB> (pixels, sampler, device);
     }
-
     DeviceSpace deviceSpace (g);
     // Images are drawn at the current colour's opacity.
     g.setColour (juce::Colours::black);
@@ -176,7 +222,7 @@ void fillRectWithGradient (juce::Graphics& g, const juce::ColourGradient& gradie
         return fillVertical (g, gradient, area, transform, device, visible);
 
     if (gradient.isRadial && gradient.point1 == area.toFloat().getCentre() && isExactImage (area, transform, device))
-        return fillCentredRadial (g, gradient, transform, device);
+        return fillCentredRadial (g, *state, gradient, transform, device);
 
     fillDirectly (g, gradient, area);
 }
