@@ -39,6 +39,14 @@ private:
     juce::Graphics& g;
 };
 
+// True when the clip is a list of rectangles that holds the whole area: then
+// the pixels can be written straight into the context's image.
+bool clipHoldsAll (SoftwareState& state, juce::Rectangle<int> device)
+{
+    auto* rectangles = dynamic_cast<SoftwareState::RectangleListRegionType*> (state.clip.get());
+    return rectangles != nullptr && rectangles->clip.containsRectangle (device) && state.image.getBounds().contains (device);
+}
+
 bool allOpaque (const juce::ColourGradient& gradient)
 {
     for (int i = 0; i < gradient.getNumColours(); ++i)
@@ -55,11 +63,36 @@ void fillDirectly (juce::Graphics& g, const juce::ColourGradient& gradient, juce
     g.restoreState();
 }
 
+// Writes each row of the pixels in the colour of the column's pixel at the
+// same row (from firstRow on): a row like the one above is a copy of it, any
+// other one pixel widened by doubling copies. The colours are opaque, so
+// writing them is what juce's blend of them does.
+template <typename PixelType>
+void writeRows (const juce::Image::BitmapData& pixels, const juce::Image::BitmapData& column, int firstRow)
+{
+    const auto rowBytes = (size_t) pixels.width * (size_t) pixels.pixelStride;
+    const auto pixelBytes = (size_t) pixels.pixelStride;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* row = pixels.getLinePointer (y);
+        const auto& colour = *reinterpret_cast<const juce::PixelRGB*> (column.getPixelPointer (0, firstRow + y));
+        if (y > 0 && std::memcmp (&colour, column.getPixelPointer (0, firstRow + y - 1), sizeof (juce::PixelRGB)) == 0)
+        {
+            std::memcpy (row, pixels.getLinePointer (y - 1), rowBytes);
+            continue;
+        }
+        reinterpret_cast<PixelType*> (row)->set (colour);
+        for (auto filled = pixelBytes; filled < rowBytes; filled *= 2)
+            std::memcpy (row + filled, row, juce::jmin (filled, rowBytes - filled));
+    }
+}
+
 // A vertical gradient has one colour per device row. juce paints the rows into
 // a one-pixel column whose transform is the context's moved sideways (which
-// leaves the row colours as they are), and the rows are drawn back as solid
+// leaves the row colours as they are), and the rows are written into the
+// context's image when the clip holds them all, else drawn back as solid
 // rectangles in device space.
-void fillVertical (juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<int> area,
+void fillVertical (juce::Graphics& g, SoftwareState& state, const juce::ColourGradient& gradient, juce::Rectangle<int> area,
                    const juce::AffineTransform& transform, juce::Rectangle<int> device, juce::Rectangle<int> visible)
 {
     juce::Image column (juce::Image::RGB, 1, visible.getBottom(), false);
@@ -70,6 +103,19 @@ void fillVertical (juce::Graphics& g, const juce::ColourGradient& gradient, juce
         cg.fillRect (area);
     }
     const juce::Image::BitmapData pixels (column, juce::Image::BitmapData::readOnly);
+
+    const auto format = state.image.getFormat();
+    if (clipHoldsAll (state, visible) && (format == juce::Image::RGB || format == juce::Image::ARGB))
+    {
+        const juce::Image::BitmapData target (state.image, visible.getX(), visible.getY(), visible.getWidth(), visible.getHeight(),
+                                              juce::Image::BitmapData::readWrite);
+        if (format == juce::Image::RGB)
+            writeRows<juce::PixelRGB> (target, pixels, visible.getY());
+        else
+            writeRows<juce::PixelARGB> (target, pixels, visible.getY());
+        return;
+    }
+
     DeviceSpace deviceSpace (g);
     for (int y = visible.getY(); y < visible.getBottom();)
     {
@@ -156,14 +202,6 @@ void writeMirrored (const juce::Image::BitmapData& pixels, const RadialSampler& 
         std::memcpy (pixels.getLinePointer (y), pixels.getLinePointer (h - 1 - y), (size_t) (w * pixels.pixelStride));
 }
 
-// True when the clip is a list of rectangles that holds the whole area: then
-// the pixels can be written straight into the context's image.
-bool clipHoldsAll (SoftwareState& state, juce::Rectangle<int> device)
-{
-    auto* rectangles = dynamic_cast<SoftwareState::RectangleListRegionType*> (state.clip.get());
-    return rectangles != nullptr && rectangles->clip.containsRectangle (device) && state.image.getBounds().contains (device);
-}
-
 void fillCentredRadial (juce::Graphics& g, SoftwareState& state, const juce::ColourGradient& gradient,
                         const juce::AffineTransform& transform, juce::Rectangle<int> device)
 {
@@ -219,7 +257,7 @@ void fillRectWithGradient (juce::Graphics& g, const juce::ColourGradient& gradie
         return fillDirectly (g, gradient, area);
 
     if (! gradient.isRadial && gradient.point1.x == gradient.point2.x)
-        return fillVertical (g, gradient, area, transform, device, visible);
+        return fillVertical (g, *state, gradient, area, transform, device, visible);
 
     if (gradient.isRadial && gradient.point1 == area.toFloat().getCentre() && isExactImage (area, transform, device))
         return fillCentredRadial (g, *state, gradient, transform, device);
