@@ -5,7 +5,8 @@
 //   scales 1, 1.5 and 2 (a HiDPI host's or kr-render's image of 1350 x 900 or
 //   1800 x 1200 pixels, the argument being the scale in hundredths);
 // - one LFO tick per section with the LFO running (the cursor moves, the
-//   visualizer repaints) and with it "Off" (nothing to draw);
+//   visualizer repaints) and with it "Off" (nothing to draw); the same
+//   visualizer's area repainted through the editor at scales 1 and 2;
 // - one node drag step of the equaliser: a peak band's gain changes, its 512
 //   points and the sum are recomputed and the graph repaints;
 // - the same step through the node itself: the peak's node is dragged 3 px
@@ -104,6 +105,32 @@ void BM_LarynthLfoTick (benchmark::State& state)
     state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() / 25.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (BM_LarynthLfoTick)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+// What a tick costs through the window: the editor painted under a clip of
+// one LFO visualizer's bounds (the band's background below it, the
+// visualizer invalidated), at scales 1 and 2.
+void BM_LarynthLfoAreaRepaint (benchmark::State& state)
+{
+    ensureBenchGui();
+    LarynthProcessor processor;
+    setWaves (processor, 1, 6);
+    LarynthEditor editor (processor);
+    const float scale = (float) state.range (0) / 100.0f;
+    juce::Image canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true,
+                        juce::SoftwareImageType());
+    paintAll (editor, canvas, scale);
+    auto& visualizer = editor.getDisplaySection (0).getVisualizer();
+    const auto area = editor.getLocalArea (&visualizer, visualizer.getLocalBounds());
+    for (auto _ : state)
+    {
+        visualizer.repaint();
+        juce::Graphics g (canvas);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (BM_LarynthLfoAreaRepaint)->ArgName ("scale_percent")->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
 
 void BM_LarynthEqNodeDragStep (benchmark::State& state)
 {

@@ -252,12 +252,17 @@ void fillRectWithGradient (juce::Graphics& g, const juce::ColourGradient& gradie
     const auto transform = deviceTransform.getTransform();
     const auto device = deviceTransform.isOnlyTranslated ? area + deviceTransform.offset : area.transformedBy (transform);
     const auto visible = device.getIntersection (state->clip->getClipBounds());
-    if (visible.isEmpty()
-        || 2 * (juce::int64) visible.getWidth() * visible.getHeight() < (juce::int64) device.getWidth() * device.getHeight())
-        return fillDirectly (g, gradient, area);
+    if (visible.isEmpty())
+        return;
 
+    // The rows cost one column pixel each down to the visible ones, so any
+    // part of a vertical gradient is cheaper by rows; the mirrored quadrants
+    // pay off only when most of the area is seen.
     if (! gradient.isRadial && gradient.point1.x == gradient.point2.x)
         return fillVertical (g, *state, gradient, area, transform, device, visible);
+
+    if (2 * (juce::int64) visible.getWidth() * visible.getHeight() < (juce::int64) device.getWidth() * device.getHeight())
+        return fillDirectly (g, gradient, area);
 
     if (gradient.isRadial && gradient.point1 == area.toFloat().getCentre() && isExactImage (area, transform, device))
         return fillCentredRadial (g, *state, gradient, transform, device);

@@ -272,9 +272,11 @@ void LarynthEditor::ButtonAreaShader::paint (juce::Graphics& g)
 //==============================================================================
 LarynthEditor::DisplayAreaShader::DisplayAreaShader()
 {
+    // Painted straight into the window: its rows cost no more than a cached
+    // picture's copy, and a picture of it would be resampled wherever its top
+    // edge falls inside a physical pixel (an odd position at scale 1.5).
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
 }
 
 void LarynthEditor::DisplayAreaShader::paint (juce::Graphics& g)
