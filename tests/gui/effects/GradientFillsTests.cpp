@@ -110,7 +110,9 @@ TEST (GradientFills, PaintWhatJucePaintsAtAnyScale)
         { "centred radial at scale 1.25, tall", centredRadial (tall), tall, juce::Image::ARGB, { scale (1.25f, 1.0f, 0.0f) }, 1 },
         { "centred radial at scale 3, under a clip with a hole", centredRadial (even), even, juce::Image::RGB, { scale (3.0f), { 0, 0, 110, 90 }, { 50, 40, 9, 9 } }, 1 },
         { "centred radial, x and y scaled apart", centredRadial (even), even, juce::Image::RGB, { juce::AffineTransform::scale (2.0f, 1.5f) }, 1 },
-        { "a small clip: juce paints it", centredRadial (even), even, juce::Image::RGB, { scale (2.0f), { 30, 20, 10, 10 } }, 0 },
+        { "vertical under a small clip", vertical (odd), odd, juce::Image::RGB, { scale (1.5f), { 30, 20, 10, 10 } }, 0 },
+        { "vertical with the clip outside it", vertical (odd), odd, juce::Image::ARGB, { scale (2.0f), { 0, 100, 10, 10 } }, 0 },
+        { "a radial under a small clip: juce paints it", centredRadial (even), even, juce::Image::RGB, { scale (2.0f), { 30, 20, 10, 10 } }, 0 },
         { "translucent colours: juce paints them", centredRadial (even, 128), even, juce::Image::ARGB, { scale (2.0f) }, 0 },
         { "rotated: juce paints it", centredRadial (even), even, juce::Image::ARGB, { juce::AffineTransform::rotation (0.3f).translated (60.0f, 0.0f) }, 0 },
         { "an off-centre radial: juce paints it", juce::ColourGradient (juce::Colours::white, 30.0f, 20.0f, juce::Colours::black, 90.0f, 70.0f, true), even, juce::Image::RGB, { scale (1.5f) }, 0 },
@@ -127,24 +129,36 @@ TEST (GradientFills, PaintWhatJucePaintsAtAnyScale)
 
 TEST (GradientFills, LeaveTheGraphicsStateAsTheyFoundIt)
 {
-    // The shortcuts draw images and rows in device space; afterwards a later
-    // image drawn with the caller's colour must keep that colour's opacity,
-    // and a later fill must land where the caller's transform puts it.
-    for (float s : { 1.0f, 2.0f })
-    {
-        juce::Image image (juce::Image::ARGB, 80, 80, true);
-        juce::Image dot (juce::Image::ARGB, 1, 1, true);
-        dot.setPixelAt (0, 0, juce::Colours::white);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (s));
-        const juce::Rectangle<int> area (0, 0, 30, 30);
-        g.setColour (juce::Colours::black.withAlpha (0.5f));
-        fillRectWithGradient (g, centredRadial (area), area);
-        fillRectWithGradient (g, vertical (area), area);
-        g.drawImageAt (dot, 35, 35);
-        EXPECT_NEAR (image.getPixelAt ((int) (35 * s), (int) (35 * s)).getAlpha(), 128, 1) << s;
-        g.setColour (juce::Colours::red);
-        g.fillRect (36, 30, 2, 2);
-        EXPECT_EQ (image.getPixelAt ((int) (37 * s), (int) (31 * s)).getARGB(), juce::Colours::red.getARGB()) << s;
-    }
+    // The shortcuts write rows and quadrants straight into the image, or (under
+    // a clip with a hole) draw them in device space. Afterwards an image drawn
+    // with the caller's colour keeps that colour's opacity, and a fill lands
+    // where the caller's transform puts it, also when the caller had saved a
+    // state just before (juce::Graphics makes that save only on the next change).
+    for (bool hole : { false, true })
+        for (bool callerSaved : { false, true })
+            for (float s : { 1.0f, 2.0f })
+            {
+                juce::Image image (juce::Image::ARGB, 80, 80, true);
+                juce::Image dot (juce::Image::ARGB, 1, 1, true);
+                dot.setPixelAt (0, 0, juce::Colours::white);
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (s));
+                if (hole)
+                    g.excludeClipRegion ({ 10, 10, 3, 3 });
+                const juce::Rectangle<int> area (0, 0, 30, 30);
+                g.setColour (juce::Colours::black.withAlpha (0.5f));
+                if (callerSaved)
+                    g.saveState();
+                fillRectWithGradient (g, centredRadial (area), area);
+                fillRectWithGradient (g, vertical (area), area);
+                if (callerSaved)
+                    g.restoreState();
+                const auto why = juce::String (hole ? "hole, " : "") + (callerSaved ? "saved, " : "") + "scale " + juce::String (s);
+                g.drawImageAt (dot, 35, 35);
+                EXPECT_NEAR (image.getPixelAt ((int) (35 * s), (int) (35 * s)).getAlpha(), 128, 1) << why;
+                g.setColour (juce::Colours::red);
+                g.fillRect (36, 30, 2, 2);
+                EXPECT_EQ (image.getPixelAt ((int) (37 * s), (int) (31 * s)).getARGB(), juce::Colours::red.getARGB()) << why;
+                EXPECT_EQ (image.getPixelAt ((int) (37 * s) + 2 * (int) s, (int) (31 * s)).getAlpha(), 0) << why << ": only the rectangle";
+            }
 }
