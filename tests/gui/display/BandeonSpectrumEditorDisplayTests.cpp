@@ -616,6 +616,11 @@ TEST (BandeonSpectrumEditorOnDisplay, GlowModesRepaintTheCurveAndTrailOnlyAndLoo
             const auto shown = screenPixelsWhenShown (window);
             EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows at once";
             EXPECT_EQ (lit (shown, oldPeak, bare), row.trailStaysAfterTheMove) << "the old peak's trail right after the move";
+            juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x)
+                    screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
+            krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-during-move");
         }
         for (int frame = 0; frame < 80; ++frame)
             ASSERT_TRUE (checkedFrame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
@@ -632,6 +637,14 @@ TEST (BandeonSpectrumEditorOnDisplay, GlowModesRepaintTheCurveAndTrailOnlyAndLoo
         const auto shown = screenPixelsWhenShown (window), reference = screenPixelsWhenShown (*twins.whole.window);
         ASSERT_EQ (shown.width, reference.width);
         ASSERT_EQ (shown.height, reference.height);
+        {
+            // The screen after the partial repaints, for a person to look at.
+            juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x)
+                    screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
+            krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-after-move");
+        }
         if (twins.extraPaints == 0 || ! row.trailStaysAfterTheMove)
         {
             int maxDifference = 0, differing = 0;
