@@ -784,21 +784,24 @@ void BandeonSpectrumEditor::noteTrailStrips()
         return;
     }
 
-    // The first and last lit row of each layer column, in one pass.
+    // The first and last lit row of each layer column, in one pass without
+    // branches (a loop that vectorises: it runs at every paint).
     trailColumnFirstRow.assign ((size_t) layerWidth, layerHeight);
     trailColumnLastRow.assign ((size_t) layerWidth, -1);
     {
         const juce::Image::BitmapData data (layer, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < data.height; ++y)
+        const int stride = data.pixelStride;
+        auto* firstRows = trailColumnFirstRow.data();
+        auto* lastRows = trailColumnLastRow.data();
+        for (int y = data.height; --y >= 0;)
         {
             const auto* row = data.getLinePointer (y);
             for (int x = 0; x < data.width; ++x)
-                if (row[x * data.pixelStride] != 0)
-                {
-                    auto& first = trailColumnFirstRow[(size_t) x];
-                    first = std::min (first, y);
-                    trailColumnLastRow[(size_t) x] = y;
-                }
+            {
+                const bool lit = row[x * stride] != 0;
+                firstRows[x] = lit ? y : firstRows[x];
+                lastRows[x] = (lit && lastRows[x] < 0) ? y : lastRows[x];
+            }
         }
     }
 
