@@ -218,7 +218,7 @@ BENCHMARK (BM_SpectrumEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 3)-
 // One tick with a new frame: curve series, every band's meters and holds.
 void BM_SpectrumEditorRefreshTick (benchmark::State& state)
 {
-    SpectrumSetup setup (0);
+    SpectrumSetup setup ((int) state.range (0));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -227,5 +227,5 @@ void BM_SpectrumEditorRefreshTick (benchmark::State& state)
         setup.editor->timerCallback();
     }
 }
-BENCHMARK (BM_SpectrumEditorRefreshTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SpectrumEditorRefreshTick)->ArgName ("mode")->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -539,134 +539,143 @@ TEST (BandeonSpectrumEditorOnDisplay, GlowModesRepaintTheCurveAndTrailOnlyAndLoo
     for (const auto& row : { Row { 2, "Blur", false, 0.5 }, Row { 3, "Fade", true, 0.6 } })
     {
         SCOPED_TRACE (row.name);
-        TwinSpectrumWindows twins (row.mode);
-        ASSERT_TRUE (twins.ready) << "both windows painted in the mode";
-        auto& spectrum = twins.partial.spectrum();
-        auto& window = *twins.partial.window;
-
-        const auto graph = spectrum.getBounds();
-        const auto inChild = [&] (juce::Point<int> p)
+        // A paint of the window system's own in one window only fades its
+        // trail once more: the sequence is then run again with new windows.
+        bool compared = false;
+        for (int attempt = 0; attempt < 3 && ! compared; ++attempt)
         {
-            for (auto* child : spectrum.getChildren())
-                if (child->isVisible() && child->getBounds().contains (p))
-                    return true;
-            return false;
-        };
+            TwinSpectrumWindows twins (row.mode);
+            ASSERT_TRUE (twins.ready) << "both windows painted in the mode";
+            auto& spectrum = twins.partial.spectrum();
+            auto& window = *twins.partial.window;
 
-        // Frames whose repaint is checked; the first ones after the start and
-        // after the analyser reset may repaint the whole graph.
-        double graphCells = 0, repaintedCells = 0;
-        int strayCells = 0, windowSystemRepaints = 0;
-        const auto checkedFrame = [&] (float frequency)
-        {
-            const LitColumns before (spectrum.getGlowLayer());
-            window.painted.clear (window.painted.getBounds());
-            if (! twins.frame (frequency))
-                return false;
-            const LitColumns after (spectrum.getGlowLayer());
-            // The frequency keyboard below the graph: painted only when the
-            // window system asked for the whole window.
-            const auto keyboard = spectrum.getFrequencyKeyboard()->getBounds().getCentre();
-            if (window.painted.getPixelAt (keyboard.x, keyboard.y).getAlpha() != 0)
+            const auto graph = spectrum.getBounds();
+            const auto inChild = [&] (juce::Point<int> p)
             {
-                ++windowSystemRepaints;
+                for (auto* child : spectrum.getChildren())
+                    if (child->isVisible() && child->getBounds().contains (p))
+                        return true;
+                return false;
+            };
+
+            // Frames whose repaint is checked; the first ones after the start and
+            // after the analyser reset may repaint the whole graph.
+            double graphCells = 0, repaintedCells = 0;
+            int strayCells = 0, windowSystemRepaints = 0;
+            const auto checkedFrame = [&] (float frequency)
+            {
+                const LitColumns before (spectrum.getGlowLayer());
+                window.painted.clear (window.painted.getBounds());
+                if (! twins.frame (frequency))
+                    return false;
+                const LitColumns after (spectrum.getGlowLayer());
+                // The frequency keyboard below the graph: painted only when the
+                // window system asked for the whole window.
+                const auto keyboard = spectrum.getFrequencyKeyboard()->getBounds().getCentre();
+                if (window.painted.getPixelAt (keyboard.x, keyboard.y).getAlpha() != 0)
+                {
+                    ++windowSystemRepaints;
+                    return true;
+                }
+                const int lowestAllowedRow = 2 * std::min (before.topRow(), after.topRow()) - 24;
+                for (int y = 0; y < graph.getHeight(); y += 2)
+                    for (int x = 0; x < graph.getWidth(); x += 2)
+                    {
+                        if (inChild ({ x, y }))
+                            continue;
+                        ++graphCells;
+                        if (window.painted.getPixelAt (graph.getX() + x, graph.getY() + y).getAlpha() == 0)
+                            continue;
+                        ++repaintedCells;
+                        if (y < lowestAllowedRow)
+                            ++strayCells;
+                    }
                 return true;
+            };
+
+            for (int frame = 0; frame < 30; ++frame)
+                ASSERT_TRUE (frame < 4 ? twins.frame (400.0f) : checkedFrame (400.0f)) << "frame " << frame << " at 400 Hz";
+
+            // Probes at the peak's level: on the old and the new peak, and at
+            // 250 Hz, where the curve lies far below that level.
+            const juce::Point<int> origin = spectrum.getPosition();
+            const auto at = [&] (float frequency, float db)
+            {
+                return origin + juce::Point<int> ((int) spectrum.xToPixel (frequency, true, false), (int) spectrum.yToPixel (db, true, false));
+            };
+            const float peakDb = twins.partial.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0) - 1.0f;
+            ASSERT_GT (peakDb, -40.0f) << "the sine's peak stands out";
+            const auto oldPeak = at (400.0f, peakDb), bare = at (250.0f, peakDb);
+            const auto lit = [] (const kr::render::WindowPixels& shown, juce::Point<int> p, juce::Point<int> reference)
+            {
+                return ! krtest::coloursMatch (pixelOf (shown, p), pixelOf (shown, reference), 6);
+            };
+            EXPECT_TRUE (lit (screenPixelsWhenShown (window), oldPeak, bare)) << "the 400 Hz peak shows";
+
+            for (auto* f : { &twins.partial, &twins.whole })
+                f->processor.getReadouts().getAnalyzer().reset();
+            for (int frame = 0; frame < 3; ++frame)
+                ASSERT_TRUE (twins.frame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
+            const auto newPeak = at (2500.0f, twins.partial.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0) - 1.0f);
+            {
+                const auto shown = screenPixelsWhenShown (window);
+                EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows at once";
+                EXPECT_EQ (lit (shown, oldPeak, bare), row.trailStaysAfterTheMove) << "the old peak's trail right after the move";
+                juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
+                for (int y = 0; y < shown.height; ++y)
+                    for (int x = 0; x < shown.width; ++x)
+                        screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
+                krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-during-move");
             }
-            const int lowestAllowedRow = 2 * std::min (before.topRow(), after.topRow()) - 24;
-            for (int y = 0; y < graph.getHeight(); y += 2)
-                for (int x = 0; x < graph.getWidth(); x += 2)
-                {
-                    if (inChild ({ x, y }))
-                        continue;
-                    ++graphCells;
-                    if (window.painted.getPixelAt (graph.getX() + x, graph.getY() + y).getAlpha() == 0)
-                        continue;
-                    ++repaintedCells;
-                    if (y < lowestAllowedRow)
-                        ++strayCells;
-                }
-            return true;
-        };
+            for (int frame = 0; frame < 80; ++frame)
+                ASSERT_TRUE (checkedFrame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
 
-        for (int frame = 0; frame < 30; ++frame)
-            ASSERT_TRUE (frame < 4 ? twins.frame (400.0f) : checkedFrame (400.0f)) << "frame " << frame << " at 400 Hz";
+            EXPECT_EQ (strayCells, 0) << "cells repainted well above everything the glow layer lit";
+            EXPECT_LT (repaintedCells, row.maxRepaintedShare * graphCells) << "share of the graph repainted per frame";
+            EXPECT_LT (windowSystemRepaints, 10) << "frames repainted whole by the window system, left out";
+            std::cout << "[ " << row.name << " ] repainted share of the graph per frame: " << repaintedCells / graphCells
+                      << " (" << windowSystemRepaints << " frames repainted whole by the window system left out)\n";
 
-        // Probes at the peak's level: on the old and the new peak, and at
-        // 250 Hz, where the curve lies far below that level.
-        const juce::Point<int> origin = spectrum.getPosition();
-        const auto at = [&] (float frequency, float db)
-        {
-            return origin + juce::Point<int> ((int) spectrum.xToPixel (frequency, true, false), (int) spectrum.yToPixel (db, true, false));
-        };
-        const float peakDb = twins.partial.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0) - 1.0f;
-        ASSERT_GT (peakDb, -40.0f) << "the sine's peak stands out";
-        const auto oldPeak = at (400.0f, peakDb), bare = at (250.0f, peakDb);
-        const auto lit = [] (const kr::render::WindowPixels& shown, juce::Point<int> p, juce::Point<int> reference)
-        {
-            return ! krtest::coloursMatch (pixelOf (shown, p), pixelOf (shown, reference), 6);
-        };
-        EXPECT_TRUE (lit (screenPixelsWhenShown (window), oldPeak, bare)) << "the 400 Hz peak shows";
+            // The screen shows what the window repainted whole at every frame
+            // shows, unless the window system painted one of them once more with
+            // trails, which then faded once more there.
+            const auto shown = screenPixelsWhenShown (window), reference = screenPixelsWhenShown (*twins.whole.window);
+            ASSERT_EQ (shown.width, reference.width);
+            ASSERT_EQ (shown.height, reference.height);
+            {
+                // The screen after the partial repaints, for a person to look at.
+                juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
+                for (int y = 0; y < shown.height; ++y)
+                    for (int x = 0; x < shown.width; ++x)
+                        screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
+                krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-after-move");
+            }
+            if (twins.extraPaints == 0 || ! row.trailStaysAfterTheMove)
+            {
+                int maxDifference = 0, differing = 0;
+                for (int y = graph.getY(); y < graph.getBottom(); ++y)
+                    for (int x = graph.getX(); x < graph.getRight(); ++x)
+                    {
+                        const auto a = pixelOf (shown, { x, y }), b = pixelOf (reference, { x, y });
+                        const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                  std::abs (a.getBlue() - b.getBlue()) });
+                        maxDifference = std::max (maxDifference, d);
+                        differing += d > 2 ? 1 : 0;
+                    }
+                EXPECT_EQ (differing, 0) << "graph pixels differing by more than 2 from the whole repaint; largest difference " << maxDifference;
+                compared = true;
+                std::cout << "[ " << row.name << " ] largest channel difference against the whole repaint: " << maxDifference << "\n";
+            }
+            else
+            {
+                std::cout << "[ " << row.name << " ] the window system painted a window once more: trails not compared\n";
+            }
 
-        for (auto* f : { &twins.partial, &twins.whole })
-            f->processor.getReadouts().getAnalyzer().reset();
-        for (int frame = 0; frame < 3; ++frame)
-            ASSERT_TRUE (twins.frame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
-        const auto newPeak = at (2500.0f, twins.partial.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0) - 1.0f);
-        {
-            const auto shown = screenPixelsWhenShown (window);
-            EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows at once";
-            EXPECT_EQ (lit (shown, oldPeak, bare), row.trailStaysAfterTheMove) << "the old peak's trail right after the move";
-            juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
-            for (int y = 0; y < shown.height; ++y)
-                for (int x = 0; x < shown.width; ++x)
-                    screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
-            krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-during-move");
+            EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows";
+            EXPECT_FALSE (lit (shown, oldPeak, bare)) << "the old peak's trail is gone";
         }
-        for (int frame = 0; frame < 80; ++frame)
-            ASSERT_TRUE (checkedFrame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
-
-        EXPECT_EQ (strayCells, 0) << "cells repainted well above everything the glow layer lit";
-        EXPECT_LT (repaintedCells, row.maxRepaintedShare * graphCells) << "share of the graph repainted per frame";
-        EXPECT_LT (windowSystemRepaints, 10) << "frames repainted whole by the window system, left out";
-        std::cout << "[ " << row.name << " ] repainted share of the graph per frame: " << repaintedCells / graphCells
-                  << " (" << windowSystemRepaints << " frames repainted whole by the window system left out)\n";
-
-        // The screen shows what the window repainted whole at every frame
-        // shows, unless the window system painted one of them once more with
-        // trails, which then faded once more there.
-        const auto shown = screenPixelsWhenShown (window), reference = screenPixelsWhenShown (*twins.whole.window);
-        ASSERT_EQ (shown.width, reference.width);
-        ASSERT_EQ (shown.height, reference.height);
-        {
-            // The screen after the partial repaints, for a person to look at.
-            juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
-            for (int y = 0; y < shown.height; ++y)
-                for (int x = 0; x < shown.width; ++x)
-                    screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
-            krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-after-move");
-        }
-        if (twins.extraPaints == 0 || ! row.trailStaysAfterTheMove)
-        {
-            int maxDifference = 0, differing = 0;
-            for (int y = graph.getY(); y < graph.getBottom(); ++y)
-                for (int x = graph.getX(); x < graph.getRight(); ++x)
-                {
-                    const auto a = pixelOf (shown, { x, y }), b = pixelOf (reference, { x, y });
-                    const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                              std::abs (a.getBlue() - b.getBlue()) });
-                    maxDifference = std::max (maxDifference, d);
-                    differing += d > 2 ? 1 : 0;
-                }
-            EXPECT_EQ (differing, 0) << "graph pixels differing by more than 2 from the whole repaint; largest difference " << maxDifference;
-            std::cout << "[ " << row.name << " ] largest channel difference against the whole repaint: " << maxDifference << "\n";
-        }
-        else
-        {
-            std::cout << "[ " << row.name << " ] the window system painted a window once more: trails not compared\n";
-        }
-
-        EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows";
-        EXPECT_FALSE (lit (shown, oldPeak, bare)) << "the old peak's trail is gone";
+        if (! compared)
+            std::cout << "[ " << row.name << " ] every attempt had a paint of the window system's own: trails not compared\n";
     }
 }
 
