@@ -144,6 +144,13 @@ private:
     std::thread audio;
 };
 
+juce::String modeLabel (const benchmark::State& state)
+{
+    const char* modes[] = { "Fill", "Stroke", "Blur", "Fade", "Off" };
+    return juce::String (state.range (0) != 0 ? "noise at 48 kHz" : "idle, no audio") + ", analyser display "
+           + modes[juce::jlimit (0, 4, (int) state.range (1))];
+}
+
 void bandeonEditorOpen (benchmark::State& state)
 {
     ensureBenchGui();
@@ -206,8 +213,8 @@ void bandeonEditorRefreshTickWithNoise (benchmark::State& state)
 // undo history's poll, the tooltip's poll) called when due by this loop, the
 // messages they post delivered and the peer painting what they invalidated, as
 // the message loop does; range(0) = 1 feeds noise in real time from a second
-// thread meanwhile, 2 as well with the analyser display "Off" (the meters
-// alone).
+// thread meanwhile; range(1) is the analyser display mode (0 "Fill",
+// 1 "Stroke", 2 "Blur", 3 "Fade", 4 "Off": the meters alone).
 void bandeonEditorShowingLoad (benchmark::State& state)
 {
     Fixture fixture;
@@ -216,8 +223,7 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     auto* spectrum = fixture.editor->getSpectrumEditor();
     auto* peer = fixture.editor->getPeer();
     const bool withAudio = state.range (0) != 0;
-    if (state.range (0) == 2)
-        fixture.processor.getSpectrumAnalyzerMode()->setStepIndex (4); // "Off": the meters alone
+    fixture.processor.getSpectrumAnalyzerMode()->setStepIndex ((juce::uint16) state.range (1));
 
     for (auto _ : state)
     {
@@ -233,8 +239,7 @@ void bandeonEditorShowingLoad (benchmark::State& state)
         state.counters["core_fraction"] = cpu / wall;
     }
     state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
-    const char* labels[] = { "idle, no audio", "noise at 48 kHz", "noise at 48 kHz, analyser display Off" };
-    state.SetLabel (labels[state.range (0)]);
+    state.SetLabel (modeLabel (state).toStdString());
     fixture.editor->removeFromDesktop();
 }
 
@@ -276,8 +281,7 @@ void bandeonEditorRepaintArea (benchmark::State& state)
     window.graph = window.getLocalArea (spectrum->getParentComponent(), spectrum->getBounds());
     auto* peer = window.getPeer();
     const bool withAudio = state.range (0) != 0;
-    if (state.range (0) == 2)
-        fixture.processor.getSpectrumAnalyzerMode()->setStepIndex (4);
+    fixture.processor.getSpectrumAnalyzerMode()->setStepIndex ((juce::uint16) state.range (1));
 
     for (auto _ : state)
     {
@@ -292,6 +296,7 @@ void bandeonEditorRepaintArea (benchmark::State& state)
     state.counters["paints_per_s"] = window.paints / 3.0;
     state.counters["pixels_per_s"] = window.pixels / 3.0;
     state.counters["graph_pixels_per_s"] = window.graphPixels / 3.0;
+    state.SetLabel (modeLabel (state).toStdString());
     window.removeFromDesktop();
     window.removeChildComponent (fixture.editor.get());
 }
@@ -315,5 +320,13 @@ BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (bandeonEditorShowingLoad)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kMillisecond);
-BENCHMARK (bandeonEditorRepaintArea)->DenseRange (0, 2)->Iterations (1)->Unit (benchmark::kMillisecond);
+// Idle, then noise in each analyser display mode.
+void showingLoadArguments (benchmark::internal::Benchmark* b)
+{
+    b->ArgNames ({ "audio", "mode" })->Args ({ 0, 0 });
+    for (int mode = 0; mode <= 4; ++mode)
+        b->Args ({ 1, mode });
+}
+
+BENCHMARK (bandeonEditorShowingLoad)->Apply (showingLoadArguments)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorRepaintArea)->Apply (showingLoadArguments)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -1,13 +1,18 @@
 // Cost of the Bandeon spectrum editor at 768 x 259 (the graph of an 800 x 500
 // window, u = 16) with four bands and pink noise analysed: a full repaint per
-// analyser mode (every cached child invalidated), the repaint of a new frame
-// (children cached), and one refresh tick that takes a new analyser frame and
-// meter values (curve and meters, no paint).
+// analyser mode (every cached child invalidated), the repaint of the whole
+// graph for a new frame (children cached), a new frame on the screen (the
+// refresh tick and the window's paint of what it invalidated, under a
+// display), and one refresh tick that takes a new analyser frame and meter
+// values (curve and meters, no paint).
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 #include <bandeon/editor/LookAndFeel_Bandeon.h>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <thread>
 
 #if KR_BENCH_HAVE_X_ERROR_HANDLER
  #include <XErrorHandler.h>
@@ -15,6 +20,24 @@
 
 namespace
 {
+// The window that holds the editor; it adds up the area of every paint's
+// clip region, sampled on a 2 x 2 pixel grid.
+struct ProbeWindow : juce::Component
+{
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        ++paints;
+        const auto clip = g.getClipBounds();
+        for (int y = clip.getY() & ~1; y < clip.getBottom(); y += 2)
+            for (int x = clip.getX() & ~1; x < clip.getRight(); x += 2)
+                if (g.clipRegionIntersects ({ x, y, 2, 2 }))
+                    pixels += 4;
+    }
+
+    double pixels = 0;
+    int paints = 0;
+};
+
 struct SpectrumSetup
 {
     explicit SpectrumSetup (int mode, float scale = 1.0f)
@@ -101,7 +124,7 @@ struct SpectrumSetup
     BandeonProcessor processor;
     LookAndFeel_Bandeon lf;
     std::unique_ptr<BandeonSpectrumEditor> editor;
-    juce::Component window;
+    ProbeWindow window;
     juce::Image image;
     float scale;
     juce::Random random { 99 };
@@ -139,12 +162,63 @@ void BM_SpectrumEditorCurveRepaint (benchmark::State& state)
         setup.paint();
     }
 }
-BENCHMARK (BM_SpectrumEditorCurveRepaint)->ArgName ("mode")->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SpectrumEditorCurveRepaint)->ArgName ("mode")->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
+
+// A new frame on the screen: the refresh tick takes it and invalidates what
+// changed, then the window paints that and sends it to the display (timed
+// together). Between frames (not timed) noise is analysed up to its next frame and the
+// display's answers to the last paint are taken in. pixels_per_frame is the
+// area painted. Without a display the peer paints nothing.
+void BM_SpectrumEditorFrameOnScreen (benchmark::State& state)
+{
+    SpectrumSetup setup ((int) state.range (0));
+    auto* peer = setup.window.getPeer();
+    if (peer == nullptr)
+    {
+        state.SkipWithError ("no window");
+        return;
+    }
+    const auto settle = []
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    };
+    for (int frame = 0; frame < 100; ++frame) // the trails reach their steady size
+    {
+        setup.play (0.02);
+        setup.editor->timerCallback();
+        setup.editor->stopTimer();
+        peer->performAnyPendingRepaintsNow();
+        settle();
+    }
+    const double pixels0 = setup.window.pixels;
+    const int paints0 = setup.window.paints;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        do
+            setup.play (0.01);
+        while (! setup.processor.getReadouts().getAnalyzer().hasNewData());
+        settle();
+        state.ResumeTiming();
+        setup.editor->timerCallback();
+        peer->performAnyPendingRepaintsNow();
+        state.PauseTiming();
+        setup.editor->stopTimer();
+        state.ResumeTiming();
+    }
+    state.counters["pixels_per_frame"] = (setup.window.pixels - pixels0) / (double) std::max<juce::int64> (1, state.iterations());
+    state.counters["paints_per_frame"] = (setup.window.paints - paints0) / (double) std::max<juce::int64> (1, state.iterations());
+}
+BENCHMARK (BM_SpectrumEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 
 // One tick with a new frame: curve series, every band's meters and holds.
 void BM_SpectrumEditorRefreshTick (benchmark::State& state)
 {
-    SpectrumSetup setup (0);
+    SpectrumSetup setup ((int) state.range (0));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -153,5 +227,5 @@ void BM_SpectrumEditorRefreshTick (benchmark::State& state)
         setup.editor->timerCallback();
     }
 }
-BENCHMARK (BM_SpectrumEditorRefreshTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SpectrumEditorRefreshTick)->ArgName ("mode")->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 } // namespace

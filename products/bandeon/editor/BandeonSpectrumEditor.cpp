@@ -474,6 +474,7 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
     }
 
     paintCurves (g);
+    noteTrailStrips();
     paintSelectedBand (g);
     paintEdgeFade (g);
     paintGrid (g);
@@ -735,33 +736,103 @@ void BandeonSpectrumEditor::repaintChangedCurves()
     if (! isVisible())
         return;
 
-    // Trails fade everywhere at every paint.
-    if (persistence > 0.0f || getWidth() <= 0 || getHeight() <= 0)
+    if (getWidth() <= 0 || getHeight() <= 0)
     {
         curveStripsValid = false;
         repaint();
         return;
     }
 
+    // Trails fade wherever the glow layer is lit, at every paint: those rows
+    // are repainted too, as the layer was lit at the paints since the last
+    // frame's (the screen shows no more of it than that).
+    const bool trails = persistence > 0.0f;
     measureCurveStrips (newCurveStrips);
-    if (! curveStripsValid || curveStrips.size() != newCurveStrips.size())
+    const auto n = newCurveStrips.size();
+    if (! curveStripsValid || curveStrips.size() != n || (trails && (! trailStripsValid || trailStrips.size() != n)))
     {
         repaint();
     }
     else
     {
-        const auto n = newCurveStrips.size();
+        const auto unite = [] (juce::Range<int> a, juce::Range<int> b) { return a.isEmpty() ? b : (b.isEmpty() ? a : a.getUnionWith (b)); };
         changedCurveStrips.resize (n);
         for (size_t strip = 0; strip < n; ++strip)
         {
-            const auto& before = curveStrips[strip];
-            const auto& now = newCurveStrips[strip];
-            changedCurveStrips[strip] = before.isEmpty() ? now : (now.isEmpty() ? before : before.getUnionWith (now));
+            changedCurveStrips[strip] = unite (curveStrips[strip], newCurveStrips[strip]);
+            if (trails)
+                changedCurveStrips[strip] = unite (changedCurveStrips[strip], trailStrips[strip]);
         }
         repaintStripGroups();
     }
     std::swap (curveStrips, newCurveStrips);
     curveStripsValid = true;
+    trailFramePending = trails;
+}
+
+void BandeonSpectrumEditor::noteTrailStrips()
+{
+    const auto& layer = getGlowLayer();
+    const int width = getWidth(), height = getHeight();
+    const auto numStrips = (size_t) ((width + curveStripWidth - 1) / curveStripWidth);
+    const int layerWidth = (int) std::ceil ((float) width * glowLayerScale);
+    const int layerHeight = (int) std::ceil ((float) height * glowLayerScale);
+    if (! (persistence > 0.0f) || ! layer.isValid() || layer.getFormat() != juce::Image::SingleChannel
+        || layer.getWidth() != layerWidth || layer.getHeight() != layerHeight || width <= 0 || height <= 0)
+    {
+        trailStripsValid = false;
+        return;
+    }
+
+    // The first and last lit row of each layer column, in one pass without
+    // branches (a loop that vectorises: it runs at every paint).
+    trailColumnFirstRow.assign ((size_t) layerWidth, layerHeight);
+    trailColumnLastRow.assign ((size_t) layerWidth, -1);
+    {
+        const juce::Image::BitmapData data (layer, juce::Image::BitmapData::readOnly);
+        const int stride = data.pixelStride;
+        auto* firstRows = trailColumnFirstRow.data();
+        auto* lastRows = trailColumnLastRow.data();
+        for (int y = data.height; --y >= 0;)
+        {
+            const auto* row = data.getLinePointer (y);
+            for (int x = 0; x < data.width; ++x)
+            {
+                const bool lit = row[x * stride] != 0;
+                firstRows[x] = lit ? y : firstRows[x];
+                lastRows[x] = (lit && lastRows[x] < 0) ? y : lastRows[x];
+            }
+        }
+    }
+
+    // A layer pixel covers 2 x 2 pixels of the graph; the next paint's blur
+    // (radius 2 in the layer) spreads it by two layer pixels, one more is
+    // kept for the rounding of the layer's size.
+    const int layerPerStrip = (int) ((float) curveStripWidth * glowLayerScale);
+    const int pixelsPerLayerPixel = juce::roundToInt (1.0f / glowLayerScale);
+    constexpr int reach = 3;
+    if (trailFramePending || ! trailStripsValid || trailStrips.size() != numStrips)
+        trailStrips.assign (numStrips, {});
+    for (size_t strip = 0; strip < numStrips; ++strip)
+    {
+        const int from = std::max (0, (int) strip * layerPerStrip - reach);
+        const int to = std::min (layerWidth, ((int) strip + 1) * layerPerStrip + reach);
+        int first = layerHeight, last = -1;
+        for (int x = from; x < to; ++x)
+        {
+            first = std::min (first, trailColumnFirstRow[(size_t) x]);
+            last = std::max (last, trailColumnLastRow[(size_t) x]);
+        }
+        if (last < first)
+            continue;
+
+        const juce::Range<int> rows (std::max (0, (first - reach) * pixelsPerLayerPixel),
+                                     std::min (height, (last + 1 + reach) * pixelsPerLayerPixel));
+        auto& range = trailStrips[strip];
+        range = range.isEmpty() ? rows : range.getUnionWith (rows);
+    }
+    trailStripsValid = true;
+    trailFramePending = false;
 }
 
 void BandeonSpectrumEditor::repaintStripGroups()

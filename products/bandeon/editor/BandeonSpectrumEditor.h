@@ -45,7 +45,8 @@ class FFTAnalyzer;
     One timer refreshes the curve and every meter: 10 or 20 ms while showing
     and enabled, 120 ms with the curves emptied otherwise. A new frame
     repaints only the strips where the curve moved (its fill depends on the row
-    alone), except with trails, which fade everywhere. It reads only what
+    alone); with trails also where the trails lit the glow layer at any paint
+    since the last frame's, which is all that their fading changes. It reads only what
     the processor publishes (analyser frames, meter records and flags).
     Message thread only. */
 class BandeonSpectrumEditor : public DataGraph,
@@ -144,6 +145,9 @@ private:
         curves were or are now drawn; everything else repaints in full. */
     void repaintChangedCurves();
     void measureCurveStrips (std::vector<juce::Range<int>>& strips);
+    /** After a paint: adds the strips the trails lit in the glow layer, grown
+        by what the next paint's blur spreads, to trailStrips. */
+    void noteTrailStrips();
     void repaintStripGroups();
     void updateMeters();
     void emptySpectrumSeries();
@@ -179,6 +183,14 @@ private:
     std::vector<juce::int64> stripGroupCost;
     std::vector<int> stripGroupStart;
     bool curveStripsValid = false;
+
+    // With trails: per strip, the rows that the glow layer lit at any paint
+    // since the one that served the last frame, and so what the screen may
+    // still show of them, grown by the reach of one more blur. Invalid while
+    // the layer is missing, holds more than one series or has another size.
+    std::vector<juce::Range<int>> trailStrips;
+    std::vector<int> trailColumnFirstRow, trailColumnLastRow;
+    bool trailStripsValid = false, trailFramePending = false;
 
     juce::uint32 showingCheckMs = 0;
     bool showingCheckedRecently = false, showingWhenChecked = false;

@@ -1,9 +1,11 @@
 // The multiband compressor's spectrum editor in a real window with pink noise
 // playing: its own timer runs the refresh, the curve and the band meters show
 // the noise, crossover sliders fade out when their remove button merges two
-// bands, and a click elsewhere discards a typed crossover frequency. PNG files
-// at scales 1 and 2 in a dark and a light theme go to the build folder for a
-// person to look at.
+// bands, a click elsewhere discards a typed crossover frequency, and in the
+// glowing modes a new frame repaints only around the curve and its fading
+// trail yet looks as a whole repaint does. PNG files at scales 1 and 2 in a
+// dark and a light theme, in mode "Fill" and in mode "Fade", go to the build
+// folder for a person to look at.
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 #include <bandeon/editor/CrossoverSlider.h>
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <limits>
 
 namespace
 {
@@ -46,7 +51,36 @@ struct SpectrumWindow : public juce::Component
         setLookAndFeel (nullptr);
     }
 
-    void paint (juce::Graphics& g) override { g.fillAll (findColour (juce::ResizableWindow::backgroundColourId)); }
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
+        if (! marker.isTransparent())
+        {
+            g.setColour (marker);
+            g.fillRect (0, 0, 1, 1);
+        }
+    }
+
+    // Painted into the top left pixel, outside every child: once the screen
+    // shows it, it shows every paint sent before it.
+    juce::Colour marker;
+
+    // Counts the paints and marks, on a 2 x 2 pixel grid, what each one's
+    // clip region covers (the region the window was asked to repaint).
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        ++paints;
+        if (painted.getWidth() != getWidth() || painted.getHeight() != getHeight())
+            painted = juce::Image (juce::Image::SingleChannel, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        const auto clip = g.getClipBounds();
+        for (int y = clip.getY() & ~1; y < clip.getBottom(); y += 2)
+            for (int x = clip.getX() & ~1; x < clip.getRight(); x += 2)
+                if (g.clipRegionIntersects ({ x, y, 2, 2 }))
+                    painted.clear ({ x, y, 2, 2 }, juce::Colours::white);
+    }
+
+    int paints = 0;
+    juce::Image painted;
 
     void resized() override
     {
@@ -100,7 +134,7 @@ struct NoisePlayer
 
 struct DisplayFixture
 {
-    explicit DisplayFixture (int theme)
+    explicit DisplayFixture (int theme, juce::Point<int> position = { 60, 60 })
     {
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -126,7 +160,7 @@ struct DisplayFixture
         window = std::make_unique<SpectrumWindow> (processor);
         window->lookAndFeel.setTheme (theme);
         window->sendLookAndFeelChange();
-        desktop = std::make_unique<krtest::ScopedOnDesktop> (*window, juce::Rectangle<int> (60, 60, 800, 276));
+        desktop = std::make_unique<krtest::ScopedOnDesktop> (*window, juce::Rectangle<int> (800, 276).withPosition (position));
     }
     ~DisplayFixture()
     {
@@ -162,19 +196,48 @@ void playSineWhileDispatching (BandeonProcessor& processor, float frequency, int
     }
 }
 
-/** The screen's pixel under a point of the component, read back from X. */
-juce::Colour screenPixel (juce::Component& window, juce::Point<int> point)
+/** The window's pixels on the screen, read back from X. */
+kr::render::WindowPixels screenPixels (juce::Component& window)
 {
     kr::render::WindowPixels pixels;
     std::string error;
     const auto id = (unsigned long) (juce::pointer_sized_uint) window.getWindowHandle();
-    if (! kr::render::readWindowPixels (id, pixels, error) || ! juce::isPositiveAndBelow (point.x, pixels.width)
-        || ! juce::isPositiveAndBelow (point.y, pixels.height))
-    {
+    if (! kr::render::readWindowPixels (id, pixels, error))
         ADD_FAILURE() << "cannot read the window: " << error;
+    return pixels;
+}
+
+juce::Colour pixelOf (const kr::render::WindowPixels& pixels, juce::Point<int> point);
+
+/** The window's pixels once the screen shows everything it painted so far:
+    a newly coloured marker pixel is painted after it and waited for. */
+kr::render::WindowPixels screenPixelsWhenShown (SpectrumWindow& window)
+{
+    const juce::Colour markers[] = { juce::Colour (0xff102030), juce::Colour (0xff302010) };
+    window.marker = window.marker == markers[0] ? markers[1] : markers[0];
+    window.repaint (0, 0, 1, 1);
+    kr::render::WindowPixels pixels;
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] {
+        pixels = screenPixels (window);
+        return pixels.width > 0 && pixels.height > 0 && juce::Colour ((juce::uint32) pixels.argb[0]) == window.marker;
+    })) << "the screen shows the marker";
+    return pixels;
+}
+
+juce::Colour pixelOf (const kr::render::WindowPixels& pixels, juce::Point<int> point)
+{
+    if (! juce::isPositiveAndBelow (point.x, pixels.width) || ! juce::isPositiveAndBelow (point.y, pixels.height))
+    {
+        ADD_FAILURE() << "no pixel at " << point.x << ", " << point.y;
         return {};
     }
     return juce::Colour ((juce::uint32) pixels.argb[(size_t) (point.y * pixels.width + point.x)]);
+}
+
+/** The screen's pixel under a point of the component, read back from X. */
+juce::Colour screenPixel (juce::Component& window, juce::Point<int> point)
+{
+    return pixelOf (screenPixels (window), point);
 }
 
 int countDifferingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
@@ -327,4 +390,331 @@ TEST (BandeonSpectrumEditorOnDisplay, AMovedPeakLeavesNoTraceOnTheScreen)
         << "the old peak's column was repainted";
     EXPECT_FALSE (krtest::coloursMatch (screenPixel (*f.window, at (2500.0f, -30.0f)), screenPixel (*f.window, reference), 6))
         << "the new peak shows";
+}
+
+namespace
+{
+/** Per column of a glow layer, its first and last lit row (last < first: none). */
+struct LitColumns
+{
+    explicit LitColumns (const juce::Image& layer)
+        : first ((size_t) std::max (0, layer.getWidth()), std::numeric_limits<int>::max()),
+          last ((size_t) std::max (0, layer.getWidth()), -1)
+    {
+        for (int y = 0; y < layer.getHeight(); ++y)
+            for (int x = 0; x < layer.getWidth(); ++x)
+                if (layer.getPixelAt (x, y).getAlpha() != 0)
+                {
+                    first[(size_t) x] = std::min (first[(size_t) x], y);
+                    last[(size_t) x] = y;
+                }
+    }
+
+    int topRow() const
+    {
+        int top = std::numeric_limits<int>::max();
+        for (size_t x = 0; x < first.size(); ++x)
+            if (last[x] >= first[x])
+                top = std::min (top, first[x]);
+        return top;
+    }
+
+    std::vector<int> first, last;
+};
+
+/** Two identical editors fed the same sine frame by frame, their timers
+    stopped and their refresh run by hand with the same clock: "partial"
+    repaints what its refresh invalidates, "whole" is also asked to repaint its
+    whole graph at every frame. Each frame is painted once in both windows
+    before the next one comes. */
+struct TwinSpectrumWindows
+{
+    explicit TwinSpectrumWindows (int mode)
+    {
+        for (auto* f : { &partial, &whole })
+        {
+            f->processor.getSpectrumAnalyzerMode()->setStepIndex ((juce::uint16) mode);
+            f->spectrum().wallClock = [this] { return clockMs; };
+        }
+        const bool trails = mode == 3;
+        ready = krtest::pumpMessagesUntil ([&] {
+            for (auto* f : { &partial, &whole })
+                if (f->spectrum().getSeries (0).style != SeriesStyle::glow || (f->spectrum().getGlowPersistence() > 0.0f) != trails
+                    || f->window->paints == 0)
+                    return false;
+            return true;
+        });
+        for (auto* f : { &partial, &whole })
+            f->spectrum().stopTimer();
+
+        // The window system may still repaint the new windows whole (their
+        // mapping, their focus): the frames start once neither has painted
+        // for 300 ms.
+        auto lastPaints = partial.window->paints + whole.window->paints;
+        auto lastChangeMs = juce::Time::getMillisecondCounterHiRes();
+        ready = ready && krtest::pumpMessagesUntil ([&] {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            const auto paints = partial.window->paints + whole.window->paints;
+            if (paints != lastPaints)
+            {
+                lastPaints = paints;
+                lastChangeMs = now;
+            }
+            return now - lastChangeMs > 300.0;
+        });
+    }
+
+    /** Plays the sine into both processors up to the analysers' next frame,
+        runs both refreshes and waits for both windows to paint it. */
+    bool frame (float frequency)
+    {
+        clockMs += 20;
+        for (int k = 0; k < 2; ++k)
+        {
+            auto& f = k == 0 ? partial : whole;
+            auto& analyser = f.processor.getReadouts().getAnalyzer();
+            for (int block = 0; block < 50 && ! analyser.hasNewData(); ++block)
+                playBlock (f.processor, frequency, phases[k]);
+            if (! analyser.hasNewData())
+                return false;
+        }
+
+        const int paintsBefore[] = { partial.window->paints, whole.window->paints };
+        for (auto* f : { &partial, &whole })
+        {
+            f->spectrum().timerCallback();
+            f->spectrum().stopTimer();
+        }
+        whole.spectrum().repaint();
+        const bool painted = krtest::pumpMessagesUntil ([&] {
+            return partial.window->paints > paintsBefore[0] && whole.window->paints > paintsBefore[1];
+        });
+        // A paint of its own (the window system's) fades one window's trail
+        // once more than the other's.
+        extraPaints += partial.window->paints - paintsBefore[0] - 1 + whole.window->paints - paintsBefore[1] - 1;
+        return painted;
+    }
+
+    static void playBlock (BandeonProcessor& processor, float frequency, double& phase)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const double step = juce::MathConstants<double>::twoPi * frequency / sampleRate;
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto value = (float) (0.5 * std::sin (phase));
+            phase += step;
+            buffer.setSample (0, i, value);
+            buffer.setSample (1, i, value);
+        }
+        processor.processBlock (buffer, midi);
+    }
+
+    DisplayFixture partial { 0, { 60, 60 } };
+    DisplayFixture whole { 0, { 60, 400 } };
+    juce::int64 clockMs = 1000;
+    double phases[2] {};
+    bool ready = false;
+    int extraPaints = 0;
+};
+} // namespace
+
+// In modes "Blur" and "Fade" a frame repaints the curve and what the glow
+// layer lit (the fading trail in "Fade"), not the whole graph: nothing well
+// above the highest lit row of the layer (before or after the frame) is
+// repainted outside the graph's own handles and meters, and in "Fade" the
+// repainted part of the graph is a fraction of it. The screen then shows
+// what a window repainting its whole graph at every frame shows, the new
+// peak included; the old peak's trail fades away in "Fade" and goes at once
+// in "Blur".
+TEST (BandeonSpectrumEditorOnDisplay, GlowModesRepaintTheCurveAndTrailOnlyAndLookAsAWholeRepaint)
+{
+    struct Row
+    {
+        int mode;
+        const char* name;
+        bool trailStaysAfterTheMove;
+        double maxRepaintedShare; // of the graph outside its children, over the frames checked
+    };
+    for (const auto& row : { Row { 2, "Blur", false, 0.5 }, Row { 3, "Fade", true, 0.6 } })
+    {
+        SCOPED_TRACE (row.name);
+        // A paint of the window system's own in one window only fades its
+        // trail once more: the sequence is then run again with new windows.
+        bool compared = false;
+        for (int attempt = 0; attempt < 3 && ! compared; ++attempt)
+        {
+            TwinSpectrumWindows twins (row.mode);
+            ASSERT_TRUE (twins.ready) << "both windows painted in the mode";
+            auto& spectrum = twins.partial.spectrum();
+            auto& window = *twins.partial.window;
+
+            const auto graph = spectrum.getBounds();
+            const auto inChild = [&] (juce::Point<int> p)
+            {
+                for (auto* child : spectrum.getChildren())
+                    if (child->isVisible() && child->getBounds().contains (p))
+                        return true;
+                return false;
+            };
+
+            // Frames whose repaint is checked; the first ones after the start and
+            // after the analyser reset may repaint the whole graph.
+            double graphCells = 0, repaintedCells = 0;
+            int strayCells = 0, windowSystemRepaints = 0;
+            const auto checkedFrame = [&] (float frequency)
+            {
+                const LitColumns before (spectrum.getGlowLayer());
+                window.painted.clear (window.painted.getBounds());
+                if (! twins.frame (frequency))
+                    return false;
+                const LitColumns after (spectrum.getGlowLayer());
+                // The frequency keyboard below the graph: painted only when the
+                // window system asked for the whole window.
+                const auto keyboard = spectrum.getFrequencyKeyboard()->getBounds().getCentre();
+                if (window.painted.getPixelAt (keyboard.x, keyboard.y).getAlpha() != 0)
+                {
+                    ++windowSystemRepaints;
+                    return true;
+                }
+                const int lowestAllowedRow = 2 * std::min (before.topRow(), after.topRow()) - 24;
+                for (int y = 0; y < graph.getHeight(); y += 2)
+                    for (int x = 0; x < graph.getWidth(); x += 2)
+                    {
+                        if (inChild ({ x, y }))
+                            continue;
+                        ++graphCells;
+                        if (window.painted.getPixelAt (graph.getX() + x, graph.getY() + y).getAlpha() == 0)
+                            continue;
+                        ++repaintedCells;
+                        if (y < lowestAllowedRow)
+                            ++strayCells;
+                    }
+                return true;
+            };
+
+            for (int frame = 0; frame < 30; ++frame)
+                ASSERT_TRUE (frame < 4 ? twins.frame (400.0f) : checkedFrame (400.0f)) << "frame " << frame << " at 400 Hz";
+
+            // Probes at the peak's level: on the old and the new peak, and at
+            // 250 Hz, where the curve lies far below that level.
+            const juce::Point<int> origin = spectrum.getPosition();
+            const auto at = [&] (float frequency, float db)
+            {
+                return origin + juce::Point<int> ((int) spectrum.xToPixel (frequency, true, false), (int) spectrum.yToPixel (db, true, false));
+            };
+            const float peakDb = twins.partial.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0) - 1.0f;
+            ASSERT_GT (peakDb, -40.0f) << "the sine's peak stands out";
+            const auto oldPeak = at (400.0f, peakDb), bare = at (250.0f, peakDb);
+            const auto lit = [] (const kr::render::WindowPixels& shown, juce::Point<int> p, juce::Point<int> reference)
+            {
+                return ! krtest::coloursMatch (pixelOf (shown, p), pixelOf (shown, reference), 6);
+            };
+            EXPECT_TRUE (lit (screenPixelsWhenShown (window), oldPeak, bare)) << "the 400 Hz peak shows";
+
+            for (auto* f : { &twins.partial, &twins.whole })
+                f->processor.getReadouts().getAnalyzer().reset();
+            for (int frame = 0; frame < 3; ++frame)
+                ASSERT_TRUE (twins.frame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
+            const auto newPeak = at (2500.0f, twins.partial.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0) - 1.0f);
+            {
+                const auto shown = screenPixelsWhenShown (window);
+                EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows at once";
+                EXPECT_EQ (lit (shown, oldPeak, bare), row.trailStaysAfterTheMove) << "the old peak's trail right after the move";
+                juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
+                for (int y = 0; y < shown.height; ++y)
+                    for (int x = 0; x < shown.width; ++x)
+                        screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
+                krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-during-move");
+            }
+            for (int frame = 0; frame < 80; ++frame)
+                ASSERT_TRUE (checkedFrame (2500.0f)) << "frame " << frame << " at 2.5 kHz";
+
+            EXPECT_EQ (strayCells, 0) << "cells repainted well above everything the glow layer lit";
+            EXPECT_LT (repaintedCells, row.maxRepaintedShare * graphCells) << "share of the graph repainted per frame";
+            EXPECT_LT (windowSystemRepaints, 10) << "frames repainted whole by the window system, left out";
+            std::cout << "[ " << row.name << " ] repainted share of the graph per frame: " << repaintedCells / graphCells
+                      << " (" << windowSystemRepaints << " frames repainted whole by the window system left out)\n";
+
+            // The screen shows what the window repainted whole at every frame
+            // shows, unless the window system painted one of them once more with
+            // trails, which then faded once more there.
+            const auto shown = screenPixelsWhenShown (window), reference = screenPixelsWhenShown (*twins.whole.window);
+            ASSERT_EQ (shown.width, reference.width);
+            ASSERT_EQ (shown.height, reference.height);
+            {
+                // The screen after the partial repaints, for a person to look at.
+                juce::Image screen (juce::Image::RGB, shown.width, shown.height, false);
+                for (int y = 0; y < shown.height; ++y)
+                    for (int x = 0; x < shown.width; ++x)
+                        screen.setPixelAt (x, y, pixelOf (shown, { x, y }));
+                krtest::writePng (screen, "bandeon-spectrum-editor-" + juce::String (row.name).toLowerCase() + "-screen-after-move");
+            }
+            if (twins.extraPaints == 0 || ! row.trailStaysAfterTheMove)
+            {
+                int maxDifference = 0, differing = 0;
+                for (int y = graph.getY(); y < graph.getBottom(); ++y)
+                    for (int x = graph.getX(); x < graph.getRight(); ++x)
+                    {
+                        const auto a = pixelOf (shown, { x, y }), b = pixelOf (reference, { x, y });
+                        const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                  std::abs (a.getBlue() - b.getBlue()) });
+                        maxDifference = std::max (maxDifference, d);
+                        differing += d > 2 ? 1 : 0;
+                    }
+                EXPECT_EQ (differing, 0) << "graph pixels differing by more than 2 from the whole repaint; largest difference " << maxDifference;
+                compared = true;
+                std::cout << "[ " << row.name << " ] largest channel difference against the whole repaint: " << maxDifference << "\n";
+            }
+            else
+            {
+                std::cout << "[ " << row.name << " ] the window system painted a window once more: trails not compared\n";
+            }
+
+            EXPECT_TRUE (lit (shown, newPeak, bare)) << "the new peak shows";
+            EXPECT_FALSE (lit (shown, oldPeak, bare)) << "the old peak's trail is gone";
+        }
+        if (! compared)
+            std::cout << "[ " << row.name << " ] every attempt had a paint of the window system's own: trails not compared\n";
+    }
+}
+
+// Mode "Fade" as a person sees it, with pink noise playing: PNGs at scales 1
+// and 2, dark and light.
+TEST (BandeonSpectrumEditorOnDisplay, FadeModePaintsItsTrailAtBothScalesInBothThemes)
+{
+    krtest::PngSheet sheet ("bandeon-spectrum-editor-fade", 2);
+    struct Row
+    {
+        int theme;
+        const char* name;
+    };
+    for (const auto& row : { Row { 0, "dark" }, Row { 13, "light" } })
+    {
+        DisplayFixture f (row.theme);
+        f.processor.getSpectrumAnalyzerMode()->setStepIndex (3);
+        NoisePlayer noise (f.processor);
+        const auto trailing = [&] {
+            return f.spectrum().getGlowPersistence() > 0.0f && f.spectrum().getSeries (0).numPoints > 100
+                   && f.spectrum().getGlowLayer().isValid();
+        };
+        // Noise plays in 10 ms steps until the trail is there (at most 5 s).
+        for (int step = 0; step < 500 && ! trailing(); ++step)
+            noise.playWhileDispatching (10);
+        ASSERT_TRUE (trailing()) << row.name << ": the noise reached the trail";
+        noise.playWhileDispatching (1000);
+
+        const auto layer = f.spectrum().getGlowLayer();
+        ASSERT_EQ (layer.getFormat(), juce::Image::SingleChannel);
+        EXPECT_LT (LitColumns (layer).topRow(), layer.getHeight()) << row.name << ": the trail lights the glow layer";
+
+        for (float scale : { 1.0f, 2.0f })
+        {
+            const auto shot = krtest::paintToImage (*f.window, scale);
+            const juce::String label = juce::String (row.name) + " x" + juce::String ((int) scale);
+            sheet.add (label, shot);
+            krtest::writePng (shot, "bandeon-spectrum-editor-fade-" + juce::String (row.name) + "-x" + juce::String ((int) scale));
+        }
+    }
+    EXPECT_TRUE (sheet.write().existsAsFile());
 }
