@@ -39,6 +39,7 @@ TEST (PluginLarynth, ReportsOneGrainOfLatencyAndNoneInLowLatencyMode)
 
     plugin->prepareToPlay (48000.0, 512);
     runMessages();
+    krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == 2048; }, 5000);
     EXPECT_EQ (plugin->getLatencySamples(), 2048);
 
     juce::AudioBuffer<float> buffer (2, 512);
@@ -103,6 +104,7 @@ TEST (PluginLarynth, BypassedOutputIsTheInputDelayedByTheLatency)
 
     plugin->prepareToPlay (48000.0, 512);
     runMessages();
+    krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == 2048; }, 5000);
     const int latency = plugin->getLatencySamples();
     ASSERT_EQ (latency, 2048);
 
