@@ -132,6 +132,7 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     mouse.click ({ listArea.getCentreX(), listArea.getY() + 3.0f + 1.5f * rowHeight });
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000));
     krtest::pumpMessagesUntil ([&] { return mode->getStepIndex() == 1; }, 5000);
+    pump (100); // time for a wrong close of the panel to show
     EXPECT_EQ (mode->getStepIndex(), 1);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (gear->getToggleState());

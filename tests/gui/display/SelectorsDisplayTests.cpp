@@ -126,6 +126,7 @@ TEST (SelectorsOnDisplay, AClickOpensTheListARowClickSelectsAndCloses)
     s.window.mouse.click ({ 140.0f, 110.0f });
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }));
     s.window.mouse.click ({ 140.0f, 110.0f });
+    pump (300);
     krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000);
     EXPECT_EQ (list.getParentComponent(), nullptr) << "a second click on the control closes the list";
     EXPECT_EQ (s.selector.getSelectedIndex(), 4);
@@ -153,6 +154,7 @@ TEST (SelectorsOnDisplay, EscapeOrFocusElsewhereClosesWithoutSelecting)
             list.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
         else
             elsewhere.grabKeyboardFocus();
+        pump (300);
         krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000);
 
         EXPECT_EQ (list.getParentComponent(), nullptr) << "closed";
