@@ -3,6 +3,7 @@
 #include <gui/lookandfeel/ComponentFades.h>
 
 #include <PeerMouse.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST_F (ComponentFades, FadingInAHiddenComponentStartsAtATenthAndEndsOpaque)
         EXPECT_NEAR (child.getAlpha(), 0.1f, 1.0f / 255.0f) << "alpha is kept in eight bits";
         EXPECT_TRUE (animator().isAnimating (&child));
 
-        for (int i = 0; i < 50 && animator().isAnimating (&child); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        // The fade runs on the wall clock; a loaded machine ends it late.
+        krtest::pumpMessagesUntil ([&] { return ! animator().isAnimating (&child); }, 5000);
         EXPECT_FALSE (animator().isAnimating (&child));
         EXPECT_EQ (child.getAlpha(), 1.0f);
     }

@@ -273,8 +273,13 @@ TEST (MouseEventAnimator, WithoutAComponentNothingAnimates)
 
 TEST (MouseEventAnimator, TheClockIsMonotonicWithoutATestClock)
 {
+    // Read between two readings of the millisecond counter, so that a thread
+    // descheduled on a loaded machine does not widen the comparison.
+    const double before = juce::Time::getMillisecondCounterHiRes();
     const auto first = MouseEventAnimator::getCurrentTimeMs();
+    const double after = juce::Time::getMillisecondCounterHiRes();
     juce::Thread::sleep (5);
     EXPECT_GE (MouseEventAnimator::getCurrentTimeMs(), first + 4);
-    EXPECT_NEAR ((double) first, juce::Time::getMillisecondCounterHiRes(), 100.0);
+    EXPECT_GE ((double) first, before - 1.0);
+    EXPECT_LE ((double) first, after + 1.0);
 }

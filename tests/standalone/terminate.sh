@@ -11,7 +11,10 @@ command -v xvfb-run > /dev/null || { echo "xvfb-run not installed"; exit 77; }
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" XDG_CONFIG_HOME= xvfb-run -a -s "-screen 0 1280x900x24" \
+# The display tests start virtual displays at the same time from numbers of
+# their own (100 on, stand-alone smoke tests 1000 on): this one searches from
+# a range no other test starts in, so that no two take the same number at once.
+HOME="$home" XDG_CONFIG_HOME= xvfb-run -a -n $(( 2000 + ($$ % 800) )) -s "-screen 0 1280x900x24" \
     sh -c '"$1" > "$2/log" 2>&1 & echo $! > "$2/pid"; wait $!; echo $? > "$2/status"' sh "$program" "$home" &
 runner=$!
 

@@ -6,6 +6,8 @@
 #include "ManualClock.h"
 #include "PeerMouse.h"
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -326,7 +328,8 @@ TEST (PluginParameterSlider, HostChangesMoveTheKnobWithoutWritingBack)
                        { k.parameter.setStepIndex (10); });
     audio.join();
     EXPECT_DOUBLE_EQ (k.knob.getValue(), 25.0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    // A message-thread timer posts it, as late as a loaded machine runs it.
+    krtest::pumpMessagesUntil ([&] { return std::abs (k.knob.getValue() + 40.0) < 1.0e-9; }, 5000);
     EXPECT_DOUBLE_EQ (k.knob.getValue(), -40.0);
     EXPECT_EQ (valueChangedCallbacks, 0);
 

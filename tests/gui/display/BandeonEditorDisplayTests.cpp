@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace
@@ -45,7 +46,7 @@ struct EditorOnScreen
         // the focus back to the editor in the middle of a test (closing an
         // open list). The focus is waited for, then the events are let in.
         editor->getPeer()->grabFocus();
-        krtest::pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, 2000);
+        krtest::pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, 5000);
         pump (300);
     }
 
@@ -87,7 +88,9 @@ TEST (BandeonEditorOnDisplay, TheGearOpensTheSettingsPanelAndItsCloseButtonSetsT
     EXPECT_FALSE (gear->getToggleState()) << "closed by its own button";
 
     // While the panel's fade-out runs the gear only stays off; afterwards it
-    // opens the panel, and closes it again.
+    // opens the panel, and closes it again. The close button hid the panel at
+    // once and the loop has not run since: the fade cannot have ended yet.
+    ASSERT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (&panel));
     mouse.click (s.centreOf (*gear));
     pump (20);
     EXPECT_FALSE (panel.isVisible());
@@ -128,7 +131,8 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     const float rowHeight = (float) list.getRowHeight();
     mouse.click ({ listArea.getCentreX(), listArea.getY() + 3.0f + 1.5f * rowHeight });
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000));
-    pump (100);
+    krtest::pumpMessagesUntil ([&] { return mode->getStepIndex() == 1; }, 5000);
+    pump (100); // time for a wrong close of the panel to show
     EXPECT_EQ (mode->getStepIndex(), 1);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (gear->getToggleState());
@@ -169,7 +173,7 @@ TEST (BandeonEditorOnDisplay, BypassFadesThreePartsToAQuarterAndRestoresThemAtOn
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bypass->setStepIndex (1);
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return parts[0]->getAlpha() < 0.99f; }, 500));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return parts[0]->getAlpha() < 0.99f; }, 5000));
     pump (250);
     const double halfway = juce::Time::getMillisecondCounterHiRes() - start;
     // The fade runs on the wall clock: on a loaded machine (or under a
@@ -181,11 +185,11 @@ TEST (BandeonEditorOnDisplay, BypassFadesThreePartsToAQuarterAndRestoresThemAtOn
             EXPECT_GT (part->getAlpha(), 0.3f) << "not yet down after " << halfway << " ms of 600";
         EXPECT_LT (part->getAlpha(), 0.99f) << "fading after " << halfway << " ms";
     }
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return parts[0]->getAlpha() < 0.26f; }, 3000));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return parts[0]->getAlpha() < 0.26f; }, 10000));
     const double done = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_GT (done, 500.0) << "a fade of about 600 ms";
     // Each part has its own fade; the others end within a few messages.
-    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return std::all_of (parts.begin(), parts.end(), [] (auto* p) { return p->getAlpha() < 0.254f; }); }, 3000));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return std::all_of (parts.begin(), parts.end(), [] (auto* p) { return p->getAlpha() < 0.254f; }); }, 5000));
     for (auto* part : parts)
         EXPECT_NEAR (part->getAlpha(), 0.25f, 0.004f); // alpha is kept in 8 bits
 
@@ -204,16 +208,36 @@ TEST (BandeonEditorOnDisplay, AMonoBusDisablesWidthWithinOneTimerPeriod)
 {
     EditorOnScreen s;
     auto* panel = s.editor->getSpectrumEditor()->getInfoDisplay();
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel->width->isEnabled(); }, 600));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel->width->isEnabled(); }, 5000));
+
+    // The editor's 240 ms timer is measured against a timer of our own,
+    // started with the change and 40 ms longer: JUCE calls due timers in the
+    // order they fall due, so the editor's next tick comes before ours
+    // however late a loaded machine delivers both, and a wall-clock bound
+    // would only measure the machine.
+    struct OneShot : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            onFire();
+            fired = true;
+        }
+        std::function<void()> onFire;
+        bool fired = false;
+    } onePeriodLater;
+    bool disabledInTime = false;
+    onePeriodLater.onFire = [&] { disabledInTime = ! panel->width->isEnabled(); };
 
     // The host changes the layout while the window is open.
     s.processor.setPlayConfigDetails (1, 1, 48000.0, 512);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel->width->isEnabled(); }, 5000));
-    EXPECT_LE (juce::Time::getMillisecondCounterHiRes() - start, 240.0 + 40.0);
+    onePeriodLater.startTimer (240 + 40);
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return onePeriodLater.fired; }, 5000));
+    EXPECT_TRUE (disabledInTime) << "within one timer period";
+    EXPECT_FALSE (panel->width->isEnabled());
 
     s.processor.setPlayConfigDetails (2, 2, 48000.0, 512);
-    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return panel->width->isEnabled(); }, 600));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return panel->width->isEnabled(); }, 5000));
     EXPECT_TRUE (s.processor.isEditorShowing());
 }
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <limits>
 
@@ -327,7 +328,7 @@ TEST (BandeonSpectrumEditorOnDisplay, RemoveButtonMergesAndTheSliderFadesOut)
                 return true;
         return false;
     };
-    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! proxyShown(); }, 3000)) << "the fading proxy is gone";
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! proxyShown(); }, 5000)) << "the fading proxy is gone";
 
     // A split brings a slot back at full opacity.
     f.spectrum().selectBand (1);
@@ -370,6 +371,15 @@ TEST (BandeonSpectrumEditorOnDisplay, AMovedPeakLeavesNoTraceOnTheScreen)
     DisplayFixture f (0);
     auto& spectrum = f.spectrum();
     double phase = 0.0;
+    // The spectrum's timer and JUCE's repaint timer bring a frame to the
+    // screen; a loaded machine runs them late, so the sine goes on playing
+    // (10 ms at a time) until the screen shows what is asserted, or 5 s.
+    const auto keepPlayingUntil = [&] (float frequency, const std::function<bool()>& shown)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+        while (! shown() && juce::Time::getMillisecondCounterHiRes() < end)
+            playSineWhileDispatching (f.processor, frequency, 10, phase);
+    };
     playSineWhileDispatching (f.processor, 400.0f, 600, phase);
     ASSERT_GT (f.processor.getReadouts().getAnalyzer().getMaxBandLevelDb (0), -20.0f) << "the peak rises above the probed row";
 
@@ -380,12 +390,17 @@ TEST (BandeonSpectrumEditorOnDisplay, AMovedPeakLeavesNoTraceOnTheScreen)
                                                (int) spectrum.yToPixel (db, true, false));
     };
     const auto oldPeak = at (400.0f, -30.0f), reference = at (250.0f, -30.0f);
+    keepPlayingUntil (400.0f, [&] { return ! krtest::coloursMatch (screenPixel (*f.window, oldPeak), screenPixel (*f.window, reference), 6); });
     const auto withPeak = screenPixel (*f.window, oldPeak);
     EXPECT_FALSE (krtest::coloursMatch (withPeak, screenPixel (*f.window, reference), 6)) << "the peak's fill shows at first";
 
     // A reset analyser takes the old peak away in one frame.
     f.processor.getReadouts().getAnalyzer().reset();
     playSineWhileDispatching (f.processor, 2500.0f, 300, phase);
+    keepPlayingUntil (2500.0f, [&] {
+        return krtest::coloursMatch (screenPixel (*f.window, oldPeak), screenPixel (*f.window, reference), 6)
+               && ! krtest::coloursMatch (screenPixel (*f.window, at (2500.0f, -30.0f)), screenPixel (*f.window, reference), 6);
+    });
     EXPECT_TRUE (krtest::coloursMatch (screenPixel (*f.window, oldPeak), screenPixel (*f.window, reference), 6))
         << "the old peak's column was repainted";
     EXPECT_FALSE (krtest::coloursMatch (screenPixel (*f.window, at (2500.0f, -30.0f)), screenPixel (*f.window, reference), 6))

@@ -140,12 +140,15 @@ TEST (BassoriaEditorOnDisplay, OpeningATabSlidesTheHeightsAndAWidthChangeJumps)
     ASSERT_TRUE (editor.showVcoPanel (1));
     EXPECT_TRUE (animator.isAnimating (panel));
     // The slide runs on the wall clock, and a loaded machine (or a sanitizer)
-    // delivers its steps late: an intermediate height is waited for, and the
-    // end has a generous deadline.
+    // delivers its steps late: the first step is waited for, and is asserted
+    // to be an intermediate height only when it came well before the slide's
+    // 400 ms were over; the end has a generous deadline.
     int firstStep = 0;
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return (firstStep = panel->getHeight()) > 28; }, 2000)) << "sliding open";
-    EXPECT_LT (firstStep, 171) << "an intermediate height";
-    while (animator.isAnimating (panel) && juce::Time::getMillisecondCounterHiRes() - start < 3000.0)
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return (firstStep = panel->getHeight()) > 28; }, 5000)) << "sliding open";
+    const double firstStepAt = juce::Time::getMillisecondCounterHiRes() - start;
+    if (firstStepAt < 250.0)
+        EXPECT_LT (firstStep, 171) << "an intermediate height after " << firstStepAt << " ms";
+    while (animator.isAnimating (panel) && juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
         pump (10);
     const double took = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_EQ (panel->getHeight(), 171);

@@ -26,7 +26,7 @@ void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition() && juce::Time::getMillisecondCounter() < end)
@@ -84,7 +84,7 @@ struct EditorWindow : public juce::Component,
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*this, juce::Rectangle<int> (30, 30, 1150, 600));
         pump (50);
         getPeer()->grabFocus();
-        pumpUntil ([this] { return getPeer()->isFocused(); }, 1000);
+        pumpUntil ([this] { return getPeer()->isFocused(); }, 5000);
         pump (100);
     }
 

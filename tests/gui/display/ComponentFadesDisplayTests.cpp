@@ -3,6 +3,7 @@
 #include <gui/lookandfeel/ComponentFades.h>
 
 #include <PeerMouse.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ TEST (ComponentFadesOnDisplay, FadingOutHidesTheComponentAtOnceAndFadesAProxy)
     EXPECT_FALSE (child.isVisible());
     EXPECT_EQ (window.getNumChildComponents(), 2) << "the proxy that fades in the child's place";
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    // The fade runs on the wall clock; a loaded machine ends it late.
+    krtest::pumpMessagesUntil ([&] { return window.getNumChildComponents() == 1; }, 5000);
     EXPECT_FALSE (child.isVisible());
     EXPECT_EQ (window.getNumChildComponents(), 1) << "the proxy is gone after 200 ms";
 }

@@ -107,7 +107,7 @@ TEST (DialogsOnDisplay, ThePanelFadesInAndOutAndToggleIsRefusedDuringAFade)
     EXPECT_TRUE (isAnimating (panel)) << "a 150 ms fade in";
     EXPECT_FALSE (panel.togglePanel()) << "refused during the fade";
     EXPECT_EQ (closed, 0);
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! isAnimating (panel); }, 2000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! isAnimating (panel); }, 5000));
     EXPECT_TRUE (panel.isVisible());
     EXPECT_FLOAT_EQ (panel.getAlpha(), 1.0f);
 
@@ -115,7 +115,7 @@ TEST (DialogsOnDisplay, ThePanelFadesInAndOutAndToggleIsRefusedDuringAFade)
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (closed, 1);
     EXPECT_TRUE (isAnimating (panel)) << "a 300 ms fade out";
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! isAnimating (panel); }, 2000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! isAnimating (panel); }, 5000));
     EXPECT_TRUE (panel.togglePanel()) << "shows it again once the fade-out is over";
     EXPECT_TRUE (panel.isVisible());
     window.removeChildComponent (&panel);
@@ -132,13 +132,14 @@ TEST (DialogsOnDisplay, FocusMovingToAForeignComponentClosesAnAutoClosePanel)
     window.addChildComponent (panel);
     panel.setSizeUnit (20);
     window.getPeer()->grabFocus();
+    krtest::runMessageLoopUntil ([&] { return window.getPeer()->isFocused(); }, 5000);
     pump (50);
 
     panel.showPanel (false);
     pump (50);
     ASSERT_TRUE (panel.isVisible());
     foreign.grabKeyboardFocus();
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! panel.isVisible(); }, 1000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! panel.isVisible(); }, 5000));
     window.removeChildComponent (&panel);
 }
 
@@ -209,10 +210,10 @@ TEST (DialogsOnDisplay, AShownMeterPollsFastAndAHiddenOneSlowly)
     VuMeter meter (&data, -60.0f, 0.0f, 2);
     window.addAndMakeVisible (meter);
     meter.setBounds (10, 10, 60, 200);
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return meter.getTimerInterval() == VuMeter::fastIntervalMs; }, 1000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return meter.getTimerInterval() == VuMeter::fastIntervalMs; }, 5000));
 
     meter.setVisible (false);
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return meter.getTimerInterval() == VuMeter::slowIntervalMs; }, 1000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return meter.getTimerInterval() == VuMeter::slowIntervalMs; }, 5000));
     window.removeChildComponent (&meter);
 }
 
@@ -224,11 +225,11 @@ TEST (DialogsOnDisplay, TheLampBlinksOnItsOwnTimer)
     lamp.setBounds (10, 10, 20, 20);
     float phase = 0.1f;
     lamp.getProgress = [&] { return phase; };
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return lamp.isLit(); }, 1000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return lamp.isLit(); }, 5000));
     EXPECT_EQ (lamp.getTimerInterval(), 40);
     phase = 0.6f;
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! lamp.isLit(); }, 1000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! lamp.isLit(); }, 5000));
     window.setEnabled (false);
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return lamp.getTimerInterval() == 120; }, 1000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return lamp.getTimerInterval() == 120; }, 5000));
     window.removeChildComponent (&lamp);
 }

@@ -48,7 +48,7 @@ protected:
     void openPanel()
     {
         mouse->click (nodeCentre());
-        ASSERT_TRUE (krtest::runMessageLoopUntil ([this] { return panel().isVisible(); }, 1000));
+        ASSERT_TRUE (krtest::runMessageLoopUntil ([this] { return panel().isVisible(); }, 5000));
     }
 
     PluginParameter frequency { "f", "Frequency", "Hz", 20951, 50.0f, 21000.0f, 1000.0f };
@@ -77,7 +77,7 @@ TEST_F (LarynthDraggerPanel, EmptySpaceClickFadesThePanelOutOverHalfASecond)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
     if (juce::Time::getMillisecondCounterHiRes() - start < 450.0)
         EXPECT_TRUE (fading (panel())) << "still fading after about 250 ms";
-    EXPECT_TRUE (krtest::runMessageLoopUntil ([this] { return ! fading (panel()); }, 2000));
+    EXPECT_TRUE (krtest::runMessageLoopUntil ([this] { return ! fading (panel()); }, 5000));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 450.0) << "the fade takes about 500 ms";
 
     // Pressed again during a fade, the panel is back at once at full alpha.
@@ -107,12 +107,12 @@ TEST_F (LarynthDraggerPanel, DraggedAwayPanelStaysUntilThePinIsOn)
     EXPECT_EQ (placed.y, node.getBottom() - 10);
 
     frequency.setRealValue (3000.0f);
-    ASSERT_TRUE (krtest::runMessageLoopUntil ([&] { return node.getX() > 180; }, 1000));
+    ASSERT_TRUE (krtest::runMessageLoopUntil ([&] { return node.getX() > 180; }, 5000));
     EXPECT_EQ (panel().getPosition(), placed) << "an unpinned panel stays where it was put";
 
     const auto pin = graph.getLocalPoint (&panel().getPinButton(), panel().getPinButton().getLocalBounds().getCentre()).toFloat();
     mouse->click (pin);
-    krtest::runMessageLoopUntil ([this] { return panel().getPinButton().getToggleState(); }, 500);
+    krtest::runMessageLoopUntil ([this] { return panel().getPinButton().getToggleState(); }, 5000);
     EXPECT_TRUE (panel().getPinButton().getToggleState());
     EXPECT_EQ (panel().getY(), node.getBottom()) << "snapped back below the node";
     EXPECT_EQ (panel().getX(), node.getX() + (node.getWidth() - panel().getWidth()) / 2);

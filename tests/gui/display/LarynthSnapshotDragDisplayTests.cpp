@@ -76,7 +76,7 @@ TEST_F (LarynthSnapshotDrag, DroppingPadOneOnPadThreeCopiesTheSnapshot)
     mouse.dragTo (padCentre (2));
     EXPECT_TRUE (selector->getPad (2).isDragHover());
     mouse.release (padCentre (2));
-    krtest::runMessageLoopUntil ([this] { return ! copies.empty(); }, 500);
+    krtest::runMessageLoopUntil ([this] { return ! copies.empty(); }, 5000);
 
     ASSERT_EQ (copies.size(), 1u);
     EXPECT_EQ (copies[0], std::make_pair (0, 2));

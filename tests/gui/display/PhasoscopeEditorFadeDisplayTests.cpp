@@ -35,7 +35,7 @@ TEST (PhasoscopeEditorFadesOnDisplay, ClicksOnTheScopeFadeThePausedTagInAndOut)
     EXPECT_TRUE (tag->isVisible());
     if (juce::Time::getMillisecondCounterHiRes() - clickedAt < 100.0)
         EXPECT_LT (tag->getAlpha(), 0.95f) << "still fading in after about 60 ms";
-    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return tag->getAlpha() == 1.0f; }, 3000))
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return tag->getAlpha() == 1.0f; }, 5000))
         << "fully in after 150 ms, alpha " << tag->getAlpha();
 
     const int childrenBefore = editor.getNumChildComponents();
@@ -49,6 +49,6 @@ TEST (PhasoscopeEditorFadesOnDisplay, ClicksOnTheScopeFadeThePausedTagInAndOut)
     EXPECT_FALSE (tag->isVisible());
     if (juce::Time::getMillisecondCounterHiRes() - resumedAt < 120.0)
         EXPECT_EQ (editor.getNumChildComponents(), childrenBefore + 1) << "the image fading out in its place";
-    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return editor.getNumChildComponents() == childrenBefore; }, 3000))
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return editor.getNumChildComponents() == childrenBefore; }, 5000))
         << "gone after 200 ms";
 }

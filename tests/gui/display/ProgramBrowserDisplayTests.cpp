@@ -128,7 +128,7 @@ TEST_F (BrowserOnScreen, DraggingARowOntoALibraryMovesItAndOntoAllDoesNothing)
         mouse->release (end);
         // The drag image goes on a timer once the button is up.
         EXPECT_TRUE (runMessageLoopUntil ([this]
-                                          { return ! browser->isDragAndDropActive(); }));
+                                          { return ! browser->isDragAndDropActive(); }, 5000));
     };
 
     dragRowOnto ("Gamma", "All");

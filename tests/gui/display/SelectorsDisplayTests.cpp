@@ -47,6 +47,7 @@ public:
     void focusWindow()
     {
         getPeer()->grabFocus();
+        krtest::pumpMessagesUntil ([this] { return getPeer()->isFocused(); }, 5000);
         pump (50);
     }
 
@@ -99,7 +100,8 @@ TEST (SelectorsOnDisplay, TheItemListFadesOutAndLeavesThePopupParent)
     EXPECT_FALSE (list.isVisible()) << "hidden at once; an image of it fades";
     EXPECT_EQ (list.getParentComponent(), nullptr);
 
-    pump (500);
+    // The fade runs on the wall clock; a loaded machine ends it late.
+    krtest::pumpMessagesUntil ([&] { return s.window.getNumChildComponents() == childrenBefore; }, 5000);
     EXPECT_FALSE (list.isVisible());
     EXPECT_EQ (list.getParentComponent(), nullptr);
     EXPECT_EQ (s.window.getNumChildComponents(), childrenBefore) << "no proxy and no shadow left";
@@ -117,7 +119,7 @@ TEST (SelectorsOnDisplay, AClickOpensTheListARowClickSelectsAndCloses)
 
     // Row 4 of the list, which opens below the control at y = 128 with 3 px of frame.
     s.window.mouse.click ({ 140.0f, 128.0f + 3.0f + 4 * 28.0f + 14.0f });
-    pump (300);
+    krtest::pumpMessagesUntil ([&] { return s.selector.getSelectedIndex() == 4 && list.getParentComponent() == nullptr; }, 5000);
     EXPECT_EQ (s.selector.getSelectedIndex(), 4);
     EXPECT_EQ (list.getParentComponent(), nullptr) << "closed";
 
@@ -125,6 +127,7 @@ TEST (SelectorsOnDisplay, AClickOpensTheListARowClickSelectsAndCloses)
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }));
     s.window.mouse.click ({ 140.0f, 110.0f });
     pump (300);
+    krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000);
     EXPECT_EQ (list.getParentComponent(), nullptr) << "a second click on the control closes the list";
     EXPECT_EQ (s.selector.getSelectedIndex(), 4);
 }
@@ -152,6 +155,7 @@ TEST (SelectorsOnDisplay, EscapeOrFocusElsewhereClosesWithoutSelecting)
         else
             elsewhere.grabKeyboardFocus();
         pump (300);
+        krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000);
 
         EXPECT_EQ (list.getParentComponent(), nullptr) << "closed";
         EXPECT_EQ (s.selector.getSelectedIndex(), 0) << "nothing selected";
@@ -196,7 +200,7 @@ TEST (SelectorsOnDisplay, FocusElsewhereEndsTypedEntry)
     s.selector.getTextEditor().setText ("Typed", false);
 
     elsewhere.grabKeyboardFocus();
-    pump (50);
+    krtest::pumpMessagesUntil ([&] { return ! s.selector.isEditing(); }, 5000);
     EXPECT_FALSE (s.selector.isEditing());
     EXPECT_EQ (s.selector.getItemText (0), "Item 0") << "the typed text was dropped";
 }
@@ -362,7 +366,7 @@ TEST (SelectorsOnDisplay, AnOpenListSurvivesEitherOrderOfDestruction)
         ASSERT_TRUE (selector->getListBox().isShowing());
 
         selector.reset();
-        pump (300);
+        krtest::pumpMessagesUntil ([&] { return window.getNumChildComponents() == 0; }, 5000);
         EXPECT_EQ (window.getNumChildComponents(), 0) << "no list, shadow or arrow left behind";
     }
     {

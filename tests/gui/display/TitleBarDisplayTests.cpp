@@ -22,7 +22,7 @@ void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition() && juce::Time::getMillisecondCounter() < end)
@@ -43,7 +43,7 @@ struct OnScreen
         pump (50);
         window.getPeer()->grabFocus();
         // The X server focuses the new window some time later.
-        pumpUntil ([this] { return window.getPeer()->isFocused(); }, 1000);
+        pumpUntil ([this] { return window.getPeer()->isFocused(); }, 5000);
         pump (150);
     }
 
@@ -123,7 +123,7 @@ TEST (TitleBarOnDisplay, AMenuEntryRunsItsActionAndClosesTheDropDown)
     ASSERT_TRUE (entry.isShowing());
 
     s.mouse->click (s.centreOf (entry));
-    pump (100);
+    pumpUntil ([&] { return ! s.f.browsers.modes.empty() && ! menu.isDropDownShowing(); });
     EXPECT_EQ (s.f.browsers.modes, (std::vector<int> { 1 }));
     EXPECT_FALSE (menu.isDropDownShowing());
 }
@@ -133,13 +133,18 @@ TEST (TitleBarOnDisplay, PresetSelectorOpensItsListThreeHundredMillisecondsAfter
 {
     OnScreen s (3);
     auto& selector = *s.f.bar->getPresetSelector();
+    const auto clickedAt = juce::Time::getMillisecondCounterHiRes();
     s.mouse->click (s.centreOf (selector));
     EXPECT_TRUE (selector.isLongPressPending());
     EXPECT_FALSE (selector.isPopupOpen());
 
+    // The delay is a real timer: "not yet" holds only for a probe that
+    // really came before 300 ms, which a loaded machine may overrun.
     pump (150);
-    EXPECT_FALSE (selector.isPopupOpen()) << "not before 300 ms";
-    EXPECT_TRUE (pumpUntil ([&] { return selector.isPopupOpen(); }, 1000));
+    const double probedAfter = juce::Time::getMillisecondCounterHiRes() - clickedAt;
+    if (probedAfter < 290.0)
+        EXPECT_FALSE (selector.isPopupOpen()) << "not before 300 ms (probed after " << probedAfter << " ms)";
+    EXPECT_TRUE (pumpUntil ([&] { return selector.isPopupOpen(); }));
     EXPECT_FALSE (selector.isLongPressPending());
 
     // A click while the list is open closes it.
@@ -155,11 +160,12 @@ TEST (TitleBarOnDisplay, WithOneProgramTheClickOpensTheBrowserAndADoubleClickRen
     auto& selector = *s.f.bar->getPresetSelector();
 
     s.mouse->click (s.centreOf (selector));
-    EXPECT_TRUE (pumpUntil ([&] { return s.f.browsers.created == 1; }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return s.f.browsers.created == 1; }));
     EXPECT_EQ (s.f.browsers.modes.front(), 0);
 
     s.mouse->doubleClick (s.centreOf (selector));
-    pump (400);
+    pumpUntil ([&] { return selector.isEditing() && ! selector.isLongPressPending(); });
+    pump (400); // time for a wrongly left click timer to open a second browser
     EXPECT_TRUE (selector.isEditing());
     EXPECT_EQ (s.f.browsers.created, 1) << "the double click renames instead";
     EXPECT_FALSE (selector.isLongPressPending());
@@ -189,7 +195,7 @@ TEST (TitleBarOnDisplay, EachTogglerClickStoresIntoTheSlotBeingLeftAndSwitches)
     s.mouse->click (s.centreOf (toggler));
     EXPECT_EQ (state.getCurrentStateSlot(), 1);
     EXPECT_EQ (gain->getStepIndex(), 70);
-    pump (50);
+    pumpUntil ([&] { return host.programChanges >= 3; });
     EXPECT_GE (host.programChanges, 3);
 }
 

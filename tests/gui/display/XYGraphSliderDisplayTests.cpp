@@ -5,6 +5,7 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <PeerMouse.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,18 @@ TEST (XYGraphSliderOnDisplay, RemovingFadesOutAndBringingBackShowsAtFullOpacity)
     FadingSliderFixture f;
     ASSERT_TRUE (f.slider.isShowing());
 
+    // The fade runs on the wall clock: the proxy is asserted to be there only
+    // when the probe came well within its 200 ms, and its end is waited for.
+    const auto removedAt = juce::Time::getMillisecondCounterHiRes();
     f.present.setStepIndex (0);
     dispatchMessages();
+    const double probedAfter = juce::Time::getMillisecondCounterHiRes() - removedAt;
     EXPECT_FALSE (f.slider.isVisible()) << "hidden at once, a proxy fades in its place";
     EXPECT_FALSE (f.slider.isEnabled());
-    EXPECT_EQ (f.graph.getNumChildComponents(), 2) << "the slider and its fading proxy";
+    if (probedAfter < 150.0)
+        EXPECT_EQ (f.graph.getNumChildComponents(), 2) << "the slider and its fading proxy after " << probedAfter << " ms";
 
-    dispatchMessages (500);
+    krtest::pumpMessagesUntil ([&] { return f.graph.getNumChildComponents() == 1; }, 5000);
     EXPECT_EQ (f.graph.getNumChildComponents(), 1) << "the proxy is gone";
 
     f.present.setStepIndex (1);

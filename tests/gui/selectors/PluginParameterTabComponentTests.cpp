@@ -4,6 +4,8 @@
 
 #include <ImageProbe.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 using namespace selectortest;
@@ -118,7 +120,8 @@ TEST (PluginParameterTabComponent, AnExternalChangeSwitchesWritesNothingAndFades
     EXPECT_TRUE (animator.isAnimating (page));
     EXPECT_EQ (PluginParameterTabComponent::pageFadeMs, 300);
 
-    pump (600);
+    // The fade runs on the wall clock; a loaded machine ends it late.
+    krtest::pumpMessagesUntil ([&] { return ! animator.isAnimating (page); }, 5000);
     EXPECT_FALSE (animator.isAnimating (page));
     EXPECT_FLOAT_EQ (page->getAlpha(), 1.0f);
 }

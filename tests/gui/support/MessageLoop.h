@@ -10,7 +10,7 @@ namespace krtest
     time is up; returns the condition's last value. Changes made off the message
     thread reach listeners from a timer, so they need the loop to run; changes
     made on it can be delivered at once with dispatchPendingMessages(). */
-inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 2000)
+inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! condition())

@@ -193,7 +193,8 @@ TEST_F (ApplicationFixture, AutomaticReleaseIgnoresTheReleaseParameter)
 TEST_F (ApplicationFixture, OnlyHqModeAndLimiterStartALatencyUpdate)
 {
     processor.applyParameters();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    // A pending report goes out on a message-thread timer, late on a loaded machine.
+    krtest::pumpMessagesUntil ([&] { return ! processor.isLatencyReportPending(); }, 5000);
     ASSERT_FALSE (processor.isLatencyReportPending());
 
     for (int slot = 0; slot < BandeonProcessor::numParameters; ++slot)

@@ -2,6 +2,8 @@
 #include <common/ProductPlugin.h>
 #include <common/TestHome.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,14 +83,20 @@ TEST (BandeonPlugin, HostedLatencyChangeWhileRunningReachesTheHost)
         krtest::findHostedParameter (*plugin, name)->setValueNotifyingHost (value);
         buffer.clear();
         plugin->processBlock (buffer, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     };
+    // The block hands the new latency to a message-thread timer, which a
+    // loaded machine runs late: the report is waited for.
+    const auto waitForLatency = [&] (int samples)
+    { krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == samples; }, 5000); };
 
     switchAndRun ("HqMode", 1.0f);
+    waitForLatency (48);
     EXPECT_EQ (plugin->getLatencySamples(), 48);
     switchAndRun ("Limiter", 1.0f);
+    waitForLatency (112);
     EXPECT_EQ (plugin->getLatencySamples(), 112);
     switchAndRun ("HqMode", 0.0f);
+    waitForLatency (108);
     EXPECT_EQ (plugin->getLatencySamples(), 108);
     plugin->releaseResources();
 }

@@ -10,6 +10,8 @@
 #include <PeerMouse.h>
 #include <PngSheet.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -102,7 +104,8 @@ TEST (ArpeggiatorEditor, NotesFollowTheirParametersAndTheLength)
     std::thread host ([&] { f.p ("Arp3End").setRealValue (1.0f); });
     host.join();
     EXPECT_FALSE (note.isFree()) << "not before the message loop runs";
-    f.dispatch();
+    // A message-thread timer posts the change, as late as a loaded machine runs it.
+    krtest::pumpMessagesUntil ([&] { return note.isFree(); }, 5000);
     EXPECT_TRUE (note.isFree());
     EXPECT_FALSE (note.isVisible());
 }

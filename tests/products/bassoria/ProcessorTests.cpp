@@ -899,6 +899,9 @@ TEST_F (ProcessorFixture, HostThreadChangesNeverOverlapABlock)
         set ("PlayMode", (float) (i % 3));
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
+    // On a loaded machine the audio thread may not have had its first turn yet.
+    for (int wait = 0; wait < 5000 && blocks.load() == 0; ++wait)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     running = false;
     audio.join();
     EXPECT_GT (blocks.load(), 0);

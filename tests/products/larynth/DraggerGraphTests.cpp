@@ -145,11 +145,20 @@ TEST_F (DraggerGraphTest, LassoSelectsByNodeCentre)
     mouse->dragTo (c + Point (-1.0f, -15.0f));
     EXPECT_EQ (lasso().getBounds(), juce::Rectangle<int> ((int) c.x - 1, (int) c.y - 15, 31, 30));
     mouse->release (c + Point (-1.0f, -15.0f));
+    const auto releasedAt = juce::Time::getMillisecondCounterHiRes();
     pump();
     ASSERT_EQ (lasso().getSelection().size(), 1u);
     EXPECT_TRUE (lasso().isSelected (&node (0)));
     EXPECT_EQ (lasso().getBounds(), node (0).getBounds()) << "shrinks to the node";
     EXPECT_TRUE (lasso().isTimerRunning()) << "the group pulses";
+    // A loaded machine can stretch the pump past the pulse's real 80 ms tick:
+    // "not yet ticked" holds only for an early probe, and the pulse is
+    // restarted from zero to be ticked by hand.
+    if (juce::Time::getMillisecondCounterHiRes() - releasedAt < 70.0)
+        EXPECT_EQ (lasso().getPulsePhase(), 0.0f) << "the pulse starts at zero";
+    lasso().stopTimer();
+    lasso().fitToSelection();
+    ASSERT_EQ (lasso().getPulsePhase(), 0.0f);
     // alpha = 0.65 + 0.3 cos (2 pi x 0.05 n): 0.35 after 10 ticks, 0.95 after 20.
     for (const auto& [ticks, alpha] : { std::pair<int, float> { 5, 0.65f }, { 5, 0.35f }, { 10, 0.95f } })
     {

@@ -3,6 +3,8 @@
 
 #include "SignalAnalysis.h"
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +39,7 @@ TEST (PluginLarynth, ReportsOneGrainOfLatencyAndNoneInLowLatencyMode)
 
     plugin->prepareToPlay (48000.0, 512);
     runMessages();
+    krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == 2048; }, 5000);
     EXPECT_EQ (plugin->getLatencySamples(), 2048);
 
     juce::AudioBuffer<float> buffer (2, 512);
@@ -45,14 +48,18 @@ TEST (PluginLarynth, ReportsOneGrainOfLatencyAndNoneInLowLatencyMode)
     plugin->processBlock (buffer, midi);
 
     // Switched during playback: the next block notices, the message thread reports.
+    // The block hands the report to a message-thread timer, which a loaded
+    // machine runs late: it is waited for.
     setParameter (*plugin, "Low latency", "1");
     plugin->processBlock (buffer, midi);
     runMessages();
+    krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == 0; }, 5000);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
 
     setParameter (*plugin, "Low latency", "0");
     plugin->processBlock (buffer, midi);
     runMessages();
+    krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == 2048; }, 5000);
     EXPECT_EQ (plugin->getLatencySamples(), 2048);
     plugin->releaseResources();
 }
@@ -97,6 +104,7 @@ TEST (PluginLarynth, BypassedOutputIsTheInputDelayedByTheLatency)
 
     plugin->prepareToPlay (48000.0, 512);
     runMessages();
+    krtest::pumpMessagesUntil ([&] { return plugin->getLatencySamples() == 2048; }, 5000);
     const int latency = plugin->getLatencySamples();
     ASSERT_EQ (latency, 2048);
 

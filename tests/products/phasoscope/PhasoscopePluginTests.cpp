@@ -2,6 +2,8 @@
 #include <common/ProductPlugin.h>
 #include <core/state/StateDocument.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 TEST (PhasoscopePlugin, HostedBundlePassesAudioThroughAtEveryRateAndBlockSize)
@@ -68,6 +70,8 @@ TEST (PhasoscopePlugin, HostedStateRoundTripAndGarbageState)
     }
     auto* bypass = plugin->getBypassParameter();
     ASSERT_NE (bypass, nullptr);
+    // The block's hand-over reaches the host through a message-thread timer.
+    krtest::pumpMessagesUntil ([&] { return bypass->getValue() == 1.0f; }, 5000);
     EXPECT_EQ (bypass->getValue(), 1.0f);
     plugin->setCurrentProgram (6);
 
