@@ -7,7 +7,9 @@ namespace kr::render
 {
 namespace
 {
-constexpr double giveUpAfterMs = 10000.0;
+// Generous: a loaded machine or a sanitizer build can take many seconds to
+// load the plug-in, make its editor and paint it; the wait ends at the first paint.
+constexpr double giveUpAfterMs = 30000.0;
 constexpr int settleMs = 300;
 
 bool isOneColour (const WindowPixels& pixels)
@@ -137,7 +139,7 @@ EditorCaptureResult EditorCapture::capture (juce::AudioPluginInstance& plugin, f
     }
     else
     {
-        result.error = error.empty() ? "the editor showed nothing within 10 seconds"
+        result.error = error.empty() ? "the editor showed nothing within 30 seconds"
                                      : "reading the editor window failed: " + juce::String (error);
     }
 
