@@ -39,6 +39,23 @@ void setWaves (LarynthProcessor& processor, int waveA, int waveB)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 }
 
+/** An editor with both LFOs running and a software image for it at a scale
+    given in hundredths. */
+struct ScaledEditor
+{
+    explicit ScaledEditor (juce::int64 scalePercent)
+        : scale ((float) scalePercent / 100.0f),
+          canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true, juce::SoftwareImageType())
+    {
+        setWaves (processor, 1, 6);
+    }
+
+    LarynthProcessor processor;
+    const float scale;
+    juce::Image canvas;
+    LarynthEditor editor { processor };
+};
+
 void BM_LarynthEditorOpen (benchmark::State& state)
 {
     ensureBenchGui();
@@ -56,19 +73,14 @@ BENCHMARK (BM_LarynthEditorOpen)->Unit (benchmark::kMillisecond);
 void BM_LarynthEditorFullRepaint (benchmark::State& state)
 {
     ensureBenchGui();
-    LarynthProcessor processor;
-    setWaves (processor, 1, 6);
-    LarynthEditor editor (processor);
-    const float scale = (float) state.range (0) / 100.0f;
-    juce::Image canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true,
-                        juce::SoftwareImageType());
-    paintAll (editor, canvas, scale);
+    ScaledEditor s (state.range (0));
+    paintAll (s.editor, s.canvas, s.scale);
     for (auto _ : state)
     {
-        editor.repaint();
-        for (auto* child : editor.getChildren())
+        s.editor.repaint();
+        for (auto* child : s.editor.getChildren())
             child->repaint();
-        paintAll (editor, canvas, scale);
+        paintAll (s.editor, s.canvas, s.scale);
     }
 }
 BENCHMARK (BM_LarynthEditorFullRepaint)->ArgName ("scale_percent")->Arg (100)->Arg (150)->Arg (200)->Unit (benchmark::kMillisecond);
@@ -112,22 +124,17 @@ BENCHMARK (BM_LarynthLfoTick)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 void BM_LarynthLfoAreaRepaint (benchmark::State& state)
 {
     ensureBenchGui();
-    LarynthProcessor processor;
-    setWaves (processor, 1, 6);
-    LarynthEditor editor (processor);
-    const float scale = (float) state.range (0) / 100.0f;
-    juce::Image canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true,
-                        juce::SoftwareImageType());
-    paintAll (editor, canvas, scale);
-    auto& visualizer = editor.getDisplaySection (0).getVisualizer();
-    const auto area = editor.getLocalArea (&visualizer, visualizer.getLocalBounds());
+    ScaledEditor s (state.range (0));
+    paintAll (s.editor, s.canvas, s.scale);
+    auto& visualizer = s.editor.getDisplaySection (0).getVisualizer();
+    const auto area = s.editor.getLocalArea (&visualizer, visualizer.getLocalBounds());
     for (auto _ : state)
     {
         visualizer.repaint();
-        juce::Graphics g (canvas);
-        g.addTransform (juce::AffineTransform::scale (scale));
+        juce::Graphics g (s.canvas);
+        g.addTransform (juce::AffineTransform::scale (s.scale));
         g.reduceClipRegion (area);
-        editor.paintEntireComponent (g, true);
+        s.editor.paintEntireComponent (g, true);
     }
 }
 BENCHMARK (BM_LarynthLfoAreaRepaint)->ArgName ("scale_percent")->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
@@ -199,26 +206,19 @@ namespace
 void BM_LarynthEditorChildRepaint (benchmark::State& state)
 {
     ensureBenchGui();
-    LarynthProcessor processor;
-    setWaves (processor, 1, 6);
-    LarynthEditor editor (processor);
-    auto* child = editor.getChildComponent ((int) state.range (0));
+    ScaledEditor s (state.range (1));
+    auto* child = s.editor.getChildComponent ((int) state.range (0));
     if (child == nullptr)
     {
         state.SkipWithError ("the editor has fewer children");
         return;
     }
-    const float scale = (float) state.range (1) / 100.0f;
-    juce::Image canvas (juce::Image::ARGB, juce::roundToInt (900 * scale), juce::roundToInt (600 * scale), true,
-                        juce::SoftwareImageType());
     for (auto _ : state)
     {
         child->repaint();
         for (auto* grandChild : child->getChildren())
             grandChild->repaint();
-        juce::Graphics g (canvas);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        child->paintEntireComponent (g, true);
+        paintAll (*child, s.canvas, s.scale);
     }
     state.SetLabel (typeid (*child).name());
 }
