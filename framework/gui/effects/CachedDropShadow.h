@@ -9,7 +9,16 @@
     It draws what juce::DropShadow::drawForPath draws when the clip holds the
     whole shadow; under a smaller clip it draws the same pixels cut to the clip
     (juce's own version would blur a mask cut to the clip, shading its edges
-    differently). Message thread only. */
+    differently). Message thread only.
+
+    Under a context that scales (a HiDPI display, an editor scale), juce
+    stretches the 1x mask to the device pixels on every draw, which costs
+    more than the rest of a title bar's paint. This one stretches it once
+    into a device-resolution picture in the shadow's colour and then only
+    blits it; the picture is made again when the mask, the colour, the
+    scale or the mask's sub-pixel position on the device grid changes. The
+    pixels are those juce's stretched draw gives. It assumes the transform
+    only scales uniformly and translates (what component painting uses). */
 class CachedDropShadow
 {
 public:
@@ -29,10 +38,19 @@ public:
     /** How many masks have been blurred so far. */
     int getMaskCount() const noexcept { return maskCount; }
 
+    /** How many device-resolution pictures have been made so far. */
+    int getPictureCount() const noexcept { return pictureCount; }
+
 private:
     juce::DropShadow shadow;
     juce::Path maskPath;
     juce::Image mask;
     juce::Point<int> maskOrigin;
     int maskCount = 0;
+
+    juce::Image picture;
+    float pictureScale = 0.0f;
+    juce::Point<float> pictureFraction;
+    juce::Colour pictureColour;
+    int pictureCount = 0;
 };
