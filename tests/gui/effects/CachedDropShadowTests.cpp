@@ -105,3 +105,99 @@ TEST (CachedDropShadow, EmptyPathsAndNoRadiusDrawNothing)
     const auto b = drawWith ([&] (juce::Graphics& g) { empty.drawForPath (g, juce::Path()); });
     EXPECT_TRUE (krtest::isOneColour (b));
 }
+
+namespace
+{
+/** The largest difference in any premultiplied channel between two images
+    of one size, over a grid of every second pixel (a shadow has no text to
+    differ). Premultiplied, as the image stores them: a faint pixel's
+    unpremultiplied colour jumps with each level of its alpha. */
+int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); y += 2)
+        for (int x = 0; x < a.getWidth(); x += 2)
+        {
+            const auto p = a.getPixelAt (x, y).getPixelARGB(), q = b.getPixelAt (x, y).getPixelARGB();
+            for (auto d : { p.getAlpha() - q.getAlpha(), p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue() })
+                largest = std::max (largest, std::abs (d));
+        }
+    return largest;
+}
+} // namespace
+
+TEST (CachedDropShadow, UnderAScaleDrawsWhatJuceStretchesFromItsMask)
+{
+    // juce blurs the mask at 1x and stretches it to the device pixels; the
+    // cached picture is that stretch made once. Origins whose device position
+    // is whole, and ones that put the mask between device pixels. The colour
+    // is blended into the picture first and the picture over the image, where
+    // juce blends the colour at each pixel's level: a level or two of
+    // rounding apart.
+    const juce::DropShadow shadow (juce::Colour (0xb2102030), 12, { 0, 9 });
+    const auto path = notchedOutline (200.0f);
+    struct Case
+    {
+        float scale;
+        juce::Point<float> origin;
+        int tolerance;
+    } cases[] = {
+        { 1.5f, {}, 2 },              { 2.0f, {}, 2 },          { 1.25f, { 4.0f, 8.0f }, 2 }, { 3.0f, { 1.0f, 2.0f }, 2 },
+        { 1.5f, { 2.0f, 6.0f }, 2 },  { 1.75f, { 4.0f, 0.0f }, 2 },
+        // The context's origin itself between device pixels: the picture is
+        // blitted with a sub-pixel shift, a second resampling.
+        { 1.5f, { 1.0f, 3.0f }, 3 },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE ("x" + juce::String (c.scale) + " at " + c.origin.toString());
+        CachedDropShadow cached (shadow);
+        const auto draw = [&] (const std::function<void (juce::Graphics&)>& paint)
+        {
+            return krtest::paintToImage (240, 110, c.scale, [&] (juce::Graphics& g) {
+                g.addTransform (juce::AffineTransform::translation (c.origin));
+                paint (g);
+            });
+        };
+        const auto expected = draw ([&] (juce::Graphics& g) { shadow.drawForPath (g, path); });
+        const auto first = draw ([&] (juce::Graphics& g) { cached.drawForPath (g, path); });
+        const auto second = draw ([&] (juce::Graphics& g) { cached.drawForPath (g, path); });
+        EXPECT_LE (largestChannelDifference (first, expected), c.tolerance);
+        EXPECT_LE (largestChannelDifference (second, expected), c.tolerance);
+        EXPECT_GT (krtest::probe (expected, 60.0f + c.origin.x, 50.0f + c.origin.y, c.scale).getAlpha(), 100) << "the shadow is in the image";
+        EXPECT_EQ (cached.getMaskCount(), 1);
+        EXPECT_EQ (cached.getPictureCount(), 1) << "the second draw blits the same picture";
+    }
+}
+
+TEST (CachedDropShadow, ANewScaleColourOrPathMakesANewPicture)
+{
+    const juce::DropShadow shadow (juce::Colours::black.withAlpha ((juce::uint8) 178), 12, { 0, 9 });
+    CachedDropShadow cached (shadow);
+    struct Case
+    {
+        const char* why;
+        float scale;
+        juce::Colour colour;
+        float width;
+        int masks, pictures; // counts after the step
+    } cases[] = {
+        { "scale 2", 2.0f, shadow.colour, 200.0f, 1, 1 },
+        { "scale 1 draws the mask itself", 1.0f, shadow.colour, 200.0f, 1, 1 },
+        { "scale 1.5 needs its own picture", 1.5f, shadow.colour, 200.0f, 1, 2 },
+        { "a new colour keeps the mask", 1.5f, juce::Colour (0xc0402010), 200.0f, 1, 3 },
+        { "a wider path blurs a new mask", 1.5f, juce::Colour (0xc0402010), 230.0f, 2, 4 },
+        { "back to scale 2", 2.0f, juce::Colour (0xc0402010), 230.0f, 2, 5 },
+    };
+    for (auto& c : cases)
+    {
+        const juce::DropShadow now (c.colour, 12, { 0, 9 });
+        cached.setShadow (now);
+        const auto path = notchedOutline (c.width);
+        const auto actual = krtest::paintToImage (240, 110, c.scale, [&] (juce::Graphics& g) { cached.drawForPath (g, path); });
+        const auto expected = krtest::paintToImage (240, 110, c.scale, [&] (juce::Graphics& g) { now.drawForPath (g, path); });
+        EXPECT_LE (largestChannelDifference (actual, expected), 2) << c.why;
+        EXPECT_EQ (cached.getMaskCount(), c.masks) << c.why;
+        EXPECT_EQ (cached.getPictureCount(), c.pictures) << c.why;
+    }
+}
