@@ -17,8 +17,11 @@
     into a device-resolution picture in the shadow's colour and then only
     blits it; the picture is made again when the mask, the colour, the
     scale or the mask's sub-pixel position on the device grid changes. The
-    pixels are those juce's stretched draw gives. It assumes the transform
-    only scales uniformly and translates (what component painting uses). */
+    pixels are within 2 levels a channel of juce's stretched draw (the colour
+    is blended once into the picture, then the picture over the image), a
+    few more where the context's own origin lies between device pixels. It
+    assumes the transform only scales uniformly and translates (what
+    component painting uses). */
 class CachedDropShadow
 {
 public:
