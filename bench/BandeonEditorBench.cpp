@@ -8,7 +8,7 @@
 //   interval;
 // - the window on the desktop for three seconds with every timer running,
 //   idle (no audio) and with noise fed in real time from a second thread:
-//   core_fraction is the message thread's CPU time (getrusage RUSAGE_THREAD)
+//   core_fraction is the message thread's CPU time (its thread CPU clock)
 //   over the wall time, so the audio thread's own work is not counted, and
 //   bandeonEditorLoopOverhead is what the hand-run loop costs without a
 //   window. Run under a display (tests/gui/display/run-with-display.sh) to
@@ -25,21 +25,11 @@
 #include <atomic>
 #include <thread>
 
-#include <sys/resource.h>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-
-double threadCpuSeconds()
-{
-    rusage usage {};
-    getrusage (RUSAGE_THREAD, &usage);
-    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
-           + 1e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
 
 double nowMs()
 {

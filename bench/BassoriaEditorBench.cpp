@@ -18,16 +18,25 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <ctime>
 #include <thread>
 
 namespace
 {
-double threadCpuSeconds()
+/** Runs the message loop a second per iteration; the message thread's CPU
+    time over the wall-clock time. */
+double messageLoopShareOfACore (benchmark::State& state)
 {
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+    auto& messages = *juce::MessageManager::getInstance();
+    double cpu = 0.0, wall = 0.0;
+    for (auto _ : state)
+    {
+        const double c0 = threadCpuSeconds();
+        const double w0 = juce::Time::getMillisecondCounterHiRes();
+        messages.runDispatchLoopUntil (1000);
+        cpu += threadCpuSeconds() - c0;
+        wall += (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
+    }
+    return wall > 0.0 ? cpu / wall : 0.0;
 }
 
 void bassoriaEditorOpen (benchmark::State& state)
@@ -75,17 +84,9 @@ void bassoriaEmptyWindowCoreShare (benchmark::State& state)
     auto& messages = *juce::MessageManager::getInstance();
     messages.runDispatchLoopUntil (300);
 
-    double cpu = 0.0, wall = 0.0;
-    for (auto _ : state)
-    {
-        const double c0 = threadCpuSeconds();
-        const double w0 = juce::Time::getMillisecondCounterHiRes();
-        messages.runDispatchLoopUntil (1000);
-        cpu += threadCpuSeconds() - c0;
-        wall += (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
-    }
+    const double share = messageLoopShareOfACore (state);
     window.removeFromDesktop();
-    state.counters["core_fraction"] = wall > 0.0 ? cpu / wall : 0.0;
+    state.counters["core_fraction"] = share;
     state.SetLabel ("the message loop alone (baseline)");
 }
 
@@ -132,15 +133,7 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
         });
     }
 
-    double cpu = 0.0, wall = 0.0;
-    for (auto _ : state)
-    {
-        const double c0 = threadCpuSeconds();
-        const double w0 = juce::Time::getMillisecondCounterHiRes();
-        messages.runDispatchLoopUntil (1000);
-        cpu += threadCpuSeconds() - c0;
-        wall += (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
-    }
+    const double share = messageLoopShareOfACore (state);
 
     running = false;
     if (audio.joinable())
@@ -148,7 +141,7 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
     processor.keyboardState.allNotesOff (1);
     editor.removeFromDesktop();
 
-    state.counters["core_fraction"] = wall > 0.0 ? cpu / wall : 0.0;
+    state.counters["core_fraction"] = share;
     state.SetLabel (playing ? "a held note, LFOs, envelope and gate on" : "idle");
 }
 } // namespace

@@ -7,6 +7,7 @@
 #endif
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -33,4 +34,11 @@ void ensureBenchGui()
 void shutdownBenchGui()
 {
     benchGui().reset();
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }

@@ -11,3 +11,7 @@ void ensureBenchGui();
 
 /** Ends the start-up made by ensureBenchGui (nothing when there was none). */
 void shutdownBenchGui();
+
+/** The CPU time the calling thread has used so far, in seconds: with the wall
+    clock, an open editor's share of a core on the message thread. */
+double threadCpuSeconds();

@@ -19,4 +19,11 @@ bool pumpMessagesUntil (Condition&& condition, int timeoutMs = 5000)
     }
     return true;
 }
+
+/** Runs the message loop for a fixed time: for pauses that let something
+    that must not happen show itself, and for teardown. */
+inline void pumpMessagesFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
 } // namespace krtest

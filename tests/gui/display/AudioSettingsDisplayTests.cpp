@@ -38,11 +38,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 /** An editor standing in for a product's: our look-and-feel, the Bassoria
     title bar across the top (mode 2: no program state here) and a panel. */
 class TitleBarEditor : public juce::AudioProcessorEditor
@@ -89,14 +84,14 @@ struct StandaloneOnScreen
         krtest::standaloneTestFlags().makeEditor = [] (juce::AudioProcessor& p) { return new TitleBarEditor (p); };
         window = std::make_unique<StandaloneWindow> ("Standalone test", juce::Colours::black, settings, false);
         window->setVisible (true);
-        pump (100);
+        krtest::pumpMessagesFor (100);
     }
 
     ~StandaloneOnScreen()
     {
         window.reset();
         krtest::standaloneTestFlags() = {};
-        pump (20);
+        krtest::pumpMessagesFor (20);
     }
 
     TitleBarEditor& editor() { return *dynamic_cast<TitleBarEditor*> (window->getEditor()); }
@@ -144,7 +139,7 @@ TEST (StandaloneWindowOnDisplay, StoresItsPositionAndTheNextWindowComesBackThere
     {
         StandaloneOnScreen s (false, &settings);
         s.window->setTopLeftPosition (130, 90);
-        pump (100);
+        krtest::pumpMessagesFor (100);
     }
     EXPECT_EQ (settings.getIntValue ("windowX", -1), 130);
     EXPECT_EQ (settings.getIntValue ("windowY", -1), 90);
@@ -251,7 +246,7 @@ TEST (AudioSettingsOnDisplay, ARefusedOpenShowsTheWarningAlert)
     EXPECT_EQ (alert->getName(), "Error when trying to open audio device!");
     EXPECT_EQ (alert->getNumButtons(), 1);
     alert->exitModalState (0);
-    pump (50);
+    krtest::pumpMessagesFor (50);
     manager.closeAudioDevice();
 }
 
@@ -280,7 +275,7 @@ TEST (AudioSettingsOnDisplay, PngOfTheDialogOverTheEditorWithTheBassoriaTitleBar
         auto* dialog = s.bar().getAudioSettingsDialog();
         ASSERT_NE (dialog, nullptr);
         EXPECT_EQ (dialog->getLocalBounds(), juce::Rectangle<int> (450, 396));
-        pump (100);
+        krtest::pumpMessagesFor (100);
 
         const auto light = ! editor.lookAndFeel.isDarkTheme();
         for (const float scale : { 1.0f, 2.0f })
@@ -309,7 +304,7 @@ TEST (StandaloneWindowOnDisplay, ThePhasoscopeWindowShowsItsEditorAndItsTitleBar
     krtest::standaloneTestFlags().makeProcessor = [] { return new PhasoscopeProcessor(); };
     auto window = std::make_unique<StandaloneWindow> ("KR_Phasoscope_v1", juce::Colours::black, nullptr, false);
     window->setVisible (true);
-    pump (200);
+    krtest::pumpMessagesFor (200);
 
     auto* editor = dynamic_cast<PhasoscopeEditor*> (window->getEditor());
     ASSERT_NE (editor, nullptr);
@@ -328,12 +323,12 @@ TEST (StandaloneWindowOnDisplay, ThePhasoscopeWindowShowsItsEditorAndItsTitleBar
 
     // OK, then the menu entry brings the same dialog back.
     dialog->getOkButton().triggerClick();
-    pump (300);
+    krtest::pumpMessagesFor (300);
     EXPECT_EQ (dialog->getParentComponent(), nullptr);
     bar->getConfigMenu()->toggleDropDown();
-    pump (50);
+    krtest::pumpMessagesFor (50);
     bar->getConfigMenu()->getDropDown().getEntry (PluginTitleBar::ConfigMenu::DropDownMenu::audioSettings).triggerClick();
-    pump (100);
+    krtest::pumpMessagesFor (100);
     EXPECT_EQ (bar->getAudioSettingsDialog(), dialog);
     EXPECT_EQ (dialog->getParentComponent(), editor);
     EXPECT_FALSE (bar->getConfigMenu()->isDropDownShowing()) << "the entry closes the drop-down";
@@ -344,7 +339,7 @@ TEST (StandaloneWindowOnDisplay, ThePhasoscopeWindowShowsItsEditorAndItsTitleBar
 
     window.reset();
     krtest::standaloneTestFlags() = {};
-    pump (50);
+    krtest::pumpMessagesFor (50);
 }
 #endif
 
@@ -356,7 +351,7 @@ TEST (StandaloneWindowOnDisplay, AnEditorWithoutOurTitleBarGetsASettingsButtonTh
     krtest::standaloneTestFlags().hasInput = true;
     auto window = std::make_unique<StandaloneWindow> ("Generic editor", juce::Colours::black, nullptr, false);
     window->setVisible (true);
-    pump (100);
+    krtest::pumpMessagesFor (100);
 
     auto* editor = window->getEditor();
     ASSERT_NE (editor, nullptr);
@@ -382,10 +377,10 @@ TEST (StandaloneWindowOnDisplay, AnEditorWithoutOurTitleBarGetsASettingsButtonTh
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         if (auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
             dialog->exitModalState (0);
-    pump (100);
+    krtest::pumpMessagesFor (100);
     window.reset();
     krtest::standaloneTestFlags() = {};
-    pump (50);
+    krtest::pumpMessagesFor (50);
 }
 
 TEST (StandaloneWindowOnDisplay, AnEditorWithOurTitleBarGetsNoSettingsButton)

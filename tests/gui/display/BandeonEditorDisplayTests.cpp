@@ -25,11 +25,6 @@
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 // A stereo processor at 48 kHz and its editor at 800 x 500 on the display,
 // its peer focused as a window manager would focus it.
 struct EditorOnScreen
@@ -47,12 +42,12 @@ struct EditorOnScreen
         // open list). The focus is waited for, then the events are let in.
         editor->getPeer()->grabFocus();
         krtest::pumpMessagesUntil ([this] { return editor->hasKeyboardFocus (true); }, 5000);
-        pump (300);
+        krtest::pumpMessagesFor (300);
     }
 
     ~EditorOnScreen()
     {
-        pump (50);
+        krtest::pumpMessagesFor (50);
         desktop.reset();
         editor.reset();
     }
@@ -92,18 +87,18 @@ TEST (BandeonEditorOnDisplay, TheGearOpensTheSettingsPanelAndItsCloseButtonSetsT
     // once and the loop has not run since: the fade cannot have ended yet.
     ASSERT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (&panel));
     mouse.click (s.centreOf (*gear));
-    pump (20);
+    krtest::pumpMessagesFor (20);
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FALSE (gear->getToggleState());
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&panel); }, 5000));
     mouse.click (s.centreOf (*gear));
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 5000));
     EXPECT_TRUE (gear->getToggleState());
-    pump (300);
+    krtest::pumpMessagesFor (300);
     mouse.click (s.centreOf (*gear));
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! panel.isVisible(); }, 5000));
     EXPECT_FALSE (gear->getToggleState());
-    pump (300);
+    krtest::pumpMessagesFor (300);
 }
 
 TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheSpectrumClosesIt)
@@ -123,7 +118,7 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     mouse.click (s.centreOf (selector));
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }, 5000));
     EXPECT_EQ (list.getParentComponent(), s.editor.get()) << "the list opens on the editor";
-    pump (100);
+    krtest::pumpMessagesFor (100);
     EXPECT_TRUE (panel.isVisible()) << "the list took the focus; the panel stays";
 
     // A row of the list: "Stroke" (row 1) is written to the parameter, the panel stays.
@@ -132,7 +127,7 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     mouse.click ({ listArea.getCentreX(), listArea.getY() + 3.0f + 1.5f * rowHeight });
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000));
     krtest::pumpMessagesUntil ([&] { return mode->getStepIndex() == 1; }, 5000);
-    pump (100); // time for a wrong close of the panel to show
+    krtest::pumpMessagesFor (100); // time for a wrong close of the panel to show
     EXPECT_EQ (mode->getStepIndex(), 1);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (gear->getToggleState());
@@ -150,11 +145,11 @@ TEST (BandeonEditorOnDisplay, TheModeDropDownLeavesThePanelOpenAndAClickIntoTheS
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return panel.isVisible(); }, 5000));
     ASSERT_NE (panel.getPinButton(), nullptr);
     mouse.click (s.centreOf (*panel.getPinButton()));
-    pump (50);
+    krtest::pumpMessagesFor (50);
     ASSERT_TRUE (panel.isPinned());
     mouse.click (inSpectrum);
     mouse.click ({ 400.0f, 350.0f });
-    pump (300);
+    krtest::pumpMessagesFor (300);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (gear->getToggleState());
 }
@@ -174,7 +169,7 @@ TEST (BandeonEditorOnDisplay, BypassFadesThreePartsToAQuarterAndRestoresThemAtOn
     const auto start = juce::Time::getMillisecondCounterHiRes();
     bypass->setStepIndex (1);
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return parts[0]->getAlpha() < 0.99f; }, 5000));
-    pump (250);
+    krtest::pumpMessagesFor (250);
     const double halfway = juce::Time::getMillisecondCounterHiRes() - start;
     // The fade runs on the wall clock: on a loaded machine (or under a
     // sanitizer) the loop may come back late, so "not yet down" is asserted
@@ -199,7 +194,7 @@ TEST (BandeonEditorOnDisplay, BypassFadesThreePartsToAQuarterAndRestoresThemAtOn
     EXPECT_NEAR (parts[0]->getAlpha(), 0.25f, 0.004f);
 
     bypass->setStepIndex (0);
-    pump (10); // the change message only
+    krtest::pumpMessagesFor (10); // the change message only
     for (auto* part : parts)
         EXPECT_FLOAT_EQ (part->getAlpha(), 1.0f) << "restored at once";
 }

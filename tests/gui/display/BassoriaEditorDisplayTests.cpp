@@ -22,11 +22,6 @@
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 int colourDistance (juce::Colour a, juce::Colour b)
 {
     return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
@@ -59,7 +54,7 @@ struct OnDesktop
             processor.getPluginState().setGuiColourTheme (theme);
         editor = std::make_unique<BassoriaEditor> (processor);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*editor, juce::Rectangle<int> (20, 20, 1150, 430));
-        pump (50);
+        krtest::pumpMessagesFor (50);
     }
     ~OnDesktop()
     {
@@ -149,7 +144,7 @@ TEST (BassoriaEditorOnDisplay, OpeningATabSlidesTheHeightsAndAWidthChangeJumps)
     if (firstStepAt < 250.0)
         EXPECT_LT (firstStep, 171) << "an intermediate height after " << firstStepAt << " ms";
     while (animator.isAnimating (panel) && juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
-        pump (10);
+        krtest::pumpMessagesFor (10);
     const double took = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_EQ (panel->getHeight(), 171);
     EXPECT_FALSE (animator.isAnimating (panel)) << "ended after " << took << " ms";
@@ -172,13 +167,13 @@ TEST (BassoriaEditorOnDisplay, TheFxAndArpButtonsShowAtMostOnePopup)
     const auto click = [] (juce::Component& button) {
         krtest::PeerMouse mouse (button);
         mouse.click (mouse.centre());
-        pump (30);
+        krtest::pumpMessagesFor (30);
     };
 
     click (*bar->getFxButton());
     EXPECT_TRUE (settings->isVisible());
     EXPECT_EQ (settings->getBounds(), juce::Rectangle<int> (62, 76, 1026, 342)) << "centred under the title bar";
-    pump (100);
+    krtest::pumpMessagesFor (100);
     krtest::writePng (editor.createComponentSnapshot (editor.getLocalBounds()), "bassoria-editor-settings-popup");
 
     click (*bar->getArpButton());
@@ -187,13 +182,13 @@ TEST (BassoriaEditorOnDisplay, TheFxAndArpButtonsShowAtMostOnePopup)
     EXPECT_EQ (arp->getBounds(), juce::Rectangle<int> (63, 76, 1024, 271)) << "between the wood, from the bar to u/2 above the keys";
     // The settings ignore their button until their fade-out has ended.
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (settings); }, 5000));
-    pump (100);
+    krtest::pumpMessagesFor (100);
     krtest::writePng (editor.createComponentSnapshot (editor.getLocalBounds()), "bassoria-editor-arp-popup");
 
     click (*bar->getFxButton());
     EXPECT_TRUE (settings->isVisible());
     EXPECT_FALSE (arp->isVisible());
-    pump (400);
+    krtest::pumpMessagesFor (400);
     click (*bar->getFxButton());
     EXPECT_FALSE (settings->isVisible());
     EXPECT_FALSE (arp->isVisible());
@@ -212,7 +207,7 @@ TEST (BassoriaEditorOnDisplay, CtrlZUndoesTheLastChangeAndFlashesTheUndoButton)
     level->setStepIndex ((juce::uint16) (before + 5));
     state.processPendingChanges();
     ASSERT_TRUE (state.canUndo());
-    pump (50); // the state's change message enables the undo button
+    krtest::pumpMessagesFor (50); // the state's change message enables the undo button
 
     editor.setKeyState ({ [] (int key) { return key == 'z'; }, [] { return true; } });
     EXPECT_TRUE (editor.keyStateChanged (true, &editor));
@@ -237,5 +232,5 @@ TEST (BassoriaEditorOnDisplay, ARibbonClickThroughThePeerFlipsItsTab)
     }
     EXPECT_FALSE (column->isTabOpen (3));
     EXPECT_TRUE (column->isTabOpen (0)) << "the top tab comes back";
-    pump (500);
+    krtest::pumpMessagesFor (500);
 }

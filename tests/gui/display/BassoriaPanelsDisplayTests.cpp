@@ -11,6 +11,8 @@
 
 #include <PeerMouse.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,11 +20,6 @@
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 /** A window standing in for the editor: the popup parent and a recorder of unfold requests. */
 struct EditorWindow : public juce::Component,
                       public BassoriaPanelHost
@@ -32,7 +29,7 @@ struct EditorWindow : public juce::Component,
         setLookAndFeel (&lookAndFeel);
         setOpaque (true);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*this, juce::Rectangle<int> (40, 40, 1200, 700));
-        pump (50);
+        krtest::pumpMessagesFor (50);
     }
     ~EditorWindow() override
     {
@@ -78,7 +75,7 @@ void quickGesture (juce::Component& target, const std::vector<juce::Point<float>
     juce::ModifierKeys::currentModifiers = keys;
     peer->handleMouseEvent (mouse, at (path.back()), keys, juce::MouseInputSource::defaultPressure, 0.0f, time += 10);
     juce::ModifierKeys::currentModifiers = {};
-    pump (20);
+    krtest::pumpMessagesFor (20);
 }
 } // namespace
 

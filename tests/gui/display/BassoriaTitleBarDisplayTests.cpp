@@ -14,26 +14,14 @@
 
 #include <PeerMouse.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        pump (10);
-    return condition();
-}
-
 /** A 4 x 4 PNG, enough for a logo button. */
 juce::MemoryBlock logoPng()
 {
@@ -82,10 +70,10 @@ struct EditorWindow : public juce::Component,
         bar->setPatchActions (std::move (actions));
 
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*this, juce::Rectangle<int> (30, 30, 1150, 600));
-        pump (50);
+        krtest::pumpMessagesFor (50);
         getPeer()->grabFocus();
-        pumpUntil ([this] { return getPeer()->isFocused(); }, 5000);
-        pump (100);
+        krtest::pumpMessagesUntil ([this] { return getPeer()->isFocused(); }, 5000);
+        krtest::pumpMessagesFor (100);
     }
 
     ~EditorWindow() override
@@ -111,7 +99,7 @@ struct EditorWindow : public juce::Component,
     void click (juce::Component& control)
     {
         mouse->click (getLocalArea (control.getParentComponent(), control.getBounds()).getCentre().toFloat());
-        pump (30);
+        krtest::pumpMessagesFor (30);
     }
 
     BassoriaProcessor processor;
@@ -151,30 +139,30 @@ TEST (BassoriaTitleBarOnDisplay, FxAndArpKeepAtMostOnePopupOpen)
     auto arpeggiatorOpen = [&] { return w.arpeggiator.isVisible(); };
 
     w.click (arp);
-    ASSERT_TRUE (pumpUntil (arpeggiatorOpen));
+    ASSERT_TRUE (krtest::pumpMessagesUntil (arpeggiatorOpen));
     EXPECT_FALSE (settingsOpen());
 
     // FX over the open arpeggiator: the settings open, the arpeggiator goes.
     w.click (fx);
-    ASSERT_TRUE (pumpUntil (settingsOpen));
-    EXPECT_TRUE (pumpUntil ([&] { return ! arpeggiatorOpen(); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil (settingsOpen));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! arpeggiatorOpen(); }));
 
     // FX again closes the settings and leaves the arpeggiator closed.
     w.click (fx);
-    EXPECT_TRUE (pumpUntil ([&] { return ! settingsOpen(); }));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! settingsOpen(); }));
     // A panel ignores its button while it fades out: wait for the fade's end,
     // however late a loaded machine's timer delivers it.
     auto& animator = juce::Desktop::getInstance().getAnimator();
-    ASSERT_TRUE (pumpUntil ([&] { return ! animator.isAnimating (&w.settings); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! animator.isAnimating (&w.settings); }));
     EXPECT_FALSE (arpeggiatorOpen());
 
     // And the reverse: Arp over open settings.
     w.click (fx);
-    ASSERT_TRUE (pumpUntil (settingsOpen));
+    ASSERT_TRUE (krtest::pumpMessagesUntil (settingsOpen));
     w.click (arp);
-    ASSERT_TRUE (pumpUntil (arpeggiatorOpen));
-    EXPECT_TRUE (pumpUntil ([&] { return ! settingsOpen(); }));
-    ASSERT_TRUE (pumpUntil ([&] { return ! animator.isAnimating (&w.settings); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil (arpeggiatorOpen));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! settingsOpen(); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! animator.isAnimating (&w.settings); }));
     EXPECT_TRUE (arpeggiatorOpen());
     EXPECT_FALSE (settingsOpen());
 }

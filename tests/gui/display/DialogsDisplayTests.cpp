@@ -12,17 +12,14 @@
 #include <MessageLoop.h>
 #include <PeerMouse.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 bool isAnimating (juce::Component& c)
 {
     return juce::Desktop::getInstance().getAnimator().isAnimating (&c);
@@ -37,7 +34,7 @@ public:
         setLookAndFeel (&lookAndFeel);
         setOpaque (true);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*this, juce::Rectangle<int> (40, 40, 1000, 600));
-        pump (50);
+        krtest::pumpMessagesFor (50);
     }
 
     ~Window() override
@@ -70,10 +67,10 @@ TEST (DialogsOnDisplay, AClickedMessageBoxFadesOutDetachedAndStaysOwned)
     EXPECT_EQ (ok, 1);
     EXPECT_EQ (box->getParentComponent(), nullptr) << "removed at once; a proxy fades in its place";
     EXPECT_FALSE (box->isVisible());
-    pump (400);
+    krtest::pumpMessagesFor (400);
     EXPECT_EQ (ok, 1);
     box.reset();
-    pump (50);
+    krtest::pumpMessagesFor (50);
 }
 
 TEST (DialogsOnDisplay, ACallbackReplacingItsBoxOnADisplayLeavesTheNextOneUp)
@@ -88,7 +85,7 @@ TEST (DialogsOnDisplay, ACallbackReplacingItsBoxOnADisplayLeavesTheNextOneUp)
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getParentComponent(), &window);
     EXPECT_TRUE (box->isShowing());
-    pump (300);
+    krtest::pumpMessagesFor (300);
     EXPECT_TRUE (box->isShowing());
     box.reset();
 }
@@ -133,10 +130,10 @@ TEST (DialogsOnDisplay, FocusMovingToAForeignComponentClosesAnAutoClosePanel)
     panel.setSizeUnit (20);
     window.getPeer()->grabFocus();
     krtest::runMessageLoopUntil ([&] { return window.getPeer()->isFocused(); }, 5000);
-    pump (50);
+    krtest::pumpMessagesFor (50);
 
     panel.showPanel (false);
-    pump (50);
+    krtest::pumpMessagesFor (50);
     ASSERT_TRUE (panel.isVisible());
     foreign.grabKeyboardFocus();
     EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return ! panel.isVisible(); }, 5000));
@@ -158,7 +155,7 @@ TEST (DialogsOnDisplay, ThePopupSliderWindowFadesOutAndLeavesItsParent)
         mouse.press (mouse.centre(), juce::ModifierKeys::rightButtonModifier);
         mouse.release (mouse.centre());
     }
-    pump (50);
+    krtest::pumpMessagesFor (50);
     ASSERT_TRUE (knob.isPopupOpen());
     EXPECT_EQ (knob.getPopupWindow()->getRight(), 700) << "opened to the left of a knob in the right half";
     EXPECT_TRUE (knob.getPopupWindow()->getBackdrop().isValid());
@@ -166,7 +163,7 @@ TEST (DialogsOnDisplay, ThePopupSliderWindowFadesOutAndLeavesItsParent)
     knob.showPopup (false);
     EXPECT_EQ (knob.getPopupWindow()->getParentComponent(), nullptr);
     EXPECT_FALSE (knob.getPopupWindow()->isVisible());
-    pump (300);
+    krtest::pumpMessagesFor (300);
     window.removeChildComponent (&knob);
 }
 
@@ -195,12 +192,12 @@ TEST (DialogsOnDisplay, ATipFadesInOverTheRealMouseSourceAndOutWhenSwitchedOff)
     tip.timerCallback();
     ASSERT_TRUE (tip.isTipShown());
     EXPECT_TRUE (tip.isVisible());
-    pump (300);
+    krtest::pumpMessagesFor (300);
 
     tip.setTooltipsEnabled (false);
     EXPECT_FALSE (tip.isVisible()) << "faded out through a proxy";
     EXPECT_FALSE (tip.isPolling());
-    pump (300);
+    krtest::pumpMessagesFor (300);
 }
 
 TEST (DialogsOnDisplay, AShownMeterPollsFastAndAHiddenOneSlowly)

@@ -13,11 +13,6 @@ using namespace krtest;
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 class BrowserOnScreen : public BrowserTest
 {
 protected:
@@ -29,7 +24,7 @@ protected:
         addProgram ("Mine", "Pad", "Gamma", 33);
         desktop = std::make_unique<ScopedOnDesktop> (editor, juce::Rectangle<int> (20, 20, 1150, 430));
         open();
-        pump (50);
+        krtest::pumpMessagesFor (50);
         mouse = std::make_unique<PeerMouse> (editor);
     }
 
@@ -67,7 +62,7 @@ TEST_F (BrowserOnScreen, AClickOnARowLoadsItAndTheWindowStays)
     const auto target = cellCentre (table, shownRowOf ("User", "Bass", "Beta"), 3);
     mouse->moveTo (target);
     mouse->click (target);
-    pump (20);
+    krtest::pumpMessagesFor (20);
 
     EXPECT_EQ (table.getCurrentRowId(), rowOf ("User", "Bass", "Beta"));
     EXPECT_EQ (processor.gain->getStepIndex(), 22);
@@ -79,7 +74,7 @@ TEST_F (BrowserOnScreen, AClickOnARowLoadsItAndTheWindowStays)
     mouse->press (other);
     mouse->dragTo (other + juce::Point<float> (3.0f, 0.0f));
     mouse->release (other + juce::Point<float> (3.0f, 0.0f));
-    pump (20);
+    krtest::pumpMessagesFor (20);
     EXPECT_EQ (processor.gain->getStepIndex(), 33);
 }
 
@@ -93,7 +88,7 @@ TEST_F (BrowserOnScreen, ADoubleClickOpensTheCellEditorEvenInAProtectedLibrary)
     const auto target = cellCentre (table, shown, 3);
     mouse->moveTo (target);
     mouse->doubleClick (target);
-    pump (20);
+    krtest::pumpMessagesFor (20);
 
     auto* cell = dynamic_cast<TableCellComponent*> (table.getCellComponent (3, shown));
     ASSERT_NE (cell, nullptr);
@@ -119,12 +114,12 @@ TEST_F (BrowserOnScreen, DraggingARowOntoALibraryMovesItAndOntoAllDoesNothing)
         mouse->moveTo (start);
         mouse->press (start);
         mouse->dragTo (start + juce::Point<float> (30.0f, 5.0f)); // mainly horizontal, longer than a row is high
-        pump (20);
+        krtest::pumpMessagesFor (20);
         EXPECT_TRUE (browser->isDragAndDropActive()) << "the row drag started";
         EXPECT_EQ (table.getViewport()->getScrollOnDragMode(), juce::Viewport::ScrollOnDragMode::never);
         mouse->dragTo ((start + end) / 2.0f);
         mouse->dragTo (end);
-        pump (20);
+        krtest::pumpMessagesFor (20);
         mouse->release (end);
         // The drag image goes on a timer once the button is up.
         EXPECT_TRUE (runMessageLoopUntil ([this]

@@ -17,11 +17,6 @@
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 /** A window on the virtual display painted through our look-and-feel. */
 class Window : public juce::Component
 {
@@ -31,7 +26,7 @@ public:
         setLookAndFeel (&lookAndFeel);
         setOpaque (true);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (*this, juce::Rectangle<int> (40, 40, 400, 400));
-        pump (50);
+        krtest::pumpMessagesFor (50);
     }
 
     ~Window() override
@@ -48,7 +43,7 @@ public:
     {
         getPeer()->grabFocus();
         krtest::pumpMessagesUntil ([this] { return getPeer()->isFocused(); }, 5000);
-        pump (50);
+        krtest::pumpMessagesFor (50);
     }
 
     LookAndFeel_KR lookAndFeel;
@@ -90,7 +85,7 @@ TEST (SelectorsOnDisplay, TheItemListFadesOutAndLeavesThePopupParent)
     const auto childrenBefore = s.window.getNumChildComponents(); // control and its two arrows
 
     s.selector.showPopup (true);
-    pump (50);
+    krtest::pumpMessagesFor (50);
     ASSERT_EQ (list.getParentComponent(), &s.window);
     EXPECT_TRUE (list.isShowing());
     // The list and the four sides of its drop shadow.
@@ -126,7 +121,7 @@ TEST (SelectorsOnDisplay, AClickOpensTheListARowClickSelectsAndCloses)
     s.window.mouse.click ({ 140.0f, 110.0f });
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return list.isShowing(); }));
     s.window.mouse.click ({ 140.0f, 110.0f });
-    pump (300);
+    krtest::pumpMessagesFor (300);
     krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000);
     EXPECT_EQ (list.getParentComponent(), nullptr) << "a second click on the control closes the list";
     EXPECT_EQ (s.selector.getSelectedIndex(), 4);
@@ -145,7 +140,7 @@ TEST (SelectorsOnDisplay, EscapeOrFocusElsewhereClosesWithoutSelecting)
         auto& list = s.selector.getListBox();
 
         s.selector.showPopup (true);
-        pump (50);
+        krtest::pumpMessagesFor (50);
         ASSERT_TRUE (list.hasKeyboardFocus (true));
         list.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
         EXPECT_EQ (list.getSelectedRowIndex(), 1) << "the peer's key reached the list's own handler";
@@ -154,7 +149,7 @@ TEST (SelectorsOnDisplay, EscapeOrFocusElsewhereClosesWithoutSelecting)
             list.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
         else
             elsewhere.grabKeyboardFocus();
-        pump (300);
+        krtest::pumpMessagesFor (300);
         krtest::pumpMessagesUntil ([&] { return list.getParentComponent() == nullptr; }, 5000);
 
         EXPECT_EQ (list.getParentComponent(), nullptr) << "closed";
@@ -177,7 +172,7 @@ TEST (SelectorsOnDisplay, FocusLossOfTheListSendsOneChangeMessage)
     } counter;
     auto& list = s.selector.getListBox();
     s.selector.showPopup (true);
-    pump (50);
+    krtest::pumpMessagesFor (50);
     list.addChangeListener (&counter);
 
     elsewhere.grabKeyboardFocus();
@@ -217,9 +212,9 @@ TEST (SelectorsOnDisplay, ARealPopupMenuOpensAndIsDismissedWithoutACrash)
     control.setBounds (40, 300, 150, 20);
 
     control.showPopup (true);
-    pump (200);
+    krtest::pumpMessagesFor (200);
     control.showPopup (false);
-    pump (200);
+    krtest::pumpMessagesFor (200);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu left open";
     EXPECT_EQ (parameter->getStepIndex(), 1) << "a dismissal changes nothing";
     EXPECT_EQ (control.getSelectedItemText(), "Step 1");
@@ -250,7 +245,7 @@ TEST (SelectorsOnDisplay, AClickWhileAMenuIsOpenOnlyClosesIt)
     otherMenu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&window));
     window.mouse.click ({ 115.0f, 310.0f });
     EXPECT_EQ (control.opened, 0) << "the click dismissed the open menu and opened none";
-    pump (100);
+    krtest::pumpMessagesFor (100);
 
     window.mouse.click ({ 115.0f, 310.0f });
     EXPECT_EQ (control.opened, 1) << "with no menu open the click opens one";
@@ -269,7 +264,7 @@ TEST (SelectorsOnDisplay, ASelectorDestroyedWhileItsMenuIsOpen)
 
     control->showPopup (true);
     control.reset();
-    pump (300);
+    krtest::pumpMessagesFor (300);
 
     EXPECT_EQ (parameter->getStepIndex(), 2);
     EXPECT_EQ (window.getNumChildComponents(), 0) << "the arrows went with the control";
@@ -340,12 +335,12 @@ TEST (SelectorsOnDisplay, SheetOfThePopupMenuSelectorWithItsMenuOpen)
             control.setBounds (120, 330, 160, 20);
 
             control.showPopup (true);
-            pump (30);
+            krtest::pumpMessagesFor (30);
             const auto image = window.createComponentSnapshot (window.getLocalBounds(), true, scale);
             sheet.add ("theme " + juce::String (theme) + ", scale " + juce::String ((int) scale), image);
             EXPECT_EQ (control.getSelectedItemText(), "BP 12 dB");
             control.showPopup (false);
-            pump (30);
+            krtest::pumpMessagesFor (30);
         }
         EXPECT_TRUE (sheet.write().existsAsFile());
     }
@@ -362,7 +357,7 @@ TEST (SelectorsOnDisplay, AnOpenListSurvivesEitherOrderOfDestruction)
         selector->setItemText ("a", 0);
         selector->setItemText ("b", 1);
         selector->showPopup (true);
-        pump (50);
+        krtest::pumpMessagesFor (50);
         ASSERT_TRUE (selector->getListBox().isShowing());
 
         selector.reset();
@@ -378,10 +373,10 @@ TEST (SelectorsOnDisplay, AnOpenListSurvivesEitherOrderOfDestruction)
         selector->setItemText ("a", 0);
         selector->setItemText ("b", 1);
         selector->showPopup (true);
-        pump (50);
+        krtest::pumpMessagesFor (50);
 
         window.reset();
-        pump (300);
+        krtest::pumpMessagesFor (300);
         EXPECT_EQ (selector->getListBox().getParentComponent(), nullptr);
         selector.reset();
     }

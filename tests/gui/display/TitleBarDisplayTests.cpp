@@ -11,25 +11,14 @@
 #include <ManualClock.h>
 #include <PeerMouse.h>
 
+#include <common/MessagePump.h>
+
 #include <gtest/gtest.h>
 
 using namespace titlebartest;
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        pump (10);
-    return condition();
-}
-
 /** The fixture's editor inside a window on the display, as a host holds it,
     with a mouse. */
 struct OnScreen
@@ -40,11 +29,11 @@ struct OnScreen
         window.setOpaque (true);
         window.addAndMakeVisible (f.editor);
         desktop = std::make_unique<krtest::ScopedOnDesktop> (window, juce::Rectangle<int> (20, 20, 1150, 430));
-        pump (50);
+        krtest::pumpMessagesFor (50);
         window.getPeer()->grabFocus();
         // The X server focuses the new window some time later.
-        pumpUntil ([this] { return window.getPeer()->isFocused(); }, 5000);
-        pump (150);
+        krtest::pumpMessagesUntil ([this] { return window.getPeer()->isFocused(); }, 5000);
+        krtest::pumpMessagesFor (150);
     }
 
     ~OnScreen()
@@ -75,13 +64,13 @@ TEST (TitleBarOnDisplay, ConfigMenuOpensOnAClickAndASecondClickClosesIt)
     auto& dropDown = menu.getDropDown();
 
     s.mouse->click (s.centreOf (menu));
-    pump (50);
+    krtest::pumpMessagesFor (50);
     ASSERT_TRUE (menu.isDropDownShowing());
     EXPECT_EQ (dropDown.getParentComponent(), &s.f.editor);
     EXPECT_EQ (dropDown.getBounds().getTopRight(), juce::Point<int> (1138, 27));
 
     s.mouse->click (s.centreOf (menu));
-    pump (50);
+    krtest::pumpMessagesFor (50);
     EXPECT_FALSE (menu.isDropDownShowing());
     EXPECT_EQ (dropDown.getParentComponent(), nullptr);
 }
@@ -95,10 +84,10 @@ TEST (TitleBarOnDisplay, ConfigMenuClosesWhenTheFocusGoesElsewhere)
     elsewhere.setBounds (100, 200, 200, 24);
 
     s.mouse->click (s.centreOf (menu));
-    ASSERT_TRUE (pumpUntil ([&] { return menu.isDropDownShowing() && menu.getDropDown().hasKeyboardFocus (true); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return menu.isDropDownShowing() && menu.getDropDown().hasKeyboardFocus (true); }));
 
     s.mouse->click ({ 200.0f, 212.0f });
-    EXPECT_TRUE (pumpUntil ([&] { return ! menu.isDropDownShowing(); }));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! menu.isDropDownShowing(); }));
     s.f.editor.removeChildComponent (&elsewhere);
 }
 
@@ -107,10 +96,10 @@ TEST (TitleBarOnDisplay, ConfigMenuClosesWhenTheEditorIsResized)
     OnScreen s;
     auto& menu = *s.f.bar->getConfigMenu();
     s.mouse->click (s.centreOf (menu));
-    ASSERT_TRUE (pumpUntil ([&] { return menu.isDropDownShowing(); }));
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return menu.isDropDownShowing(); }));
 
     s.f.editor.setSize (1200, 450);
-    EXPECT_TRUE (pumpUntil ([&] { return ! menu.getDropDown().isVisible(); }));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ! menu.getDropDown().isVisible(); }));
 }
 
 TEST (TitleBarOnDisplay, AMenuEntryRunsItsActionAndClosesTheDropDown)
@@ -118,12 +107,12 @@ TEST (TitleBarOnDisplay, AMenuEntryRunsItsActionAndClosesTheDropDown)
     OnScreen s;
     auto& menu = *s.f.bar->getConfigMenu();
     s.mouse->click (s.centreOf (menu));
-    pump (50);
+    krtest::pumpMessagesFor (50);
     auto& entry = menu.getDropDown().getEntry (PluginTitleBar::ConfigMenu::DropDownMenu::saveProgram);
     ASSERT_TRUE (entry.isShowing());
 
     s.mouse->click (s.centreOf (entry));
-    pumpUntil ([&] { return ! s.f.browsers.modes.empty() && ! menu.isDropDownShowing(); });
+    krtest::pumpMessagesUntil ([&] { return ! s.f.browsers.modes.empty() && ! menu.isDropDownShowing(); });
     EXPECT_EQ (s.f.browsers.modes, (std::vector<int> { 1 }));
     EXPECT_FALSE (menu.isDropDownShowing());
 }
@@ -140,16 +129,16 @@ TEST (TitleBarOnDisplay, PresetSelectorOpensItsListThreeHundredMillisecondsAfter
 
     // The delay is a real timer: "not yet" holds only for a probe that
     // really came before 300 ms, which a loaded machine may overrun.
-    pump (150);
+    krtest::pumpMessagesFor (150);
     const double probedAfter = juce::Time::getMillisecondCounterHiRes() - clickedAt;
     if (probedAfter < 290.0)
         EXPECT_FALSE (selector.isPopupOpen()) << "not before 300 ms (probed after " << probedAfter << " ms)";
-    EXPECT_TRUE (pumpUntil ([&] { return selector.isPopupOpen(); }));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return selector.isPopupOpen(); }));
     EXPECT_FALSE (selector.isLongPressPending());
 
     // A click while the list is open closes it.
     s.mouse->click (s.centreOf (selector));
-    pump (50);
+    krtest::pumpMessagesFor (50);
     EXPECT_FALSE (selector.getListBox().isVisible());
     EXPECT_EQ (s.f.browsers.created, 0);
 }
@@ -160,12 +149,12 @@ TEST (TitleBarOnDisplay, WithOneProgramTheClickOpensTheBrowserAndADoubleClickRen
     auto& selector = *s.f.bar->getPresetSelector();
 
     s.mouse->click (s.centreOf (selector));
-    EXPECT_TRUE (pumpUntil ([&] { return s.f.browsers.created == 1; }));
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return s.f.browsers.created == 1; }));
     EXPECT_EQ (s.f.browsers.modes.front(), 0);
 
     s.mouse->doubleClick (s.centreOf (selector));
-    pumpUntil ([&] { return selector.isEditing() && ! selector.isLongPressPending(); });
-    pump (400); // time for a wrongly left click timer to open a second browser
+    krtest::pumpMessagesUntil ([&] { return selector.isEditing() && ! selector.isLongPressPending(); });
+    krtest::pumpMessagesFor (400); // time for a wrongly left click timer to open a second browser
     EXPECT_TRUE (selector.isEditing());
     EXPECT_EQ (s.f.browsers.created, 1) << "the double click renames instead";
     EXPECT_FALSE (selector.isLongPressPending());
@@ -195,7 +184,7 @@ TEST (TitleBarOnDisplay, EachTogglerClickStoresIntoTheSlotBeingLeftAndSwitches)
     s.mouse->click (s.centreOf (toggler));
     EXPECT_EQ (state.getCurrentStateSlot(), 1);
     EXPECT_EQ (gain->getStepIndex(), 70);
-    pumpUntil ([&] { return host.programChanges >= 3; });
+    krtest::pumpMessagesUntil ([&] { return host.programChanges >= 3; });
     EXPECT_GE (host.programChanges, 3);
 }
 
@@ -221,7 +210,7 @@ TEST (TitleBarOnDisplay, ShortcutOperationsFlashTheirButtons)
     EXPECT_FLOAT_EQ (copy.getAnimationValue(), 0.0f);
 
     // Paste flashes once the clipboard holds a program; undo without a step does not.
-    pump (50);
+    krtest::pumpMessagesFor (50);
     s.f.bar->pasteProgram();
     EXPECT_LE (s.f.bar->getPasteButton()->getAnimationValue(), -0.9f);
     s.f.bar->undo();

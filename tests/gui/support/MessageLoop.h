@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <common/MessagePump.h>
 
 #include <functional>
 
@@ -12,13 +12,6 @@ namespace krtest
     made on it can be delivered at once with dispatchPendingMessages(). */
 inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return condition();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
+    return pumpMessagesUntil (condition, timeoutMs) || condition();
 }
 } // namespace krtest
