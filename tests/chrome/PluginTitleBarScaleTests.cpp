@@ -28,22 +28,11 @@ struct ScaledBar
     std::unique_ptr<PluginTitleBar> bar;
 };
 
-int firstLightTheme()
-{
-    LookAndFeel_KR lookAndFeel;
-    for (int theme = 0; theme < 64; ++theme)
-    {
-        lookAndFeel.setTheme (theme);
-        if (! lookAndFeel.isDarkTheme())
-            return theme;
-    }
-    return -1;
-}
 } // namespace
 
 TEST (PluginTitleBarScale, TheShadowUnderAScaledBarFadesAsAtScaleOne)
 {
-    const int light = firstLightTheme();
+    const int light = krtest::firstTheme (false);
     ASSERT_GE (light, 0);
 
     // Logical points below the bar's lower edge, where only the shadow is

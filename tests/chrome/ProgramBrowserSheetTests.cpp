@@ -22,17 +22,6 @@ void answerBox (ProgramManager& b, int button)
     box->buttonClicked (button == 0 ? box->getOkButton() : box->getCancelButton());
 }
 
-int firstLightTheme()
-{
-    for (int i = 0; i < LookAndFeel_KR::numThemes; ++i)
-    {
-        LookAndFeel_KR lookAndFeel;
-        lookAndFeel.setTheme (i);
-        if (! lookAndFeel.isDarkTheme())
-            return i;
-    }
-    return 0;
-}
 } // namespace
 
 TEST_F (BrowserTest, PaintedBrowserOverTheEditor)
@@ -42,7 +31,7 @@ TEST_F (BrowserTest, PaintedBrowserOverTheEditor)
     for (int i = 0; i < 24; ++i)
         addProgram (libraries[i % 3], categories[i % 4], "Program " + juce::String (i + 1).paddedLeft ('0', 2));
 
-    for (int theme : { 0, firstLightTheme() })
+    for (int theme : { 0, krtest::firstTheme (false) })
     {
         LookAndFeel_KR themed;
         themed.setTheme (theme);

@@ -32,18 +32,6 @@ bool looksLikeWood (juce::Colour c)
     return c.getRed() > c.getBlue() + 15 && c.getRed() >= c.getGreen() && c.getRed() > 25;
 }
 
-int firstLightTheme()
-{
-    for (int theme = 0; theme < LookAndFeel_KR::numThemes; ++theme)
-    {
-        LookAndFeel_KR probe;
-        probe.setTheme (theme);
-        if (! probe.isDarkTheme())
-            return theme;
-    }
-    return -1;
-}
-
 /** A processor and its editor in a window of the default size. */
 struct OnDesktop
 {
@@ -99,7 +87,7 @@ TEST (BassoriaEditorOnDisplay, TheHostedEditorOpensAtTheDefaultSizeAtScalesOneAn
 
 TEST (BassoriaEditorOnDisplay, PicturesInADarkAndALightThemeAtScalesOneAndTwo)
 {
-    const int light = firstLightTheme();
+    const int light = krtest::firstTheme (false);
     ASSERT_GE (light, 0);
     for (int theme : { 0, light })
     {

@@ -1,7 +1,21 @@
 #include "PngSheet.h"
 
+#include <gui/lookandfeel/LookAndFeel_KR.h>
+
 namespace krtest
 {
+int firstTheme (bool dark)
+{
+    for (int theme = 0; theme < LookAndFeel_KR::numThemes; ++theme)
+    {
+        LookAndFeel_KR probe;
+        probe.setTheme (theme);
+        if (probe.isDarkTheme() == dark)
+            return theme;
+    }
+    return -1;
+}
+
 juce::File guiPngFolder()
 {
 #ifdef KR_GUI_PNG_DIR

@@ -10,6 +10,10 @@ juce::File guiPngFolder();
 /** Writes one image as <name>.png into guiPngFolder; returns the file. */
 juce::File writePng (const juce::Image& image, const juce::String& name);
 
+/** The first of the house look-and-feel's themes that is dark (or light), for
+    the PNGs of each kind; -1 when there is none. */
+int firstTheme (bool dark);
+
 /** A sheet of labelled images, laid out in rows on a neutral grey, written as
     one PNG for a person to look at. */
 class PngSheet

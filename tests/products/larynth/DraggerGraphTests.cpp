@@ -551,17 +551,6 @@ TEST_F (DraggerGraphTest, PinchOfTwoTouchesChangesQ)
 //==============================================================================
 // The equaliser with a selected node, its panel and a rubber band, for a
 // person to look at: dark and light, scale 1 and 2.
-int firstTheme (bool dark)
-{
-    for (int theme = 0; theme < LookAndFeel_KR::numThemes; ++theme)
-    {
-        LookAndFeel_KR probe;
-        probe.setTheme (theme);
-        if (probe.isDarkTheme() == dark)
-            return theme;
-    }
-    return 0;
-}
 
 TEST (DraggerGraphPng, SelectedNodePanelAndLasso)
 {
@@ -573,7 +562,7 @@ TEST (DraggerGraphPng, SelectedNodePanelAndLasso)
     for (bool dark : { true, false })
     {
         LookAndFeel_Larynth_DisplayArea lookAndFeel;
-        lookAndFeel.setTheme (firstTheme (dark));
+        lookAndFeel.setTheme (krtest::firstTheme (dark));
         EQGraph graph (50.0f, 21000.0f, -30.0f, 30.0f);
         graph.addNode (1, 4);
         graph.addNode (3, 8);

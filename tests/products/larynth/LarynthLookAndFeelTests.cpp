@@ -14,18 +14,6 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-int firstTheme (bool dark)
-{
-    for (int theme = 0; theme < LookAndFeel_KR::numThemes; ++theme)
-    {
-        LookAndFeel_KR probe;
-        probe.setTheme (theme);
-        if (probe.isDarkTheme() == dark)
-            return theme;
-    }
-    return -1;
-}
-
 // A 90 x 90 knob with a 90 x 18 text box below: the mix knob at u = 18.
 struct Knob
 {
@@ -105,7 +93,7 @@ TEST (LarynthDisplayAreaLookAndFeel, SecondaryIsTheAccentAtNinetyPercentAndPanel
 
 TEST (LarynthDisplayAreaLookAndFeel, ValueArcStartsAtTwelveForSymmetricRangesAndAtTheStartOtherwise)
 {
-    const int light = firstTheme (false);
+    const int light = krtest::firstTheme (false);
     ASSERT_GE (light, 0);
     LookAndFeel_Larynth_DisplayArea lookAndFeel;
     lookAndFeel.setTheme (light);
@@ -133,7 +121,7 @@ TEST (LarynthDisplayAreaLookAndFeel, ValueArcStartsAtTwelveForSymmetricRangesAnd
 TEST (LarynthDisplayAreaLookAndFeel, DisabledKnobShowsOnlyItsTrack)
 {
     LookAndFeel_Larynth_DisplayArea lookAndFeel;
-    lookAndFeel.setTheme (firstTheme (false));
+    lookAndFeel.setTheme (krtest::firstTheme (false));
     Knob knob (lookAndFeel, 0.0, 100.0, 100.0);
     const auto enabled = knob.paint (lookAndFeel);
     knob.slider.setEnabled (false);
@@ -154,9 +142,9 @@ TEST (LarynthDisplayAreaLookAndFeel, DarkThemeAddsTheGlowJustOutsideTheArc)
 {
     LookAndFeel_Larynth_DisplayArea lookAndFeel;
     Knob knob (lookAndFeel, 0.0, 100.0, 100.0);
-    lookAndFeel.setTheme (firstTheme (false));
+    lookAndFeel.setTheme (krtest::firstTheme (false));
     const auto light = knob.paint (lookAndFeel);
-    lookAndFeel.setTheme (firstTheme (true));
+    lookAndFeel.setTheme (krtest::firstTheme (true));
     const auto dark = knob.paint (lookAndFeel);
 
     // Arc thickness 2.25: 4 px outside its centre line is past the stroke.
@@ -192,9 +180,9 @@ TEST (LarynthButtonAreaLookAndFeel, DarkThemeGlowsAndLightThemeDoesNot)
     LookAndFeel_Larynth_ButtonArea lookAndFeel;
     Knob knob (lookAndFeel, 0.0, 100.0, 100.0);
     knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    lookAndFeel.setTheme (firstTheme (false));
+    lookAndFeel.setTheme (krtest::firstTheme (false));
     const auto light = knob.paint (lookAndFeel);
-    lookAndFeel.setTheme (firstTheme (true));
+    lookAndFeel.setTheme (krtest::firstTheme (true));
     const auto dark = knob.paint (lookAndFeel);
 
     // The value arc at radius 0.72 r = 32.4, twelve o'clock, in the accent.
@@ -215,7 +203,7 @@ TEST (LarynthButtonAreaLookAndFeel, DarkThemeGlowsAndLightThemeDoesNot)
 // painted before must look like one painted for the first time.
 int secondDarkTheme()
 {
-    const int first = firstTheme (true);
+    const int first = krtest::firstTheme (true);
     for (int theme = first + 1; theme < LookAndFeel_KR::numThemes; ++theme)
     {
         LookAndFeel_KR a, b;
@@ -241,7 +229,7 @@ juce::Image paintKnob (juce::LookAndFeel& lookAndFeel, juce::Slider& slider)
 template <typename LookAndFeelType>
 void expectKnobFollowsEveryChange (const char* which)
 {
-    const int darkA = firstTheme (true), darkB = secondDarkTheme(), light = firstTheme (false);
+    const int darkA = krtest::firstTheme (true), darkB = secondDarkTheme(), light = krtest::firstTheme (false);
     ASSERT_GE (darkB, 0);
     LookAndFeelType lookAndFeel;
     lookAndFeel.setTheme (darkA);

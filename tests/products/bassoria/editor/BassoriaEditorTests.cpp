@@ -13,6 +13,8 @@
 #include <gui/dialogs/LocalTooltipWindow.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 
+#include <PngSheet.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,18 +25,6 @@ void pump()
 {
     for (int i = 0; i < 5; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-
-int firstLightTheme()
-{
-    for (int theme = 0; theme < LookAndFeel_KR::numThemes; ++theme)
-    {
-        LookAndFeel_KR probe;
-        probe.setTheme (theme);
-        if (! probe.isDarkTheme())
-            return theme;
-    }
-    return -1;
 }
 
 class BassoriaEditorTest : public ::testing::Test
@@ -339,7 +329,7 @@ TEST_F (BassoriaEditorTest, AChannelChangeReleasesAHeldKeyFirst)
 //==============================================================================
 TEST_F (BassoriaEditorTest, StoredPreferencesApplyAtOpeningAndOnTheProcessorsBroadcast)
 {
-    const int light = firstLightTheme();
+    const int light = krtest::firstTheme (false);
     ASSERT_GE (light, 0);
     state().setGuiColourTheme (light);
     state().setGuiTooltip (false);
