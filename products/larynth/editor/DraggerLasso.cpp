@@ -5,6 +5,7 @@
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -23,22 +24,31 @@ DraggerLasso::DraggerLasso()
     setRepaintsOnMouseActivity (true);
 }
 
-DraggerLasso::~DraggerLasso() = default;
+DraggerLasso::~DraggerLasso()
+{
+    forgetNodes();
+}
+
+void DraggerLasso::forgetNodes()
+{
+    for (auto& item : selection)
+        item.node->removeComponentListener (this);
+    selection.clear();
+}
 
 void DraggerLasso::clearSelection()
 {
     stopTimer();
     for (auto& item : selection)
-        if (item.node != nullptr)
-            item.node->setAlpha (1.0f);
-    selection.clear();
+        item.node->setAlpha (1.0f);
+    forgetNodes();
     setVisible (false);
     setInterceptsMouseClicks (false, false);
 }
 
 void DraggerLasso::selectDraggersInside()
 {
-    selection.clear();
+    forgetNodes();
     auto* parent = getParentComponent();
     if (parent == nullptr)
         return;
@@ -50,8 +60,37 @@ void DraggerLasso::selectDraggersInside()
             continue;
         const juce::Point<int> centre (node->getX() + node->getWidth() / 2, node->getY() + node->getHeight() / 2);
         if (area.contains (centre))
+        {
             selection.push_back ({ node, node->getPosition() });
+            node->addComponentListener (this);
+        }
     }
+}
+
+void DraggerLasso::followNodes()
+{
+    for (auto& item : selection)
+        item.position = item.node->getPosition();
+    fitToSelection();
+}
+
+void DraggerLasso::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    // The group move places its nodes itself and moves the lasso after them.
+    if (! movingGroup && isVisible())
+        followNodes();
+}
+
+void DraggerLasso::componentBeingDeleted (juce::Component& component)
+{
+    const auto wasSelected = std::remove_if (selection.begin(), selection.end(),
+                                             [&component] (const Item& item) { return item.node == &component; });
+    if (wasSelected == selection.end())
+        return;
+    selection.erase (wasSelected, selection.end());
+    component.removeComponentListener (this);
+    if (isVisible())
+        fitToSelection();
 }
 
 void DraggerLasso::fitToSelection()
@@ -169,11 +208,13 @@ void DraggerLasso::mouseDrag (const juce::MouseEvent& event)
     if (dx == 0 && dy == 0)
         return;
 
-    // The nodes' own gestures stay closed: a group move writes the values only.
+    // Each node moves from where it is. The nodes' own gestures stay closed:
+    // a group move writes the values only.
+    const juce::ScopedValueSetter<bool> placingNodes (movingGroup, true);
     for (auto& item : selection)
     {
-        item.position += { dx, dy };
-        item.node->setBounds (item.position.x, item.position.y, item.node->getWidth(), item.node->getHeight());
+        item.position = item.node->getPosition() + juce::Point<int> (dx, dy);
+        item.node->setTopLeftPosition (item.position);
         item.node->applyPositionToParameters();
     }
 
@@ -219,11 +260,8 @@ void DraggerLasso::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 
 void DraggerLasso::parentSizeChanged()
 {
-    if (! isVisible())
-        return;
-    for (auto& item : selection)
-        item.position = item.node->getPosition();
-    fitToSelection();
+    if (isVisible())
+        followNodes();
 }
 
 void DraggerLasso::timerCallback()

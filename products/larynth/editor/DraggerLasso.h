@@ -16,16 +16,23 @@ class PluginParameterDragger;
     x and y parameters. A group move stops for all nodes as soon as one of them
     reaches the edge of its area, so the nodes keep their spacing. Shift moves
     the group a quarter of the pointer's travel, Control vertically only, Alt
-    horizontally only. Message thread only; it paints nothing without a
-    LookAndFeel_KR. */
+    horizontally only.
+
+    It watches its nodes: when a selected node moves other than by the group
+    move (rebound to other parameters, a parameter change message from
+    automation, undo or the node panel, a resize), every item takes its node's
+    current position and the lasso fits around them again, so a group move
+    always starts from where the nodes are. Message thread only; it paints
+    nothing without a LookAndFeel_KR. */
 class DraggerLasso : public juce::Component,
-                     public juce::Timer
+                     public juce::Timer,
+                     private juce::ComponentListener
 {
 public:
     struct Item
     {
         PluginParameterDragger* node = nullptr;
-        juce::Point<int> position; // the node's top-left corner, advanced by every group move
+        juce::Point<int> position; // the node's top-left corner in the graph, kept to where the node is
     };
 
     DraggerLasso();
@@ -69,11 +76,16 @@ public:
 
 private:
     bool canForward() const { return isEnabled() && isVisible(); }
+    void forgetNodes();
+    void followNodes();
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentBeingDeleted (juce::Component&) override;
 
     std::vector<Item> selection;
     juce::Point<float> lastPointer;
     int modifierFlags = 0;
     float pulsePhase = 0.0f;
+    bool movingGroup = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DraggerLasso)
 };

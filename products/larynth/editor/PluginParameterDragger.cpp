@@ -144,10 +144,14 @@ void PluginParameterDragger::applyPositionToParameters()
     auto* graph = dynamic_cast<DraggerGraph*> (getParentComponent());
     if (graph == nullptr)
         return;
+    // The centre as updatePosition places it (integer halves): a node written
+    // from where it sits keeps its values, and one of odd size does not creep
+    // half a pixel on every write and re-placement.
+    const auto centre = getBounds().getCentre().toFloat();
     if (xParameter != nullptr)
-        xParameter->setRealValue (limitedRealValue (*xParameter, graph->pixelToX ((float) getX() + (float) getWidth() * 0.5f)));
+        xParameter->setRealValue (limitedRealValue (*xParameter, graph->pixelToX (centre.x)));
     if (yParameter != nullptr)
-        yParameter->setRealValue (limitedRealValue (*yParameter, graph->pixelToY ((float) getY() + (float) getHeight() * 0.5f)));
+        yParameter->setRealValue (limitedRealValue (*yParameter, graph->pixelToY (centre.y)));
 }
 
 void PluginParameterDragger::setSymbol (juce::uint8 newSymbol)

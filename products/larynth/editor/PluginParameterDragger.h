@@ -45,7 +45,8 @@ public:
 
     /** Puts the centre on the parameters' values inside the graph's area for it. */
     void updatePosition();
-    /** Writes the centre's position to the x and y parameters. */
+    /** Writes the centre's position (x + w / 2, y + h / 2, the point that
+        updatePosition places) to the x and y parameters. */
     void applyPositionToParameters();
 
     /** Glyph 0..11 (0 and above 11 draw nothing). */

@@ -2,8 +2,9 @@
 // rubber band and its 9 px threshold, selection by node centre, group moves that
 // stop at the first node's limit, Shift, Control and Alt, the node panel's
 // layout and placement, the wheel, the enable presses, the round hit area, the
-// tooltip, double-click reset and the pinch. The panel's fade is tested under a
-// display (tests/gui/display).
+// tooltip, double-click reset and the pinch; a group whose nodes move by other
+// means (rebinding, change messages, automation, a new node size). The panel's
+// fade is tested under a display (tests/gui/display).
 #include <larynth/editor/DraggerGraph.h>
 #include <larynth/editor/DraggerGraphInfoDisplay.h>
 #include <larynth/editor/EQGraph.h>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -196,6 +199,83 @@ TEST_F (DraggerGraphTest, GroupStopsAtTheFirstNodesLimit)
     EXPECT_NEAR (node (1).getX() - node (0).getX(), spacingX, 1);
     EXPECT_NEAR (node (1).getY() - node (0).getY(), spacingY, 1);
     EXPECT_EQ (lasso().getBounds(), node (0).getBounds().getUnion (node (1).getBounds())) << "refitted after the moves";
+}
+
+TEST_F (DraggerGraphTest, ASelectedNodeMovedOtherwiseKeepsTheLassoAroundItAndTheGroupMovesFromThere)
+{
+    // Every way a selected node moves without the group drag; after each the
+    // lasso fits the nodes again and a group drag moves node 1 from its new
+    // place by the drag, on a linear axis of 60 dB over the graph's 173 rows.
+    Band other { 3000.0f, -20.0f };
+    struct Row
+    {
+        const char* why;
+        std::function<void()> move;
+    } rows[] = {
+        { "rebound to other parameters", [&] { graph.setDraggerParameters (1, &other.frequency, &other.gain, &other.q, &other.enable); } },
+        { "its gain changed by a change message", [&] { bands[1].gain.setRealValue (20.0f); } },
+        { "its frequency changed from another thread", [&] { std::thread ([&] { bands[1].frequency.setValue (0.5f); }).join(); } },
+        { "a larger node size", [&] { graph.setNodeSize (27); } },
+    };
+    const float decibelsPerPixel = 60.0f / 173.0f;
+    for (const auto& row : rows)
+    {
+        bands[1].frequency.setRealValue (1000.0f);
+        bands[1].gain.setRealValue (0.0f);
+        bind (1);
+        graph.setNodeSize (20);
+        pump();
+        rubberBand ({ 40.0f, 30.0f }, { 170.0f, 100.0f });
+        ASSERT_EQ (lasso().getSelection().size(), 2u) << row.why;
+
+        const auto before = node (1).getPosition();
+        row.move();
+        ASSERT_TRUE (krtest::runMessageLoopUntil ([&] { return node (1).getPosition() != before; })) << row.why;
+        pump();
+        EXPECT_EQ (lasso().getBounds(), node (0).getNodeSquare().getUnion (node (1).getNodeSquare())) << row.why;
+        for (const auto& item : lasso().getSelection())
+            EXPECT_EQ (item.position, item.node->getPosition()) << row.why;
+
+        auto* gain = node (1).getYParameter();
+        const float db = gain->getRealValue();
+        const auto from = node (1).getPosition();
+        const auto grip = lasso().getBounds().getCentre().toFloat();
+        mouse->press (grip);
+        mouse->dragTo (grip + Point (0.0f, 5.0f));
+        mouse->dragTo (grip + Point (0.0f, 10.0f));
+        mouse->release (grip + Point (0.0f, 10.0f));
+        pump();
+        EXPECT_EQ (node (1).getPosition(), from + juce::Point<int> (0, 10)) << row.why;
+        EXPECT_NEAR (gain->getRealValue(), db - 10.0f * decibelsPerPixel, decibelsPerPixel * 0.5f + 0.05f) << row.why;
+        EXPECT_EQ (lasso().getBounds(), node (0).getNodeSquare().getUnion (node (1).getNodeSquare())) << row.why;
+        mouse->click ({ 20.0f, 150.0f });
+        pump();
+    }
+}
+
+TEST_F (DraggerGraphTest, AGroupOfOddSizedNodesMovedVerticallyKeepsItsColumn)
+{
+    // The Larynth editor's nodes are 27 px. Every step of a group move writes
+    // the parameters and the nodes then settle on the written steps; the
+    // column they settle in is the one they were written from.
+    graph.setNodeSize (27);
+    rubberBand (centre (1) - Point (20.0f, 20.0f), centre (1) + Point (20.0f, 20.0f));
+    ASSERT_TRUE (lasso().isSelected (&node (1)));
+    const auto start = node (1).getPosition();
+    const float hz = bands[1].frequency.getRealValue();
+    auto grip = lasso().getBounds().getCentre().toFloat();
+    mouse->press (grip);
+    for (int step = 1; step <= 20; ++step)
+    {
+        mouse->dragTo (grip + Point (0.0f, (float) step));
+        pump();
+    }
+    mouse->release (grip + Point (0.0f, 20.0f));
+    pump();
+    EXPECT_EQ (node (1).getPosition(), start + juce::Point<int> (0, 20));
+    // 1 Hz steps: the column's frequency, within half a pixel (about 10 Hz at 1 kHz).
+    EXPECT_NEAR (bands[1].frequency.getRealValue(), hz, 12.0f);
+    EXPECT_EQ (lasso().getBounds(), node (1).getNodeSquare());
 }
 
 TEST_F (DraggerGraphTest, ShiftMovesAGroupAQuarterOfThePointer)
