@@ -68,7 +68,6 @@ public:
     }
 
     const juce::File& getProgramsFolder() const noexcept { return library.getFolder(); }
-    ProgramLibrary& getLibrary() noexcept { return library; }
 
     //==============================================================================
     // File actions.
@@ -153,7 +152,14 @@ private:
         restores the old text and says why. */
     bool folderRenamed (const ProgramLibrary::RenameResult& renamed, TableComponent& table, int rowId, int columnId,
                         const juce::String& oldText);
+
+    /** The table after deleting: with the library gone both filter tables are
+        rebuilt; with rebuildCategories (one library chosen) the category table
+        is; otherwise only the rows follow the disk. */
     void rescanAfterDeleting (const ProgramLibrary::DeleteResult& result, bool rebuildCategories);
+
+    /** The library's import; after one that was not a dry run and found
+        programs, a rescan with both filter tables rebuilt. */
     ProgramLibrary::ImportResult importAndRescan (const juce::URL& url, ProgramLibrary::ImportMode importMode);
     juce::String getFilterLibrary() const;
     ProgramLibrary::Program getProgramOfRow (int rowId) const;
