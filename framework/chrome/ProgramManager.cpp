@@ -4,31 +4,13 @@
 #include <core/state/ProgramFiles.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
-#include <algorithm>
-
 namespace
 {
 const juce::String protectedTitle ("Protected content");
 const juce::String factoryText ("Factory libraries cannot be edited.");
 const juce::String libraryIssueTitle ("Library name issue");
 const juce::String libraryIssueText ("Library name already exists; please use a unique name");
-
-bool isAll (const juce::String& text)
-{
-    return text.equalsIgnoreCase ("all");
-}
-
-/** Reads at most limit + 1 bytes, so that a longer stream is noticed without
-    reading it whole. */
-juce::MemoryBlock readBounded (juce::InputStream& in, juce::int64 limit)
-{
-    juce::MemoryBlock data;
-    juce::MemoryOutputStream out (data, false);
-    out.writeFromInputStream (in, limit + 1);
-    out.flush();
-    data.setSize (out.getDataSize());
-    return data;
-}
+const juce::String protectedNamesText ("Library or category names cannot be empty\r\nor equal to 'Factory' or 'All'.");
 } // namespace
 
 //==============================================================================
@@ -39,9 +21,10 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
     , titleBar (titleBarToUse)
     , state (stateToUse)
     , mode (modeToUse)
+    , library (::getProgramsFolder(), stateToUse)
     , revertProgram (stateToUse != nullptr ? (unsigned int) stateToUse->getNumValues() : 0u)
 {
-    programsFolder = ::getProgramsFolder();
+    const auto& programsFolder = library.getFolder();
     if (programsFolder.getFullPathName().isEmpty() || ! programsFolder.isDirectory())
         programsFolder.createDirectory();
 
@@ -96,18 +79,13 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
     resizer->addMouseListener (this, false);
     addAndMakeVisible (*resizer);
 
-    juce::File exactPath, savePath;
+    ProgramLibrary::SaveResult saved;
 
     if (mode == saveMode && state != nullptr)
-    {
-        const auto name = sanitiseName (juce::String::fromUTF8 (state->getCurrentProgramName() != nullptr ? state->getCurrentProgramName() : ""));
-        const auto category = juce::String::fromUTF8 (state->getCurrentProgramCategory() != nullptr ? state->getCurrentProgramCategory() : "");
-        exactPath = makeProgramFilePath ("User", category, name, true);
-        savePath = makeProgramFilePath ("User", category, name, false);
+        saved = library.saveCurrentProgram ("User");
 
-        if (state->getNumPrograms() > 0)
-            state->saveToFile (PluginState::singleProgramMode, false, savePath);
-    }
+    const auto exactPath = saved.exactFile;
+    const auto savePath = saved.file;
 
     addColumn (1, "Library");
     addColumn (2, "Category");
@@ -142,15 +120,14 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
 
     updateButtonStates();
 
-    if (mode == saveMode && state != nullptr && ! savePath.getFullPathName().equalsIgnoreCase (exactPath.getFullPathName()))
+    if (mode == saveMode && state != nullptr && saved.nameWasTaken())
     {
         auto& box = showMessage ("Program '" + exactPath.getFileNameWithoutExtension() + "' already exists",
                                  "Click OK to overwrite the existing file, or \r\nclick cancel to keep a copy", true, {}, true);
 
         box.onOk = [this, savePath, exactPath]
         {
-            state->renameProgramFile (savePath, exactPath, exactPath.getParentDirectory().getFileName(),
-                                      exactPath.getFileNameWithoutExtension(), false, true);
+            library.replaceProgramFile (savePath, exactPath);
             scanPrograms();
             sortMainTable();
             selectRowsOfFile (exactPath);
@@ -302,21 +279,33 @@ void ProgramManager::reopen()
     resized();
 }
 
-juce::File ProgramManager::fileFor (const juce::String& library, const juce::String& category, const juce::String& name) const
+ProgramLibrary::Program ProgramManager::getProgramOfRow (int rowId) const
 {
-    return programsFolder.getChildFile (library).getChildFile (category).getChildFile (name + ".xml");
+    return { mainTable.getCellText (rowId, 1), mainTable.getCellText (rowId, 2), mainTable.getCellText (rowId, 3) };
 }
 
 juce::File ProgramManager::getFileOfRow (int rowId) const
 {
-    const auto library = mainTable.getCellText (rowId, 1);
-    const auto category = mainTable.getCellText (rowId, 2);
-    const auto name = mainTable.getCellText (rowId, 3);
+    const auto program = getProgramOfRow (rowId);
 
-    if (rowId < 0 || library.isEmpty() || category.isEmpty() || name.isEmpty())
+    if (rowId < 0 || program.library.isEmpty() || program.category.isEmpty() || program.name.isEmpty())
         return {};
 
-    return fileFor (library, category, name);
+    return library.getProgramFile (program);
+}
+
+juce::Array<ProgramLibrary::Program> ProgramManager::getVisiblePrograms() const
+{
+    juce::Array<ProgramLibrary::Program> programs;
+
+    for (int i = 0; i < mainTable.getNumStoredRows(); ++i)
+    {
+        const auto row = mainTable.getRow (i);
+        if (row.visible)
+            programs.add ({ row.getCell (0), row.getCell (1), row.getCell (2) });
+    }
+
+    return programs;
 }
 
 void ProgramManager::loadSelectedProgram()
@@ -385,115 +374,20 @@ void ProgramManager::revertAndClose()
 }
 
 //==============================================================================
-juce::Array<juce::File> ProgramManager::listSorted (const juce::File& folder, int whatToFind, const juce::String& pattern)
-{
-    auto files = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false, pattern);
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               {
-        const auto nameA = a.getFileName();
-        const auto nameB = b.getFileName();
-        const int folded = nameA.compareIgnoreCase (nameB);
-        return folded != 0 ? folded < 0 : nameA.compare (nameB) < 0; });
-
-    return files;
-}
-
 void ProgramManager::scanPrograms()
 {
     mainTable.clearRows();
     int k = 0;
 
-    for (auto& library : listSorted (programsFolder, juce::File::findDirectories))
+    for (auto& program : library.listPrograms())
     {
-        for (auto& category : listSorted (library, juce::File::findDirectories))
-        {
-            for (auto& file : listSorted (category, juce::File::findFiles, "*.xml"))
-            {
-                mainTable.setCell (k, k, 1, library.getFileName());
-                mainTable.setCell (k, k, 2, category.getFileName());
-                mainTable.setCell (k, k, 3, file.getFileNameWithoutExtension());
-                ++k;
-            }
-        }
+        mainTable.setCell (k, k, 1, program.library);
+        mainTable.setCell (k, k, 2, program.category);
+        mainTable.setCell (k, k, 3, program.name);
+        ++k;
     }
 
     mainTable.updateContent();
-}
-
-bool ProgramManager::isLibraryEditable (const juce::String& name) const
-{
-    // Only a plain folder name can be tested against the folder on disk.
-    if (name.isEmpty() || name.equalsIgnoreCase ("factory") || isAll (name)
-        || name.containsAnyOf ("/\\") || name == "." || name == "..")
-        return false;
-
-    return ! programsFolder.getChildFile (name).getChildFile ("factorylock.txt").existsAsFile();
-}
-
-juce::String ProgramManager::sanitiseName (const juce::String& text)
-{
-    auto name = juce::File::createLegalFileName (text);
-
-    while (name.startsWithChar ('.'))
-        name = name.substring (1);
-
-    if (name.isEmpty())
-        return "Default";
-
-    return name.substring (0, 1).toUpperCase() + name.substring (1);
-}
-
-juce::File ProgramManager::findChildFolderIgnoringCase (const juce::File& parent, const juce::String& name)
-{
-    for (auto& folder : listSorted (parent, juce::File::findDirectories))
-        if (folder.getFileName().equalsIgnoreCase (name))
-            return folder;
-
-    return parent.getChildFile (name);
-}
-
-juce::File ProgramManager::makeProgramFilePath (const juce::String& library, const juce::String& category,
-                                                const juce::String& name, bool overwrite) const
-{
-    const auto folder = findChildFolderIgnoringCase (findChildFolderIgnoringCase (programsFolder, sanitiseName (library)),
-                                                     sanitiseName (category));
-    auto path = folder.getChildFile (sanitiseName (name) + ".xml");
-
-    if (! overwrite)
-        while (isNameTaken (path))
-            path = folder.getChildFile (path.getFileNameWithoutExtension() + "_copy.xml");
-
-    return path;
-}
-
-bool ProgramManager::holdsProgramFiles (const juce::File& folder)
-{
-    return folder.getNumberOfChildFiles (juce::File::findFiles, "*.xml") > 0
-           || ! folder.findChildFiles (juce::File::findFiles, true, "*.xml").isEmpty();
-}
-
-bool ProgramManager::isNameTaken (const juce::File& path)
-{
-    const auto parent = path.getParentDirectory();
-
-    // A folder that exists under another letter case counts as this one, as it
-    // would on a file system that ignores case.
-    if (path.isDirectory() || (! path.hasFileExtension ("xml") && findChildFolderIgnoringCase (parent, path.getFileName()).isDirectory()))
-    {
-        for (auto& folder : listSorted (parent, juce::File::findDirectories))
-            if (folder.getFileName().equalsIgnoreCase (path.getFileName()) && holdsProgramFiles (folder))
-                return true;
-
-        return false;
-    }
-
-    const auto name = path.getFileNameWithoutExtension();
-    for (auto& file : parent.findChildFiles (juce::File::findFiles, false, "*.xml"))
-        if (file.getFileNameWithoutExtension().equalsIgnoreCase (name))
-            return true;
-
-    return false;
 }
 
 void ProgramManager::selectRowsOfFile (const juce::File& file)
@@ -588,58 +482,38 @@ void ProgramManager::changeMainCell (int rowId, int columnId, const juce::String
     auto restore = [&]
     { mainTable.setCellText (rowId, columnId, oldText); };
 
-    if (state == nullptr || columnId < 1 || columnId > 3)
+    if (columnId < 1 || columnId > 3)
     {
         restore();
         return;
     }
 
-    // The protection test sees the folder the text would land in, not the raw text.
-    const auto newLibraryFolder = columnId == 1 ? findChildFolderIgnoringCase (programsFolder, sanitiseName (newText)).getFileName()
-                                                : juce::String();
+    // The program as it was: the edited cell (or the dragged row's cell) held the old text.
+    auto program = getProgramOfRow (rowId);
+    (columnId == 1 ? program.library : columnId == 2 ? program.category : program.name) = oldText;
 
-    if (newText.isEmpty()
-        || (columnId == 1 && (newText.equalsIgnoreCase ("factory") || ! isLibraryEditable (newLibraryFolder)))
-        || (columnId <= 2 && (isAll (newText) || isAll (oldText) || isAll (sanitiseName (newText)))))
+    const auto field = columnId == 1   ? ProgramLibrary::Field::library
+                       : columnId == 2 ? ProgramLibrary::Field::category
+                                       : ProgramLibrary::Field::name;
+    const auto moved = library.moveProgram (program, field, newText);
+
+    if (moved.outcome != ProgramLibrary::Outcome::done)
     {
         restore();
-        showMessage (protectedTitle, "Library or category names cannot be empty\r\nor equal to 'Factory' or 'All'.");
+
+        if (moved.outcome == ProgramLibrary::Outcome::refused)
+            showMessage (protectedTitle, protectedNamesText);
+
         return;
     }
 
-    const auto oldLibrary = columnId == 1 ? oldText : mainTable.getCellText (rowId, 1);
-    const auto oldCategory = columnId == 2 ? oldText : mainTable.getCellText (rowId, 2);
-    const auto oldName = columnId == 3 ? oldText : mainTable.getCellText (rowId, 3);
-    const bool sourceEditable = isLibraryEditable (oldLibrary);
-
-    const auto newLibrary = columnId == 1 ? sanitiseName (newText) : (sourceEditable ? oldLibrary : juce::String ("User"));
-    const auto newCategory = columnId == 2 ? sanitiseName (newText) : oldCategory;
-    const auto newName = columnId == 3 ? sanitiseName (newText) : oldName;
-
-    const auto oldFile = fileFor (oldLibrary, oldCategory, oldName);
-    const auto newFile = makeProgramFilePath (newLibrary, newCategory, newName, columnId == 3);
+    const auto& newFile = moved.file;
     const auto newFileLibrary = newFile.getParentDirectory().getParentDirectory().getFileName();
-
-    if (! isLibraryEditable (newFileLibrary))
-    {
-        restore();
-        showMessage (protectedTitle, "Library or category names cannot be empty\r\nor equal to 'Factory' or 'All'.");
-        return;
-    }
-
-    if (! state->renameProgramFile (oldFile, newFile, newFile.getParentDirectory().getFileName(),
-                                    newFile.getFileNameWithoutExtension(), false, sourceEditable))
-    {
-        restore();
-        return;
-    }
-
-    const auto requestedName = columnId == 3 ? sanitiseName (newText) : oldName;
-    const bool renamed = ! newFile.getFileNameWithoutExtension().equalsIgnoreCase (requestedName);
-    const bool full = ! sourceEditable
+    const auto newFileCategory = newFile.getParentDirectory().getFileName();
+    const bool full = moved.copied
                       || (columnId == 1 && filterTable1.getCurrentRowId() > 0)
                       || (columnId == 2 && filterTable2.getCurrentRowId() > 0)
-                      || renamed;
+                      || moved.nameChanged;
 
     if (full)
     {
@@ -653,9 +527,8 @@ void ProgramManager::changeMainCell (int rowId, int columnId, const juce::String
     }
     else
     {
-        const auto category = newFile.getParentDirectory().getFileName();
         mainTable.setCellText (rowId, 1, newFileLibrary);
-        mainTable.setCellText (rowId, 2, category);
+        mainTable.setCellText (rowId, 2, newFileCategory);
         mainTable.setCellText (rowId, 3, newFile.getFileNameWithoutExtension());
 
         if (filterTable1.findRow ({ 1 }, { newFileLibrary }) < 0)
@@ -668,95 +541,74 @@ void ProgramManager::changeMainCell (int rowId, int columnId, const juce::String
             applyFilter();
         }
 
-        if (filterTable2.findRow ({ 2 }, { category }) < 0)
+        if (filterTable2.findRow ({ 2 }, { newFileCategory }) < 0)
         {
             const bool chosen = filterTable2.getCurrentRowId() >= 1;
             rebuildFilterTable2();
             if (chosen)
-                filterTable2.setCurrentRowId (filterTable2.findRow ({ 2 }, { category }));
+                filterTable2.setCurrentRowId (filterTable2.findRow ({ 2 }, { newFileCategory }));
             applyFilter();
         }
     }
 
     updateButtonStates();
     state->setCurrentProgramName (newFile.getFileNameWithoutExtension().toRawUTF8());
-    state->setCurrentProgramCategory (newFile.getParentDirectory().getFileName().toRawUTF8());
+    state->setCurrentProgramCategory (newFileCategory.toRawUTF8());
     refreshTitleBar();
 
-    if (renamed)
+    if (moved.nameChanged)
         showMessage ("Program name change issue",
                      "To resolve a (potential) file name conflict, the program name was changed to:\r\n"
                          + newFile.getFileNameWithoutExtension());
 }
 
+bool ProgramManager::folderRenamed (const ProgramLibrary::RenameResult& renamed, TableComponent& table, int rowId,
+                                    int columnId, const juce::String& oldText)
+{
+    if (renamed.outcome == ProgramLibrary::Outcome::done)
+    {
+        table.setCellText (rowId, columnId, renamed.folderName);
+        return true;
+    }
+
+    table.setCellText (rowId, columnId, oldText);
+
+    if (renamed.outcome == ProgramLibrary::Outcome::refused)
+        showMessage (protectedTitle, factoryText);
+    else
+        showMessage (libraryIssueTitle, libraryIssueText);
+
+    return false;
+}
+
 void ProgramManager::renameLibrary (int rowId, const juce::String& oldText, const juce::String& newText)
 {
-    auto restore = [&]
-    { filterTable1.setCellText (rowId, 1, oldText); };
+    // Row 0 is "All", never a library.
+    const auto renamed = rowId > 0 ? library.renameLibrary (oldText, newText)
+                                   : ProgramLibrary::RenameResult { ProgramLibrary::Outcome::refused, {} };
 
-    const auto newFolderName = sanitiseName (newText);
-    const auto resolved = findChildFolderIgnoringCase (programsFolder, newFolderName);
-
-    if (newText.isEmpty() || rowId <= 0 || ! isLibraryEditable (oldText) || ! isLibraryEditable (resolved.getFileName())
-        || isAll (newText) || isAll (oldText) || newText.equalsIgnoreCase ("factory") || oldText.equalsIgnoreCase ("factory"))
-    {
-        restore();
-        showMessage (protectedTitle, factoryText);
+    if (! folderRenamed (renamed, filterTable1, rowId, 1, oldText))
         return;
-    }
 
-    const auto oldDir = programsFolder.getChildFile (oldText);
-    const auto newDir = programsFolder.getChildFile (newFolderName);
-
-    if (! (oldText.equalsIgnoreCase (newFolderName) || ! isNameTaken (newDir)) || ! oldDir.isDirectory()
-        || ! oldDir.moveFileTo (newDir))
-    {
-        restore();
-        showMessage (libraryIssueTitle, libraryIssueText);
-        return;
-    }
-
-    filterTable1.setCellText (rowId, 1, newFolderName);
-    mainTable.replaceCellText (newFolderName, 1, { 1 }, { oldText });
+    mainTable.replaceCellText (renamed.folderName, 1, { 1 }, { oldText });
     updateButtonStates();
 }
 
 void ProgramManager::renameCategory (int rowId, const juce::String& oldText, const juce::String& newText)
 {
-    auto restore = [&]
-    { filterTable2.setCellText (rowId, 2, oldText); };
-    const auto library = getFilterLibrary();
+    const auto libraryName = getFilterLibrary();
 
-    if (newText.isEmpty() || rowId <= 0 || ! isLibraryEditable (library) || isAll (newText) || isAll (oldText))
-    {
-        restore();
-        showMessage (protectedTitle, factoryText);
+    // Row 0 is "All", never a category.
+    const auto renamed = rowId > 0 ? library.renameCategory (libraryName, oldText, newText)
+                                   : ProgramLibrary::RenameResult { ProgramLibrary::Outcome::refused, {} };
+
+    if (! folderRenamed (renamed, filterTable2, rowId, 2, oldText))
         return;
-    }
 
-    const auto newFolderName = sanitiseName (newText);
-    const auto oldDir = programsFolder.getChildFile (library).getChildFile (oldText);
-    const auto newDir = programsFolder.getChildFile (library).getChildFile (newFolderName);
+    mainTable.replaceCellText (renamed.folderName, 2, { 1, 2 }, { libraryName, oldText });
 
-    if ((! oldText.equalsIgnoreCase (newFolderName) && isNameTaken (newDir)) || ! oldDir.isDirectory()
-        || ! oldDir.moveFileTo (newDir))
-    {
-        restore();
-        showMessage (libraryIssueTitle, libraryIssueText);
-        return;
-    }
-
-    filterTable2.setCellText (rowId, 2, newFolderName);
-    mainTable.replaceCellText (newFolderName, 2, { 1, 2 }, { library, oldText });
-
-    if (state != nullptr)
-    {
-        for (auto& file : newDir.findChildFiles (juce::File::findFiles, false, "*.xml"))
-            state->setProgramFileCategory (file, newFolderName);
-
-        if (mainTable.getCellText (mainTable.getCurrentRowId(), 2) == newFolderName)
-            state->setCurrentProgramCategory (newFolderName.toRawUTF8());
-    }
+    if (state != nullptr && mainTable.getCellText (mainTable.getCurrentRowId(), 2) == renamed.folderName)
+        state->setCurrentProgramCategory (renamed.folderName.toRawUTF8());
 
     updateButtonStates();
 }
@@ -885,27 +737,39 @@ void ProgramManager::confirmDeleteProgram()
     { deleteProgram (rowId); };
 }
 
-void ProgramManager::refreshAfterLibraryRemoved()
+void ProgramManager::rescanAfterDeleting (const ProgramLibrary::DeleteResult& result, bool rebuildCategories)
 {
     scanPrograms();
-    rebuildFilterTable2();
-    rebuildFilterTable1();
+
+    if (result.libraryRemoved)
+    {
+        // The library's filter row goes with it.
+        rebuildFilterTable2();
+        rebuildFilterTable1();
+        mainTable.sortRows();
+        filterTable2.sortRows();
+        filterTable1.sortRows();
+        mainTable.updateContent();
+        filterTable1.updateContent();
+        filterTable2.updateContent();
+        return;
+    }
+
+    if (rebuildCategories)
+    {
+        rebuildFilterTable2();
+        filterTable1.sortRows();
+        filterTable2.sortRows();
+    }
+
     mainTable.sortRows();
-    filterTable2.sortRows();
-    filterTable1.sortRows();
-    mainTable.updateContent();
-    filterTable1.updateContent();
-    filterTable2.updateContent();
+    applyFilter();
+    updateFilterTable2Rows();
 }
 
 bool ProgramManager::deleteProgram (int rowId)
 {
-    const auto library = mainTable.getCellText (rowId, 1);
-    if (rowId < 0 || ! isLibraryEditable (library) || state == nullptr)
-        return false;
-
-    const auto file = getFileOfRow (rowId);
-    if (file == juce::File())
+    if (rowId < 0 || ! isLibraryEditable (mainTable.getCellText (rowId, 1)) || state == nullptr || getFileOfRow (rowId) == juce::File())
         return false;
 
     auto* viewport = mainTable.getViewport();
@@ -916,23 +780,11 @@ bool ProgramManager::deleteProgram (int rowId)
     const int rangeBefore = scrollRange();
     const double fraction = rangeBefore > 0 ? (double) viewport->getViewPositionY() / rangeBefore : 0.0;
 
-    if (! state->deleteProgramFile (file))
+    const auto deleted = library.deleteProgram (getProgramOfRow (rowId));
+    if (deleted.deleted == 0)
         return false;
 
-    const auto libraryFolder = programsFolder.getChildFile (library);
-
-    if (holdsProgramFiles (libraryFolder))
-    {
-        scanPrograms();
-        mainTable.sortRows();
-        applyFilter();
-        updateFilterTable2Rows();
-    }
-    else
-    {
-        libraryFolder.deleteRecursively (false);
-        refreshAfterLibraryRemoved();
-    }
+    rescanAfterDeleting (deleted, false);
 
     mainTable.setCurrentRowId (-1);
     updateButtonStates();
@@ -959,56 +811,23 @@ int ProgramManager::deleteVisiblePrograms()
     if (mainTable.getNumRows() == 0 || state == nullptr)
         return 0;
 
-    int count = 0;
-    for (int i = 0; i < mainTable.getNumStoredRows(); ++i)
+    const auto libraryName = getFilterLibrary();
+    const auto deleted = library.deletePrograms (getVisiblePrograms(), libraryName);
+
+    if (deleted.deleted > 0)
     {
-        const auto row = mainTable.getRow (i);
-        if (! row.visible || ! isLibraryEditable (row.getCell (0)))
-            continue;
+        // With one library chosen its categories may have gone; with "All",
+        // programs of several libraries went and only the rows follow the disk.
+        const bool oneLibrary = isLibraryEditable (libraryName);
+        rescanAfterDeleting (deleted, oneLibrary);
 
-        if (state->deleteProgramFile (fileFor (row.getCell (0), row.getCell (1), row.getCell (2))))
-            ++count;
-    }
-
-    if (count > 0)
-    {
-        const auto library = getFilterLibrary();
-
-        if (library.isNotEmpty() && isLibraryEditable (library))
-        {
-            const auto libraryFolder = programsFolder.getChildFile (library);
-
-            if (holdsProgramFiles (libraryFolder))
-            {
-                scanPrograms();
-                rebuildFilterTable2();
-                filterTable1.sortRows();
-                filterTable2.sortRows();
-                mainTable.sortRows();
-                applyFilter();
-                updateFilterTable2Rows();
-            }
-            else
-            {
-                libraryFolder.deleteRecursively (false);
-                refreshAfterLibraryRemoved();
-            }
-
+        if (oneLibrary)
             mainTable.setCurrentRowId (-1);
-        }
-        else
-        {
-            // Programs of several libraries went: the rows must follow the disk.
-            scanPrograms();
-            mainTable.sortRows();
-            applyFilter();
-            updateFilterTable2Rows();
-        }
 
         updateButtonStates();
     }
 
-    return count;
+    return deleted.deleted;
 }
 
 juce::String ProgramManager::getDefaultExportName() const
@@ -1040,27 +859,10 @@ void ProgramManager::exportPrograms()
 
 std::unique_ptr<juce::ZipFile::Builder> ProgramManager::buildExportArchive (int& count)
 {
-    auto builder = std::make_unique<juce::ZipFile::Builder>();
-    count = 0;
-
-    if (mainTable.getNumRows() == 0)
-        return builder;
-
-    for (int i = 0; i < mainTable.getNumStoredRows(); ++i)
-    {
-        const auto row = mainTable.getRow (i);
-        if (! row.visible || ! isLibraryEditable (row.getCell (0)))
-            continue;
-
-        const auto file = fileFor (row.getCell (0), row.getCell (1), row.getCell (2));
-        if (file.existsAsFile())
-        {
-            builder->addFile (file, 0, row.getCell (0) + "/" + row.getCell (1) + "/" + row.getCell (2) + ".xml");
-            ++count;
-        }
-    }
-
-    return builder;
+    auto archive = mainTable.getNumRows() > 0 ? library.buildExportArchive (getVisiblePrograms())
+                                              : ProgramLibrary::ExportArchive { std::make_unique<juce::ZipFile::Builder>(), 0 };
+    count = archive.count;
+    return std::move (archive.builder);
 }
 
 void ProgramManager::writeExportArchive (const juce::URL& url)
@@ -1068,34 +870,10 @@ void ProgramManager::writeExportArchive (const juce::URL& url)
     if (url.isEmpty())
         return;
 
-    bool written = false;
+    const auto exported = mainTable.getNumRows() > 0 ? library.exportArchive (getVisiblePrograms(), url)
+                                                     : ProgramLibrary::ExportResult();
 
-    if (state != nullptr && mainTable.getNumRows() > 0)
-    {
-        const ProgramFileLock::ScopedLock lock (state->getFileLock());
-        int count = 0;
-        auto builder = buildExportArchive (count);
-
-        if (count > 0 && url.isLocalFile())
-        {
-            // Written beside the chosen file and moved over it only when complete,
-            // so a failed export keeps the archive that was there.
-            const auto target = url.getLocalFile();
-            juce::TemporaryFile temporary (target);
-            bool complete = false;
-
-            if (auto out = temporary.getFile().createOutputStream (16384))
-            {
-                complete = builder->writeToStream (*out, nullptr);
-                out->flush();
-                complete = complete && out->getStatus().wasOk();
-            }
-
-            written = complete && temporary.overwriteTargetFileWithTemporary();
-        }
-    }
-
-    if (! written)
+    if (! exported.written)
         showMessage ("Program set export failed",
                      "Make sure to select one or more programs, the output folder has write permissions and the app has file access permissions.");
 }
@@ -1119,8 +897,9 @@ void ProgramManager::importChosenArchive (const juce::URL& url)
     if (url.isEmpty())
         return;
 
-    int found = 0, conflicts = 0;
-    importArchive (url, found, conflicts, false, false);
+    const auto dryRun = importAndRescan (url, ProgramLibrary::ImportMode::count);
+    const int found = dryRun.found;
+    const int conflicts = dryRun.conflicts;
 
     const bool canMerge = found > 0 && conflicts > 0;
     auto& box = showMessage ("Import programs",
@@ -1128,9 +907,9 @@ void ProgramManager::importChosenArchive (const juce::URL& url)
                                  + (canMerge ? "Click OK to overwrite or Merge to merge using copies." : "Click OK to import"),
                              true, canMerge ? "Merge" : "");
 
-    if (found > 0)
+    auto importWith = [this, url] (ProgramLibrary::ImportMode importMode)
     {
-        box.onOk = [this, url]
+        return [this, url, importMode]
         {
             if (messageBox != nullptr)
             {
@@ -1138,124 +917,31 @@ void ProgramManager::importChosenArchive (const juce::URL& url)
                 messageBox->repaint();
             }
 
-            int f = 0, c = 0;
-            importArchive (url, f, c, true, true);
+            importAndRescan (url, importMode);
         };
-    }
+    };
+
+    if (found > 0)
+        box.onOk = importWith (ProgramLibrary::ImportMode::overwrite);
 
     if (canMerge)
-    {
-        box.onThirdButton = [this, url]
-        {
-            if (messageBox != nullptr)
-            {
-                messageBox->setMessage ("Importing programs...");
-                messageBox->repaint();
-            }
-
-            int f = 0, c = 0;
-            importArchive (url, f, c, true, false);
-        };
-    }
+        box.onThirdButton = importWith (ProgramLibrary::ImportMode::merge);
 }
 
 void ProgramManager::importArchive (const juce::URL& url, int& found, int& conflicts, bool write, bool overwrite)
 {
-    found = conflicts = 0;
+    const auto imported = importAndRescan (url, ! write    ? ProgramLibrary::ImportMode::count
+                                                : overwrite ? ProgramLibrary::ImportMode::overwrite
+                                                            : ProgramLibrary::ImportMode::merge);
+    found = imported.found;
+    conflicts = imported.conflicts;
+}
 
-    if (url.isEmpty() || state == nullptr)
-        return;
+ProgramLibrary::ImportResult ProgramManager::importAndRescan (const juce::URL& url, ProgramLibrary::ImportMode importMode)
+{
+    const auto imported = library.importArchive (url, importMode);
 
-    const ProgramFileLock::ScopedLock lock (state->getFileLock());
-
-    std::unique_ptr<juce::InputStream> in;
-    if (url.isLocalFile())
-        in = url.getLocalFile().createInputStream();
-    else
-        in = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                        .withConnectionTimeoutMs (10000));
-
-    if (in == nullptr || in->getTotalLength() > maxArchiveBytes)
-        return;
-
-    const auto archiveData = readBounded (*in, maxArchiveBytes);
-    in.reset();
-
-    if ((juce::int64) archiveData.getSize() > maxArchiveBytes)
-        return;
-
-    juce::MemoryInputStream archiveStream (archiveData, false);
-    juce::ZipFile zip (archiveStream);
-
-    if (zip.getNumEntries() > maxArchiveEntries)
-        return;
-
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto* entry = zip.getEntry (i);
-        if (entry == nullptr || entry->isSymbolicLink || entry->uncompressedSize < 0 || entry->uncompressedSize > maxEntryBytes)
-            continue;
-
-        juce::String library, category, name;
-        if (! parseProgramFilePath (entry->filename, library, category, name))
-            continue;
-
-        // The library is judged where the entry would land: sanitising folds
-        // ".Factory" and "Fact/ory" into "Factory", and the folder on disk
-        // decides the letter case and the lock file.
-        const auto exactTarget = makeProgramFilePath (library, category, name, true);
-        const auto libraryFolder = exactTarget.getParentDirectory().getParentDirectory();
-
-        if (libraryFolder.getParentDirectory() != programsFolder || ! isLibraryEditable (libraryFolder.getFileName()))
-            continue;
-
-        std::unique_ptr<juce::InputStream> entryStream (zip.createStreamForEntry (i));
-        if (entryStream == nullptr)
-            continue;
-
-        const auto data = readBounded (*entryStream, maxEntryBytes);
-        entryStream.reset();
-
-        if (data.getSize() == 0 || (juce::int64) data.getSize() != entry->uncompressedSize)
-            continue;
-
-        const auto document = juce::XmlDocument::parse (data.toString());
-        if (document == nullptr || document->getIntAttribute ("manufacturerCode", -1) != state->getManufacturerCode()
-            || document->getIntAttribute ("pluginCode", -1) != state->getPluginCode()
-            || document->getChildByName ("Program") == nullptr)
-            continue;
-
-        ++found;
-
-        if (exactTarget.existsAsFile())
-            ++conflicts;
-
-        if (! write)
-            continue;
-
-        const auto target = overwrite ? exactTarget : makeProgramFilePath (library, category, name, false);
-        if (! target.getParentDirectory().createDirectory())
-            continue;
-
-        juce::TemporaryFile temporary (target);
-        bool complete = false;
-
-        if (auto out = temporary.getFile().createOutputStream (16384))
-        {
-            complete = out->write (data.getData(), data.getSize());
-            out->flush();
-            complete = complete && out->getStatus().wasOk();
-        }
-
-        if (complete && temporary.overwriteTargetFileWithTemporary())
-        {
-            // Creation times cannot be set here; modification and access times can.
-            target.setLastModificationTime (entry->fileTime);
-            target.setLastAccessTime (entry->fileTime);
-        }
-    }
-
-    if (write && found > 0)
+    if (importMode != ProgramLibrary::ImportMode::count && imported.found > 0)
     {
         scanPrograms();
         rebuildFilterTable2();
@@ -1266,4 +952,6 @@ void ProgramManager::importArchive (const juce::URL& url, int& found, int& confl
         filterTable2.sortRows();
         filterTable1.sortRows();
     }
+
+    return imported;
 }

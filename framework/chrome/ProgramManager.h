@@ -3,6 +3,7 @@
 #include "TablePopupWindow.h"
 
 #include <core/state/PluginProgram.h>
+#include <core/state/ProgramLibrary.h>
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/dialogs/MessageBox.h>
@@ -22,23 +23,10 @@ class PluginTitleBar;
     or category to move them, and programs are deleted, exported to and
     imported from zip archives.
 
-    Programs stay files under the programs folder; the table is only a view and
-    is rescanned or updated in place after every change. Protected libraries
-    ("Factory" and "All" in any case, or a library holding "factorylock.txt")
-    are never written, renamed or deleted: edits of their programs copy them
-    into "User". Every name typed by the user, and every path read from an
-    archive, is sanitised (no separators, no leading dots) and resolved against
-    the folders on disk before any protection test, so no input reaches a file
-    outside the programs folder or inside a protected library.
-
-    Archives from outside are bounded (64 MiB, 10,000 entries, 1 MiB per entry)
-    and each imported file is written beside its target and moved over it only
-    once it was read whole and accepted; export replaces the chosen file only
-    after the new archive was written completely. Export and import run under
-    the state's inter-process file lock.
-
-    Listings are sorted by name ignoring case, then exactly, so the rows and the
-    "next program" order are the same on every file system. Message thread only. */
+    The window is the view: its filters, table, dialogs and message boxes. The
+    programs stay files under the programs folder, and every file operation,
+    with its protection and archive rules, is the ProgramLibrary's; after each
+    change the table is rescanned or updated in place. Message thread only. */
 class ProgramManager : public TablePopupWindow,
                        public juce::ComponentListener,
                        public juce::ComponentBoundsConstrainer
@@ -64,20 +52,22 @@ public:
     void revertAndClose();
 
     //==============================================================================
-    // Files and names.
+    // Files and names (the library's rules, for the browser's programs folder).
     void scanPrograms();
-    bool isLibraryEditable (const juce::String& name) const;
-    static juce::String sanitiseName (const juce::String& text);
-    juce::File makeProgramFilePath (const juce::String& library, const juce::String& category,
-                                    const juce::String& name, bool overwrite) const;
-    static bool isNameTaken (const juce::File& path);
-    static juce::File findChildFolderIgnoringCase (const juce::File& parent, const juce::String& name);
+    bool isLibraryEditable (const juce::String& name) const { return library.isLibraryEditable (name); }
+    static juce::String sanitiseName (const juce::String& text) { return ProgramLibrary::sanitiseName (text); }
+    juce::File makeProgramFilePath (const juce::String& libraryName, const juce::String& category,
+                                    const juce::String& name, bool overwrite) const
+    {
+        return library.makeProgramFilePath (libraryName, category, name, overwrite);
+    }
+    static bool isNameTaken (const juce::File& path) { return ProgramLibrary::isNameTaken (path); }
+    static juce::File findChildFolderIgnoringCase (const juce::File& parent, const juce::String& name)
+    {
+        return ProgramLibrary::findChildFolderIgnoringCase (parent, name);
+    }
 
-    /** The child folders (or files matching a pattern), not hidden, sorted by
-        name ignoring case, then exactly. */
-    static juce::Array<juce::File> listSorted (const juce::File& folder, int whatToFind, const juce::String& pattern = "*");
-
-    const juce::File& getProgramsFolder() const noexcept { return programsFolder; }
+    const juce::File& getProgramsFolder() const noexcept { return library.getFolder(); }
 
     //==============================================================================
     // File actions.
@@ -92,11 +82,6 @@ public:
     void importPrograms();
     void importChosenArchive (const juce::URL& url);
     void importArchive (const juce::URL& url, int& found, int& conflicts, bool write, bool overwrite);
-
-    /** Limits on archives read from outside. */
-    static constexpr juce::int64 maxArchiveBytes = 64 * 1024 * 1024;
-    static constexpr int maxArchiveEntries = 10000;
-    static constexpr juce::int64 maxEntryBytes = 1024 * 1024;
 
     //==============================================================================
     /** Run after every change of the current program's name, category or
@@ -162,10 +147,23 @@ private:
     void changeMainCell (int rowId, int columnId, const juce::String& oldText, const juce::String& newText);
     void renameLibrary (int rowId, const juce::String& oldText, const juce::String& newText);
     void renameCategory (int rowId, const juce::String& oldText, const juce::String& newText);
-    void refreshAfterLibraryRemoved();
+
+    /** Sets a filter cell to the renamed folder; when the rename did not happen,
+        restores the old text and says why. */
+    bool folderRenamed (const ProgramLibrary::RenameResult& renamed, TableComponent& table, int rowId, int columnId,
+                        const juce::String& oldText);
+
+    /** The table after deleting: with the library gone both filter tables are
+        rebuilt; with rebuildCategories (one library chosen) the category table
+        is; otherwise only the rows follow the disk. */
+    void rescanAfterDeleting (const ProgramLibrary::DeleteResult& result, bool rebuildCategories);
+
+    /** The library's import; after one that was not a dry run and found
+        programs, a rescan with both filter tables rebuilt. */
+    ProgramLibrary::ImportResult importAndRescan (const juce::URL& url, ProgramLibrary::ImportMode importMode);
     juce::String getFilterLibrary() const;
-    juce::File fileFor (const juce::String& library, const juce::String& category, const juce::String& name) const;
-    static bool holdsProgramFiles (const juce::File& folder);
+    ProgramLibrary::Program getProgramOfRow (int rowId) const;
+    juce::Array<ProgramLibrary::Program> getVisiblePrograms() const;
     std::unique_ptr<PluginParameterTextButton> makeTextButton (const juce::String& text, const juce::String& tooltip,
                                                                std::function<void()> action);
 
@@ -173,7 +171,7 @@ private:
     PluginTitleBar* titleBar;
     PluginState* state;
     juce::uint8 mode;
-    juce::File programsFolder;
+    ProgramLibrary library;
     PluginProgram revertProgram;
     bool userMoved = false;
     std::unique_ptr<MessageBox> messageBox;

@@ -11,6 +11,7 @@
 #include <core/state/ProgramFiles.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
+#include <common/ProgramFolderFiles.h>
 #include <common/StubProcessor.h>
 
 #include <gtest/gtest.h>
@@ -44,9 +45,7 @@ public:
 inline juce::String programText (const juce::String& name, const juce::String& category, int gainStep,
                                  int pluginCode = browserPluginCode, int makerCode = browserMakerCode)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvx manufacturerCode=\"" + juce::String (makerCode)
-           + "\" pluginCode=\"" + juce::String (pluginCode) + "\">\n  <Program Name=\"" + name + "\" Category=\""
-           + category + "\" Gain=\"" + juce::String (gainStep) + "\" Mode=\"1\"/>\n</kvx>\n";
+    return programFileText (makerCode, pluginCode, name, category, gainStep);
 }
 
 class BrowserTest : public ::testing::Test
@@ -75,17 +74,10 @@ protected:
     juce::File addProgram (const juce::String& library, const juce::String& category, const juce::String& name,
                            int gainStep = 10, int pluginCode = browserPluginCode)
     {
-        auto file = programs.getChildFile (library).getChildFile (category).getChildFile (name + ".xml");
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (programText (name, category, gainStep, pluginCode));
-        return file;
+        return writeProgramFile (programs, library, category, name, programText (name, category, gainStep, pluginCode));
     }
 
-    void lockLibrary (const juce::String& library)
-    {
-        programs.getChildFile (library).createDirectory();
-        programs.getChildFile (library).getChildFile ("factorylock.txt").replaceWithText ("locked");
-    }
+    void lockLibrary (const juce::String& library) { lockProgramLibrary (programs, library); }
 
     ProgramManager& open (juce::uint8 mode = ProgramManager::loadMode, int u = 19)
     {
@@ -120,22 +112,9 @@ protected:
     }
 
     /** Relative paths and bytes of every file under the programs folder. */
-    juce::StringPairArray snapshotPrograms() const
-    {
-        juce::StringPairArray files (false);
-        for (auto& file : programs.findChildFiles (juce::File::findFiles, true, "*"))
-            files.set (file.getRelativePathFrom (programs), file.loadFileAsString());
-        return files;
-    }
+    juce::StringPairArray snapshotPrograms() const { return snapshotFiles (programs); }
 
-    juce::StringArray listProgramPaths() const
-    {
-        juce::StringArray paths;
-        for (auto& file : programs.findChildFiles (juce::File::findFiles, true, "*.xml"))
-            paths.add (file.getRelativePathFrom (programs));
-        paths.sort (false);
-        return paths;
-    }
+    juce::StringArray listProgramPaths() const { return krtest::listProgramPaths (programs); }
 
     juce::File archiveFile (const juce::String& name) const
     {
@@ -149,19 +128,4 @@ protected:
     juce::File programs;
     std::unique_ptr<ProgramManager> browser;
 };
-
-/** Builds an archive of (stored path, text) entries, stored uncompressed. */
-using ArchiveEntries = std::vector<std::pair<juce::String, juce::String>>;
-
-inline void writeArchive (const juce::File& target, const ArchiveEntries& entries)
-{
-    juce::ZipFile::Builder builder;
-    for (auto& [path, text] : entries)
-        builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, path,
-                          juce::Time::getCurrentTime());
-
-    target.deleteFile();
-    juce::FileOutputStream out (target);
-    builder.writeToStream (out, nullptr);
-}
 } // namespace krtest

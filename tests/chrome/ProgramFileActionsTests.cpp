@@ -1,10 +1,10 @@
 // The browser's file actions: delete one and all visible, export to and
-// import from zip archives, and what an archive from outside may never do.
+// import from zip archives, with their questions and messages, and the table
+// following the disk afterwards. What an archive may do is the program
+// library's, tested with it in tests/core/state.
 #include "BrowserTestSupport.h"
 
 #include <string>
-
-#include <unistd.h>
 
 using namespace krtest;
 
@@ -13,16 +13,6 @@ namespace
 juce::URL urlOf (const juce::File& file)
 {
     return juce::URL (file);
-}
-
-juce::StringArray entryNames (const juce::File& archive)
-{
-    juce::ZipFile zip (archive);
-    juce::StringArray names;
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-        names.add (zip.getEntry (i)->filename);
-    names.sort (false);
-    return names;
 }
 } // namespace
 
@@ -102,6 +92,51 @@ TEST_F (BrowserTest, DeleteAllVisibleOfALibraryRemovesItsFolder)
     EXPECT_EQ (b.getMainTable().getNumRows(), 1);
 }
 
+TEST_F (BrowserTest, DeleteAllVisibleInsideALibraryKeepsItChosenAndRebuildsItsCategories)
+{
+    addProgram ("User", "Bass", "A");
+    addProgram ("User", "Pad", "B");
+    addProgram ("Mine", "Bass", "C");
+    auto& b = open();
+    chooseFilter (b.getFilterTable1(), 1, "User");
+    chooseFilter (b.getFilterTable2(), 2, "Bass");
+    ASSERT_EQ (b.getMainTable().getNumRows(), 1);
+
+    EXPECT_EQ (b.deleteVisiblePrograms(), 1);
+    EXPECT_EQ (listProgramPaths(), juce::StringArray ({ "Mine/Bass/C.xml", "User/Pad/B.xml" }));
+
+    auto& libraries = b.getFilterTable1();
+    auto& categories = b.getFilterTable2();
+    EXPECT_EQ (libraries.getCellText (libraries.getCurrentRowId(), 1), "User") << "the library stays chosen";
+    EXPECT_EQ (categories.getCurrentRowId(), 0) << "the category table was rebuilt: \"All\"";
+    EXPECT_FALSE (categories.isRowVisible (categories.findRow ({ 2 }, { "Bass" }))) << "only Mine has Bass now";
+    EXPECT_TRUE (categories.isRowVisible (categories.findRow ({ 2 }, { "Pad" })));
+    EXPECT_EQ (b.getMainTable().getNumRows(), 1) << "User/Pad/B, under \"All\" categories of User";
+    EXPECT_EQ (b.getMainTable().getCurrentRowId(), -1);
+}
+
+TEST_F (BrowserTest, ImportArchiveCountsThroughItsOutputsAndTheTableFollowsAWrite)
+{
+    addProgram ("Mine", "Bass", "A", 1);
+    const auto archive = archiveFile ("counts.zip");
+    writeArchive (archive, { { "Mine/Bass/A.xml", programText ("A", "Bass", 2) },
+                             { "Fresh/Lead/N.xml", programText ("N", "Lead", 3) } });
+    auto& b = open();
+
+    int found = -1, conflicts = -1;
+    b.importArchive (urlOf (archive), found, conflicts, false, false);
+    EXPECT_EQ (found, 2);
+    EXPECT_EQ (conflicts, 1);
+    EXPECT_EQ (listProgramPaths(), juce::StringArray ({ "Mine/Bass/A.xml" })) << "a dry run writes nothing";
+    EXPECT_LT (b.getFilterTable1().findRow ({ 1 }, { "Fresh" }), 0);
+
+    b.importArchive (urlOf (archive), found, conflicts, true, false);
+    EXPECT_EQ (listProgramPaths(), juce::StringArray ({ "Fresh/Lead/N.xml", "Mine/Bass/A.xml", "Mine/Bass/A_copy.xml" }));
+    EXPECT_GE (rowOf ("Mine", "Bass", "A_copy"), 0);
+    EXPECT_GE (rowOf ("Fresh", "Lead", "N"), 0);
+    EXPECT_GE (b.getFilterTable1().findRow ({ 1 }, { "Fresh" }), 0) << "the library table was rebuilt";
+}
+
 TEST_F (BrowserTest, ExportWritesOnlyTheShownProgramsOfAUserLibrary)
 {
     addProgram ("Mine", "Bass", "Growl");
@@ -120,7 +155,7 @@ TEST_F (BrowserTest, ExportWritesOnlyTheShownProgramsOfAUserLibrary)
 
     const auto archive = archiveFile ("out.zip");
     b.writeExportArchive (urlOf (archive));
-    EXPECT_EQ (entryNames (archive), juce::StringArray ({ "Mine/Bass/Growl.xml", "Mine/Pad/Growl Pad.xml" }));
+    EXPECT_EQ (archiveEntryNames (archive), juce::StringArray ({ "Mine/Bass/Growl.xml", "Mine/Pad/Growl Pad.xml" }));
 
     // Stored, not compressed: the program's bytes appear as they are.
     juce::MemoryBlock bytes;
@@ -128,26 +163,6 @@ TEST_F (BrowserTest, ExportWritesOnlyTheShownProgramsOfAUserLibrary)
     const auto program = programs.getChildFile ("Mine/Bass/Growl.xml").loadFileAsString();
     const std::string raw (static_cast<const char*> (bytes.getData()), bytes.getSize());
     EXPECT_NE (raw.find (program.toStdString()), std::string::npos);
-}
-
-TEST_F (BrowserTest, ExportOverALargerArchiveLeavesExactlyTheNewOne)
-{
-    addProgram ("Mine", "Bass", "A");
-    const auto archive = archiveFile ("over.zip");
-    ArchiveEntries many;
-    for (int i = 0; i < 50; ++i)
-        many.push_back ({ "Old/Cat/P" + juce::String (i) + ".xml", programText ("P", "Cat", i) });
-    writeArchive (archive, many);
-    const auto largerSize = archive.getSize();
-
-    auto& b = open();
-    chooseFilter (b.getFilterTable1(), 1, "Mine");
-    b.writeExportArchive (urlOf (archive));
-
-    EXPECT_LT (archive.getSize(), largerSize);
-    EXPECT_EQ (entryNames (archive), juce::StringArray ({ "Mine/Bass/A.xml" }));
-    EXPECT_EQ (archive.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*temp*").size(), 0)
-        << "no temporary file left";
 }
 
 TEST_F (BrowserTest, AFailedExportKeepsThePreviousArchive)
@@ -220,155 +235,6 @@ TEST_F (BrowserTest, AnotherPlugInsArchiveFindsNothing)
     EXPECT_EQ (b.getMessageBox()->getThirdButton(), nullptr);
     answer (0);
     EXPECT_TRUE (listProgramPaths().isEmpty()) << "OK only closes the box";
-}
-
-TEST_F (BrowserTest, AShorterEntryOverALongerProgramLeavesExactlyItsBytes)
-{
-    addProgram ("Mine", "Bass", "A", 1);
-    programs.getChildFile ("Mine/Bass/A.xml").appendText (juce::String::repeatedString ("<!-- padding -->\n", 200));
-    const auto entry = programText ("A", "Bass", 99);
-    const auto archive = archiveFile ("short.zip");
-    writeArchive (archive, { { "Mine/Bass/A.xml", entry } });
-
-    auto& b = open();
-    int found = 0, conflicts = 0;
-    b.importArchive (urlOf (archive), found, conflicts, true, true);
-    EXPECT_EQ (found, 1);
-    EXPECT_EQ (conflicts, 1);
-    EXPECT_EQ (programs.getChildFile ("Mine/Bass/A.xml").loadFileAsString(), entry);
-}
-
-TEST_F (BrowserTest, ArchivesNeverReachProtectedLibrariesOrLeaveTheProgramsFolder)
-{
-    addProgram ("Factory", "Bass", "Keep", 1);
-    addProgram ("LockedLib", "Bass", "Keep", 1);
-    lockLibrary ("LockedLib");
-    const auto outside = programs.getParentDirectory().getChildFile ("evil.xml");
-    const auto before = snapshotPrograms();
-
-    struct Case
-    {
-        const char* path;
-        const char* why;
-    };
-
-    const Case cases[] = {
-        { "Factory/Bass/X.xml", "the factory library" },
-        { "factory/Bass/X.xml", "in any case" },
-        { ".Factory/Bass/X.xml", "a leading dot is sanitised away" },
-        { "Fact/ory/Bass/X.xml", "a separator inside the library is sanitised away" },
-        { "Fac:tory/Bass/X.xml", "an illegal character too" },
-        { "LockedLib/Bass/X.xml", "a library with factorylock.txt" },
-        { "lockedlib/Bass/X.xml", "the locked folder under another case" },
-        { ".LockedLib/Bass/X.xml", "and with a dot" },
-        { "All/Bass/X.xml", "All" },
-        { "../../evil.xml", "too short to be a program path" },
-        { "../Bass/evil.xml", "the library \"..\"" },
-        { "/abs/Bass/evil.xml", "an absolute path" },
-        { "Mine/../../evil.xml", "a category \"..\"" },
-        { "Mine/Bass/../../../evil.xml", "a name climbing out" },
-    };
-
-    for (auto& c : cases)
-    {
-        const auto archive = archiveFile ("protected.zip");
-        writeArchive (archive, { { c.path, programText ("X", "Bass", 5) } });
-        auto& b = open();
-        int found = 0, conflicts = 0;
-        b.importArchive (urlOf (archive), found, conflicts, true, true);
-
-        EXPECT_FALSE (outside.exists()) << c.why;
-        EXPECT_TRUE (programs.getParentDirectory().getChildFile ("evil.xml").existsAsFile() == false) << c.why;
-
-        // Whatever was written, it is inside a user library of the programs folder.
-        for (auto& file : programs.findChildFiles (juce::File::findFiles, true, "*.xml"))
-        {
-            const auto library = file.getRelativePathFrom (programs).upToFirstOccurrenceOf ("/", false, false);
-            EXPECT_TRUE (b.isLibraryEditable (library) || before.containsKey (file.getRelativePathFrom (programs)))
-                << c.path << " wrote " << file.getFullPathName();
-        }
-    }
-
-    for (auto& key : before.getAllKeys())
-        EXPECT_EQ (snapshotPrograms()[key], before[key]) << key;
-
-    EXPECT_FALSE (programs.getChildFile ("Factory/Bass/X.xml").exists());
-    EXPECT_FALSE (programs.getChildFile ("LockedLib/Bass/X.xml").exists());
-}
-
-TEST_F (BrowserTest, OversizedCorruptAndHugeArchivesChangeNothing)
-{
-    addProgram ("Mine", "Bass", "A", 1);
-    const auto before = snapshotPrograms();
-
-    auto importCounts = [this] (const juce::File& archive)
-    {
-        int found = -1, conflicts = -1;
-        browser->importArchive (urlOf (archive), found, conflicts, true, true);
-        return found;
-    };
-
-    open();
-
-    // One entry above 1 MiB uncompressed.
-    const auto big = archiveFile ("big.zip");
-    auto padded = programText ("A", "Bass", 9);
-    padded << juce::String::repeatedString ("x", (int) ProgramManager::maxEntryBytes);
-    writeArchive (big, { { "Mine/Bass/A.xml", padded } });
-    EXPECT_EQ (importCounts (big), 0);
-
-    // A truncated archive: its directory at the end is gone.
-    const auto good = archiveFile ("good.zip");
-    writeArchive (good, { { "Mine/Bass/A.xml", programText ("A", "Bass", 9) } });
-    juce::MemoryBlock bytes;
-    good.loadFileAsData (bytes);
-    const auto truncated = archiveFile ("truncated.zip");
-    truncated.replaceWithData (bytes.getData(), bytes.getSize() - 30);
-    EXPECT_EQ (importCounts (truncated), 0);
-
-    // Not an archive at all, and a missing file.
-    const auto text = archiveFile ("text.zip");
-    text.replaceWithText ("PK but not really");
-    EXPECT_EQ (importCounts (text), 0);
-    EXPECT_EQ (importCounts (archiveFile ("missing.zip")), 0);
-
-    // More than 10,000 entries.
-    ArchiveEntries many;
-    for (int i = 0; i < 20000; ++i)
-        many.push_back ({ "Mine/Bass/P" + juce::String (i) + ".xml", programText ("P", "Bass", 1) });
-    const auto huge = archiveFile ("huge.zip");
-    writeArchive (huge, many);
-    EXPECT_EQ (importCounts (huge), 0);
-
-    EXPECT_EQ (snapshotPrograms(), before);
-    EXPECT_EQ (importCounts (good), 1) << "the fixture itself is importable";
-}
-
-TEST_F (BrowserTest, SymbolicLinkEntriesAreSkipped)
-{
-    const auto linked = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("target.xml");
-    linked.replaceWithText (programText ("T", "Bass", 3));
-    const auto link = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("link.xml");
-    ASSERT_EQ (symlink (linked.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
-
-    juce::ZipFile::Builder builder;
-    builder.addFile (link, 0, "Mine/Bass/Link.xml");
-    builder.addFile (linked, 0, "Mine/Bass/Plain.xml");
-    const auto archive = archiveFile ("links.zip");
-    {
-        juce::FileOutputStream out (archive);
-        builder.writeToStream (out, nullptr);
-    }
-    {
-        juce::ZipFile zip (archive);
-        ASSERT_TRUE (zip.getEntry (0)->isSymbolicLink) << "the fixture holds a link";
-    }
-
-    auto& b = open();
-    int found = 0, conflicts = 0;
-    b.importArchive (urlOf (archive), found, conflicts, true, true);
-    EXPECT_EQ (found, 1);
-    EXPECT_EQ (listProgramPaths(), juce::StringArray ({ "Mine/Bass/Plain.xml" }));
 }
 
 TEST_F (BrowserTest, DefaultExportNameWithoutTitleBar)

@@ -140,29 +140,6 @@ TEST_F (BrowserTest, AnUnloadableFileShowsLoadError)
     EXPECT_EQ (b.getMessageText(), "Could not load this program");
 }
 
-TEST_F (BrowserTest, SanitiseName)
-{
-    struct Case
-    {
-        const char* text;
-        const char* expected;
-    };
-
-    const Case cases[] = {
-        { "bass", "Bass" },
-        { "..hidden", "Hidden" },
-        { "...", "Default" },
-        { "", "Default" },
-        { "a/b\\c", "Abc" },
-        { "Fac:tory", "Factory" },
-        { ".factory", "Factory" },
-        { "../../etc", "Etc" },
-    };
-
-    for (auto& c : cases)
-        EXPECT_EQ (ProgramManager::sanitiseName (c.text), c.expected) << c.text;
-}
-
 TEST_F (BrowserTest, ProtectedLibrariesAreNeverWrittenAndEditsCopyIntoUser)
 {
     addProgram ("factory", "Bass", "Growl");

@@ -1,7 +1,7 @@
 #include "RenderJob.h"
 
 #include "HostedPlugin.h"
-#include "ProgramLibrary.h"
+#include "HostedPrograms.h"
 #include "RenderRequestChecks.h"
 #include "Resampler.h"
 #include "TestSignals.h"
@@ -140,14 +140,14 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
     }
     if (options.preset.isNotEmpty())
     {
-        const auto folder = ProgramLibrary::programsFolder (plugin);
-        const auto file = ProgramLibrary::findProgram (folder, options.preset);
+        const auto folder = HostedPrograms::programsFolder (plugin);
+        const auto file = HostedPrograms::findProgram (folder, options.preset);
         if (! file.existsAsFile())
         {
             result.error = "No program \"" + options.preset + "\" in " + folder.getFullPathName() + " (--list shows them)";
             return result;
         }
-        if (! ProgramLibrary::loadProgramFile (plugin, file, result.error))
+        if (! HostedPrograms::loadProgramFile (plugin, file, result.error))
             return result;
     }
     if (! applyParameters (plugin, options.parameters, result.error))

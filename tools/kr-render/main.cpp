@@ -2,7 +2,7 @@
 // DAW loads it, and prints latency, peak and RMS of the result.
 #include "EditorPngCommand.h"
 #include "HostedPlugin.h"
-#include "ProgramLibrary.h"
+#include "HostedPrograms.h"
 #include "RenderJob.h"
 #include "RenderRequestChecks.h"
 #include "TestSignals.h"
@@ -176,7 +176,7 @@ int main (int argc, char** argv)
     {
         for (int p = 0; p < plugin->getNumPrograms(); ++p)
             std::cout << "program " << p << ": " << plugin->getProgramName (p) << "\n";
-        for (const auto& program : kr::render::ProgramLibrary::listPrograms (kr::render::ProgramLibrary::programsFolder (*plugin)))
+        for (const auto& program : kr::render::HostedPrograms::listPrograms (kr::render::HostedPrograms::programsFolder (*plugin)))
             std::cout << "preset: " << program << "\n";
         for (auto* parameter : plugin->getParameters())
             std::cout << "parameter " << parameter->getParameterIndex() << ": " << parameter->getName (1024)

@@ -2,7 +2,7 @@
 // code and its messages, against the built VST3 bundles. A request it cannot
 // carry out must fail with a message, never render something else.
 #include <HostedPlugin.h>
-#include <ProgramLibrary.h>
+#include <HostedPrograms.h>
 #include <RenderJob.h>
 #include <RenderRequestChecks.h>
 #include <Resampler.h>
@@ -71,6 +71,20 @@ juce::File writeSine (const juce::String& name, double rate, double frequency, d
     juce::String error;
     EXPECT_TRUE (kr::render::RenderJob::writeWav (buffer, rate, file, error)) << error;
     return file;
+}
+
+// One second of Bassoria's demo phrase with a program given to --preset.
+juce::AudioBuffer<float> renderBassoriaPreset (const juce::String& preset)
+{
+    const auto out = temporaryFolder().getChildFile ("preset.wav");
+    out.deleteFile();
+    const auto run = runKrRender ({ bundle ("Bassoria"), "--preset", preset, "--seconds", "1", "--out", out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << preset << ": " << run.output;
+    juce::AudioBuffer<float> audio;
+    double rate = 0.0;
+    juce::String error;
+    kr::render::RenderJob::readWav (out, audio, rate, error);
+    return audio;
 }
 
 // The frequency of a steady tone from its rising zero crossings, each placed
@@ -226,20 +240,9 @@ TEST (KrRender, ListShowsTheFactoryLibraryAndPresetLoadsFromIt)
         EXPECT_TRUE (folder.getChildFile (preset + ".xml").existsAsFile()) << preset;
 
     // Two different presets render differently, and each as when loaded by file path.
-    const auto render = [] (const juce::String& preset)
-    {
-        const auto out = temporaryFolder().getChildFile ("preset.wav");
-        const auto run = runKrRender ({ bundle ("Bassoria"), "--preset", preset, "--seconds", "1", "--out", out.getFullPathName() });
-        EXPECT_EQ (run.exitCode, 0) << preset << ": " << run.output;
-        juce::AudioBuffer<float> audio;
-        double rate = 0.0;
-        juce::String error;
-        kr::render::RenderJob::readWav (out, audio, rate, error);
-        return audio;
-    };
-    const auto first = render (presets[0]);
-    const auto last = render (presets[presets.size() - 1]);
-    const auto byPath = render (folder.getChildFile (presets[0] + ".xml").getFullPathName());
+    const auto first = renderBassoriaPreset (presets[0]);
+    const auto last = renderBassoriaPreset (presets[presets.size() - 1]);
+    const auto byPath = renderBassoriaPreset (folder.getChildFile (presets[0] + ".xml").getFullPathName());
     ASSERT_EQ (first.getNumSamples(), last.getNumSamples());
     ASSERT_EQ (first.getNumSamples(), byPath.getNumSamples());
     double difference = 0.0, pathDifference = 0.0;
@@ -250,6 +253,54 @@ TEST (KrRender, ListShowsTheFactoryLibraryAndPresetLoadsFromIt)
     }
     EXPECT_GT (difference, 1.0) << presets[0] << " and " << presets[presets.size() - 1] << " sound the same";
     EXPECT_EQ (pathDifference, 0.0);
+}
+
+// --list and --preset see the programs folder as the plug-in's browser does:
+// user libraries after the factory library, names found ignoring case, and no
+// hidden files or files outside library/category/name.xml.
+TEST (KrRender, ListAndPresetReachUserLibrariesAsTheBrowserListsThem)
+{
+    const auto first = runKrRender ({ bundle ("Bassoria"), "--list" }); // installs the factory library
+    ASSERT_EQ (first.exitCode, 0) << first.output;
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Kestrune/KR_Bassoria_v1_programs");
+    const auto factoryFiles = folder.getChildFile ("Factory").findChildFiles (juce::File::findFiles, true, "*.xml");
+    ASSERT_FALSE (factoryFiles.isEmpty());
+    const auto& source = factoryFiles.getReference (0);
+
+    const auto userFile = folder.getChildFile ("User/Bass/Mine Growl.xml");
+    ASSERT_TRUE (userFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (source.copyFileTo (userFile));
+    ASSERT_TRUE (source.copyFileTo (folder.getChildFile ("User/Bass/.Hidden.xml")));
+    ASSERT_TRUE (folder.getChildFile ("User/Bass/Deeper").createDirectory());
+    ASSERT_TRUE (source.copyFileTo (folder.getChildFile ("User/Bass/Deeper/Deep.xml")));
+
+    const auto list = runKrRender ({ bundle ("Bassoria"), "--list" });
+    ASSERT_EQ (list.exitCode, 0) << list.output;
+    juce::StringArray presets;
+    for (const auto& line : juce::StringArray::fromLines (list.output))
+        if (line.startsWith ("preset: "))
+            presets.add (line.fromFirstOccurrenceOf ("preset: ", false, false));
+
+    juce::StringArray userPresets;
+    for (const auto& preset : presets)
+        if (! preset.startsWith ("Factory/"))
+            userPresets.add (preset);
+    EXPECT_EQ (userPresets, juce::StringArray ({ "User/Bass/Mine Growl" })) << list.output;
+    EXPECT_EQ (presets[presets.size() - 1], "User/Bass/Mine Growl") << "after the factory library";
+
+    const auto byName = renderBassoriaPreset ("user/BASS/mine growl");
+    const auto byPath = renderBassoriaPreset (source.getFullPathName());
+    ASSERT_GT (byName.getNumSamples(), 0);
+    ASSERT_EQ (byName.getNumSamples(), byPath.getNumSamples());
+    double difference = 0.0, level = 0.0;
+    for (int i = 0; i < byName.getNumSamples(); ++i)
+    {
+        difference += std::abs (byName.getSample (0, i) - byPath.getSample (0, i));
+        level += std::abs (byPath.getSample (0, i));
+    }
+    EXPECT_GT (level, 1.0) << "the program sounds";
+    EXPECT_EQ (difference, 0.0) << "the user copy found ignoring case is the program it was copied from";
 }
 
 // Up to 16 channels, asked for as a DAW asks: named layouts, since VST3

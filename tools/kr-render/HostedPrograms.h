@@ -4,17 +4,18 @@
 
 namespace kr::render
 {
-// The program files a hosted plug-in keeps in its programs folder (the
-// factory library it installs and the user's libraries), reachable by name
+// The program files of a hosted plug-in: its programs folder (the factory
+// library it installs and the user's libraries), read through the framework's
+// ProgramLibrary as the plug-in's own browser reads it, reachable by name
 // without the plug-in's editor.
-struct ProgramLibrary
+struct HostedPrograms
 {
     // The programs folder of the hosted plug-in: the maker folder, then the
     // plug-in file name + "_programs".
     static juce::File programsFolder (juce::AudioPluginInstance& plugin);
 
-    // "Library/Category/Name" of every program file in the folder; the
-    // factory library first, then the others, each sorted.
+    // "Library/Category/Name" of every program the browser lists; the factory
+    // library first, then the others, each sorted.
     static juce::StringArray listPrograms (const juce::File& programsFolder);
 
     // The program file named "Library/Category/Name" (or an existing program

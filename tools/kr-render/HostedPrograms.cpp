@@ -1,12 +1,12 @@
-#include "ProgramLibrary.h"
+#include "HostedPrograms.h"
 
 #include "RenderRequestChecks.h"
 
-#include <core/state/ProgramFiles.h>
+#include <core/state/ProgramLibrary.h>
 
 namespace kr::render
 {
-juce::File ProgramLibrary::programsFolder (juce::AudioPluginInstance& plugin)
+juce::File HostedPrograms::programsFolder (juce::AudioPluginInstance& plugin)
 {
     // The plug-in names its files after its binary, which carries the bundle's name.
     const juce::File bundle (plugin.getPluginDescription().fileOrIdentifier);
@@ -16,28 +16,20 @@ juce::File ProgramLibrary::programsFolder (juce::AudioPluginInstance& plugin)
     return maker.getChildFile (bundle.getFileNameWithoutExtension() + "_programs");
 }
 
-juce::StringArray ProgramLibrary::listPrograms (const juce::File& folder)
+juce::StringArray HostedPrograms::listPrograms (const juce::File& folder)
 {
     juce::StringArray factory, others;
-    if (! folder.isDirectory())
-        return {};
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.xml", juce::File::findFiles))
-    {
-        const auto path = entry.getFile().getRelativePathFrom (folder).replaceCharacter ('\\', '/');
-        juce::String library, category, name;
-        if (! parseProgramFilePath (path, library, category, name))
-            continue;
-        const auto full = library + "/" + category + "/" + name;
-        (library == "Factory" ? factory : others).add (full);
-    }
+    for (const auto& program : ProgramLibrary (folder).listPrograms())
+        (program.library == "Factory" ? factory : others).add (program.getPath());
+
     factory.sortNatural();
     others.sortNatural();
     factory.addArray (others);
     return factory;
 }
 
-juce::File ProgramLibrary::findProgram (const juce::File& folder, const juce::String& name)
+juce::File HostedPrograms::findProgram (const juce::File& folder, const juce::String& name)
 {
     const auto asPath = juce::File::getCurrentWorkingDirectory().getChildFile (name);
     if (name.endsWithIgnoreCase (".xml") && asPath.existsAsFile())
@@ -51,13 +43,14 @@ juce::File ProgramLibrary::findProgram (const juce::File& folder, const juce::St
         return file;
 
     // Names are matched ignoring case, as on the file systems most users have.
-    for (const auto& program : listPrograms (folder))
-        if (program.equalsIgnoreCase (wanted))
-            return folder.getChildFile (program + ".xml");
+    const ProgramLibrary library (folder);
+    for (const auto& program : library.listPrograms())
+        if (program.getPath().equalsIgnoreCase (wanted))
+            return library.getProgramFile (program);
     return {};
 }
 
-bool ProgramLibrary::loadProgramFile (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& errorMessage)
+bool HostedPrograms::loadProgramFile (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& errorMessage)
 {
     auto document = juce::parseXML (file);
     const auto* program = document != nullptr ? document->getChildByName ("Program") : nullptr;
