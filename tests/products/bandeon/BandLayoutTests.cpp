@@ -7,6 +7,8 @@
 
 #include <core/state/PluginState.h>
 
+#include "BandLayoutTestSupport.h"
+
 #include <common/SteppedUndoClock.h>
 #include <gtest/gtest.h>
 
@@ -27,27 +29,8 @@ struct LayoutFixture
 {
     LayoutFixture() { processor.setRateAndBufferSizeDetails (48000.0, 512); }
 
-    /** Enables the first slots at these frequencies (in slot order) and
-        switches every other slot off. */
-    void setCrossovers (std::initializer_list<float> frequencies)
-    {
-        int slot = 0;
-        for (float f : frequencies)
-        {
-            processor.getCrossoverFrequency (slot)->setRealValue (f);
-            processor.getCrossoverEnable (slot)->setStepIndex (1);
-            ++slot;
-        }
-        for (; slot < BandeonProcessor::numCrossovers; ++slot)
-            processor.getCrossoverEnable (slot)->setStepIndex (0);
-    }
-
-    /** Gives every band block a makeup step of its own, 100 + band. */
-    void markBands()
-    {
-        for (int b = 0; b < BandeonProcessor::numBands; ++b)
-            processor.getBand (b).makeup->setStepIndex ((juce::uint16) (100 + b));
-    }
+    void setCrossovers (std::initializer_list<float> frequencies) { krtest::setCrossovers (processor, frequencies); }
+    void markBands() { krtest::markBands (processor); }
 
     /** Every parameter's step, in the processor's order. */
     std::vector<int> allSteps()
@@ -66,7 +49,7 @@ struct LayoutFixture
         return steps;
     }
 
-    int makeupMark (int band) { return processor.getBand (band).makeup->getStepIndex() - 100; }
+    int makeupMark (int band) { return krtest::makeupMark (processor, band); }
     int selected() { return processor.getSelectedBand()->getStepIndex(); }
     int bands() { return processor.getNumBands(); }
 

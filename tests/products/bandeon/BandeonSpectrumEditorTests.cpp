@@ -8,6 +8,8 @@
 #include <bandeon/editor/CrossoverSlider.h>
 #include <bandeon/editor/LookAndFeel_Bandeon.h>
 
+#include "BandLayoutTestSupport.h"
+
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <common/MessagePump.h>
@@ -41,29 +43,10 @@ struct EditorFixture
         editor.reset();
     }
 
-    /** Enables the first slots at these frequencies (in slot order) and
-        switches every other slot off. */
-    void setCrossovers (std::initializer_list<float> frequencies)
-    {
-        int slot = 0;
-        for (float f : frequencies)
-        {
-            processor.getCrossoverFrequency (slot)->setRealValue (f);
-            processor.getCrossoverEnable (slot)->setStepIndex (1);
-            ++slot;
-        }
-        for (; slot < BandeonProcessor::numCrossovers; ++slot)
-            processor.getCrossoverEnable (slot)->setStepIndex (0);
-    }
+    void setCrossovers (std::initializer_list<float> frequencies) { krtest::setCrossovers (processor, frequencies); }
+    void markBands() { krtest::markBands (processor); }
 
-    /** Gives every band block a makeup step of its own, 100 + band. */
-    void markBands()
-    {
-        for (int b = 0; b < BandeonProcessor::numBands; ++b)
-            processor.getBand (b).makeup->setStepIndex ((juce::uint16) (100 + b));
-    }
-
-    int makeupMark (int band) { return processor.getBand (band).makeup->getStepIndex() - 100; }
+    int makeupMark (int band) { return krtest::makeupMark (processor, band); }
     int selected() { return processor.getSelectedBand()->getStepIndex(); }
     int bands() { return processor.getNumBands(); }
 
