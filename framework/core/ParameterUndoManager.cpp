@@ -88,6 +88,16 @@ juce::int64 ParameterUndoManager::now() const
     return clock();
 }
 
+void ParameterUndoManager::setClock (Clock newClock)
+{
+    // The queued events carry times of the old clock.
+    catchUp();
+
+    const auto quiet = now() - lastChangeTime;
+    clock = newClock ? std::move (newClock) : Clock (steadyClockNanoseconds);
+    lastChangeTime = now() - quiet;
+}
+
 //==============================================================================
 void ParameterUndoManager::parameterValueChanged (int parameterIndex, float newValue)
 {

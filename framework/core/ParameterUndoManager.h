@@ -25,7 +25,8 @@
     arrives on the message thread is replayed at once.
 
     The clock is injectable (nanoseconds of a monotonic clock) so that tests can
-    step time without sleeping.
+    step time without sleeping: at construction, or later through setClock,
+    which is how a test reaches the history of a processor's PluginState.
 */
 class ParameterUndoManager : public juce::AudioProcessorParameter::Listener,
                              public juce::ChangeBroadcaster
@@ -40,6 +41,12 @@ public:
                                    Clock clock = {});
 
     ~ParameterUndoManager() override;
+
+    /** Replaces the clock (an empty one: the steady clock). The quiet time since
+        the last event carries over, so a pause that has begun is neither lost
+        nor lengthened. For tests; call it on the message thread while no other
+        thread changes a parameter. */
+    void setClock (Clock newClock);
 
     /** Applies the previous snapshot. 0 when a step was undone, 1 when there was
         nothing to undo (or when called off the message thread). */
@@ -87,7 +94,7 @@ private:
     juce::int64 now() const;
 
     const juce::Array<juce::AudioProcessorParameter*> parameters;
-    const Clock clock;
+    Clock clock;
 
     // Written by any thread.
     ParameterEventQueue queue;

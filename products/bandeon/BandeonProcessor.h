@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandLayout.h"
 #include "BandParameterSet.h"
 #include "dsp/CDSPBandeonProcessor.h"
 
@@ -93,6 +94,11 @@ public:
         ends at max (fs / 2, 15000 Hz). */
     float getBandUpperFrequency (int band) const noexcept;
 
+    /** Splitting, merging and selecting bands, with the band settings moving
+        along (message thread). */
+    BandLayout& getBandLayout() noexcept { return bandLayout; }
+    const BandLayout& getBandLayout() const noexcept { return bandLayout; }
+
     //==============================================================================
     /** Copies every parameter into the engine. Runs on its caller's thread and
         takes no lock; see the class comment for who may call it when. */
@@ -182,6 +188,7 @@ private:
     PluginParameter* bandControlLink = nullptr;
 
     juce::SharedResourcePointer<PluginParameterClipboard> parameterClipboard;
+    BandLayout bandLayout { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonProcessor)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LarynthReadouts.h"
 #include "dsp/CDSPLarynthProcessor.h"
 
 #include <core/PluginProcessor.h>
@@ -155,10 +156,8 @@ public:
 
     /** Everything the editor reads, written by the audio thread after every
         block: the two sections' LFO phases (0..1). */
-    struct Readouts
-    {
-        std::array<std::atomic<float>, numSections> lfoPhase {};
-    };
+    using Readouts = LarynthReadouts;
+    static_assert (Readouts::numSections == numSections);
 
     const Readouts& getReadouts() const noexcept { return readouts; }
 

@@ -12,6 +12,7 @@
 
 #include <ImageProbe.h>
 #include <PngSheet.h>
+#include <common/SteppedUndoClock.h>
 
 #include <gtest/gtest.h>
 
@@ -320,9 +321,9 @@ TEST (PluginTitleBarPrograms, UndoAndRedoStartDisabledAndFollowTheStatesMessages
     EXPECT_FALSE (f.bar->getRedoButton()->isEnabled());
     const int initial = f.processor.gain()->getStepIndex();
 
-    // A step opens at a change that follows a quiet period of 151 ms (the
-    // state's undo history runs on the steady clock).
-    juce::Thread::sleep (170);
+    // A step opens at a change that follows a quiet period of 151 ms.
+    krtest::SteppedUndoClock clock (f.state());
+    clock.passThePause();
     f.processor.gain()->setStepIndex (80);
     f.state().processPendingChanges();
     ASSERT_TRUE (f.state().canUndo());
@@ -363,12 +364,12 @@ TEST (PluginTitleBarPrograms, ANewlyOpenedBarShowsTheHistoryItIsOpenedOver)
     for (const auto& row : rows)
     {
         Fixture f;
+        krtest::SteppedUndoClock clock (f.state());
         int step = 10;
         for (int i = 0; i < row.changes; ++i)
         {
-            // A step opens at a change that follows a quiet period of 151 ms
-            // (the state's undo history runs on the steady clock).
-            juce::Thread::sleep (170);
+            // A step opens at a change that follows a quiet period of 151 ms.
+            clock.passThePause();
             f.processor.gain()->setStepIndex ((juce::uint16) ++step);
         }
         f.state().processPendingChanges();

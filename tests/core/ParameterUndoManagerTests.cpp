@@ -120,6 +120,41 @@ TEST_F (UndoFixture, ChangesAreGroupedByTheQuietPause)
     }
 }
 
+TEST_F (UndoFixture, AReplacedClockKeepsTheQuietTimeThatHasPassed)
+{
+    struct Case
+    {
+        double beforeMs, afterMs;
+        int expectedSteps;
+        const char* why;
+    };
+    // A change, a pause on the first clock, the clock replaced by one that
+    // starts far behind it, a pause on that one, a second change.
+    const Case cases[] = {
+        { 100, 60, 2, "100 + 60 ms of quiet across the switch opens a step" },
+        { 100, 40, 1, "100 + 40 ms does not" },
+        { 0, 151, 2, "the pause may lie wholly on the new clock" },
+        { 200, 0, 2, "or wholly on the old one" },
+    };
+
+    for (const auto& c : cases)
+    {
+        UndoRig fresh;
+        fresh.changeAfter (200, 0, 100);
+        fresh.clock.advance ((juce::int64) (c.beforeMs * (double) ms));
+
+        ManualClock replacement;
+        replacement.timeNs = 5 * ms;
+        fresh.undo->setClock (replacement.function());
+        fresh.clock.advance (10000 * ms); // the old clock no longer counts
+
+        replacement.advance ((juce::int64) (c.afterMs * (double) ms));
+        fresh.param (0).setStepIndex (101);
+        EXPECT_EQ (fresh.undo->getNumUndoSteps(), c.expectedSteps) << c.why;
+        fresh.undo->setClock (fresh.clock.function()); // before the replacement goes
+    }
+}
+
 TEST_F (UndoFixture, UndoAndRedoWalkTheSteps)
 {
     const auto s0 = steps();

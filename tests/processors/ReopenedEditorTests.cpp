@@ -11,6 +11,8 @@
 #include <chrome/PluginTitleBar.h>
 #include <core/state/PluginState.h>
 
+#include <common/SteppedUndoClock.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -92,6 +94,7 @@ TYPED_TEST (EditorTitleBarHistory, AnEditorOpenedOverAnUndoHistoryEnablesUndoAnd
 {
     TypeParam processor;
     auto& state = processor.getPluginState();
+    krtest::SteppedUndoClock clock (state);
     // A parameter with room to move: the last slot with more than two steps.
     PluginParameter* parameter = nullptr;
     for (int slot = processor.getNumParameterSlots() - 1; slot >= 0 && parameter == nullptr; --slot)
@@ -114,7 +117,7 @@ TYPED_TEST (EditorTitleBarHistory, AnEditorOpenedOverAnUndoHistoryEnablesUndoAnd
         for (int i = 0; i < row.changes; ++i)
         {
             // An undo step opens at a change after a quiet period of 151 ms.
-            juce::Thread::sleep (170);
+            clock.passThePause();
             const auto current = parameter->getStepIndex();
             parameter->setStepIndex ((juce::uint16) (current == 0 ? 1 : current - 1));
         }

@@ -15,6 +15,8 @@
 namespace
 {
 constexpr float graphMinHz = 20.0f, graphMaxHz = 22000.0f;
+static_assert (graphMinHz == BandLayout::lowestCentreEdgeHz && graphMaxHz == BandLayout::highestCentreEdgeHz,
+               "a band is split at the centre of what the graph shows of it");
 constexpr float graphMinDb = -70.0f, graphMaxDb = 30.0f;
 
 enum AnalyzerMode
@@ -194,7 +196,7 @@ int BandeonSpectrumEditor::getNumBands() const noexcept
 
 int BandeonSpectrumEditor::getSelectedBandIndex() const noexcept
 {
-    return std::max (0, std::min ((int) processor.getSelectedBand()->getStepIndex(), getNumBands() - 1));
+    return processor.getBandLayout().getSelectedBand();
 }
 
 int BandeonSpectrumEditor::bandEdgeColumn (float frequency) const
@@ -204,110 +206,28 @@ int BandeonSpectrumEditor::bandEdgeColumn (float frequency) const
 
 void BandeonSpectrumEditor::selectBand (int band)
 {
-    band = std::max (0, std::min (band, getNumBands() - 1));
-
-    auto* selected = processor.getSelectedBand();
-    if (selected->getStepIndex() == band)
-        return;
-    selected->setStepIndex ((juce::uint16) band);
-    if (selected->getStepIndex() != band)
-        return;
-
-    auto* audition = processor.getAudition();
-    if (audition->getStepIndex() != 0)
-        audition->setStepIndex ((juce::uint16) (selected->getStepIndex() + 1));
-
-    repaint();
+    if (processor.getBandLayout().selectBand (band))
+        repaint();
 }
 
 void BandeonSpectrumEditor::addCrossoverAt (float frequency)
 {
-    if (! std::isfinite (frequency))
-        return;
-
-    int freeSlot = -1;
-    for (int slot = 0; slot < BandeonProcessor::numCrossovers; ++slot)
-        if (processor.getCrossoverEnable (slot)->getStepIndex() == 0)
-        {
-            freeSlot = slot;
-            break;
-        }
-    if (freeSlot < 0)
-        return;
-
-    // Two crossovers on one step would make a band of zero width.
-    auto* frequencyParameter = processor.getCrossoverFrequency (freeSlot);
-    const auto step = frequencyParameter->getStepForRealValue (
-        juce::jlimit (frequencyParameter->getMinimum(), frequencyParameter->getMaximum(), frequency));
-    for (int slot = 0; slot < BandeonProcessor::numCrossovers; ++slot)
-        if (processor.getCrossoverEnable (slot)->getStepIndex() != 0
-            && processor.getCrossoverFrequency (slot)->getStepIndex() == step)
-            return;
-
-    frequencyParameter->setStepIndex (step);
-    processor.getCrossoverEnable (freeSlot)->setStepIndex (1);
-
-    const int rank = processor.getCrossoverRank (freeSlot);
-    const int bands = getNumBands();
-    if (rank <= 0 || rank >= BandeonProcessor::numBands || bands <= 0)
-        return;
-
-    for (int k = bands - 1; k >= rank; --k)
-        processor.getBand (k).copyFrom (processor.getBand (k - 1));
-
-    selectBand (rank);
+    const auto selectedBefore = processor.getSelectedBand()->getStepIndex();
+    processor.getBandLayout().splitBandAt (frequency);
+    repaintIfSelectionMoved (selectedBefore);
 }
 
 void BandeonSpectrumEditor::removeCrossover (int slot)
 {
-    if (! juce::isPositiveAndBelow (slot, BandeonProcessor::numCrossovers))
-        return;
-
-    // A slot already switched off (by automation, say) has no band to merge:
-    // shifting the blocks then would lose a band's settings.
-    auto* enable = processor.getCrossoverEnable (slot);
-    if (enable->getStepIndex() == 0)
-        return;
-
-    const int rank = processor.getCrossoverRank (slot);
-    const int selected = processor.getSelectedBand()->getStepIndex();
-    const int bands = getNumBands();
-    if (rank <= 0)
-        return;
-
-    for (int k = rank; k <= bands - 2; ++k)
-        processor.getBand (k).copyFrom (processor.getBand (k + 1));
-
-    enable->setStepIndex (0);
-
-    if (selected >= rank)
-        selectBand (selected == 0 ? 0 : std::min (selected, bands) - 1);
+    const auto selectedBefore = processor.getSelectedBand()->getStepIndex();
+    processor.getBandLayout().mergeBandsAt (slot);
+    repaintIfSelectionMoved (selectedBefore);
 }
 
 float BandeonSpectrumEditor::getSplitFrequency() const
 {
-    const int bands = getNumBands();
-    if (bands >= BandeonProcessor::numBands)
-        return -1.0f;
-
-    const int band = std::max (0, std::min ((int) processor.getSelectedBand()->getStepIndex(), bands - 1));
-    const float lower = processor.getBandLowerFrequency (band);
-    const float upper = processor.getBandUpperFrequency (band);
-    const float lo = clampToGraph (lower), hi = clampToGraph (upper);
-    if (hi < lo * 1.4142135f)
-        return -1.0f;
-
-    const float centre = std::sqrt (lo * hi);
-
-    // Where the crossover would actually land: clamped to its range and
-    // quantised. A band at the end of that range cannot be split.
-    auto* frequencyParameter = processor.getCrossoverFrequency (0);
-    const float landed = frequencyParameter->getRealValueForStep (frequencyParameter->getStepForRealValue (
-        juce::jlimit (frequencyParameter->getMinimum(), frequencyParameter->getMaximum(), centre)));
-    if (! (landed > lower && landed < upper))
-        return -1.0f;
-
-    return centre;
+    auto& layout = processor.getBandLayout();
+    return layout.getSplitFrequency (layout.getSelectedBand());
 }
 
 void BandeonSpectrumEditor::splitSelectedBand()
@@ -315,6 +235,14 @@ void BandeonSpectrumEditor::splitSelectedBand()
     const float frequency = getSplitFrequency();
     if (frequency > 0.0f)
         addCrossoverAt (frequency);
+}
+
+void BandeonSpectrumEditor::repaintIfSelectionMoved (int selectedBefore)
+{
+    // The layout's change messages repaint the graph later; a new selection
+    // shows at once.
+    if (processor.getSelectedBand()->getStepIndex() != selectedBefore)
+        repaint();
 }
 
 //==============================================================================

@@ -34,12 +34,12 @@ class FFTAnalyzer;
     handles and meters, each band painted through its own LookAndFeel_Bandeon
     whose accent is the editor's accent turned by 0.2 of the hue circle per band.
 
-    It is the one place where bands are split, merged and selected, and it
-    moves the band settings with them: a new crossover gives the band above it
-    the settings of the band it split, a removed one lets the bands above move
-    down. Every band value lives in the processor's parameters; the editor
-    keeps no copy, so automation and program loads reach it through change
-    messages. It also owns, without showing them, the band panel, the
+    It is where the user splits, merges and selects bands: a double click, the
+    split button, the keyboard and the crossover sliders' remove buttons come
+    here, and it hands them to the processor's BandLayout, which moves the band
+    settings with the crossovers. Every band value lives in the processor's
+    parameters; the editor keeps no copy, so automation and program loads reach
+    it through change messages. It also owns, without showing them, the band panel, the
     frequency keyboard and the output and limiter bars that the window lays out.
 
     One timer refreshes the curve and every meter: 10 or 20 ms while showing
@@ -59,7 +59,8 @@ public:
     ~BandeonSpectrumEditor() override;
 
     //==============================================================================
-    // The band model.
+    // The band model, through the processor's BandLayout; each repaints the
+    // graph at once when the selection moved.
 
     /** Selects band min (n, bands - 1); with audition on, the audition follows. */
     void selectBand (int band) override;
@@ -133,6 +134,7 @@ public:
 private:
     int getNumBands() const noexcept;
     int getSelectedBandIndex() const noexcept;
+    void repaintIfSelectionMoved (int selectedBefore);
     /** Pixel column of a frequency clamped to the graph's x range, rounded. */
     int bandEdgeColumn (float frequency) const;
     void updateBandComponents();

@@ -10,6 +10,8 @@
 #include "SnapshotSelector.h"
 #include "WaveTableVisualizer.h"
 
+#include "../LarynthReadouts.h"
+
 #include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -174,6 +176,11 @@ public:
     /** The area the LFO visualizer takes. */
     juce::Rectangle<int> getVisualizerArea() const noexcept;
 
+    /** The record the visualizer's dot reads the LFO phase from: the
+        processor's, unless another one is given here (tests publish phases of
+        their own this way). The record must outlive this panel. */
+    void readPhasesFrom (const LarynthReadouts& record) noexcept { readouts = &record; }
+
     PluginParameterSlider& getSpeedKnob() noexcept { return speedKnob; }
     PluginParameterSlider& getPhaseKnob() noexcept { return phaseKnob; }
     PluginParameterToggleButton& getBeatSyncButton() noexcept { return beatSyncButton; }
@@ -183,6 +190,7 @@ public:
 
 private:
     LarynthProcessor& processor;
+    const LarynthReadouts* readouts;
     const int section;
     int unit = 0;
     int layoutCount = 0;

@@ -103,6 +103,7 @@ void LarynthEditor::ButtonSection::resized()
 //==============================================================================
 LarynthEditor::DisplaySection::DisplaySection (LarynthProcessor& p, int sectionIndex, juce::Component& popupParent)
     : processor (p),
+      readouts (&p.getReadouts()),
       section (sectionIndex),
       waveSelector (nullptr, &popupParent),
       speedKnob (nullptr),
@@ -174,7 +175,7 @@ void LarynthEditor::DisplaySection::bindToCurrentSnapshot()
     // The dot follows the engine's LFO phase unless this snapshot's LFO is off.
     visualizer->cursorCallback = [this, wave]
     {
-        const float phase = processor.getReadouts().lfoPhase[(size_t) section].load (std::memory_order_relaxed);
+        const float phase = readouts->lfoPhase[(size_t) section].load (std::memory_order_relaxed);
         if (wave != nullptr && wave->getStepIndex() != 0)
             visualizer->setCursor (phase, 0.3f);
         else

@@ -17,6 +17,7 @@
 #include <PeerMouse.h>
 #include <PngSheet.h>
 #include <common/MessagePump.h>
+#include <common/SteppedUndoClock.h>
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,8 @@ TEST (BassoriaEditorOnDisplay, CtrlZUndoesTheLastChangeAndFlashesTheUndoButton)
     ASSERT_NE (level, nullptr);
     const int before = level->getStepIndex();
 
-    juce::Thread::sleep (170); // an undo step opens after 151 quiet milliseconds
+    krtest::SteppedUndoClock clock (state);
+    clock.passThePause(); // an undo step opens after 151 quiet milliseconds
     level->setStepIndex ((juce::uint16) (before + 5));
     state.processPendingChanges();
     ASSERT_TRUE (state.canUndo());

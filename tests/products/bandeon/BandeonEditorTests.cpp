@@ -14,6 +14,7 @@
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <PngSheet.h>
+#include <common/SteppedUndoClock.h>
 
 #include <gtest/gtest.h>
 
@@ -344,8 +345,9 @@ TEST_F (BandeonEditorTest, CtrlZUndoesAndCtrlYRedoesAChange)
     editor->setKeyState ({ [&] (int key) { return key == downKey; }, [] { return true; } });
     auto* gain = processor->getOutputGain();
     const auto original = gain->getStepIndex();
-    // A step opens at a change after a quiet 151 ms (the history's steady clock).
-    juce::Thread::sleep (170);
+    // A step opens at a change after a quiet 151 ms.
+    krtest::SteppedUndoClock clock (processor->getPluginState());
+    clock.passThePause();
     gain->setRealValue (gain->getRealValue() + 3.0f);
     processor->getPluginState().processPendingChanges();
     const auto changed = gain->getStepIndex();

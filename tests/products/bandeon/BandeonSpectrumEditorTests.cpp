@@ -1,8 +1,6 @@
-// The spectrum editor's band model on a real processor at 48 kHz: splitting
-// (where it is allowed and where the new crossover lands), the band settings
-// moving with a split and a merge, the selection and the audition following,
-// merges of slots that automation already switched off, the mouse on the graph,
-// the band colours and the corner buttons.
+// The spectrum editor on a real processor at 48 kHz: its band edits reaching
+// the processor's band layout, the split button following it, the mouse on the
+// graph, the band colours and the corner buttons.
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandLinkButton.h>
 #include <bandeon/editor/BandSplitButton.h>
@@ -10,26 +8,20 @@
 #include <bandeon/editor/CrossoverSlider.h>
 #include <bandeon/editor/LookAndFeel_Bandeon.h>
 
+#include "BandLayoutTestSupport.h"
+
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <common/MessagePump.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
 void deliverMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-}
-
-// The crossover parameter's step nearest to a frequency, worked out from its
-// definition: 14971 steps from 30 Hz to 15 kHz, 1 Hz apart.
-float nearestCrossoverStepHz (float hz)
-{
-    return 30.0f + std::round (hz - 30.0f);
 }
 
 struct EditorFixture
@@ -51,29 +43,10 @@ struct EditorFixture
         editor.reset();
     }
 
-    /** Enables the first slots at these frequencies (in slot order) and
-        switches every other slot off. */
-    void setCrossovers (std::initializer_list<float> frequencies)
-    {
-        int slot = 0;
-        for (float f : frequencies)
-        {
-            processor.getCrossoverFrequency (slot)->setRealValue (f);
-            processor.getCrossoverEnable (slot)->setStepIndex (1);
-            ++slot;
-        }
-        for (; slot < BandeonProcessor::numCrossovers; ++slot)
-            processor.getCrossoverEnable (slot)->setStepIndex (0);
-    }
+    void setCrossovers (std::initializer_list<float> frequencies) { krtest::setCrossovers (processor, frequencies); }
+    void markBands() { krtest::markBands (processor); }
 
-    /** Gives every band block a makeup step of its own, 100 + band. */
-    void markBands()
-    {
-        for (int b = 0; b < BandeonProcessor::numBands; ++b)
-            processor.getBand (b).makeup->setStepIndex ((juce::uint16) (100 + b));
-    }
-
-    int makeupMark (int band) { return processor.getBand (band).makeup->getStepIndex() - 100; }
+    int makeupMark (int band) { return krtest::makeupMark (processor, band); }
     int selected() { return processor.getSelectedBand()->getStepIndex(); }
     int bands() { return processor.getNumBands(); }
 
@@ -84,7 +57,9 @@ struct EditorFixture
 } // namespace
 
 //==============================================================================
-TEST (BandeonSpectrumEditor, TwelveBandsCannotSplitAndInsertNothing)
+// The band edits themselves are the processor's (BandLayoutTests); here the
+// editor's named methods reach them and the split button follows them.
+TEST (BandeonSpectrumEditor, TwelveBandsDisableTheSplitButton)
 {
     EditorFixture f;
     f.setCrossovers ({ 100, 200, 400, 800, 1600, 3200, 6400, 8000, 10000, 12000, 14000 });
@@ -95,33 +70,30 @@ TEST (BandeonSpectrumEditor, TwelveBandsCannotSplitAndInsertNothing)
     EXPECT_EQ (f.editor->getSplitFrequency(), -1.0f);
     EXPECT_FALSE (f.editor->getSplitButton()->isEnabled());
 
-    f.markBands();
     f.editor->splitSelectedBand();
     f.editor->addCrossoverAt (5000.0f);
     EXPECT_EQ (f.bands(), 12);
-    for (int b = 0; b < 12; ++b)
-        EXPECT_EQ (f.makeupMark (b), b) << "band " << b;
     EXPECT_EQ (f.selected(), 5);
 }
 
-TEST (BandeonSpectrumEditor, SplitFrequencyByBandWidth)
+TEST (BandeonSpectrumEditor, SplitButtonIsEnabledExactlyWhenTheSelectedBandSplits)
 {
     struct Row
     {
         std::initializer_list<float> crossovers;
         int band;
-        float expectedHz; // -1: no split
+        bool splits;
         const char* why;
     };
     const Row rows[] = {
-        { { 200, 250 }, 1, -1.0f, "200..250 Hz is narrower than half an octave" },
-        { { 200, 400 }, 1, 282.8427f, "200..400 Hz splits at its geometric centre" },
-        { { 200, 284 }, 1, 238.33f, "just over half an octave still splits" },
-        { { 1000 }, 0, std::sqrt (20.0f * 1000.0f), "the lowest band starts at the graph's 20 Hz" },
-        { { 15000 }, 1, -1.0f, "a top band from 15 kHz: its centre clamps onto its own lower edge" },
-        { { 10000 }, 1, std::sqrt (10000.0f * 22000.0f), "the top band ends at the graph's 22 kHz" },
-        { { 31 }, 0, std::sqrt (20.0f * 31.0f), "20..31 Hz splits; the crossover then clamps to 30 Hz" },
-        { { 30 }, 0, -1.0f, "20..30 Hz: its centre clamps onto the band's upper edge" },
+        { { 200, 250 }, 1, false, "200..250 Hz is narrower than half an octave" },
+        { { 200, 400 }, 1, true, "200..400 Hz splits at its geometric centre" },
+        { { 200, 284 }, 1, true, "just over half an octave still splits" },
+        { { 1000 }, 0, true, "the lowest band starts at the graph's 20 Hz" },
+        { { 15000 }, 1, false, "a top band from 15 kHz: its centre clamps onto its own lower edge" },
+        { { 10000 }, 1, true, "the top band ends at the graph's 22 kHz" },
+        { { 31 }, 0, true, "20..31 Hz splits; the crossover then clamps to 30 Hz" },
+        { { 30 }, 0, false, "20..30 Hz: its centre clamps onto the band's upper edge" },
     };
 
     for (const auto& row : rows)
@@ -129,143 +101,41 @@ TEST (BandeonSpectrumEditor, SplitFrequencyByBandWidth)
         EditorFixture f;
         f.setCrossovers (row.crossovers);
         f.processor.getSelectedBand()->setStepIndex ((juce::uint16) row.band);
-        if (row.expectedHz < 0.0f)
-            EXPECT_EQ (f.editor->getSplitFrequency(), -1.0f) << row.why;
-        else
-            EXPECT_NEAR (f.editor->getSplitFrequency(), row.expectedHz, row.expectedHz * 1e-3f) << row.why;
+        EXPECT_EQ (f.editor->getSplitFrequency(), f.processor.getBandLayout().getSplitFrequency (row.band)) << row.why;
+        EXPECT_EQ (f.editor->getSplitFrequency() > 0.0f, row.splits) << row.why;
 
         deliverMessages();
-        EXPECT_EQ (f.editor->getSplitButton()->isEnabled(), row.expectedHz > 0.0f) << row.why;
+        EXPECT_EQ (f.editor->getSplitButton()->isEnabled(), row.splits) << row.why;
     }
 }
 
-TEST (BandeonSpectrumEditor, SplitLandsOnTheNearestStepAndSelectsTheNewBand)
-{
-    EditorFixture f;
-    f.setCrossovers ({ 200, 400 });
-    f.editor->selectBand (1);
-    f.editor->splitSelectedBand();
-
-    ASSERT_EQ (f.bands(), 4);
-    EXPECT_EQ (f.processor.getCrossoverEnable (2)->getStepIndex(), 1) << "the first free slot";
-    EXPECT_NEAR (f.processor.getCrossoverFrequency (2)->getRealValue(), nearestCrossoverStepHz (282.8427f), 0.01f);
-    EXPECT_NEAR (f.processor.getCrossoverFrequency (2)->getRealValue(), 283.0f, 0.01f);
-    EXPECT_EQ (f.processor.getCrossoverRank (2), 2);
-    EXPECT_EQ (f.selected(), 2) << "the upper half is the new band";
-}
-
-TEST (BandeonSpectrumEditor, SplittingBandTwoOfFourShiftsTheBlocksUp)
+TEST (BandeonSpectrumEditor, NamedBandEditsGoThroughTheProcessorsLayout)
 {
     EditorFixture f;
     f.setCrossovers ({ 100, 1000, 8000 });
     f.markBands();
+    f.processor.getAudition()->setStepIndex (1);
+
     f.editor->selectBand (2);
-    f.editor->splitSelectedBand();
-
-    ASSERT_EQ (f.bands(), 5);
-    EXPECT_EQ (f.processor.getCrossoverRank (3), 3) << "the new crossover in slot 3 ranks third";
-    const int expected[] = { 0, 1, 2, 2, 3 };
-    for (int b = 0; b < 5; ++b)
-        EXPECT_EQ (f.makeupMark (b), expected[b]) << "band " << b << " holds the settings of old band " << expected[b];
-    EXPECT_EQ (f.selected(), 3);
-}
-
-TEST (BandeonSpectrumEditor, MergeMovesTheBlocksDownAndKeepsTheSelectionOnItsSettings)
-{
-    struct Row
-    {
-        int selectedBefore;
-        int selectedAfter;
-        const char* why;
-    };
-    // Crossover slot 1 (1000 Hz) separates bands 1 and 2 of 4.
-    const Row rows[] = {
-        { 2, 1, "the upper of the merged bands selected: the merged band" },
-        { 1, 1, "the lower of the merged bands stays selected" },
-        { 3, 2, "a band above moves down with its settings" },
-        { 0, 0, "a band below is untouched" },
-    };
-
-    for (const auto& row : rows)
-    {
-        EditorFixture f;
-        f.setCrossovers ({ 100, 1000, 8000 });
-        f.markBands();
-        f.processor.getSelectedBand()->setStepIndex ((juce::uint16) row.selectedBefore);
-        f.editor->removeCrossover (1);
-
-        ASSERT_EQ (f.bands(), 3) << row.why;
-        EXPECT_EQ (f.processor.getCrossoverEnable (1)->getStepIndex(), 0);
-        const int expected[] = { 0, 1, 3 };
-        for (int b = 0; b < 3; ++b)
-            EXPECT_EQ (f.makeupMark (b), expected[b]) << row.why << ", band " << b;
-        EXPECT_EQ (f.makeupMark (3), 3) << "the top block keeps its old values";
-        EXPECT_EQ (f.selected(), row.selectedAfter) << row.why;
-    }
-}
-
-TEST (BandeonSpectrumEditor, RemovingADisabledSlotChangesNoBand)
-{
-    EditorFixture f;
-    f.setCrossovers ({ 100, 1000, 8000 });
-    f.markBands();
-    f.processor.getSelectedBand()->setStepIndex (2);
-
-    // Automation switched slot 1 off first; a late merge request must not
-    // shift the blocks again.
-    f.processor.getCrossoverEnable (1)->setStepIndex (0);
-    std::vector<int> before;
-    for (int b = 0; b < BandeonProcessor::numBands; ++b)
-        f.processor.getBand (b).forEachInBlockOrder ([&] (PluginParameter* p) { before.push_back (p->getStepIndex()); });
-
-    for (int slot : { 1, 5, -1, 11 })
-        f.editor->removeCrossover (slot);
-
-    std::vector<int> after;
-    for (int b = 0; b < BandeonProcessor::numBands; ++b)
-        f.processor.getBand (b).forEachInBlockOrder ([&] (PluginParameter* p) { after.push_back (p->getStepIndex()); });
-    EXPECT_EQ (after, before);
-    EXPECT_EQ (f.processor.getCrossoverEnable (1)->getStepIndex(), 0) << "not switched back on";
-    EXPECT_EQ (f.bands(), 3);
     EXPECT_EQ (f.selected(), 2);
-}
+    EXPECT_EQ (f.processor.getAudition()->getStepIndex(), 3) << "the audition follows";
 
-TEST (BandeonSpectrumEditor, AuditionFollowsTheSelection)
-{
-    EditorFixture f;
-    f.setCrossovers ({ 100, 200, 400, 800, 1600, 3200 });
-    f.processor.getSelectedBand()->setStepIndex (3);
-    f.processor.getAudition()->setStepIndex (4);
+    f.editor->splitSelectedBand();
+    ASSERT_EQ (f.bands(), 5);
+    EXPECT_EQ (f.processor.getCrossoverRank (3), 3);
+    EXPECT_EQ (f.makeupMark (3), 2) << "the new band took the split band's settings";
+    EXPECT_EQ (f.selected(), 3);
 
-    f.editor->selectBand (5);
-    EXPECT_EQ (f.selected(), 5);
-    EXPECT_EQ (f.processor.getAudition()->getStepIndex(), 6);
+    f.editor->removeCrossover (3);
+    ASSERT_EQ (f.bands(), 4);
+    EXPECT_EQ (f.makeupMark (3), 3) << "the band above moved back down";
+    EXPECT_EQ (f.selected(), 2);
 
-    f.editor->selectBand (40);
-    EXPECT_EQ (f.selected(), 6) << "clamped to the last band";
-    EXPECT_EQ (f.processor.getAudition()->getStepIndex(), 7);
-
-    f.processor.getAudition()->setStepIndex (0);
-    f.editor->selectBand (2);
-    EXPECT_EQ (f.processor.getAudition()->getStepIndex(), 0) << "audition off stays off";
-}
-
-TEST (BandeonSpectrumEditor, InsertingOnAnEnabledCrossoverStepDoesNothing)
-{
-    EditorFixture f;
-    f.setCrossovers ({ 15000 });
-    f.markBands();
-
-    f.editor->addCrossoverAt (18000.0f); // clamps to 15 kHz
-    f.editor->addCrossoverAt (15000.0f);
-    f.editor->addCrossoverAt (std::nanf (""));
-    EXPECT_EQ (f.bands(), 2);
-    EXPECT_EQ (f.makeupMark (1), 1);
-
-    f.editor->addCrossoverAt (10.0f); // clamps to 30 Hz, a new step
-    EXPECT_EQ (f.bands(), 3);
-    EXPECT_NEAR (f.processor.getCrossoverFrequency (1)->getRealValue(), 30.0f, 1e-3f);
-    EXPECT_EQ (f.selected(), 1);
+    f.editor->addCrossoverAt (3000.0f);
+    ASSERT_EQ (f.bands(), 5);
+    EXPECT_NEAR (f.processor.getCrossoverFrequency (3)->getRealValue(), 3000.0f, 1e-3f);
+    EXPECT_EQ (f.selected(), 3);
+    EXPECT_EQ (f.processor.getAudition()->getStepIndex(), 4);
 }
 
 TEST (BandeonSpectrumEditor, DoubleClickAt18kHzNextTo15kHzInsertsNothing)

@@ -15,6 +15,8 @@
 #include <bandeon/editor/ThresholdSlider.h>
 #include <gui/graphs/XYGraph.h>
 
+#include "BandLayoutTestSupport.h"
+
 #include <PeerMouse.h>
 #include <common/MessagePump.h>
 
@@ -51,22 +53,6 @@ public:
     std::vector<int> selectRequests;
     std::vector<float> crossoverRequests;
 };
-
-/** Enables the first crossover slots at the given frequencies (the others
-    off) and delivers the change messages. */
-inline void setCrossovers (BandeonProcessor& processor, std::initializer_list<float> frequencies)
-{
-    int slot = 0;
-    for (auto f : frequencies)
-    {
-        processor.getCrossoverFrequency (slot)->setRealValue (f);
-        processor.getCrossoverEnable (slot)->setStepIndex (1);
-        ++slot;
-    }
-    for (; slot < BandeonProcessor::numCrossovers; ++slot)
-        processor.getCrossoverEnable (slot)->setStepIndex (0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
 
 inline void deliverMessages()
 {

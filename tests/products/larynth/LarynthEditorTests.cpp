@@ -39,6 +39,9 @@ protected:
         return processor->getSnapshotParameter (snapshot, base + offset);
     }
 
+    // LFO phases as the audio thread would publish them, for the displays
+    // that are pointed at them; it outlives the editor.
+    LarynthProcessor::Readouts published;
     std::unique_ptr<LarynthProcessor> processor;
     std::unique_ptr<LarynthEditor> editor;
 };
@@ -327,10 +330,13 @@ TEST_F (LarynthEditorTest, WritesPngsInDarkAndLightAtScalesOneAndTwo)
     processor->getSnapshotParameter (0, LarynthProcessor::sectionAOffset + LarynthProcessor::sectionLfoWave)->setStepIndex (1);
     processor->getSnapshotParameter (0, LarynthProcessor::sectionBOffset + LarynthProcessor::sectionLfoWave)->setStepIndex (6);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    const_cast<LarynthProcessor::Readouts&> (processor->getReadouts()).lfoPhase[0].store (0.3f);
-    const_cast<LarynthProcessor::Readouts&> (processor->getReadouts()).lfoPhase[1].store (0.8f);
+    published.lfoPhase[0].store (0.3f);
+    published.lfoPhase[1].store (0.8f);
     for (int k = 0; k < 2; ++k)
+    {
+        editor->getDisplaySection (k).readPhasesFrom (published);
         editor->getDisplaySection (k).getVisualizer().cursorCallback();
+    }
     for (int theme : { 0, 15 })
     {
         processor->getPluginState().setGuiColourTheme (theme);

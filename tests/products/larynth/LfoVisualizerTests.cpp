@@ -89,6 +89,8 @@ protected:
     {
         processor = std::make_unique<LarynthProcessor>();
         editor = std::make_unique<LarynthEditor> (*processor);
+        for (int section = 0; section < LarynthProcessor::numSections; ++section)
+            editor->getDisplaySection (section).readPhasesFrom (published);
     }
     void TearDown() override
     {
@@ -101,9 +103,11 @@ protected:
     }
     void setPhase (int section, float phase)
     {
-        const_cast<LarynthProcessor::Readouts&> (processor->getReadouts()).lfoPhase[(size_t) section].store (phase);
+        published.lfoPhase[(size_t) section].store (phase);
     }
 
+    // The LFO phases as the audio thread would publish them.
+    LarynthProcessor::Readouts published;
     std::unique_ptr<LarynthProcessor> processor;
     std::unique_ptr<LarynthEditor> editor;
 };

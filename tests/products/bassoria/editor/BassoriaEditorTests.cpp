@@ -14,6 +14,7 @@
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 
 #include <PngSheet.h>
+#include <common/SteppedUndoClock.h>
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,8 @@ TEST_F (BassoriaEditorTest, TheTabMarksFollowTheSectionSwitchesAlsoThroughUndo)
     EXPECT_FALSE (gate->hasEnabledMark());
 
     // A change opens an undo step after 151 quiet milliseconds.
-    juce::Thread::sleep (170);
+    krtest::SteppedUndoClock clock (state());
+    clock.passThePause();
     param ("V1VCO2Enabl").setStepIndex (0);
     param ("Gat1Enable").setStepIndex (1);
     state().processPendingChanges();
@@ -262,7 +264,8 @@ TEST_F (BassoriaEditorTest, ShortcutsTakeCtrlWithZYCOrVOnly)
     ctrl = true;
 
     // Undo and redo a parameter change.
-    juce::Thread::sleep (170);
+    krtest::SteppedUndoClock clock (state());
+    clock.passThePause();
     level.setStepIndex ((juce::uint16) (before + 7));
     state().processPendingChanges();
     downKey = 'z';
