@@ -5,6 +5,25 @@
 
 namespace kr::render
 {
+namespace
+{
+// A VST3 host hands what it set to the plug-in's audio side with the next
+// process call, and a DAW keeps calling it, so a program chosen from the
+// host's list has reached the plug-in before the next edit does. kr-render
+// sets up before it processes: without this empty block (when more set-up
+// follows) the render's first block would choose the program again, over the
+// program file and the parameter values set after it.
+void deliverPendingChanges (juce::AudioPluginInstance& plugin)
+{
+    const double rate = plugin.getSampleRate() > 0.0 ? plugin.getSampleRate() : 48000.0;
+    plugin.prepareToPlay (rate, juce::jmax (1, plugin.getBlockSize()));
+    juce::AudioBuffer<float> empty (juce::jmax (1, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 0);
+    juce::MidiBuffer midi;
+    plugin.processBlock (empty, midi);
+    plugin.releaseResources();
+}
+} // namespace
+
 PluginSetup::Taken PluginSetup::takeOption (const juce::String& option, const juce::String& value, RenderOptions& options,
                                             juce::String& errorMessage)
 {
@@ -59,6 +78,8 @@ bool PluginSetup::apply (juce::AudioPluginInstance& plugin, const RenderOptions&
             return false;
         }
         plugin.setCurrentProgram (options.program);
+        if (options.preset.isNotEmpty() || options.parameters.size() > 0)
+            deliverPendingChanges (plugin);
     }
     if (options.preset.isNotEmpty())
     {

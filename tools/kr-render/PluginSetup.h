@@ -24,7 +24,10 @@ struct PluginSetup
                              juce::String& errorMessage);
 
     // Applies the options' state, program, program file and parameters to the
-    // plug-in; false with the reason at the first that cannot be applied.
+    // plug-in, each step reaching the plug-in's audio side before the next is
+    // set (a program change that more set-up follows is delivered with an
+    // empty block, which prepares and releases the plug-in once); false with the reason at the first step
+    // that cannot be applied. Call before prepareToPlay.
     static bool apply (juce::AudioPluginInstance& plugin, const RenderOptions& options, juce::String& errorMessage);
 };
 } // namespace kr::render

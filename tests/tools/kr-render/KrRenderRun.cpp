@@ -49,8 +49,11 @@ Run runKrRenderWithDisplay (const juce::StringArray& arguments)
 {
     // The display tests' own runner: a free display number even while other
     // tests start displays of their own.
-    const auto runner = juce::File (__FILE__).getParentDirectory().getParentDirectory().getParentDirectory()
-                            .getChildFile ("gui/display/run-with-display.sh");
+#ifdef KR_DISPLAY_RUNNER
+    const juce::File runner (KR_DISPLAY_RUNNER);
+#else
+    const juce::File runner;
+#endif
     if (! runner.existsAsFile())
         return { 77, "no display runner at " + runner.getFullPathName() };
     juce::StringArray command { "/bin/bash", runner.getFullPathName(), KR_RENDER };

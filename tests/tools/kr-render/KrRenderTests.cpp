@@ -87,6 +87,41 @@ TEST (KrRender, AStateItSavedLoadsBack)
     EXPECT_EQ (pitch->getCurrentValueAsText().getIntValue(), 5);
 }
 
+TEST (KrRender, WhatIsSetAfterAProgramHoldsInTheRender)
+{
+    // Program 3 of the phase scope's bank has a zoom of 100 %; what comes after
+    // it on the command line must still hold once the render has run.
+    struct Case
+    {
+        juce::StringArray options;
+        int zoom;
+    };
+    const Case cases[] = {
+        { { "--program", "3", "--param", "Zoom=50" }, 50 },
+        { { "--program", "3", "--preset", "Factory/Presets/200% zoom" }, 200 },
+        { { "--program", "6" }, 200 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.options.joinIntoString (" "));
+        const auto state = temporaryFolder().getChildFile ("after-program.state");
+        auto arguments = juce::StringArray { bundle ("Phasoscope"), "--seconds", "0.1", "--save-state", state.getFullPathName() };
+        arguments.addArray (c.options);
+        const auto run = runKrRender (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        juce::String error;
+        auto plugin = kr::render::HostedPlugin::loadVst3 (juce::File (bundle ("Phasoscope")), 48000.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        juce::MemoryBlock chunk;
+        ASSERT_TRUE (kr::render::RenderRequestChecks::readStateChunk (state, chunk, error)) << error;
+        plugin->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        auto* zoom = kr::render::RenderJob::findParameter (*plugin, "Zoom");
+        ASSERT_NE (zoom, nullptr);
+        EXPECT_EQ (zoom->getCurrentValueAsText().getIntValue(), c.zoom);
+    }
+}
+
 TEST (KrRender, ValueTextsThatAreValuesAreTaken)
 {
     // The other side of the refusals: numbers in range, with or without the
