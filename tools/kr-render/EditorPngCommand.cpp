@@ -23,8 +23,7 @@ juce::String editorPngUsage()
                "                         554 Hz right at -6 dBFS, noise at -26 dBFS) or a --signal SPEC\n"
                "  --editor-theme THEME   the colour theme the editor opens in, by number or name (letter\n"
                "                         case ignored), set in the plug-in's state as a host project\n"
-               "                         carries it; the settings file is not touched:\n")
-           + EditorTheme::listThemes();
+               "                         carries it; the settings file is not touched (themes below)\n");
 }
 
 namespace

@@ -1,6 +1,7 @@
 // kr-render: renders audio through one of our VST3 plug-ins, loaded the way a
 // DAW loads it, and prints latency, peak and RMS of the result.
 #include "EditorPngCommand.h"
+#include "EditorTheme.h"
 #include "HostedPlugin.h"
 #include "OutputFile.h"
 #include "PluginSetup.h"
@@ -37,12 +38,14 @@ void printUsage()
         "                         kick[:BPM[:dB]]\n"
         "  --sidechain FILE.wav|SPEC  feed the side-chain input (a file or a test signal)\n"
         "  --list                 list programs, program files and parameters, then stop\n"
+              << kr::render::editorPngUsage() <<
         "Files written (--out, --save-state, --editor-png) are replaced whole when complete; a\n"
         "symbolic link is followed to the file it names (the link stays), and a path naming a\n"
         "directory, device, FIFO or socket is refused (exit 2) and left as it is. A WAV file that\n"
         "ends before its header says is refused (exit 2); channels of a WAV file beyond what the\n"
         "plug-in's input takes are dropped, which is said on stderr.\n"
-              << kr::render::editorPngUsage();
+        "Themes for --editor-theme:\n"
+              << kr::render::EditorTheme::listThemes();
 }
 
 juce::File fileArgument (const juce::String& text)
