@@ -1,5 +1,6 @@
 #include "EditorCapture.h"
 
+#include "OutputFile.h"
 #include "XErrorHandler.h"
 #include "XWindowPixels.h"
 
@@ -157,22 +158,25 @@ bool EditorCapture::writePng (const juce::Image& image, const juce::File& file, 
         errorMessage = "no image to write";
         return false;
     }
-    file.getParentDirectory().createDirectory();
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        juce::PNGImageFormat png;
-        if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    return OutputFile::write (
+        file,
+        [&] (const juce::File& temporary, juce::String& error)
         {
-            errorMessage = "cannot write " + file.getFullPathName();
-            return false;
-        }
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
-    {
-        errorMessage = "cannot write " + file.getFullPathName();
-        return false;
-    }
-    return true;
+            juce::FileOutputStream out (temporary);
+            juce::PNGImageFormat png;
+            if (! out.openedOk() || ! png.writeImageToStream (image, out))
+            {
+                error = "cannot write " + file.getFullPathName();
+                return false;
+            }
+            out.flush();
+            if (! out.getStatus().wasOk())
+            {
+                error = "cannot write " + file.getFullPathName() + ": " + out.getStatus().getErrorMessage();
+                return false;
+            }
+            return true;
+        },
+        errorMessage);
 }
 } // namespace kr::render

@@ -1,21 +1,29 @@
 #include "EditorPngCommand.h"
 
 #include "EditorCapture.h"
+#include "EditorTheme.h"
 #include "HostedPlugin.h"
+#include "OutputFile.h"
+#include "PluginSetup.h"
 #include "TestSignals.h"
 
 #include <iostream>
 
 namespace kr::render
 {
-const char* editorPngUsage()
+juce::String editorPngUsage()
 {
-    return "  --editor-png FILE.png  open the editor as a host does and save its screen image\n"
-           "                         (needs an X display: xvfb-run -a kr-render ...)\n"
-           "  --editor-scale S       the editor's scale factor for --editor-png (1)\n"
-           "  --editor-signal SPEC   feed a second of a signal before opening and keep feeding it\n"
-           "                         in real time while the editor is open: stereo (440 Hz left,\n"
-           "                         554 Hz right at -6 dBFS, noise at -26 dBFS) or a --signal SPEC\n";
+    return juce::String (
+               "  --editor-png FILE.png  open the editor as a host does and save its screen image\n"
+               "                         (needs an X display: xvfb-run -a kr-render ...); --state,\n"
+               "                         --program, --preset and --param apply first, as before a render\n"
+               "  --editor-scale S       the editor's scale factor for --editor-png (1)\n"
+               "  --editor-signal SPEC   feed a second of a signal before opening and keep feeding it\n"
+               "                         in real time while the editor is open: stereo (440 Hz left,\n"
+               "                         554 Hz right at -6 dBFS, noise at -26 dBFS) or a --signal SPEC\n"
+               "  --editor-theme THEME   the colour theme the editor opens in, by number or name (letter\n"
+               "                         case ignored), set in the plug-in's state as a host project\n"
+               "                         carries it; the settings file is not touched (themes below)\n");
 }
 
 namespace
@@ -101,44 +109,78 @@ int runEditorPngCommand (const juce::StringArray& args)
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     juce::File pluginFile, pngFile;
     float scale = 1.0f;
-    juce::String signalSpec;
+    juce::String signalSpec, themeText;
+    RenderOptions setup;
 
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        if (arg == "--editor-png" || arg == "--editor-scale" || arg == "--editor-signal")
+        if (i == 0)
         {
-            if (i + 1 >= args.size())
-            {
-                std::cerr << "kr-render: " << arg << " needs a value\n";
-                return 1;
-            }
-            const auto value = args[++i];
-            if (arg == "--editor-png")
-                pngFile = cwd.getChildFile (value);
-            else if (arg == "--editor-signal")
-                signalSpec = value;
-            else if (! value.containsOnly ("0123456789.") || ! (value.getFloatValue() >= 0.5f && value.getFloatValue() <= 4.0f))
+            pluginFile = cwd.getChildFile (arg);
+            continue;
+        }
+        if (i + 1 >= args.size())
+        {
+            std::cerr << "kr-render: " << arg << " needs a value\n";
+            return 1;
+        }
+
+        const auto value = args[i + 1];
+        juce::String error;
+        const auto taken = PluginSetup::takeOption (arg, value, setup, error);
+        if (taken == PluginSetup::Taken::refused)
+        {
+            std::cerr << "kr-render: " << error << "\n";
+            return 1;
+        }
+        if (taken == PluginSetup::Taken::taken)
+        {
+            ++i;
+            continue;
+        }
+
+        if (arg == "--editor-png")
+            pngFile = cwd.getChildFile (value);
+        else if (arg == "--editor-signal")
+            signalSpec = value;
+        else if (arg == "--editor-theme")
+            themeText = value;
+        else if (arg == "--editor-scale")
+        {
+            if (! value.containsOnly ("0123456789.") || ! (value.getFloatValue() >= 0.5f && value.getFloatValue() <= 4.0f))
             {
                 std::cerr << "kr-render: --editor-scale takes a number from 0.5 to 4\n";
                 return 1;
             }
-            else
-                scale = value.getFloatValue();
+            scale = value.getFloatValue();
         }
-        else if (i == 0)
-            pluginFile = cwd.getChildFile (arg);
         else
         {
             std::cerr << "kr-render: " << arg << " cannot be combined with --editor-png\n";
             return 1;
         }
+        ++i;
     }
 
     if (pluginFile == juce::File() || pngFile == juce::File())
     {
-        std::cerr << "kr-render: usage: kr-render PLUGIN.vst3 --editor-png FILE.png [--editor-scale S] [--editor-signal SPEC]\n";
+        std::cerr << "kr-render: usage: kr-render PLUGIN.vst3 --editor-png FILE.png [--editor-scale S] [--editor-signal SPEC]"
+                     " [--editor-theme THEME] [--state FILE] [--program N] [--preset NAME] [--param NAME=TEXT]\n";
         return 1;
+    }
+
+    int theme = -1;
+    juce::String error;
+    if (themeText.isNotEmpty() && ! EditorTheme::parse (themeText, theme, error))
+    {
+        std::cerr << "kr-render: " << error;
+        return 2;
+    }
+    if (const auto refusal = OutputFile::checkTarget (pngFile); refusal.isNotEmpty())
+    {
+        std::cerr << "kr-render: --editor-png: " << refusal << "\n";
+        return 2;
     }
     if (! EditorCapture::displayAvailable())
     {
@@ -146,8 +188,7 @@ int runEditorPngCommand (const juce::StringArray& args)
         return 2;
     }
 
-    juce::String error;
-    auto plugin = HostedPlugin::loadVst3 (pluginFile, 48000.0, 512, error);
+    auto plugin = HostedPlugin::loadVst3 (pluginFile, feedRate, feedBlock, error);
     if (plugin == nullptr)
     {
         std::cerr << "kr-render: " << error << "\n";
@@ -155,14 +196,23 @@ int runEditorPngCommand (const juce::StringArray& args)
     }
     std::cout << "plug-in: " << plugin->getName() << "\n";
 
+    if (signalSpec.isNotEmpty() && ! HostedPlugin::configureBuses (*plugin, 2, 2, 0))
+    {
+        std::cerr << "kr-render: the plug-in takes no stereo input for --editor-signal\n";
+        return 2;
+    }
+
+    // The same set-up as before a render, then the theme over whatever the
+    // state brought.
+    if (! PluginSetup::apply (*plugin, setup, error) || (theme >= 0 && ! EditorTheme::apply (*plugin, theme, error)))
+    {
+        std::cerr << "kr-render: " << error << "\n";
+        return 2;
+    }
+
     SignalFeeder feeder;
     if (signalSpec.isNotEmpty())
     {
-        if (! HostedPlugin::configureBuses (*plugin, 2, 2, 0))
-        {
-            std::cerr << "kr-render: the plug-in takes no stereo input for --editor-signal\n";
-            return 2;
-        }
         plugin->prepareToPlay (feedRate, feedBlock);
         if (! feeder.prepare (*plugin, signalSpec, error))
         {

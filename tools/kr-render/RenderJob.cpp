@@ -2,11 +2,15 @@
 
 #include "HostedPlugin.h"
 #include "HostedPrograms.h"
+#include "OutputFile.h"
+#include "PluginSetup.h"
 #include "RenderRequestChecks.h"
 #include "Resampler.h"
 #include "TestSignals.h"
+#include "WavDataChunk.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kr::render
 {
@@ -25,6 +29,24 @@ bool readInputFile (const juce::File& file, double sampleRate, juce::AudioBuffer
     if (fileRate != sampleRate)
         read = Resampler::resample (read, fileRate, sampleRate);
     return true;
+}
+
+// "channel 3" or "channels 3-6", counted from 1 as users count them.
+juce::String channelRange (int first, int last)
+{
+    return first == last ? "channel " + juce::String (first) : "channels " + juce::String (first) + "-" + juce::String (last);
+}
+
+// Files with more channels than the bus takes give it their first channels;
+// the user is told which are used and which are dropped.
+void noteDroppedChannels (const juce::File& file, int fileChannels, int busChannels, const char* bus, juce::StringArray& warnings)
+{
+    if (busChannels <= 0 || fileChannels <= busChannels)
+        return;
+    warnings.add (file.getFileName() + " has " + juce::String (fileChannels) + " channels and the plug-in's " + bus + " takes "
+                  + juce::String (busChannels) + ": " + channelRange (1, busChannels) + (busChannels == 1 ? " is" : " are")
+                  + " used, " + channelRange (busChannels + 1, fileChannels)
+                  + (fileChannels - busChannels == 1 ? " is" : " are") + " dropped");
 }
 
 bool fillInput (const juce::AudioBuffer<float>* fileAudio,
@@ -120,37 +142,7 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
                                                     : *std::max_element (options.blockSizes.begin(), options.blockSizes.end());
     plugin.setRateAndBufferSizeDetails (options.sampleRate, maxBlock);
 
-    if (options.stateFile != juce::File())
-    {
-        juce::MemoryBlock state;
-        if (! RenderRequestChecks::readStateChunk (options.stateFile, state, result.error))
-            return result;
-        plugin.setStateInformation (state.getData(), (int) state.getSize());
-    }
-    if (options.program >= 0)
-    {
-        if (options.program >= plugin.getNumPrograms())
-        {
-            result.error = plugin.getNumPrograms() == 0
-                               ? juce::String ("The plug-in offers the host no program list; use --state or --param")
-                               : "Program " + juce::String (options.program) + " out of range (" + juce::String (plugin.getNumPrograms()) + " programs)";
-            return result;
-        }
-        plugin.setCurrentProgram (options.program);
-    }
-    if (options.preset.isNotEmpty())
-    {
-        const auto folder = HostedPrograms::programsFolder (plugin);
-        const auto file = HostedPrograms::findProgram (folder, options.preset);
-        if (! file.existsAsFile())
-        {
-            result.error = "No program \"" + options.preset + "\" in " + folder.getFullPathName() + " (--list shows them)";
-            return result;
-        }
-        if (! HostedPrograms::loadProgramFile (plugin, file, result.error))
-            return result;
-    }
-    if (! applyParameters (plugin, options.parameters, result.error))
+    if (! PluginSetup::apply (plugin, options, result.error))
         return result;
 
     plugin.prepareToPlay (options.sampleRate, maxBlock);
@@ -166,6 +158,15 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
         && ! readInputFile (options.sideChainFile, options.sampleRate, sideChainFileAudio, sideChainRate, result.error))
         return result;
 
+    const int totalInputs = plugin.getTotalNumInputChannels();
+    const int totalOutputs = plugin.getTotalNumOutputChannels();
+
+    if (readsInputFile)
+        noteDroppedChannels (options.inputFile, inputFileAudio.getNumChannels(), mainInputs, "main input", result.warnings);
+    if (wantsSideChain && options.sideChainFile != juce::File())
+        noteDroppedChannels (options.sideChainFile, sideChainFileAudio.getNumChannels(), totalInputs - mainInputs,
+                             "side-chain input", result.warnings);
+
     auto totalSamples = (int) std::round (options.seconds * options.sampleRate);
     if (readsInputFile && options.lengthFollowsInput)
     {
@@ -175,9 +176,6 @@ RenderResult RenderJob::run (juce::AudioPluginInstance& plugin, const RenderOpti
         totalSamples = inputFileAudio.getNumSamples() + plugin.getLatencySamples()
                        + (int) std::round (tailSeconds * options.sampleRate);
     }
-
-    const int totalInputs = plugin.getTotalNumInputChannels();
-    const int totalOutputs = plugin.getTotalNumOutputChannels();
 
     juce::AudioBuffer<float> input (juce::jmax (1, mainInputs), totalSamples);
     juce::AudioBuffer<float> sideChain (juce::jmax (1, totalInputs - mainInputs), totalSamples);
@@ -254,24 +252,35 @@ bool RenderJob::writeWav (const juce::AudioBuffer<float>& buffer,
                           const juce::File& file,
                           juce::String& errorMessage)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-    {
-        errorMessage = "Could not write " + file.getFullPathName();
-        return false;
-    }
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
-                                                                          (unsigned int) buffer.getNumChannels(),
-                                                                          32, {}, 0));
-    if (writer == nullptr)
-    {
-        errorMessage = "Could not create a WAV writer for " + file.getFullPathName();
-        return false;
-    }
-    stream.release();
-    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    return OutputFile::write (
+        file,
+        [&] (const juce::File& temporary, juce::String& error)
+        {
+            auto stream = std::make_unique<juce::FileOutputStream> (temporary);
+            if (! stream->openedOk())
+            {
+                error = "Could not write " + file.getFullPathName() + ": " + stream->getStatus().getErrorMessage();
+                return false;
+            }
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
+                                                                                  (unsigned int) buffer.getNumChannels(),
+                                                                                  32, {}, 0));
+            if (writer == nullptr)
+            {
+                error = "Could not create a WAV writer for " + file.getFullPathName();
+                return false;
+            }
+            auto* written = stream.release();
+            bool ok = writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+            written->flush();
+            ok = written->getStatus().wasOk() && ok;
+            writer.reset(); // completes the header and closes the file
+            if (! ok)
+                error = "Could not write " + file.getFullPathName();
+            return ok;
+        },
+        errorMessage);
 }
 
 bool RenderJob::readWav (const juce::File& file,
@@ -287,6 +296,29 @@ bool RenderJob::readWav (const juce::File& file,
         errorMessage = "Could not read WAV file " + file.getFullPathName();
         return false;
     }
+
+    // JUCE's reader trusts the header's data size and reads silence past the
+    // end of a file cut short; such a file is refused, saying where it ends.
+    const int bytesPerFrame = (int) reader->numChannels * (int) reader->bitsPerSample / 8;
+    if (auto check = file.createInputStream(); check != nullptr && bytesPerFrame > 0)
+    {
+        const auto data = WavDataChunk::locate (*check);
+        if (data.isCutShort())
+        {
+            errorMessage = "The WAV file " + file.getFullPathName() + " is cut short: its header declares "
+                           + juce::String ((juce::int64) (data.declaredBytes / (juce::uint64) bytesPerFrame)) + " frames ("
+                           + juce::String ((juce::int64) data.declaredBytes) + " bytes of data from byte offset "
+                           + juce::String (data.start) + "), but its data ends at byte offset " + juce::String (data.fileBytes)
+                           + ", after " + juce::String (data.presentBytes() / bytesPerFrame) + " complete frames";
+            return false;
+        }
+    }
+    if (reader->lengthInSamples > (juce::int64) std::numeric_limits<int>::max())
+    {
+        errorMessage = "The WAV file " + file.getFullPathName() + " is too long to render";
+        return false;
+    }
+
     buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
     sampleRate = reader->sampleRate;

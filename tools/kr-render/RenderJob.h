@@ -39,6 +39,7 @@ struct RenderResult
     float rms = 0.0f;
     int nonFiniteSamples = 0;
     double inputFileRate = 0.0;            // the input file's own rate (resampled when it differs)
+    juce::StringArray warnings;            // what the user should know of a render that went ahead (stderr)
     bool ok = false;
     juce::String error;
 };

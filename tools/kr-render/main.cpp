@@ -1,13 +1,16 @@
 // kr-render: renders audio through one of our VST3 plug-ins, loaded the way a
 // DAW loads it, and prints latency, peak and RMS of the result.
 #include "EditorPngCommand.h"
+#include "EditorTheme.h"
 #include "HostedPlugin.h"
 #include "HostedPrograms.h"
+#include "OutputFile.h"
+#include "PluginSetup.h"
 #include "RenderJob.h"
-#include "RenderRequestChecks.h"
 #include "TestSignals.h"
 
 #include <iostream>
+#include <utility>
 
 namespace
 {
@@ -35,7 +38,14 @@ void printUsage()
         "                         kick[:BPM[:dB]]\n"
         "  --sidechain FILE.wav|SPEC  feed the side-chain input (a file or a test signal)\n"
         "  --list                 list programs, program files and parameters, then stop\n"
-              << kr::render::editorPngUsage();
+              << kr::render::editorPngUsage() <<
+        "Files written (--out, --save-state, --editor-png) are replaced whole when complete; a\n"
+        "symbolic link is followed to the file it names (the link stays), and a path naming a\n"
+        "directory, device, FIFO or socket is refused (exit 2) and left as it is. A WAV file that\n"
+        "ends before its header says is refused (exit 2); channels of a WAV file beyond what the\n"
+        "plug-in's input takes are dropped, which is said on stderr.\n"
+        "Themes for --editor-theme:\n"
+              << kr::render::EditorTheme::listThemes();
 }
 
 juce::File fileArgument (const juce::String& text)
@@ -93,29 +103,16 @@ int main (int argc, char** argv)
         }
         else if (arg == "--channels") options.outputChannels = next().getIntValue();
         else if (arg == "--inputs") options.inputChannels = next().getIntValue();
-        else if (arg == "--program")
+        else if (arg == "--program" || arg == "--preset" || arg == "--state" || arg == "--param")
         {
-            const auto text = next();
-            if (! kr::render::RenderRequestChecks::parseProgramNumber (text, options.program))
+            juce::String error;
+            if (kr::render::PluginSetup::takeOption (arg, next(), options, error) != kr::render::PluginSetup::Taken::taken)
             {
-                std::cerr << "kr-render: --program takes a program number (0 or more), not \"" << text << "\"\n";
+                std::cerr << "kr-render: " << error << "\n";
                 return 1;
             }
         }
-        else if (arg == "--preset") options.preset = next();
-        else if (arg == "--state") options.stateFile = fileArgument (next());
         else if (arg == "--save-state") saveStateFile = fileArgument (next());
-        else if (arg == "--param")
-        {
-            const auto setting = next();
-            if (! setting.contains ("="))
-            {
-                std::cerr << "kr-render: --param takes NAME=TEXT\n";
-                return 1;
-            }
-            options.parameters.set (setting.upToFirstOccurrenceOf ("=", false, false),
-                                    setting.fromFirstOccurrenceOf ("=", false, false));
-        }
         else if (arg == "--midi") options.midiFile = fileArgument (next());
         else if (arg == "--no-demo") options.demoPhrase = false;
         else if (arg == "--input")
@@ -138,6 +135,11 @@ int main (int argc, char** argv)
                 options.sideChainFile = fileArgument (value);
         }
         else if (arg == "--list") listOnly = true;
+        else if (arg.startsWith ("--editor-"))
+        {
+            std::cerr << "kr-render: " << arg << " works only with --editor-png\n";
+            return 1;
+        }
         else
         {
             std::cerr << "kr-render: unknown option " << arg << "\n";
@@ -162,6 +164,16 @@ int main (int argc, char** argv)
         std::cerr << "kr-render: rate, block, seconds or channel count out of range\n";
         return 1;
     }
+
+    // Files the tool would write are checked before anything runs; what is
+    // not a regular file is refused and left alone.
+    for (const auto& [option, file] : { std::pair { "--out", outFile }, std::pair { "--save-state", saveStateFile } })
+        if (file != juce::File())
+            if (const auto refusal = kr::render::OutputFile::checkTarget (file); refusal.isNotEmpty())
+            {
+                std::cerr << "kr-render: " << option << ": " << refusal << "\n";
+                return 2;
+            }
 
     juce::String error;
     auto plugin = kr::render::HostedPlugin::loadVst3 (pluginFile, options.sampleRate, options.blockSize, error);
@@ -191,6 +203,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    for (const auto& warning : result.warnings)
+        std::cerr << "kr-render: " << warning << "\n";
     if (result.inputFileRate > 0.0 && result.inputFileRate != options.sampleRate)
         std::cout << "input resampled from " << result.inputFileRate << " Hz to " << options.sampleRate << " Hz\n";
     const auto layout = plugin->getBusesLayout();
@@ -206,7 +220,7 @@ int main (int argc, char** argv)
     {
         if (! kr::render::RenderJob::writeWav (result.output, options.sampleRate, outFile, error))
         {
-            std::cerr << "kr-render: " << error << "\n";
+            std::cerr << "kr-render: --out: " << error << "\n";
             return 2;
         }
         std::cout << "wrote: " << outFile.getFullPathName() << "\n";
@@ -215,9 +229,16 @@ int main (int argc, char** argv)
     {
         juce::MemoryBlock state;
         plugin->getStateInformation (state);
-        if (state.isEmpty() || ! saveStateFile.replaceWithData (state.getData(), state.getSize()))
+        const auto written = ! state.isEmpty()
+                             && kr::render::OutputFile::write (
+                                 saveStateFile,
+                                 [&state] (const juce::File& temporary, juce::String&)
+                                 { return temporary.appendData (state.getData(), state.getSize()); },
+                                 error);
+        if (! written)
         {
-            std::cerr << "kr-render: could not save the state to " << saveStateFile.getFullPathName() << "\n";
+            std::cerr << "kr-render: could not save the state to " << saveStateFile.getFullPathName()
+                      << (error.isNotEmpty() ? ": " + error : juce::String()) << "\n";
             return 2;
         }
         std::cout << "saved state: " << saveStateFile.getFullPathName() << "\n";

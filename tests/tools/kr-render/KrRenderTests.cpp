@@ -1,6 +1,8 @@
 // kr-render as its users run it: the program with its arguments, its exit
 // code and its messages, against the built VST3 bundles. A request it cannot
 // carry out must fail with a message, never render something else.
+#include "KrRenderRun.h"
+
 #include <HostedPlugin.h>
 #include <HostedPrograms.h>
 #include <RenderJob.h>
@@ -13,69 +15,11 @@
 
 namespace
 {
-#if defined(KR_RENDER) && defined(KR_VST3_Bassoria) && defined(KR_VST3_Bandeon) && defined(KR_VST3_Larynth) && defined(KR_VST3_Phasoscope)
-#define KR_HAVE_ALL_PLUGINS 1
-
-juce::File bundleOf (const char* binary)
-{
-    return juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
-juce::String bundle (const juce::String& product)
-{
-    const char* binary = product == "Bassoria" ? KR_VST3_Bassoria
-                         : product == "Bandeon" ? KR_VST3_Bandeon
-                         : product == "Larynth" ? KR_VST3_Larynth
-                                                : KR_VST3_Phasoscope;
-    return bundleOf (binary).getFullPathName();
-}
-
-struct Run
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
-Run runKrRender (const juce::StringArray& arguments)
-{
-    juce::StringArray command { KR_RENDER };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    Run run;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = (int) process.getExitCode();
-    return run;
-}
-
-juce::File temporaryFolder()
-{
-    static const juce::File folder = []
-    {
-        auto f = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("kr-render-tests");
-        f.createDirectory();
-        return f;
-    }();
-    return folder;
-}
-
-juce::File writeSine (const juce::String& name, double rate, double frequency, double seconds, int channels = 1)
-{
-    juce::AudioBuffer<float> buffer (channels, (int) std::round (seconds * rate));
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (c, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate));
-    const auto file = temporaryFolder().getChildFile (name);
-    juce::String error;
-    EXPECT_TRUE (kr::render::RenderJob::writeWav (buffer, rate, file, error)) << error;
-    return file;
-}
-
+#ifdef KR_HAVE_ALL_PLUGINS
 // One second of Bassoria's demo phrase with a program given to --preset.
 juce::AudioBuffer<float> renderBassoriaPreset (const juce::String& preset)
 {
+    using namespace kr::render::testing;
     const auto out = temporaryFolder().getChildFile ("preset.wav");
     out.deleteFile();
     const auto run = runKrRender ({ bundle ("Bassoria"), "--preset", preset, "--seconds", "1", "--out", out.getFullPathName() });
@@ -86,28 +30,12 @@ juce::AudioBuffer<float> renderBassoriaPreset (const juce::String& preset)
     kr::render::RenderJob::readWav (out, audio, rate, error);
     return audio;
 }
-
-// The frequency of a steady tone from its rising zero crossings, each placed
-// between its two samples by linear interpolation.
-double measuredFrequency (const float* x, int count, double rate)
-{
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (int i = 1; i < count; ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const double position = (i - 1) + x[i - 1] / (double) (x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = position;
-            last = position;
-            ++crossings;
-        }
-    return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
-}
 #endif
 } // namespace
 
 #ifdef KR_HAVE_ALL_PLUGINS
+using namespace kr::render::testing;
+
 TEST (KrRender, RefusesWhatItCannotDoWithAClearMessage)
 {
     const auto junk = temporaryFolder().getChildFile ("junk.state");
@@ -177,6 +105,41 @@ TEST (KrRender, AStateItSavedLoadsBack)
     auto* pitch = kr::render::RenderJob::findParameter (*plugin, "Snapshot1SectionAPitch");
     ASSERT_NE (pitch, nullptr);
     EXPECT_EQ (pitch->getCurrentValueAsText().getIntValue(), 5);
+}
+
+TEST (KrRender, WhatIsSetAfterAProgramHoldsInTheRender)
+{
+    // Program 3 of the phase scope's bank has a zoom of 100 %; what comes after
+    // it on the command line must still hold once the render has run.
+    struct Case
+    {
+        juce::StringArray options;
+        int zoom;
+    };
+    const Case cases[] = {
+        { { "--program", "3", "--param", "Zoom=50" }, 50 },
+        { { "--program", "3", "--preset", "Factory/Presets/200% zoom" }, 200 },
+        { { "--program", "6" }, 200 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.options.joinIntoString (" "));
+        const auto state = temporaryFolder().getChildFile ("after-program.state");
+        auto arguments = juce::StringArray { bundle ("Phasoscope"), "--seconds", "0.1", "--save-state", state.getFullPathName() };
+        arguments.addArray (c.options);
+        const auto run = runKrRender (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        juce::String error;
+        auto plugin = kr::render::HostedPlugin::loadVst3 (juce::File (bundle ("Phasoscope")), 48000.0, 512, error);
+        ASSERT_NE (plugin, nullptr) << error;
+        juce::MemoryBlock chunk;
+        ASSERT_TRUE (kr::render::RenderRequestChecks::readStateChunk (state, chunk, error)) << error;
+        plugin->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        auto* zoom = kr::render::RenderJob::findParameter (*plugin, "Zoom");
+        ASSERT_NE (zoom, nullptr);
+        EXPECT_EQ (zoom->getCurrentValueAsText().getIntValue(), c.zoom);
+    }
 }
 
 TEST (KrRender, ValueTextsThatAreValuesAreTaken)
