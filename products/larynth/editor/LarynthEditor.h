@@ -10,6 +10,7 @@
 #include "SnapshotSelector.h"
 #include "WaveTableVisualizer.h"
 
+#include <chrome/EditorSizeConstrainer.h>
 #include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -98,6 +99,8 @@ public:
 
 private:
     LarynthProcessor& larynth;
+    // Every size this editor takes: its limits and the drawable limit.
+    EditorSizeConstrainer sizeConstrainer;
 
     std::unique_ptr<LookAndFeel_Larynth_ButtonArea> buttonAreaLookAndFeel;
     std::unique_ptr<LookAndFeel_Larynth_DisplayArea> displayAreaLookAndFeel;
