@@ -223,6 +223,14 @@ void EditorSizeConstrainer::handleAsyncUpdate()
         if (auto* parent = editor.getParentComponent())
             parent->childBoundsChanged (&editor);
     }
+    else
+    {
+        return;
+    }
+
+    // The editor's own repaint above was clipped to the window as it was
+    // before the host resized it; the part the window gained is painted now.
+    editor.repaint();
 }
 
 void EditorSizeConstrainer::componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized)
