@@ -3,6 +3,8 @@
 // carrying a size, and after a content scale of 2 (effVendorSpecific "PreS"
 // "AeCs"). A VST2 host has no call that sets the editor's size; it learns the
 // size from this rectangle and from the plug-in's own resize requests.
+#include "Vst2Library.h"
+
 #include <pluginterfaces/fst/aeffectx.h>
 
 #include <gtest/gtest.h>
@@ -45,44 +47,9 @@ void PrintTo (const Product& product, std::ostream* out)
     *out << product.name;
 }
 
-VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
+struct Effect : public krtest::Vst2Library
 {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-using EntryPoint = AEffect* (*) (audioMasterCallback);
-
-constexpr VstInt32 fourCharacters (const char* code)
-{
-    return (VstInt32) (((juce::uint32) (juce::uint8) code[0] << 24) | ((juce::uint32) (juce::uint8) code[1] << 16)
-                       | ((juce::uint32) (juce::uint8) code[2] << 8) | (juce::uint32) (juce::uint8) code[3]);
-}
-
-struct Effect
-{
-    explicit Effect (const char* path)
-    {
-        handle = dlopen (path, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-        if (auto entry = reinterpret_cast<EntryPoint> (dlsym (handle, "VSTPluginMain")))
-            effect = entry (reinterpret_cast<audioMasterCallback> (&hostCallback));
-        if (effect != nullptr)
-            call (effOpen);
-    }
-
-    ~Effect()
-    {
-        if (effect != nullptr)
-            call (effClose);
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    VstIntPtr call (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
-    {
-        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
-    }
+    explicit Effect (const char* path) : krtest::Vst2Library (path, true) {}
 
     /** The editor's rectangle as the host reads it, as width and height. */
     juce::Point<int> editorSize()
@@ -95,7 +62,7 @@ struct Effect
 
     void setContentScale (float scale)
     {
-        call (effVendorSpecific, fourCharacters ("PreS"), fourCharacters ("AeCs"), nullptr, scale);
+        call (effVendorSpecific, krtest::fourCharacterCode ("PreS"), krtest::fourCharacterCode ("AeCs"), nullptr, scale);
     }
 
     /** The bank chunk's document. */
@@ -109,9 +76,6 @@ struct Effect
         juce::GZIPDecompressorInputStream unzipped (raw);
         return juce::parseXML (unzipped.readEntireStreamAsString());
     }
-
-    void* handle = nullptr;
-    AEffect* effect = nullptr;
 };
 
 void setGuiSize (juce::XmlElement& document, int width, int height)

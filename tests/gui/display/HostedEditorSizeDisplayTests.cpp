@@ -215,53 +215,41 @@ TEST (HostedBassoriaEditor, EveryHostSizeEndsAtTheSizeRuleWithoutFurtherResizing
 #endif
 }
 
-TEST_P (HostedEditorSize, AHostAskingForMoreThanCanBeDrawnGetsTheLimitAtScaleOne)
+TEST_P (HostedEditorSize, AHostAskingForMoreThanCanBeDrawnGetsTheLimitAtScaleOneAndTwo)
 {
     const auto& product = GetParam();
-    HostedEditor hosted;
-    ASSERT_TRUE (hosted.open (product, 1.0f));
-    ASSERT_EQ (sizeOf (*hosted.view), product.defaultSize);
-
+    // The host's view is in device pixels: at most 16384 x 16384 of them at
+    // either scale, sqrt (2^28); at scale 2 the editor is 8192 x 8192.
     const struct
     {
+        float scale;
         Size asked, expected;
         const char* why;
     } rows[] = {
-        { { 24000, 24000 }, { 16384, 16384 }, "sqrt (2^28) = 16384 a side" },
-        { { 16385, 900 }, { 16384, 900 }, "one pixel too wide" },
+        { 1.0f, { 24000, 24000 }, { 16384, 16384 }, "far more at scale 1" },
+        { 1.0f, { 16385, 900 }, { 16384, 900 }, "one pixel too wide at scale 1" },
+        { 2.0f, { 16384, 16384 }, { 16384, 16384 }, "the limit itself at scale 2" },
+        { 2.0f, { 16386, 16386 }, { 16384, 16384 }, "one editor pixel more each way at scale 2" },
+        { 2.0f, { 24000, 24000 }, { 16384, 16384 }, "far more at scale 2" },
     };
-    // Checked as the host applies them, never painted: closed right after.
-    for (const auto& row : rows)
-    {
-        hosted.view->setSize (row.asked.x, row.asked.y);
-        EXPECT_EQ (sizeOf (*hosted.view), row.expected) << row.why;
-    }
-    hosted.close();
-}
 
-TEST_P (HostedEditorSize, AHostAskingForTheLimitAtScaleTwoGetsItAndNoMore)
-{
-    const auto& product = GetParam();
-    HostedEditor hosted;
-    ASSERT_TRUE (hosted.open (product, 2.0f));
-    ASSERT_EQ (sizeOf (*hosted.view), product.defaultSize * 2) << "the host's view is in device pixels";
+    for (float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        HostedEditor hosted;
+        ASSERT_TRUE (hosted.open (product, scale));
+        ASSERT_EQ (sizeOf (*hosted.view), product.defaultSize * (int) scale);
 
-    // At scale 2 the editor is at most 8192 x 8192, 16384 x 16384 device pixels.
-    const struct
-    {
-        Size asked, expected;
-        const char* why;
-    } rows[] = {
-        { { 16384, 16384 }, { 16384, 16384 }, "the limit itself" },
-        { { 16386, 16386 }, { 16384, 16384 }, "one editor pixel more each way" },
-        { { 24000, 24000 }, { 16384, 16384 }, "far more" },
-    };
-    for (const auto& row : rows)
-    {
-        hosted.view->setSize (row.asked.x, row.asked.y);
-        EXPECT_EQ (sizeOf (*hosted.view), row.expected) << row.why;
+        // Checked as the host applies them, never painted: closed right after.
+        for (const auto& row : rows)
+        {
+            if (row.scale != scale)
+                continue;
+            hosted.view->setSize (row.asked.x, row.asked.y);
+            EXPECT_EQ (sizeOf (*hosted.view), row.expected) << row.why;
+        }
+        hosted.close();
     }
-    hosted.close();
 }
 
 INSTANTIATE_TEST_SUITE_P (Products, HostedEditorSize, ::testing::ValuesIn (products), productName);
