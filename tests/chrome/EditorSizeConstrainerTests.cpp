@@ -322,26 +322,25 @@ TEST (EditorSizeConstrainer, ASizeBreakingTheProductRuleIsAskedForOnTheNextTurn)
 
 TEST (EditorSizeConstrainer, AHostThatPutsItsSizeBackKeepsItAfterOneRequest)
 {
+    const struct
+    {
+        Size asked, requested, endsAt;
+        const char* why;
+    } rows[] = {
+        { { 1300, 400 }, { 1300, 650 }, { 1300, 400 }, "the product rule: the host's size stays" },
+        { { 24000, 24000 }, { 16384, 16384 }, { 16384, 16384 }, "the drawable limit holds against the host" },
+    };
     TinyProduct product;
+    for (const auto& row : rows)
     {
-        SCOPED_TRACE ("the product rule");
+        SCOPED_TRACE (row.why);
         SizedEditor editor (product);
         FakeWrapper wrapper (editor, FakeWrapper::Host::putsItsSizeBack);
-        wrapper.hostSets (1300, 400);
+        wrapper.hostSets (row.asked.x, row.asked.y);
         ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! wrapper.requests.empty(); }));
         letItSettle();
-        EXPECT_EQ (wrapper.requests, (std::vector<Size> { { 1300, 650 } }));
-        EXPECT_EQ (editor.size(), Size (1300, 400));
-    }
-    {
-        SCOPED_TRACE ("the drawable limit");
-        SizedEditor editor (product);
-        FakeWrapper wrapper (editor, FakeWrapper::Host::putsItsSizeBack);
-        wrapper.hostSets (24000, 24000);
-        ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ! wrapper.requests.empty(); }));
-        letItSettle();
-        EXPECT_EQ (wrapper.requests, (std::vector<Size> { { 16384, 16384 } }));
-        EXPECT_EQ (editor.size(), Size (16384, 16384)) << "the limit holds against the host";
+        EXPECT_EQ (wrapper.requests, (std::vector<Size> { row.requested })) << "one request";
+        EXPECT_EQ (editor.size(), row.endsAt);
         EXPECT_LE (editor.largestSideLaidOut(), 16384);
     }
 }
