@@ -1,6 +1,10 @@
 #include "Resizer.h"
 
+#include "EditorSizeConstrainer.h"
+
 #include <core/state/PluginState.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 
@@ -52,9 +56,21 @@ void PluginTitleBar::Resizer::applyScale (float newScale)
     {
         const int w0 = state->getDefaultGuiWidth();
         const int h0 = state->getDefaultGuiHeight();
-        const int width = juce::jlimit (w0 / 4, 32767, (int) std::floor ((float) w0 * newScale + 0.5f));
-        const int height = juce::jlimit (h0 / 4, 32767, (int) std::floor ((float) h0 * newScale + 0.5f));
-        editor->setBounds (editor->getX(), editor->getY(), width, height);
+        const auto scaled = [newScale] (int side)
+        { return (int) juce::jlimit (0.0, 1.0e9, std::floor ((double) side * (double) newScale + 0.5)); };
+
+        // What can be drawn first, in proportion, then the stored fields' range.
+        auto target = EditorSizeConstrainer::limitToDrawable ({ editor->getX(), editor->getY(), scaled (w0), scaled (h0) },
+                                                              EditorSizeConstrainer::getDeviceScaleOf (*editor));
+        target.setSize (juce::jlimit (w0 / 4, EditorSizeConstrainer::largestStoredSide, target.getWidth()),
+                        juce::jlimit (h0 / 4, EditorSizeConstrainer::largestStoredSide, target.getHeight()));
+
+        // An editor's own constrainer applies its product's rule too.
+        auto* processorEditor = dynamic_cast<juce::AudioProcessorEditor*> (editor.getComponent());
+        if (auto* constrainer = processorEditor != nullptr ? processorEditor->getConstrainer() : nullptr)
+            constrainer->setBoundsForComponent (editor, target, false, false, false, false);
+        else
+            editor->setBounds (target);
     }
 
     repaint();

@@ -7,7 +7,10 @@
 /** The window-scale selector: resizes the editor to a percentage of the
     product's default size, from the presets or a typed percentage (25 % to
     400 %), and shows the editor's real scale after any resize, the host's
-    included, without resizing again. Message thread only. */
+    included, without resizing again. A size is limited to what can be drawn
+    at the editor's device scale (in proportion), then to a quarter of the
+    default and the stored fields' range, and goes through the editor's own
+    constrainer when it has one. Message thread only. */
 class PluginTitleBar::Resizer : public ItemSelector,
                                 public juce::ComponentListener
 {

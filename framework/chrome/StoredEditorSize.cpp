@@ -1,5 +1,6 @@
 #include "StoredEditorSize.h"
 
+#include "EditorSizeConstrainer.h"
 #include "PluginTitleBar.h"
 
 #include <gui/dialogs/LocalTooltipWindow.h>
@@ -7,22 +8,29 @@
 
 bool applyStoredEditorSize (juce::AudioProcessorEditor& editor, const PluginState& state)
 {
+    if (auto* sizes = dynamic_cast<EditorSizeConstrainer*> (editor.getConstrainer()))
+        return sizes->applyStoredSize();
+
+    // Another kind of constrainer, or none: the same limits, without a product rule.
     const int minWidth = juce::jmax (0, state.getDefaultGuiWidth() / 4);
     const int minHeight = juce::jmax (0, state.getDefaultGuiHeight() / 4);
-    const int width = state.getGuiWidth(), height = state.getGuiHeight();
-    const bool differs = editor.getWidth() != width || editor.getHeight() != height;
+    const int maxSide = EditorSizeConstrainer::getMaximumSide (EditorSizeConstrainer::getDeviceScaleOf (editor));
+    const auto before = editor.getBounds();
+    const bool differs = before.getWidth() != state.getGuiWidth() || before.getHeight() != state.getGuiHeight();
+    const auto stored = EditorSizeConstrainer::limitToDrawable ({ 0, 0, state.getGuiWidth(), state.getGuiHeight() },
+                                                                EditorSizeConstrainer::getDeviceScaleOf (editor));
 
     if (auto* constrainer = editor.getConstrainer())
     {
-        constrainer->setSizeLimits (minWidth, minHeight, juce::jmax (minWidth, 32767), juce::jmax (minHeight, 32767));
+        constrainer->setSizeLimits (minWidth, minHeight, juce::jmax (minWidth, maxSide), juce::jmax (minHeight, maxSide));
         if (differs)
-            constrainer->setBoundsForComponent (&editor, { 0, 0, width, height }, false, false, false, false);
+            constrainer->setBoundsForComponent (&editor, stored, false, false, false, false);
     }
     else if (differs)
     {
-        editor.setBounds (0, 0, width, height);
+        editor.setBounds (stored);
     }
-    return differs;
+    return editor.getBounds() != before;
 }
 
 bool applyEditorPreferences (juce::AudioProcessorEditor& editor, const PluginState& state, LookAndFeel_KR& lookAndFeel,

@@ -4,11 +4,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** Brings an editor to the size stored in its plug-in state: sets the size
-    limits (a quarter of the default size up to 32767) and, when the stored size
-    differs, resizes through the editor's constrainer. Returns true when the
-    editor was resized (its resized() then ran); false when it already had the
-    stored size. Message thread. */
+/** Brings an editor to the size stored in its plug-in state through its
+    constrainer: an EditorSizeConstrainer applies its limits, the product's rule
+    and the drawable limit (EditorSizeConstrainer::applyStoredSize); any other
+    constrainer gets the same size limits (a quarter of the default size up to
+    what can be drawn). Returns true when the editor was resized (its resized()
+    then ran); false when it kept its size. Message thread. */
 bool applyStoredEditorSize (juce::AudioProcessorEditor& editor, const PluginState& state);
 
 class LookAndFeel_KR;

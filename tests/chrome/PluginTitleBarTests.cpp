@@ -607,16 +607,26 @@ TEST (Resizer, TypedPercentagesAreClampedToQuarterAndFourTimes)
     }
 }
 
-TEST (Resizer, SizesAreClampedToAQuarterOfTheDefaultAnd32767)
+TEST (Resizer, SizesAreClampedToAQuarterOfTheDefaultAndToWhatCanBeDrawn)
 {
     Fixture f;
     auto& resizer = *f.bar->getResizer();
     resizer.applyScale (0.1f);
     EXPECT_EQ (f.editor.getWidth(), 1150 / 4);
     EXPECT_EQ (f.editor.getHeight(), 430 / 4);
+
+    // 115000 x 43000 asked: at most 2^28 device pixels, 16384 a side at
+    // scale 1 and 8192 at scale 2, the default's proportions kept
+    // (16384 x 430 / 1150 = 6126.2, 8192 x 430 / 1150 = 3063.1).
     resizer.applyScale (100.0f);
-    EXPECT_EQ (f.editor.getWidth(), 32767);
-    EXPECT_EQ (f.editor.getHeight(), 32767);
+    EXPECT_EQ (f.editor.getWidth(), 16384);
+    EXPECT_EQ (f.editor.getHeight(), 6126);
+
+    f.editor.setTransform (juce::AffineTransform::scale (2.0f));
+    resizer.applyScale (100.0f);
+    EXPECT_EQ (f.editor.getWidth(), 8192);
+    EXPECT_EQ (f.editor.getHeight(), 3063);
+    f.editor.setTransform ({});
 }
 
 TEST (Resizer, PresetsAndAHostResizeShowTheRealScale)

@@ -2,6 +2,8 @@
 // a product are named alike, so they resolve the same programs folder and the
 // same settings file. Programs saved in one format are seen by the others and
 // the factory library is installed once.
+#include "Vst2Library.h"
+
 #include <HostedPlugin.h>
 
 #include <pluginterfaces/fst/aeffectx.h>
@@ -46,38 +48,9 @@ void PrintTo (const Deliverables& row, std::ostream* out)
     *out << row.name;
 }
 
-VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
+struct Vst2Instance : public krtest::Vst2Library
 {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-using EntryPoint = AEffect* (*) (audioMasterCallback);
-
-struct Vst2Instance
-{
-    explicit Vst2Instance (const char* path)
-    {
-        handle = dlopen (path, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-        if (auto entry = reinterpret_cast<EntryPoint> (dlsym (handle, "VSTPluginMain")))
-            effect = entry (reinterpret_cast<audioMasterCallback> (&hostCallback));
-        if (effect != nullptr)
-            call (effOpen);
-    }
-
-    ~Vst2Instance()
-    {
-        if (effect != nullptr)
-            call (effClose);
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    VstIntPtr call (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr)
-    {
-        return effect->dispatcher (effect, opcode, index, value, ptr, 0.0f);
-    }
+    explicit Vst2Instance (const char* path) : krtest::Vst2Library (path, true) {}
 
     juce::String programName (int index)
     {
@@ -85,9 +58,6 @@ struct Vst2Instance
         call (effGetProgramNameIndexed, index, 0, name);
         return juce::String::fromUTF8 (name);
     }
-
-    void* handle = nullptr;
-    AEffect* effect = nullptr;
 };
 
 // Every test gets an empty home folder of its own, so the first format that

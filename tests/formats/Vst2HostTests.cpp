@@ -1,5 +1,7 @@
 // Each product's VST2 library, loaded the way a VST2 host loads it: the entry
 // point, the effect record, opening, processing, state chunks and closing.
+#include "Vst2Library.h"
+
 #include <pluginterfaces/fst/aeffectx.h>
 
 #include <gtest/gtest.h>
@@ -26,11 +28,7 @@ struct Product
     bool instrument;
 };
 
-constexpr int32_t fourCharacterCode (const char* code)
-{
-    return (int32_t) (((uint32_t) (uint8_t) code[0] << 24) | ((uint32_t) (uint8_t) code[1] << 16)
-                      | ((uint32_t) (uint8_t) code[2] << 8) | (uint32_t) (uint8_t) code[3]);
-}
+using krtest::fourCharacterCode;
 
 const Product products[] = {
 #ifdef KR_VST2_Bassoria
@@ -45,41 +43,6 @@ const Product products[] = {
 #ifdef KR_VST2_Phasoscope
     { KR_VST2_Phasoscope, fourCharacterCode ("K1PS"), "KR_Phasoscope_v1", 2, 2, false },
 #endif
-};
-
-VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
-{
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-using EntryPoint = AEffect* (*) (audioMasterCallback);
-
-struct LoadedEffect
-{
-    explicit LoadedEffect (const char* path)
-    {
-        handle = dlopen (path, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return;
-        if (auto entry = reinterpret_cast<EntryPoint> (dlsym (handle, "VSTPluginMain")))
-            effect = entry (reinterpret_cast<audioMasterCallback> (&hostCallback));
-    }
-
-    ~LoadedEffect()
-    {
-        if (effect != nullptr)
-            call (effClose);
-        if (handle != nullptr)
-            dlclose (handle);
-    }
-
-    VstIntPtr call (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
-    {
-        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
-    }
-
-    void* handle = nullptr;
-    AEffect* effect = nullptr;
 };
 
 // One event list with room for two events, laid out as the host interface expects.
@@ -110,7 +73,7 @@ class Vst2Host : public ::testing::TestWithParam<Product>
 TEST_P (Vst2Host, OpensProcessesSavesAndCloses)
 {
     const auto& product = GetParam();
-    LoadedEffect loaded (product.library);
+    krtest::Vst2Library loaded (product.library, false);
     ASSERT_NE (loaded.handle, nullptr) << dlerror();
     ASSERT_NE (loaded.effect, nullptr);
     auto* effect = loaded.effect;

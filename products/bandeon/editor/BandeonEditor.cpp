@@ -75,6 +75,7 @@ juce::String BandeonEditor::formatDspLoad (double load)
 BandeonEditor::BandeonEditor (BandeonProcessor& p)
     : juce::AudioProcessorEditor (p),
       bandeon (p),
+      sizeConstrainer (*this, p.getPluginState()),
       keyState (EditorKeyState::fromSystem()),
       dspLoadSource ([&p] { return p.getReadouts().getDspLoad(); })
 {
@@ -153,6 +154,7 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
 
     setOpaque (true);
     setResizable (true, true);
+    setConstrainer (&sizeConstrainer);
 
     updateFromState();
     if (getWidth() == 0 || getHeight() == 0)
@@ -261,6 +263,9 @@ void BandeonEditor::paint (juce::Graphics& g)
 
 void BandeonEditor::resized()
 {
+    if (sizeConstrainer.limitToDrawableSize())
+        return;
+
     const int w = getWidth(), h = getHeight();
     auto& state = bandeon.getPluginState();
     state.setGuiSize (w, h);

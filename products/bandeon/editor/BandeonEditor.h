@@ -3,6 +3,7 @@
 #include "LookAndFeel_Bandeon.h"
 
 #include <chrome/EditorShortcuts.h>
+#include <chrome/EditorSizeConstrainer.h>
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
@@ -105,6 +106,8 @@ private:
     void updateBypassFade();
 
     BandeonProcessor& bandeon;
+    // Every size this editor takes: its limits and the drawable limit.
+    EditorSizeConstrainer sizeConstrainer;
 
     // Children are destroyed before the look-and-feel they paint with, and the
     // title bar before the tooltip window it points to (see the destructor).

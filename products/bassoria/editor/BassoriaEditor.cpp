@@ -37,6 +37,7 @@ int BassoriaEditor::getWoodDataSize() noexcept { return BassoriaEditorData::bass
 
 BassoriaEditor::BassoriaEditor (BassoriaProcessor& p)
     : juce::AudioProcessorEditor (p),
+      EditorSizeConstrainer (*this, p.getPluginState()),
       bassoria (p),
       keyState (EditorKeyState::fromSystem())
 {
@@ -186,6 +187,9 @@ PluginParameter* BassoriaEditor::parameter (const char* identifier) const
 //==============================================================================
 void BassoriaEditor::resized()
 {
+    if (limitToDrawableSize())
+        return;
+
     const int W = getWidth(), H = getHeight();
     const int e = juce::jmax (0, W - (11 * H) / 4) / 2;
     const int b = sideMarginPixels;
@@ -248,13 +252,8 @@ void BassoriaEditor::resized()
     tooltipWindow->setTextHeight ((int) (18.0f * f + 0.5f));
 }
 
-void BassoriaEditor::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
-                                  const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
-                                  bool isStretchingBottom, bool isStretchingRight)
+void BassoriaEditor::applySizeRule (juce::Rectangle<int>& bounds) const
 {
-    juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
-                                                   isStretchingBottom, isStretchingRight);
-
     const auto& state = bassoria.getPluginState();
     const int w0 = state.getDefaultGuiWidth(), h0 = state.getDefaultGuiHeight();
     if (w0 <= 0 || h0 <= 0)

@@ -5,6 +5,7 @@
 #include "LookAndFeel_Bassoria.h"
 
 #include <chrome/EditorShortcuts.h>
+#include <chrome/EditorSizeConstrainer.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -35,6 +36,8 @@ class ArpeggiatorPanel;
 
     Everything is laid out in one size unit derived from the window size and
     the default GUI size; every resize stores the size in the PluginState. The
+    editor is its own constrainer: every size, the host's included, ends at
+    its size rule and within what can be drawn (EditorSizeConstrainer). The
     editor applies the stored theme, tooltip switch and size when it opens and
     whenever the processor broadcasts, keeps the keyboard on the MidiChannel
     parameter's channel and marks each tab with its section's enable switch.
@@ -43,7 +46,7 @@ class ArpeggiatorPanel;
 class BassoriaEditor : public juce::AudioProcessorEditor,
                        public juce::ChangeListener,
                        public juce::KeyListener,
-                       public juce::ComponentBoundsConstrainer,
+                       public EditorSizeConstrainer,
                        public BassoriaPanelHost
 {
 public:
@@ -62,11 +65,10 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    /** The size rule: a height below w·h0/w0 grows to it, one above 0.92·w
-        shrinks to it (w0 x h0 the default size). */
-    void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
-                      const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
-                      bool isStretchingBottom, bool isStretchingRight) override;
+    /** The size rule, after the size limits and before the drawable limit
+        (EditorSizeConstrainer::checkBounds): a height below w·h0/w0 grows to
+        it, one above 0.92·w shrinks to it (w0 x h0 the default size). */
+    void applySizeRule (juce::Rectangle<int>& bounds) const override;
 
     bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
 

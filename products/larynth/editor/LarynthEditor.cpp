@@ -39,6 +39,7 @@ int LarynthEditor::getLogoDataSize() noexcept
 LarynthEditor::LarynthEditor (LarynthProcessor& p)
     : juce::AudioProcessorEditor (p),
       larynth (p),
+      sizeConstrainer (*this, p.getPluginState()),
       isKeyDown ([] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); })
 {
     auto& state = larynth.getPluginState();
@@ -119,6 +120,7 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
     bindToCurrentSnapshot();
 
     setResizable (true, true);
+    setConstrainer (&sizeConstrainer);
     refreshFromState();
     if (getWidth() == 0 || getHeight() == 0)
         setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
@@ -248,6 +250,9 @@ juce::Rectangle<int> LarynthEditor::getSnapshotArea() const noexcept
 
 void LarynthEditor::resized()
 {
+    if (sizeConstrainer.limitToDrawableSize())
+        return;
+
     ++layoutCount;
     const int w = getWidth(), h = getHeight(), m = bottomMargin;
     auto& state = larynth.getPluginState();

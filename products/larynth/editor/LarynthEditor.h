@@ -12,6 +12,7 @@
 
 #include "../LarynthReadouts.h"
 
+#include <chrome/EditorSizeConstrainer.h>
 #include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -100,6 +101,8 @@ public:
 
 private:
     LarynthProcessor& larynth;
+    // Every size this editor takes: its limits and the drawable limit.
+    EditorSizeConstrainer sizeConstrainer;
 
     std::unique_ptr<LookAndFeel_Larynth_ButtonArea> buttonAreaLookAndFeel;
     std::unique_ptr<LookAndFeel_Larynth_DisplayArea> displayAreaLookAndFeel;

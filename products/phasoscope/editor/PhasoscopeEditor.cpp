@@ -46,6 +46,7 @@ int PhasoscopeEditor::getLogoDataSize() noexcept
 PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
     : juce::AudioProcessorEditor (p),
       phaso (p),
+      sizeConstrainer (*this, p.getPluginState()),
       clock ([] { return juce::Time::currentTimeMillis(); }),
       keyState (EditorKeyState::fromSystem())
 {
@@ -107,6 +108,7 @@ PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
     setBufferedToImage (false);
     unit = 0;
     setResizable (true, true);
+    setConstrainer (&sizeConstrainer);
 
     syncWithState();
     if (getWidth() == 0 || getHeight() == 0)
@@ -191,6 +193,9 @@ PluginParameterSlider* PhasoscopeEditor::getKnob (int index) const noexcept
 //==============================================================================
 void PhasoscopeEditor::resized()
 {
+    if (sizeConstrainer.limitToDrawableSize())
+        return;
+
     frameCache = {};
     const int w = getWidth();
     const int h = getHeight();

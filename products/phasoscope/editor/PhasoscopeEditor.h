@@ -3,6 +3,7 @@
 #include "LookAndFeel_Phasoscope.h"
 
 #include <chrome/EditorShortcuts.h>
+#include <chrome/EditorSizeConstrainer.h>
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/controls/PluginParameterSlider.h>
 
@@ -128,6 +129,8 @@ private:
     void paintPanPanel (juce::Graphics& g, const PhasoscopeColours& colours);
 
     PhasoscopeProcessor& phaso;
+    // Every size this editor takes: its limits and the drawable limit.
+    EditorSizeConstrainer sizeConstrainer;
 
     std::unique_ptr<LookAndFeel_Phasoscope> lookAndFeel;
     std::unique_ptr<LocalTooltipWindow> tooltipWindow;

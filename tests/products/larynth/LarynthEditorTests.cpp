@@ -193,8 +193,9 @@ TEST_F (LarynthEditorTest, StoredSizeAppliedOnChangeMessageWithinLimits)
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 225);
     EXPECT_EQ (constrainer->getMinimumHeight(), 150);
-    EXPECT_EQ (constrainer->getMaximumWidth(), 32767);
-    EXPECT_EQ (constrainer->getMaximumHeight(), 32767);
+    // What can be drawn at scale 1: 16384 x 16384 = 2^28 pixels.
+    EXPECT_EQ (constrainer->getMaximumWidth(), 16384);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 16384);
 
     processor->getPluginState().setGuiSize (100, 50);
     processor->sendSynchronousChangeMessage();

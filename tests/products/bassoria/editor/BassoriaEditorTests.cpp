@@ -61,8 +61,9 @@ TEST_F (BassoriaEditorTest, TheSizeRuleKeepsTheHeightBetweenTheDefaultAspectAndN
     open();
     EXPECT_EQ (editor->getMinimumWidth(), 287);
     EXPECT_EQ (editor->getMinimumHeight(), 107);
-    EXPECT_EQ (editor->getMaximumWidth(), 32767);
-    EXPECT_EQ (editor->getMaximumHeight(), 32767);
+    // What can be drawn at scale 1: 16384 x 16384 = 2^28 pixels.
+    EXPECT_EQ (editor->getMaximumWidth(), 16384);
+    EXPECT_EQ (editor->getMaximumHeight(), 16384);
 
     const struct
     {
@@ -74,7 +75,7 @@ TEST_F (BassoriaEditorTest, TheSizeRuleKeepsTheHeightBetweenTheDefaultAspectAndN
         { { 0, 0, 1150, 430 }, { 0, 0, 1150, 430 }, "the default size stays" },
         { { 0, 0, 1150, 700 }, { 0, 0, 1150, 700 }, "between the two bounds stays" },
         { { 0, 0, 100, 20 }, { 0, 0, 287, 107 }, "the smallest: a quarter of the default each way" },
-        { { 0, 0, 40000, 40000 }, { 0, 0, 32767, 30145 }, "the largest width, its height at 0.92 w" },
+        { { 0, 0, 40000, 40000 }, { 0, 0, 16384, 15073 }, "the largest drawable width, its height at int (0.92 w)" },
     };
     for (const auto& row : rows)
     {
