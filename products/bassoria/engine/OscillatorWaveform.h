@@ -111,6 +111,17 @@ public:
         }
     }
 
+    /** The kernel's values at numPositions table positions, all with the same tables, fraction and
+        pulse width, into values (zeros while the slot is silent). render's per-phase values. */
+    void renderPositions (const float* const* lowSet, const float* const* highSet, const float* positions,
+                          int numPositions, float fraction, float pulseWidth, float* values) const noexcept
+    {
+        if (kernel == nullptr)
+            std::fill (values, values + numPositions, 0.0f);
+        else
+            kernel ({ lowSet, highSet, positions, numPositions, fraction, pulseWidth }, values);
+    }
+
     /** Sub-table s of level L (4096 samples). */
     const float* subTable (int level, int s) const noexcept { return tables.data() + (size_t) (numSubTables * level + s) * tableSize; }
 

@@ -30,13 +30,28 @@ public:
         output of the last sample of each group of factor to output[j]. */
     void decimate (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
 
+    /** decimate for two channels at once (both channels' states move together). */
+    void decimateStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
+                         int factor) noexcept;
+
+    /** True when every state value of the channel is zero: a zero input then gives zero out. */
+    bool isClear (int channel) const noexcept;
+    bool channelsEqual (int a, int b) const noexcept;
+    void copyChannelState (int from, int to) noexcept;
+
     int getNumCoefficients() const noexcept { return numCoefficients; }
 
 private:
     template <int Count>
     void decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
+    template <int Count>
+    void decimateFixedStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
+                              int factor) noexcept;
+    double* channelState (int channel) noexcept { return state.data() + (size_t) channel * (size_t) capacity; }
+    const double* channelState (int channel) const noexcept { return state.data() + (size_t) channel * (size_t) capacity; }
 
     int capacity;
+    int maxChannels;
     int numCoefficients = 0;
     std::vector<double> a, b, state;
 };

@@ -225,8 +225,15 @@ private:
     void voiceUpdate() noexcept;
     void updateVoiceControl (SynthVoice& voice) noexcept;
     void evaluateMatrix (SynthVoice& voice, int layer) noexcept;
+    enum class MixKind
+    {
+        silent, // nothing sounded: channel 0 of mixBlock holds zeros
+        mono,   // every channel equals channel 0, the only one filled
+        channels
+    };
     /** Renders count samples of every active voice into mixBlock (count <= blockCapacity). */
-    void renderVoices (int count) noexcept;
+    MixKind renderVoices (int count) noexcept;
+    bool decimatorChannelsEqual() const noexcept;
     template <int Path>
     void renderRun (float* const* outputs, int first, int count) noexcept;
     void releaseVoice (SynthVoice& voice) noexcept;

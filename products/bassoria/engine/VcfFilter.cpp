@@ -45,6 +45,7 @@ inline void limitValues (float* values, float inGain, float outGain) noexcept
 VcfFilter::VcfFilter (int channels, int maximumChannels)
     : renderRoutine (&VcfFilter::render<bypass, false>)
     , limitedRoutine (&VcfFilter::render<bypass, true>)
+    , runRoutine (&VcfFilter::renderRun<bypass>)
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
     , output ((size_t) std::max (maximumChannels, 1), 0.0f)
@@ -200,6 +201,206 @@ void VcfFilter::render (const float* input) noexcept
     }
 }
 
+template <int T>
+void VcfFilter::updateIfDue() noexcept
+{
+    constexpr unsigned used = stagesUsedBy (T);
+    if ((sampleCounter & (coefficientInterval - 1)) != 0 || coefficientsAreCurrent<T>())
+        return;
+    coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
+    double numerator[3], denominator[3];
+    for (int i = 0; i < numStages; ++i)
+        if ((used >> i) & 1u)
+        {
+            coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
+            stages[i]->setCoefficients (denominator, numerator);
+        }
+    cachedInputsValid = true;
+    cachedCutoffNote = cutoffNote;
+    cachedResonance = resonance;
+    cachedSupercharge = operatingPoint.supercharge;
+}
+
+template <int T>
+void VcfFilter::processFrames (float* const* data, int numData, int first, int count) noexcept
+{
+    constexpr unsigned used = stagesUsedBy (T);
+    const float inGain = limitInGain, outGain = limitOutGain;
+
+    // One channel at a time through all frames, coefficients and states in locals: each frame
+    // sees the arithmetic of render<T, true>.
+    for (int c = 0; c < numData; ++c)
+    {
+        struct Stage
+        {
+            float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f, c3 = 0.0f, c4 = 0.0f, s0 = 0.0f, s1 = 0.0f;
+        };
+        Stage k[numStages];
+        for (int i = 0; i < numStages; ++i)
+            if ((used >> i) & 1u)
+            {
+                const auto& set = stages[i]->getCurrent();
+                const float* st = stages[i]->getState()->getPair (0, 0) + 2 * c;
+                k[i] = { set.c0, set.c1, set.c2, set.c3, set.c4, st[0], st[1] };
+            }
+
+        const auto run = [inGain, outGain] (Stage& s, float x) noexcept
+        {
+            const float y = s.c0 * x + s.s0;
+            const float next0 = s.c3 * s.s0 + s.c1 * x + s.s1;
+            const float next1 = s.c4 * s.s0 + s.c2 * x + s.c3 * s.s1;
+            s.s0 = softClipSelect (inGain * next0) * outGain;
+            s.s1 = softClipSelect (inGain * next1) * outGain;
+            return y;
+        };
+
+        float* x = data[c] + first;
+        for (int j = 0; j < count; ++j)
+        {
+            const float in = x[j];
+            float y;
+            if constexpr (T == single)
+                y = run (k[0], in);
+            else if constexpr (T == series2)
+                y = run (k[1], run (k[0], in));
+            else if constexpr (T == series3)
+                y = run (k[2], run (k[1], run (k[0], in)));
+            else if constexpr (T == series4)
+                y = run (k[3], run (k[2], run (k[1], run (k[0], in))));
+            else if constexpr (T == parallel2)
+            {
+                const float a = run (k[0], in);
+                y = a + run (k[1], in);
+            }
+            else if constexpr (T == parallel3)
+            {
+                const float a = run (k[0], in);
+                const float b = run (k[1], in);
+                y = a + b + run (k[2], in);
+            }
+            else if constexpr (T == parallel4)
+            {
+                const float a = run (k[0], in);
+                const float b = run (k[1], in);
+                const float d = run (k[2], in);
+                y = a + b + d + run (k[3], in);
+            }
+            else if constexpr (T == twoChains)
+            {
+                const float a = run (k[1], run (k[0], in));
+                y = a + run (k[3], run (k[2], in));
+            }
+            else
+            {
+                (void) run;
+                y = in;
+            }
+            x[j] = y;
+        }
+
+        for (int i = 0; i < numStages; ++i)
+            if ((used >> i) & 1u)
+            {
+                float* st = stages[i]->getState()->getPair (0, 0) + 2 * c;
+                st[0] = k[i].s0;
+                st[1] = k[i].s1;
+            }
+        if (count > 0)
+            output[(size_t) c] = x[count - 1];
+    }
+}
+
+template <int T>
+void VcfFilter::renderRun (float* const* data, int numData, int count) noexcept
+{
+    constexpr unsigned used = stagesUsedBy (T);
+    if constexpr (used == 0)
+    {
+        for (int c = 0; c < numData && count > 0; ++c)
+            output[(size_t) c] = data[c][count - 1];
+        return;
+    }
+
+    for (int j = 0; j < count;)
+    {
+        updateIfDue<T>();
+        bool ramping = false;
+        for (int i = 0; i < numStages; ++i)
+            if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
+                ramping = true;
+
+        // A gliding set moves every frame; a resting one holds until the next update point.
+        const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
+        const int length = ramping ? 1 : std::min (count - j, toUpdate);
+        processFrames<T> (data, numData, j, length);
+        if (ramping)
+            for (int i = 0; i < numStages; ++i)
+                if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
+                    stages[i]->advanceCoefficientRamp();
+        sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+        j += length;
+    }
+}
+
+VcfFilter::RunRoutine VcfFilter::runRoutineFor (int t) noexcept
+{
+    switch (t)
+    {
+        case single: return &VcfFilter::renderRun<single>;
+        case series2: return &VcfFilter::renderRun<series2>;
+        case series3: return &VcfFilter::renderRun<series3>;
+        case series4: return &VcfFilter::renderRun<series4>;
+        case parallel2: return &VcfFilter::renderRun<parallel2>;
+        case parallel3: return &VcfFilter::renderRun<parallel3>;
+        case parallel4: return &VcfFilter::renderRun<parallel4>;
+        case twoChains: return &VcfFilter::renderRun<twoChains>;
+        default: return &VcfFilter::renderRun<bypass>;
+    }
+}
+
+void VcfFilter::processLimitedRun (float* const* data, int numData, int count, float inGain, float outGain) noexcept
+{
+    limitInGain = inGain;
+    limitOutGain = outGain;
+    if (maxChannels == 0)
+        return;
+    (this->*runRoutine) (data, std::min (numData, (int) numChannels), count);
+}
+
+bool VcfFilter::channelStatesEqual (int a, int b) const noexcept
+{
+    if (a >= numChannels || b >= numChannels)
+        return false;
+    const unsigned used = stagesUsedBy (topology);
+    for (int i = 0; i < numStages; ++i)
+    {
+        if (((used >> i) & 1u) == 0)
+            continue;
+        const auto* state = stages[i]->getState();
+        const float* pa = state->getPair (0, 0) + 2 * a;
+        const float* pb = state->getPair (0, 0) + 2 * b;
+        if (pa[0] != pb[0] || pa[1] != pb[1])
+            return false;
+    }
+    return true;
+}
+
+void VcfFilter::copyChannelState (int from, int to) noexcept
+{
+    if (from >= numChannels || to >= numChannels)
+        return;
+    const unsigned used = stagesUsedBy (topology);
+    for (int i = 0; i < numStages; ++i)
+    {
+        if (((used >> i) & 1u) == 0)
+            continue;
+        float* pair = stages[i]->getState()->getPair (0, 0);
+        pair[2 * to] = pair[2 * from];
+        pair[2 * to + 1] = pair[2 * from + 1];
+    }
+    output[(size_t) to] = output[(size_t) from];
+}
+
 template <bool limit>
 VcfFilter::RenderRoutine VcfFilter::routineFor (int t) noexcept
 {
@@ -262,6 +463,7 @@ void VcfFilter::setType (int typeIndex)
     topology = topologyOf (index);
     renderRoutine = routineFor<false> (topology);
     limitedRoutine = routineFor<true> (topology);
+    runRoutine = runRoutineFor (topology);
     updateCoefficients();
     reset();
 }

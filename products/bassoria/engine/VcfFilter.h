@@ -50,6 +50,18 @@ public:
     /** process, then limitState: one call per sample for an enabled filter. */
     void processLimited (const float* input, float inGain, float outGain) noexcept;
 
+    /** processLimited over count frames in place: channel c's samples in data[c] for the first
+        numData channels (1 for a mono voice whose channels are equal, whose channel 1 state then
+        follows with copyChannelState). The same frames, updates and ramp steps as count calls;
+        while no coefficient ramp runs the stages keep one coefficient set from one update point
+        to the next. */
+    void processLimitedRun (float* const* data, int numData, int count, float inGain, float outGain) noexcept;
+
+    /** True when the stage states of two channels are equal. */
+    bool channelStatesEqual (int a, int b) const noexcept;
+    /** Copies one channel's stage states to another. */
+    void copyChannelState (int from, int to) noexcept;
+
     /** Soft-limits every state value s of the active stages to softClip (inGain s) outGain. */
     void limitState (float inGain, float outGain) noexcept;
 
@@ -81,6 +93,14 @@ private:
     void render (const float* input) noexcept;
     template <int T>
     bool coefficientsAreCurrent() const noexcept;
+    template <int T>
+    void updateIfDue() noexcept;
+    template <int T>
+    void processFrames (float* const* data, int numData, int first, int count) noexcept;
+    template <int T>
+    void renderRun (float* const* data, int numData, int count) noexcept;
+    using RunRoutine = void (VcfFilter::*) (float* const*, int, int) noexcept;
+    static RunRoutine runRoutineFor (int topology) noexcept;
 
     template <bool limit>
     static RenderRoutine routineFor (int topology) noexcept;
@@ -88,6 +108,7 @@ private:
 
     RenderRoutine renderRoutine;
     RenderRoutine limitedRoutine;
+    RunRoutine runRoutine;
     uint8_t numChannels;
     uint8_t maxChannels;
     uint32_t sampleCounter = 0;

@@ -11,6 +11,8 @@ VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, i
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
     , outputs ((size_t) std::max ({ maximumChannels, waveformToUse.getMaxChannels(), 1 }), 0.0f)
+    , runPositions ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
+    , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
 {
     setPitch (64.0f);
     update();
@@ -205,18 +207,130 @@ void VcoOscillator::tick() noexcept
                      outputs.data(), n, spread != 0);
 }
 
-void VcoOscillator::tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
-                             const float* syncPhases, const float* syncIncrements) noexcept
+void VcoOscillator::renderRun (int count, float* mono, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                               const float* syncPhases, const float* syncIncrements) noexcept
 {
-    const float* out = outputs.data();
-    for (int j = 0; j < count; ++j)
+    const int channels = numChannels;
+    // A gliding ramp changes the kernel's constants or the phase count from sample to sample, and
+    // more than two channels spread the unison their own way: those go sample by sample.
+    if (pulseWidthRamp.isRunning() || unisonLevelRamp.isRunning() || channels > 2)
     {
-        tick();
-        left[j] = out[0];
-        right[j] = out[1];
-        if (mainPhases != nullptr)
-            mainPhases[j] = phases[0];
-        if (syncWrapped != nullptr && syncWrapped[j] != 0)
-            syncTo (syncPhases[j], syncIncrements[j]);
+        const float* out = outputs.data();
+        for (int j = 0; j < count; ++j)
+        {
+            tick();
+            mono[j] = out[0];
+            if (right != nullptr)
+                right[j] = out[channels > 1 ? 1 : 0];
+            if (mainPhases != nullptr)
+                mainPhases[j] = phases[0];
+            if (syncWrapped != nullptr && syncWrapped[j] != 0)
+                syncTo (syncPhases[j], syncIncrements[j]);
+        }
+        return;
+    }
+
+    // The ramps rest: the same pulse width and unison level for every sample of the run.
+    const float pulseWidth = pulseWidthRamp.getCurrent();
+    const float unisonLevel = unisonLevelRamp.getCurrent();
+    const bool withUnison = unisonLevel > 0.0f;
+    const int n = unisonCount;
+    const int perSample = withUnison ? n + 1 : 1;
+    const bool modulated = fmDepth > 0.0f;
+    const float gain = waveform.getChannelGain();
+    const bool spreadStereo = withUnison && spread != 0 && channels == 2;
+    const int chunk = runChunk;
+    float* positions = runPositions.data();
+    float* values = runValues.data();
+
+    for (int done = 0; done < count;)
+    {
+        const int length = std::min (count - done, chunk);
+        for (int j = 0; j < length; ++j)
+        {
+            phases[0] = wrap (phases[0] + increment);
+            if (withUnison)
+            {
+                alignas (16) float next[maxUnison];
+                for (int i = 0; i < maxUnison; ++i)
+                    next[i] = wrap (phases[i + 1] + detuneRatios[i] * increment);
+                for (int i = 0; i < maxUnison; ++i)
+                    phases[i + 1] = i < n ? next[i] : phases[i + 1];
+            }
+
+            float* p = positions + j * perSample;
+            if (modulated)
+            {
+                fmPhase = wrap (fmPhase + fmRatio * increment);
+                const float s = fmPhase / cycle - 0.5f;
+                const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
+                for (int i = 0; i < perSample; ++i)
+                    p[i] = wrap (phases[i] + deviation);
+            }
+            else
+            {
+                for (int i = 0; i < perSample; ++i)
+                    p[i] = phases[i];
+            }
+
+            if (mainPhases != nullptr)
+                mainPhases[done + j] = phases[0];
+            if (syncWrapped != nullptr && syncWrapped[done + j] != 0)
+                syncTo (syncPhases[done + j], syncIncrements[done + j]);
+        }
+
+        waveform.renderPositions (lowSet, highSet, positions, length * perSample, levelFraction, pulseWidth, values);
+
+        // The mix of OscillatorWaveform::render, sample by sample.
+        float* outMono = mono + done;
+        if (! withUnison)
+        {
+            for (int j = 0; j < length; ++j)
+                outMono[j] = values[j] * gain;
+            if (right != nullptr)
+                std::copy (outMono, outMono + length, right + done);
+        }
+        else if (spreadStereo)
+        {
+            float* outRight = right != nullptr ? right + done : outMono;
+            for (int j = 0; j < length; ++j)
+            {
+                const float* v = values + j * perSample;
+                const float main = v[0] * gain;
+                float l = main, r = main;
+                int i = 0;
+                for (; i + 1 < n; i += 2)
+                {
+                    l += v[i + 1] * unisonLevel;
+                    r += v[i + 2] * unisonLevel;
+                }
+                if (i < n)
+                    l += v[i + 1] * unisonLevel;
+                outMono[j] = l;
+                outRight[j] = r;
+            }
+        }
+        else
+        {
+            for (int j = 0; j < length; ++j)
+            {
+                const float* v = values + j * perSample;
+                float sum = 0.0f;
+                for (int i = 0; i < n; ++i)
+                    sum += v[i + 1];
+                outMono[j] = v[0] * gain + sum * unisonLevel * gain;
+            }
+            if (right != nullptr)
+                std::copy (outMono, outMono + length, right + done);
+        }
+        done += length;
+    }
+
+    // What tick leaves in the outputs: the last sample.
+    if (count > 0)
+    {
+        outputs[0] = mono[count - 1];
+        if (channels > 1)
+            outputs[1] = right != nullptr ? right[count - 1] : mono[count - 1];
     }
 }
