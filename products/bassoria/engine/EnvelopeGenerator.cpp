@@ -192,6 +192,29 @@ void EnvelopeGenerator::advance() noexcept
     smoothOutput();
 }
 
+int EnvelopeGenerator::advanceRun (float* levels, float* outputs, int count) noexcept
+{
+    int n = 0;
+    while (n < count && stage != stageIdle)
+    {
+        const float oldLevel = level, oldOutput = output;
+        const bool wasSustaining = stage == stageSustain;
+        advance();
+        levels[n] = level;
+        outputs[n] = output;
+        ++n;
+        // A sustain tick depends only on the level, the output and the sustain level: once it
+        // changes neither, every further tick of this run gives the same.
+        if (wasSustaining && stage == stageSustain && level == oldLevel && output == oldOutput)
+        {
+            std::fill (levels + n, levels + count, level);
+            std::fill (outputs + n, outputs + count, output);
+            return count;
+        }
+    }
+    return n;
+}
+
 void EnvelopeGenerator::setAttackTime (float seconds) noexcept
 {
     if (kr::approximatelyEqual (seconds, attackTime))

@@ -29,8 +29,10 @@ constexpr unsigned stagesUsedBy (int topology) noexcept
 // gives the same values (the parabola reaches exactly +-1 there), and NaN passes as before.
 inline float softClipSelect (float x) noexcept
 {
-    x = x < -2.0f ? -2.0f : x;
-    x = x > 2.0f ? 2.0f : x;
+    // The same selections as x < -2 ? -2 : x and x > 2 ? 2 : x (a NaN passes), in the form
+    // the compiler makes into min and max instructions.
+    x = std::max (x, -2.0f);
+    x = std::min (x, 2.0f);
     return x - x * std::abs (x) * 0.25f;
 }
 

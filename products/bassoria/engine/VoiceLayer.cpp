@@ -555,17 +555,34 @@ int VoiceLayer::renderAdding (float* out, int stride, int count, bool monoMix) n
 // render; only the interleaving of independent sources changes, and the sums stay in locals.
 // Mono: one channel (a layer of one channel, or two equal ones, of which channel 0 is computed
 // and its state copied to channel 1 after the run).
+void VoiceLayer::tickPunch (PunchEnvelope& punch, int count) noexcept
+{
+    // At rest a tick leaves the punch as it is. A copy in a local keeps its state in registers.
+    if (punch.isAtRest())
+        return;
+    auto p = punch;
+    for (int j = 0; j < count; ++j)
+        p.tick();
+    punch = p;
+}
+
+void VoiceLayer::advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept
+{
+    auto pan = panRamp;
+    auto level = levelRamp;
+    for (int j = 0; j < count; ++j)
+    {
+        pans[j] = pan.advance();
+        levels[j] = level.advance();
+    }
+    panRamp = pan;
+    levelRamp = level;
+}
+
 template <bool Mono>
 int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noexcept
 {
-    int length = 0;
-    while (length < count && ! ampEnvelope.isIdle())
-    {
-        ampEnvelope.advance();
-        runEnvelopeLevel[(size_t) length] = ampEnvelope.getLevel();
-        runEnvelopeOutput[(size_t) length] = ampEnvelope.getOutput();
-        ++length;
-    }
+    const int length = ampEnvelope.advanceRun (runEnvelopeLevel.data(), runEnvelopeOutput.data(), count);
     if (length == 0)
         return 0;
 
@@ -613,22 +630,15 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
         const bool toLowPath = s.lowPath != 0;
         anyLowPath = anyLowPath || toLowPath;
 
-        // Copies in locals over the run (stored back after it), so their state stays in
-        // registers instead of going through memory at every sample.
-        auto punch = oscillatorPunches[(size_t) k];
-        auto panRamp = oscillatorPans[(size_t) k];
-        auto levelRamp = oscillatorLevels[(size_t) k];
+        tickPunch (oscillatorPunches[(size_t) k], length);
+        // Resting ramps hold one value over the run; gliding ones go sample by sample.
+        auto& panRamp = oscillatorPans[(size_t) k];
+        auto& levelRamp = oscillatorLevels[(size_t) k];
+        const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
         float* pans = runPan.data();
         float* levels = runLevel.data();
-        for (int j = 0; j < length; ++j)
-        {
-            punch.tick();
-            pans[j] = panRamp.advance();
-            levels[j] = levelRamp.advance();
-        }
-        oscillatorPunches[(size_t) k] = punch;
-        oscillatorPans[(size_t) k] = panRamp;
-        oscillatorLevels[(size_t) k] = levelRamp;
+        if (gliding)
+            advanceRamps (panRamp, levelRamp, pans, levels, length);
 
         // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
         const bool master = k == 0 && syncing;
@@ -653,61 +663,62 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
             }
         }
 
-        for (int j = 0; j < length; ++j)
+        const auto add = [&] (int j, float level, float pan) noexcept
         {
-            const float level = levels[j];
-            if (level > 0.0f)
+            const float l = panLeft (level * oscLeft[j], pan);
+            left[j] += l;
+            if (toLowPath)
+                lowLeft[j] += l;
+            if constexpr (! Mono)
             {
-                const float l = panLeft (level * oscLeft[j], pans[j]);
-                left[j] += l;
+                const float r = panRight (level * oscRight[j], pan);
+                right[j] += r;
                 if (toLowPath)
-                    lowLeft[j] += l;
-                if constexpr (! Mono)
-                {
-                    const float r = panRight (level * oscRight[j], pans[j]);
-                    right[j] += r;
-                    if (toLowPath)
-                        lowRight[j] += r;
-                }
+                    lowRight[j] += r;
             }
+        };
+        if (gliding)
+        {
+            for (int j = 0; j < length; ++j)
+                if (levels[j] > 0.0f)
+                    add (j, levels[j], pans[j]);
+        }
+        else if (levelRamp.getCurrent() > 0.0f)
+        {
+            const float level = levelRamp.getCurrent(), pan = panRamp.getCurrent();
+            for (int j = 0; j < length; ++j)
+                add (j, level, pan);
         }
     }
 
     const int numNoise = (int) noiseSources.size();
     for (int n = 0; n < numNoise; ++n)
     {
-        auto punch = noisePunches[(size_t) n];
-        auto panRamp = noisePans[(size_t) n];
-        auto levelRamp = noiseLevels[(size_t) n];
+        tickPunch (noisePunches[(size_t) n], length);
+        auto& panRamp = noisePans[(size_t) n];
+        auto& levelRamp = noiseLevels[(size_t) n];
+        float* pans = runPan.data();
+        float* levels = runLevel.data();
+        const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
+        if (gliding)
+            advanceRamps (panRamp, levelRamp, pans, levels, length);
         if (! noiseSounds (n))
-        {
-            for (int j = 0; j < length; ++j)
-            {
-                punch.tick();
-                panRamp.advance();
-                levelRamp.advance();
-            }
-            noisePunches[(size_t) n] = punch;
-            noisePans[(size_t) n] = panRamp;
-            noiseLevels[(size_t) n] = levelRamp;
             continue;
+        if (! gliding)
+        {
+            std::fill_n (pans, length, panRamp.getCurrent());
+            std::fill_n (levels, length, levelRamp.getCurrent());
         }
 
         auto& noise = *noiseSources[(size_t) n];
         const float* outputs = noise.getOutput();
         for (int j = 0; j < length; ++j)
         {
-            punch.tick();
-            const float pan = panRamp.advance();
-            const float level = levelRamp.advance();
             noise.render();
-            left[j] += panLeft (level * outputs[0], pan);
+            left[j] += panLeft (levels[j] * outputs[0], pans[j]);
             if constexpr (! Mono)
-                right[j] += panRight (level * outputs[1], pan);
+                right[j] += panRight (levels[j] * outputs[1], pans[j]);
         }
-        noisePunches[(size_t) n] = punch;
-        noisePans[(size_t) n] = panRamp;
-        noiseLevels[(size_t) n] = levelRamp;
     }
 
     // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the

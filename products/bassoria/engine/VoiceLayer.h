@@ -98,6 +98,8 @@ public:
 private:
     template <bool Mono>
     int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
+    static void tickPunch (PunchEnvelope& punch, int count) noexcept;
+    static void advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept;
     void syncAfterSample() noexcept;
     void snapSourceRamps() noexcept;
     void updateLowPathCoefficient() noexcept;
