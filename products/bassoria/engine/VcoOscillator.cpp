@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, int maximumChannels)
     : waveform (waveformToUse)
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
     , outputs ((size_t) std::max ({ maximumChannels, waveformToUse.getMaxChannels(), 1 }), 0.0f)
-    , runPositions ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
+    , runPositions ((size_t) runChunk * OscillatorWaveform::maxPhases + paddedPhases, 0.0f)
     , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
 {
     setPitch (64.0f);
@@ -207,6 +208,38 @@ void VcoOscillator::tick() noexcept
                      outputs.data(), n, spread != 0);
 }
 
+template <bool NearUnison, bool NearModulation>
+void VcoOscillator::advanceLanes (float* ph, float& fm, float* p, int perSample, bool withUnison, bool modulated) const noexcept
+{
+    // Fixed lane counts the compiler vectorises; only the lanes in use are kept. The positions
+    // of all lanes are written (p has room for them); the next sample's overwrite the surplus.
+    const auto wrapLane = [] (float y, auto near) noexcept { return decltype (near)::value ? wrapNear (y) : wrap (y); };
+    ph[0] = wrapLane (ph[0] + increment, std::bool_constant<NearUnison>());
+    if (withUnison)
+    {
+        alignas (16) float next[maxUnison];
+        for (int i = 0; i < maxUnison; ++i)
+            next[i] = wrapLane (ph[i + 1] + detuneRatios[i] * increment, std::bool_constant<NearUnison>());
+        for (int i = 0; i < maxUnison; ++i)
+            ph[i + 1] = i < (int) unisonCount ? next[i] : ph[i + 1];
+    }
+
+    if (modulated)
+    {
+        fm = wrap (fm + fmRatio * increment);
+        const float s = fm / cycle - 0.5f;
+        const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
+        for (int i = 0; i < paddedPhases; ++i)
+            p[i] = wrapLane (ph[i] + deviation, std::bool_constant<NearModulation>());
+    }
+    else
+    {
+        for (int i = 0; i < paddedPhases; ++i)
+            p[i] = ph[i];
+    }
+    (void) perSample;
+}
+
 void VcoOscillator::renderRun (int count, float* mono, float* right, float* mainPhases, const uint8_t* syncWrapped,
                                const float* syncPhases, const float* syncIncrements) noexcept
 {
@@ -246,37 +279,49 @@ void VcoOscillator::renderRun (int count, float* mono, float* right, float* main
     for (int done = 0; done < count;)
     {
         const int length = std::min (count - done, chunk);
-        for (int j = 0; j < length; ++j)
+        if (! withUnison && ! modulated && syncWrapped == nullptr)
         {
-            phases[0] = wrap (phases[0] + increment);
-            if (withUnison)
+            // The plain oscillator: one phase, its sum in a local.
+            float phase = phases[0];
+            for (int j = 0; j < length; ++j)
             {
-                alignas (16) float next[maxUnison];
-                for (int i = 0; i < maxUnison; ++i)
-                    next[i] = wrap (phases[i + 1] + detuneRatios[i] * increment);
-                for (int i = 0; i < maxUnison; ++i)
-                    phases[i + 1] = i < n ? next[i] : phases[i + 1];
+                phase = wrap (phase + increment);
+                positions[j] = phase;
             }
-
-            float* p = positions + j * perSample;
-            if (modulated)
-            {
-                fmPhase = wrap (fmPhase + fmRatio * increment);
-                const float s = fmPhase / cycle - 0.5f;
-                const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
-                for (int i = 0; i < perSample; ++i)
-                    p[i] = wrap (phases[i] + deviation);
-            }
-            else
-            {
-                for (int i = 0; i < perSample; ++i)
-                    p[i] = phases[i];
-            }
-
+            phases[0] = phase;
             if (mainPhases != nullptr)
-                mainPhases[done + j] = phases[0];
-            if (syncWrapped != nullptr && syncWrapped[done + j] != 0)
-                syncTo (syncPhases[done + j], syncIncrements[done + j]);
+                std::copy (positions, positions + length, mainPhases + done);
+        }
+        else
+        {
+            // The phases in locals over the chunk (a sync reset goes through the members).
+            alignas (16) float ph[paddedPhases];
+            std::copy (phases, phases + paddedPhases, ph);
+            float fm = fmPhase;
+            // Every lane's sum stays below two cycles: the short wrap gives the same values.
+            float widest = 1.0f;
+            for (int i = 0; i < maxUnison; ++i)
+                widest = std::max (widest, detuneRatios[i]);
+            const bool nearUnison = widest * increment < cycle;
+            const bool nearModulation = nearUnison && fmDepth < 0.99f;
+            const auto advance = nearUnison ? (nearModulation ? &VcoOscillator::advanceLanes<true, true> : &VcoOscillator::advanceLanes<true, false>)
+                                            : &VcoOscillator::advanceLanes<false, false>;
+            for (int j = 0; j < length; ++j)
+            {
+                (this->*advance) (ph, fm, positions + j * perSample, perSample, withUnison, modulated);
+                if (mainPhases != nullptr)
+                    mainPhases[done + j] = ph[0];
+                if (syncWrapped != nullptr && syncWrapped[done + j] != 0)
+                {
+                    std::copy (ph, ph + paddedPhases, phases);
+                    fmPhase = fm;
+                    syncTo (syncPhases[done + j], syncIncrements[done + j]);
+                    std::copy (phases, phases + paddedPhases, ph);
+                    fm = fmPhase;
+                }
+            }
+            std::copy (ph, ph + paddedPhases, phases);
+            fmPhase = fm;
         }
 
         waveform.renderPositions (lowSet, highSet, positions, length * perSample, levelFraction, pulseWidth, values);

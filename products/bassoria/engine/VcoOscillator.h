@@ -84,6 +84,15 @@ public:
     void setUnisonPhase (int i, float p) noexcept { phases[i] = wrap (p); }
     void setFmPhase (float p) noexcept { fmPhase = wrap (p); }
 
+    /** wrap for -cycle < y < 2 cycle, with the same result: the truncation is 0 or 1 there. */
+    static float wrapNear (float y) noexcept
+    {
+        float r = y;
+        r += r < 0.0f ? cycle : -0.0f;
+        r -= r >= cycle ? cycle : 0.0f;
+        return r;
+    }
+
     static float wrap (float y) noexcept
     {
         // Truncation by an integer conversion: phases stay far below 2^31 cycles, and it keeps the
@@ -97,6 +106,10 @@ public:
     }
 
 private:
+    /** One sample's phase advance of renderRun: main, unison and FM phases in ph and fm, the
+        perSample kernel positions into p. */
+    template <bool NearUnison, bool NearModulation>
+    void advanceLanes (float* ph, float& fm, float* p, int perSample, bool withUnison, bool modulated) const noexcept;
     void updateFrequency();
     void selectTables();
 
