@@ -21,11 +21,13 @@ void OversamplingDecimator::copyDesign (const EllipticFilter& filter) noexcept
 void OversamplingDecimator::reset() noexcept
 {
     std::fill (state.begin(), state.end(), 0.0);
+    clear = true;
 }
 
 float OversamplingDecimator::processSample (float x, int channel) noexcept
 {
     const int count = numCoefficients;
+    clear = false;
     if (count == 0)
         return x;
     const double in = x;
@@ -77,6 +79,7 @@ void OversamplingDecimator::decimate (const float* input, float* output, int num
 {
     if (numOutputs <= 0 || factor <= 0)
         return;
+    clear = false;
 
     switch (numCoefficients)
     {
@@ -145,6 +148,7 @@ void OversamplingDecimator::decimateStereo (const float* input0, const float* in
 {
     if (numOutputs <= 0 || factor <= 0)
         return;
+    clear = false;
     if (maxChannels >= 2)
     {
         switch (numCoefficients)
@@ -156,15 +160,6 @@ void OversamplingDecimator::decimateStereo (const float* input0, const float* in
     }
     decimate (input0, output0, numOutputs, factor, 0);
     decimate (input1, output1, numOutputs, factor, 1);
-}
-
-bool OversamplingDecimator::isClear (int channel) const noexcept
-{
-    const double* s = channelState (channel);
-    for (int k = 0; k < capacity; ++k)
-        if (s[k] != 0.0)
-            return false;
-    return true;
 }
 
 bool OversamplingDecimator::channelsEqual (int x, int y) const noexcept

@@ -34,8 +34,9 @@ public:
     void decimateStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
                          int factor) noexcept;
 
-    /** True when every state value of the channel is zero: a zero input then gives zero out. */
-    bool isClear (int channel) const noexcept;
+    /** True when nothing has run since the last reset: every state value is zero, so a zero
+        input gives zeros out and leaves the state as it is. */
+    bool isClear() const noexcept { return clear; }
     bool channelsEqual (int a, int b) const noexcept;
     void copyChannelState (int from, int to) noexcept;
 
@@ -52,6 +53,7 @@ private:
 
     int capacity;
     int maxChannels;
+    bool clear = true;
     int numCoefficients = 0;
     std::vector<double> a, b, state;
 };

@@ -886,11 +886,7 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
             const MixKind kind = renderVoices (n * factor);
             float* out0 = outputs[0] + first + done;
 
-            bool clear = kind == MixKind::silent;
-            for (int c = 0; c < channels && clear; ++c)
-                clear = decimatorRun.isClear (c);
-
-            if (clear)
+            if (kind == MixKind::silent && decimatorRun.isClear())
             {
                 // Zero in, zero state: the filter would give zeros and keep its state.
                 for (int c = 0; c < channels; ++c)
@@ -989,6 +985,51 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
     }
 }
 
+bool SynthEngine::renderSilence (float* const* outputs, int numSamples, int startSample) noexcept
+{
+    for (int v = 0; v < activeVoices; ++v)
+        if (voices[(size_t) v]->isSounding())
+            return false;
+    // Oversampled, the decimator must hold no state; reduced, neither may the held mix.
+    if (rateFactor >= 2 && ! decimatorRun.isClear())
+        return false;
+    if (rateFactor <= -2)
+    {
+        if (! decimatorRun.isClear())
+            return false;
+        for (int c = 0; c < numChannels; ++c)
+            if (mix[(size_t) c] != 0.0f)
+                return false;
+    }
+
+    // Nothing sounds and nothing rings: zeros out, and only the control rate moves on.
+    const int end = startSample + numSamples;
+    for (int i = startSample; i < end;)
+    {
+        controlTick();
+        i += 1 + countToNextTick (end - i - 1);
+    }
+    for (int c = 0; c < numChannels; ++c)
+    {
+        std::fill_n (outputs[c] + startSample, numSamples, 0.0f);
+        mix[(size_t) c] = 0.0f;
+    }
+    if (rateFactor <= -2)
+        decimationPhase = (int8_t) ((decimationPhase + numSamples) % -rateFactor);
+    return true;
+}
+
+int SynthEngine::countToNextTick (int limit) noexcept
+{
+    // The samples after a tick up to the next one only count the control counter on.
+    if (controlCounter == 0)
+        return 0;
+    const int toTick = divider - controlCounter;
+    const int counted = std::min (limit, toTick);
+    controlCounter = counted == toTick ? 0 : controlCounter + counted;
+    return counted;
+}
+
 template <int Path>
 void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSample) noexcept
 {
@@ -999,12 +1040,7 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
         controlTick();
 
         // The samples up to the next control tick only count; they are rendered as one run.
-        int run = 1;
-        while (i + run < end && controlCounter != 0)
-        {
-            controlCounter = controlCounter + 1 < divider ? controlCounter + 1 : 0;
-            ++run;
-        }
+        const int run = 1 + countToNextTick (end - i - 1);
 
         renderRun<Path> (outputs, i, run);
         i += run;
@@ -1018,12 +1054,15 @@ void SynthEngine::render (float* const* outputs, int numSamples, int startSample
     if (numSamples <= 0 || outputs == nullptr)
         return;
 
-    if (rateFactor >= 2)
-        renderPath<1> (outputs, numSamples, startSample);
-    else if (rateFactor <= -2)
-        renderPath<2> (outputs, numSamples, startSample);
-    else
-        renderPath<0> (outputs, numSamples, startSample);
+    if (! renderSilence (outputs, numSamples, startSample))
+    {
+        if (rateFactor >= 2)
+            renderPath<1> (outputs, numSamples, startSample);
+        else if (rateFactor <= -2)
+            renderPath<2> (outputs, numSamples, startSample);
+        else
+            renderPath<0> (outputs, numSamples, startSample);
+    }
 
     // Once every voice has been silent for a while the decimator's ringing has died away far
     // below audibility; clearing it then keeps its decaying state from turning subnormal.

@@ -242,6 +242,12 @@ private:
 
     template <int Path>
     void renderPath (float* const* outputs, int numSamples, int startSample) noexcept;
+    /** Renders the block as zeros when nothing sounds and no filter state rings; false (and
+        nothing done) otherwise. */
+    bool renderSilence (float* const* outputs, int numSamples, int startSample) noexcept;
+    /** After a control tick: counts the counter on by up to limit samples, stopping where the
+        next tick falls; returns the samples counted. */
+    int countToNextTick (int limit) noexcept;
 
     bool validLayer (int l) const noexcept { return l >= 0 && l < numLayers; }
     bool validVco (int k) const noexcept { return k >= 0 && k < numVcos; }
