@@ -223,11 +223,79 @@ void VcfFilter::updateIfDue() noexcept
     cachedSupercharge = operatingPoint.supercharge;
 }
 
+#if defined(__GNUC__) && ! defined(__clang__)
+namespace
+{
+// Four floats operated on together: GCC's portable vector type, lowered to the target's SIMD
+// registers (or to scalars where it has none).
+typedef float FloatQuad __attribute__ ((vector_size (16)));
+typedef int IntQuad __attribute__ ((vector_size (16)));
+
+// softClipSelect on four lanes: the same selections and operations per lane.
+inline FloatQuad softClipQuad (FloatQuad x) noexcept
+{
+    const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+    x = x < low ? low : x;
+    x = x > high ? high : x;
+    const FloatQuad magnitude = (FloatQuad) ((IntQuad) x & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+    return x - x * magnitude * 0.25f;
+}
+} // namespace
+
+// Two stages in series on one channel, their four state updates in one quad: lane 0 and 1 the
+// first stage's next0 and next1, lanes 2 and 3 the second's. Each lane computes what run()
+// computes ((c3 s0 + c1 x) + s1, (c4 s0 + c2 x) + c3 s1; 1 x s1 is s1), so the values are the same.
+void VcfFilter::processSeries2Quad (float* x, int count, int channel) noexcept
+{
+    const auto& a = stages[0]->getCurrent();
+    const auto& b = stages[1]->getCurrent();
+    float* stateA = stages[0]->getState()->getPair (0, 0) + 2 * channel;
+    float* stateB = stages[1]->getState()->getPair (0, 0) + 2 * channel;
+    const FloatQuad p = { a.c3, a.c4, b.c3, b.c4 };
+    const FloatQuad q = { a.c1, a.c2, b.c1, b.c2 };
+    const FloatQuad u = { 1.0f, a.c3, 1.0f, b.c3 };
+    const float inGain = limitInGain, outGain = limitOutGain;
+    const float a0 = a.c0, b0 = b.c0;
+    FloatQuad state = { stateA[0], stateA[1], stateB[0], stateB[1] };
+
+    for (int j = 0; j < count; ++j)
+    {
+        const float in = x[j];
+        const float ya = a0 * in + state[0];
+        const float yb = b0 * ya + state[2];
+        const FloatQuad s0 = __builtin_shuffle (state, IntQuad { 0, 0, 2, 2 });
+        const FloatQuad s1 = __builtin_shuffle (state, IntQuad { 1, 1, 3, 3 });
+        const FloatQuad inputs = { in, in, ya, ya };
+        const FloatQuad next = p * s0 + q * inputs + u * s1;
+        state = softClipQuad (next * inGain) * outGain;
+        x[j] = yb;
+    }
+
+    stateA[0] = state[0];
+    stateA[1] = state[1];
+    stateB[0] = state[2];
+    stateB[1] = state[3];
+}
+#endif
+
 template <int T>
 void VcfFilter::processFrames (float* const* data, int numData, int first, int count) noexcept
 {
     constexpr unsigned used = stagesUsedBy (T);
     const float inGain = limitInGain, outGain = limitOutGain;
+
+#if defined(__GNUC__) && ! defined(__clang__)
+    if constexpr (T == series2)
+    {
+        for (int c = 0; c < numData; ++c)
+        {
+            processSeries2Quad (data[c] + first, count, c);
+            if (count > 0)
+                output[(size_t) c] = data[c][first + count - 1];
+        }
+        return;
+    }
+#endif
 
     // One channel at a time through all frames, coefficients and states in locals: each frame
     // sees the arithmetic of render<T, true>.
