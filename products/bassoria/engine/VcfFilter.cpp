@@ -242,39 +242,68 @@ inline FloatQuad softClipQuad (FloatQuad x) noexcept
 }
 } // namespace
 
-// Two stages in series on one channel, their four state updates in one quad: lane 0 and 1 the
-// first stage's next0 and next1, lanes 2 and 3 the second's. Each lane computes what run()
-// computes ((c3 s0 + c1 x) + s1, (c4 s0 + c2 x) + c3 s1; 1 x s1 is s1), so the values are the same.
-void VcfFilter::processSeries2Quad (float* x, int count, int channel) noexcept
+// Stages in series on one channel, the state updates of each pair of stages in one quad: lanes
+// 0 and 1 the first stage's next0 and next1, lanes 2 and 3 the second's. Each lane computes what
+// run() computes ((c3 s0 + c1 x) + s1, (c4 s0 + c2 x) + c3 s1; 1 x s1 is s1), so the values
+// are the same. A third stage without a partner fills its quad with a stage of zeros.
+template <int Stages>
+void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
 {
-    const auto& a = stages[0]->getCurrent();
-    const auto& b = stages[1]->getCurrent();
-    float* stateA = stages[0]->getState()->getPair (0, 0) + 2 * channel;
-    float* stateB = stages[1]->getState()->getPair (0, 0) + 2 * channel;
-    const FloatQuad p = { a.c3, a.c4, b.c3, b.c4 };
-    const FloatQuad q = { a.c1, a.c2, b.c1, b.c2 };
-    const FloatQuad u = { 1.0f, a.c3, 1.0f, b.c3 };
+    constexpr int numQuads = (Stages + 1) / 2;
+    FloatQuad p[numQuads], q[numQuads], u[numQuads], state[numQuads];
+    float c0[2 * numQuads] = {};
+    float* pairs[2 * numQuads] = {};
+    float zeros[2] = { 0.0f, 0.0f };
+    for (int s = 0; s < 2 * numQuads; ++s)
+    {
+        BiquadFilter::CoefficientSet k {};
+        if (s < Stages)
+        {
+            k = stages[s]->getCurrent();
+            pairs[s] = stages[s]->getState()->getPair (0, 0) + 2 * channel;
+        }
+        else
+        {
+            k.c0 = k.c1 = k.c2 = k.c3 = k.c4 = 0.0f;
+            pairs[s] = zeros;
+        }
+        c0[s] = k.c0;
+        const int lane = 2 * (s & 1);
+        p[s / 2][lane] = k.c3;
+        p[s / 2][lane + 1] = k.c4;
+        q[s / 2][lane] = k.c1;
+        q[s / 2][lane + 1] = k.c2;
+        u[s / 2][lane] = 1.0f;
+        u[s / 2][lane + 1] = k.c3;
+        state[s / 2][lane] = pairs[s][0];
+        state[s / 2][lane + 1] = pairs[s][1];
+    }
     const float inGain = limitInGain, outGain = limitOutGain;
-    const float a0 = a.c0, b0 = b.c0;
-    FloatQuad state = { stateA[0], stateA[1], stateB[0], stateB[1] };
 
     for (int j = 0; j < count; ++j)
     {
-        const float in = x[j];
-        const float ya = a0 * in + state[0];
-        const float yb = b0 * ya + state[2];
-        const FloatQuad s0 = __builtin_shuffle (state, IntQuad { 0, 0, 2, 2 });
-        const FloatQuad s1 = __builtin_shuffle (state, IntQuad { 1, 1, 3, 3 });
-        const FloatQuad inputs = { in, in, ya, ya };
-        const FloatQuad next = p * s0 + q * inputs + u * s1;
-        state = softClipQuad (next * inGain) * outGain;
-        x[j] = yb;
+        // The stage outputs from the old states, stage after stage.
+        float y[2 * numQuads + 1];
+        y[0] = x[j];
+        for (int s = 0; s < Stages; ++s)
+            y[s + 1] = c0[s] * y[s] + state[s / 2][2 * (s & 1)];
+        for (int g = 0; g < numQuads; ++g)
+        {
+            const FloatQuad s0 = __builtin_shuffle (state[g], IntQuad { 0, 0, 2, 2 });
+            const FloatQuad s1 = __builtin_shuffle (state[g], IntQuad { 1, 1, 3, 3 });
+            const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
+            const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
+            const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
+            state[g] = softClipQuad (next * inGain) * outGain;
+        }
+        x[j] = y[Stages];
     }
 
-    stateA[0] = state[0];
-    stateA[1] = state[1];
-    stateB[0] = state[2];
-    stateB[1] = state[3];
+    for (int s = 0; s < Stages; ++s)
+    {
+        pairs[s][0] = state[s / 2][2 * (s & 1)];
+        pairs[s][1] = state[s / 2][2 * (s & 1) + 1];
+    }
 }
 #endif
 
@@ -285,11 +314,12 @@ void VcfFilter::processFrames (float* const* data, int numData, int first, int c
     const float inGain = limitInGain, outGain = limitOutGain;
 
 #if defined(__GNUC__) && ! defined(__clang__)
-    if constexpr (T == series2)
+    if constexpr (T == series2 || T == series3 || T == series4)
     {
+        constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
         for (int c = 0; c < numData; ++c)
         {
-            processSeries2Quad (data[c] + first, count, c);
+            processSeriesQuads<numSeries> (data[c] + first, count, c);
             if (count > 0)
                 output[(size_t) c] = data[c][first + count - 1];
         }

@@ -99,7 +99,8 @@ private:
     void processFrames (float* const* data, int numData, int first, int count) noexcept;
     template <int T>
     void renderRun (float* const* data, int numData, int count) noexcept;
-    void processSeries2Quad (float* x, int count, int channel) noexcept;
+    template <int Stages>
+    void processSeriesQuads (float* x, int count, int channel) noexcept;
     using RunRoutine = void (VcfFilter::*) (float* const*, int, int) noexcept;
     static RunRoutine runRoutineFor (int topology) noexcept;
 
