@@ -22,12 +22,14 @@ void OversamplingDecimator::reset() noexcept
 {
     std::fill (state.begin(), state.end(), 0.0);
     clear = true;
+    statesMatch = true;
 }
 
 float OversamplingDecimator::processSample (float x, int channel) noexcept
 {
     const int count = numCoefficients;
     clear = false;
+    statesMatch = false;
     if (count == 0)
         return x;
     const double in = x;
@@ -80,6 +82,7 @@ void OversamplingDecimator::decimate (const float* input, float* output, int num
     if (numOutputs <= 0 || factor <= 0)
         return;
     clear = false;
+    statesMatch = false;
 
     switch (numCoefficients)
     {
@@ -149,6 +152,7 @@ void OversamplingDecimator::decimateStereo (const float* input0, const float* in
     if (numOutputs <= 0 || factor <= 0)
         return;
     clear = false;
+    statesMatch = false;
     if (maxChannels >= 2)
     {
         switch (numCoefficients)
@@ -164,10 +168,11 @@ void OversamplingDecimator::decimateStereo (const float* input0, const float* in
 
 bool OversamplingDecimator::channelsEqual (int x, int y) const noexcept
 {
-    return std::equal (channelState (x), channelState (x) + capacity, channelState (y));
+    return (statesMatch && maxChannels <= 2) || std::equal (channelState (x), channelState (x) + capacity, channelState (y));
 }
 
 void OversamplingDecimator::copyChannelState (int from, int to) noexcept
 {
     std::copy (channelState (from), channelState (from) + capacity, channelState (to));
+    statesMatch = maxChannels <= 2;
 }

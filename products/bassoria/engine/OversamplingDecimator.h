@@ -54,6 +54,8 @@ private:
     int capacity;
     int maxChannels;
     bool clear = true;
+    // Set where the channels' states are known to be equal (after a reset or a copy).
+    bool statesMatch = true;
     int numCoefficients = 0;
     std::vector<double> a, b, state;
 };

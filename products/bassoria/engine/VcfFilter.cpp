@@ -464,6 +464,7 @@ void VcfFilter::processLimitedRun (float* const* data, int numData, int count, f
     limitOutGain = outGain;
     if (maxChannels == 0)
         return;
+    statesMatch = false;
     (this->*runRoutine) (data, std::min (numData, (int) numChannels), count);
 }
 
@@ -471,6 +472,8 @@ bool VcfFilter::channelStatesEqual (int a, int b) const noexcept
 {
     if (a >= numChannels || b >= numChannels)
         return false;
+    if (statesMatch && maxChannels <= 2)
+        return true;
     const unsigned used = stagesUsedBy (topology);
     for (int i = 0; i < numStages; ++i)
     {
@@ -499,6 +502,7 @@ void VcfFilter::copyChannelState (int from, int to) noexcept
         pair[2 * to + 1] = pair[2 * from + 1];
     }
     output[(size_t) to] = output[(size_t) from];
+    statesMatch = maxChannels <= 2;
 }
 
 template <bool limit>
@@ -596,6 +600,7 @@ void VcfFilter::reset()
     for (auto& stage : stages)
         stage->reset();
     sampleCounter = 0;
+    statesMatch = true;
 }
 
 void VcfFilter::setSampleRate (float fs)
@@ -629,6 +634,7 @@ void VcfFilter::processWithMix (const float* input, float mix) noexcept
         return;
     }
 
+    statesMatch = false;
     (this->*renderRoutine) (input);
     if (mix < 1.0f)
         for (int c = 0; c < numChannels; ++c)
@@ -639,6 +645,7 @@ void VcfFilter::processLimited (const float* input, float inGain, float outGain)
 {
     limitInGain = inGain;
     limitOutGain = outGain;
+    statesMatch = false;
     (this->*limitedRoutine) (input);
 }
 
@@ -646,6 +653,7 @@ void VcfFilter::limitState (float inGain, float outGain) noexcept
 {
     if (! enabled)
         return;
+    statesMatch = false;
 
     // Stages outside the topology are never processed, so their state stays zero (every type
     // change clears it) and limiting it would leave it zero: only the stages in use are visited.

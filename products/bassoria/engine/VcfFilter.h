@@ -42,7 +42,11 @@ public:
     bool isCoefficientUpdateDue() const noexcept { return (sampleCounter & (coefficientInterval - 1)) == 0; }
 
     /** Filters one frame of numChannels values; the result is in getOutput(). */
-    void process (const float* input) noexcept { (this->*renderRoutine) (input); }
+    void process (const float* input) noexcept
+    {
+        statesMatch = false;
+        (this->*renderRoutine) (input);
+    }
 
     /** As process, then blends towards the input for mix < 1; passes the input when disabled. */
     void processWithMix (const float* input, float mix) noexcept;
@@ -130,4 +134,6 @@ private:
     float cachedResonance = 0.0f;
     uint8_t cachedSupercharge = 0;
     float limitInGain = 1.0f, limitOutGain = 1.0f;
+    // Set where channels 0 and 1 are known to hold the same states (after a reset or a copy).
+    bool statesMatch = true;
 };

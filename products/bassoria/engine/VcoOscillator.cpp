@@ -78,7 +78,7 @@ void VcoOscillator::selectTables()
 
 void VcoOscillator::setPitch (float semitones)
 {
-    if (kr::approximatelyEqual (semitones, pitch))
+    if (semitones == pitch || kr::approximatelyEqual (semitones, pitch))
         return;
 
     pitch = semitones;
@@ -88,7 +88,7 @@ void VcoOscillator::setPitch (float semitones)
 
 void VcoOscillator::setFm (float ratio, float depthCycles)
 {
-    if (kr::approximatelyEqual (ratio, fmRatio) && kr::approximatelyEqual (depthCycles, fmDepth))
+    if ((ratio == fmRatio || kr::approximatelyEqual (ratio, fmRatio)) && (depthCycles == fmDepth || kr::approximatelyEqual (depthCycles, fmDepth)))
         return;
 
     fmRatio = ratio;
@@ -98,7 +98,7 @@ void VcoOscillator::setFm (float ratio, float depthCycles)
 
 void VcoOscillator::setDetune (float amount)
 {
-    if (kr::approximatelyEqual (amount, detune))
+    if (amount == detune || kr::approximatelyEqual (amount, detune))
         return;
 
     detune = amount;

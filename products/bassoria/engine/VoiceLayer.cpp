@@ -522,7 +522,8 @@ int VoiceLayer::renderAdding (float* out, int stride, int count, bool monoMix) n
 {
     if (numChannels <= 2)
     {
-        const bool mono = rendersMono();
+        // With monoMix the engine has just found the layer mono.
+        const bool mono = monoMix || rendersMono();
         int done = 0;
         while (done < count)
         {
@@ -613,7 +614,11 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     bool anyLowPath = false;
 
     const int numOscillators = (int) oscillators.size();
-    const bool syncing = numOscillators >= 2 && settings.oscillators[0].waveform != 0;
+    // Oscillator 0 records where it wraps only when another one follows it.
+    bool syncing = false;
+    for (int k = 1; k < numOscillators; ++k)
+        syncing = syncing || settings.oscillators[(size_t) k].hardSync != 0;
+    syncing = syncing && settings.oscillators[0].waveform != 0;
     for (int k = 0; k < numOscillators; ++k)
     {
         const auto& s = settings.oscillators[(size_t) k];
