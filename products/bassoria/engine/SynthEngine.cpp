@@ -610,8 +610,15 @@ void SynthEngine::globalUpdate() noexcept
         gateOutput[(size_t) g] = gate.getOutput();
     }
 
-    for (auto& s : layerSettings)
-        s->advanceRamps();
+    // A resting ramp's step changes nothing: the settings are stepped while some ramp glides
+    // (a new target can only come between render calls, which look again).
+    if (settingsGliding)
+    {
+        bool gliding = false;
+        for (auto& s : layerSettings)
+            gliding = s->advanceRamps() || gliding;
+        settingsGliding = gliding;
+    }
 }
 
 void SynthEngine::updateVoiceControl (SynthVoice& voice) noexcept
@@ -1049,6 +1056,10 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
 
 void SynthEngine::render (float* const* outputs, int numSamples, int startSample) noexcept
 {
+    settingsGliding = false;
+    for (auto& s : layerSettings)
+        settingsGliding = settingsGliding || s->anyRampRunning();
+
     bank.update (std::max (0, numSamples));
 
     if (numSamples <= 0 || outputs == nullptr)

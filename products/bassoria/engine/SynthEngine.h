@@ -287,6 +287,8 @@ private:
     static constexpr int decimatorSettleSamples = 8192;
     int silentSamples = 0;
     float decimatorPassbandHz = 0.0f;
+    // Some layer-settings ramp glides: the control ticks of this render call step them.
+    bool settingsGliding = true;
     std::vector<float> mix;
     // The voices' mix of one run between control ticks, channel after channel.
     static constexpr int blockCapacity = VoiceLayer::maxRunLength;
