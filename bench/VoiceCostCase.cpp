@@ -10,9 +10,10 @@ void setValue (BassoriaProcessor& processor, const char* id, float value)
         p->setRealValue (value);
 }
 
-// Five voices, three oscillators of twelve unison voices each with FM and stereo spread, noise,
-// a four-stage filter with drive, envelope, LFO and gate modulation, chorus, reverb and delay.
-void makeHeavy (BassoriaProcessor& processor)
+constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain" };
+} // namespace
+
+void VoiceCostCase::makeHeavyPatch (BassoriaProcessor& processor)
 {
     setValue (processor, "PlayMode", 0);
     for (int k = 1; k <= 3; ++k)
@@ -39,9 +40,6 @@ void makeHeavy (BassoriaProcessor& processor)
     for (auto* id : { "ChoEnabl", "RevEnabl", "DelEnabl", "LimEnabl" })
         setValue (processor, id, 1);
 }
-
-constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain" };
-} // namespace
 
 bool VoiceCostCase::scenarioNamed (const std::string& name, Scenario& out)
 {
@@ -75,7 +73,7 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
 
     processor = std::make_unique<BassoriaProcessor>();
     if (scenario == heavyFiveNotes)
-        makeHeavy (*processor);
+        makeHeavyPatch (*processor);
     if (scenario == economyHeld)
         setValue (*processor, "EcoMode", 1);
     if (scenario == threeOscillatorsHeld)

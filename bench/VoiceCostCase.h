@@ -40,6 +40,10 @@ public:
     float lastSample() const noexcept { return buffer.getReadPointer (buffer.getNumChannels() - 1)[blockSize - 1]; }
 
     static bool scenarioNamed (const std::string& name, Scenario& out);
+    /** The heavy patch: five voices, three oscillators of twelve unison voices each with FM and
+        stereo spread, noise, a four-stage filter with drive, envelope, LFO and gate modulation,
+        chorus, reverb, delay and the limiter. */
+    static void makeHeavyPatch (BassoriaProcessor& processor);
     static const char* nameOf (Scenario s) noexcept;
 
 private:

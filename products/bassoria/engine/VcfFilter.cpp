@@ -74,31 +74,35 @@ bool VcfFilter::coefficientsAreCurrent() const noexcept
     return true;
 }
 
+template <int T>
+void VcfFilter::updateIfDue() noexcept
+{
+    // With the same inputs the same coefficients would come out, and a stage whose ramp has
+    // ended takes an unchanged set without any change: such updates are skipped.
+    constexpr unsigned used = stagesUsedBy (T);
+    if ((sampleCounter & (coefficientInterval - 1)) != 0 || coefficientsAreCurrent<T>())
+        return;
+    coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
+    double numerator[3], denominator[3];
+    for (int i = 0; i < numStages; ++i)
+        if ((used >> i) & 1u)
+        {
+            coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
+            stages[i]->setCoefficients (denominator, numerator);
+        }
+    cachedInputsValid = true;
+    cachedCutoffNote = cutoffNote;
+    cachedResonance = resonance;
+    cachedSupercharge = operatingPoint.supercharge;
+}
+
 template <int T, bool limit>
 void VcfFilter::render (const float* input) noexcept
 {
     constexpr unsigned used = stagesUsedBy (T);
 
     if constexpr (used != 0)
-    {
-        // With the same inputs the same coefficients would come out, and a stage whose ramp has
-        // ended takes an unchanged set without any change: such updates are skipped.
-        if ((sampleCounter & (coefficientInterval - 1)) == 0 && ! coefficientsAreCurrent<T>())
-        {
-            coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
-            double numerator[3], denominator[3];
-            for (int i = 0; i < numStages; ++i)
-                if ((used >> i) & 1u)
-                {
-                    coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
-                    stages[i]->setCoefficients (denominator, numerator);
-                }
-            cachedInputsValid = true;
-            cachedCutoffNote = cutoffNote;
-            cachedResonance = resonance;
-            cachedSupercharge = operatingPoint.supercharge;
-        }
-    }
+        updateIfDue<T>();
 
     // The stages' arithmetic in place (one section each, as BiquadFilter::processSample runs
     // it), with the coefficients and the state held in locals for the sample.
@@ -201,26 +205,6 @@ void VcfFilter::render (const float* input) noexcept
 
         sampleCounter = (sampleCounter + 1) & (coefficientInterval - 1);
     }
-}
-
-template <int T>
-void VcfFilter::updateIfDue() noexcept
-{
-    constexpr unsigned used = stagesUsedBy (T);
-    if ((sampleCounter & (coefficientInterval - 1)) != 0 || coefficientsAreCurrent<T>())
-        return;
-    coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
-    double numerator[3], denominator[3];
-    for (int i = 0; i < numStages; ++i)
-        if ((used >> i) & 1u)
-        {
-            coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
-            stages[i]->setCoefficients (denominator, numerator);
-        }
-    cachedInputsValid = true;
-    cachedCutoffNote = cutoffNote;
-    cachedResonance = resonance;
-    cachedSupercharge = operatingPoint.supercharge;
 }
 
 #if defined(__GNUC__) && ! defined(__clang__)

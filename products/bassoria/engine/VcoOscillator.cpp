@@ -341,16 +341,8 @@ void VcoOscillator::renderRun (int count, float* mono, float* right, float* main
             for (int j = 0; j < length; ++j)
             {
                 const float* v = values + j * perSample;
-                const float main = v[0] * gain;
-                float l = main, r = main;
-                int i = 0;
-                for (; i + 1 < n; i += 2)
-                {
-                    l += v[i + 1] * unisonLevel;
-                    r += v[i + 2] * unisonLevel;
-                }
-                if (i < n)
-                    l += v[i + 1] * unisonLevel;
+                float l = v[0] * gain, r = l;
+                OscillatorWaveform::addSpreadUnison (v, n, unisonLevel, l, r);
                 outMono[j] = l;
                 outRight[j] = r;
             }

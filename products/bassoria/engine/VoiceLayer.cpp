@@ -434,18 +434,7 @@ void VoiceLayer::render() noexcept
 
     // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the
     // body of the marked oscillators stays audible in the tail.
-    const float b = std::clamp (ampEnvelope.getLevel(), 0.0f, 1.0f);
-    if (b != lowPathEnvelope)
-    {
-        lowPathEnvelope = b;
-        const float q = 1.0f - b;
-        float q32 = q * q; // q^2
-        q32 *= q32;        // q^4
-        q32 *= q32;        // q^8
-        q32 *= q32;        // q^16
-        q32 *= q32;        // q^32
-        lowPathGain = 20.0f + 64.0f * q32;
-    }
+    updateLowPathGain (ampEnvelope.getLevel());
     for (int c = 0; c < channels; ++c)
     {
         const double input = lowPathInput[(size_t) c];
@@ -735,18 +724,7 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     {
         for (int j = 0; j < length; ++j)
         {
-            const float b = std::clamp (runEnvelopeLevel[(size_t) j], 0.0f, 1.0f);
-            if (b != lowPathEnvelope)
-            {
-                lowPathEnvelope = b;
-                const float q = 1.0f - b;
-                float q32 = q * q; // q^2
-                q32 *= q32;        // q^4
-                q32 *= q32;        // q^8
-                q32 *= q32;        // q^16
-                q32 *= q32;        // q^32
-                lowPathGain = 20.0f + 64.0f * q32;
-            }
+            updateLowPathGain (runEnvelopeLevel[(size_t) j]);
             const float gain = lowPathGain;
             {
                 const double input = lowLeft[j];

@@ -99,6 +99,21 @@ private:
     template <bool Mono>
     int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
     static void tickPunch (PunchEnvelope& punch, int count) noexcept;
+    void updateLowPathGain (float envelopeLevel) noexcept
+    {
+        // Recomputed only when the envelope's level moved: 20 + 64 (1 - b)^32.
+        const float b = envelopeLevel < 0.0f ? 0.0f : (envelopeLevel > 1.0f ? 1.0f : envelopeLevel);
+        if (b == lowPathEnvelope)
+            return;
+        lowPathEnvelope = b;
+        const float q = 1.0f - b;
+        float q32 = q * q; // q^2
+        q32 *= q32;        // q^4
+        q32 *= q32;        // q^8
+        q32 *= q32;        // q^16
+        q32 *= q32;        // q^32
+        lowPathGain = 20.0f + 64.0f * q32;
+    }
     static void advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept;
     void syncAfterSample() noexcept;
     void snapSourceRamps() noexcept;
