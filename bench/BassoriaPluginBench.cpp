@@ -3,46 +3,14 @@
 // real time (counter core_fraction): the default program with one held note,
 // and a heavy patch of five voices with full unison on three oscillators,
 // noise and every effect.
+#include "VoiceCostCase.h"
+
 #include <bassoria/BassoriaProcessor.h>
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void setValue (BassoriaProcessor& processor, const char* id, float value)
-{
-    if (auto* p = processor.findParameter (id))
-        p->setRealValue (value);
-}
-
-void makeHeavy (BassoriaProcessor& processor)
-{
-    setValue (processor, "PlayMode", 0);
-    for (int k = 1; k <= 3; ++k)
-    {
-        const auto v = "V1VCO" + juce::String (k);
-        setValue (processor, (v + "Enabl").toRawUTF8(), 1);
-        setValue (processor, (v + "Level").toRawUTF8(), 40);
-        setValue (processor, (v + "Unisn").toRawUTF8(), 100);
-        setValue (processor, (v + "UniNp").toRawUTF8(), 12);
-        setValue (processor, (v + "Stereo").toRawUTF8(), 1);
-        setValue (processor, (v + "FMDepth").toRawUTF8(), 30);
-    }
-    setValue (processor, "V1VCN1Enabl", 1);
-    setValue (processor, "V1VCN1Level", 30);
-    setValue (processor, "V1VCN1Wavef", 3);
-    setValue (processor, "V1VCFConfg", 8);
-    setValue (processor, "V1VCFDrive", 50);
-    setValue (processor, "Env1Enable", 1);
-    setValue (processor, "V1Env1VCFNote", 40);
-    setValue (processor, "LFO2Enbl", 1);
-    setValue (processor, "V1LFO2VCFNote", 20);
-    setValue (processor, "Gat1Enable", 1);
-    setValue (processor, "V1Gat1VCO1Level", 50);
-    for (auto* id : { "ChoEnabl", "RevEnabl", "DelEnabl", "LimEnabl" })
-        setValue (processor, id, 1);
-}
-
 void BassoriaPlugin48k (benchmark::State& state)
 {
     const bool heavy = state.range (0) != 0;
@@ -52,7 +20,7 @@ void BassoriaPlugin48k (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     BassoriaProcessor processor;
     if (heavy)
-        makeHeavy (processor);
+        VoiceCostCase::makeHeavyPatch (processor);
     processor.setPlayConfigDetails (0, 2, sampleRate, hostBlock);
     processor.prepareToPlay (sampleRate, hostBlock);
 

@@ -37,6 +37,7 @@ void PeakLimiter::prepare()
         lookAhead = 512;
 
     blockSize = lookAhead / numBlocks;
+    zeroRun = 0; // the delay is known to be clear only after a reset
 
     delay.setNumChannels (numChannels);
     delay.setNumSamples (static_cast<int> (lookAhead));
@@ -74,6 +75,7 @@ void PeakLimiter::reset() noexcept
     writeIndex = blockIndex = 0;
     follower = holdFollower = 0.0f;
     gain = previousBlockGain = nextBlockGain = minGain = 1.0f;
+    zeroRun = lookAhead;
 }
 
 bool PeakLimiter::setSampleRate (float newSampleRate)
@@ -166,6 +168,33 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
         return;
     }
 
+    // The trailing zeros of the block: with a delay of zeros behind them a block of zeros
+    // comes out as zeros, whatever the gain. A block of audio usually ends in a sample that
+    // is not zero, so the search stops at once.
+    int lastNonZero = numSamples - 1;
+    for (; lastNonZero >= 0; --lastNonZero)
+    {
+        bool zero = true;
+        for (int c = 0; c < numChannels; ++c)
+            zero = zero && in[c][lastNonZero] == 0.0f;
+        if (! zero)
+            break;
+        // Eight zeros at the end: the rest of the block is checked whole.
+        if (lastNonZero == numSamples - 8 && allZero (in, lastNonZero))
+        {
+            lastNonZero = -1;
+            break;
+        }
+    }
+    const bool silent = lastNonZero < 0;
+    if (silent && zeroRun >= lookAhead)
+    {
+        processSilence (out, numSamples);
+        return;
+    }
+    const auto trailingZeros = static_cast<std::uint32_t> (numSamples - 1 - lastNonZero);
+    zeroRun = silent ? std::min (zeroRun + trailingZeros, lookAhead) : std::min (trailingZeros, lookAhead);
+
     float* peaks = blockPeaks.getChannel (0);
     const float inverseBlockSize = 1.0f / static_cast<float> (blockSize);
     const std::uint32_t lookAheadMask = lookAhead - 1;
@@ -194,6 +223,43 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
 
         writeIndex = (writeIndex + 1) & lookAheadMask;
 
+        if ((writeIndex & (blockSize - 1)) == 0)
+            endOfBlock();
+    }
+}
+
+bool PeakLimiter::allZero (const float* const* in, int numSamples) const noexcept
+{
+    // Without early exits, so that the comparison runs over whole SIMD registers.
+    bool zero = true;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* x = in[c];
+        int nonZero = 0;
+        for (int i = 0; i < numSamples; ++i)
+            nonZero |= x[i] != 0.0f ? 1 : 0;
+        zero = zero && nonZero == 0;
+    }
+    return zero;
+}
+
+void PeakLimiter::processSilence (float* const* out, int numSamples) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+        std::fill (out[c], out[c] + numSamples, 0.0f);
+
+    // The peaks of zeros change nothing; the gain glides within each block as process steps
+    // it, and every block end runs as there.
+    const float inverseBlockSize = 1.0f / static_cast<float> (blockSize);
+    const std::uint32_t lookAheadMask = lookAhead - 1;
+    for (int remaining = numSamples; remaining > 0;)
+    {
+        const std::uint32_t position = writeIndex & (blockSize - 1);
+        const int step = std::min (remaining, static_cast<int> (blockSize - position));
+        const auto positionInBlock = static_cast<float> (position + static_cast<std::uint32_t> (step));
+        gain = previousBlockGain + positionInBlock * inverseBlockSize * (nextBlockGain - previousBlockGain);
+        writeIndex = (writeIndex + static_cast<std::uint32_t> (step)) & lookAheadMask;
+        remaining -= step;
         if ((writeIndex & (blockSize - 1)) == 0)
             endOfBlock();
     }

@@ -55,6 +55,11 @@ public:
 
 private:
     void endOfBlock() noexcept;
+    /** process for a block of zeros while the delay holds only zeros: the output is zero and
+        only the gain steps and block ends run. */
+    void processSilence (float* const* out, int numSamples) noexcept;
+    /** True when the first numSamples samples of every channel are zero. */
+    bool allZero (const float* const* in, int numSamples) const noexcept;
 
     std::uint8_t numChannels;
     float sampleRate = 44100.0f;
@@ -77,4 +82,6 @@ private:
     float gain = 1.0f;
     float previousBlockGain = 1.0f, nextBlockGain = 1.0f;
     float minGain = 1.0f;
+    // How many of the samples last written into the delay were zero on every channel.
+    std::uint32_t zeroRun = 0;
 };

@@ -6,8 +6,14 @@
 // without storing the samples: for random +-1 vectors r, E[(r . e)^2] = |e|^2, so the mean of
 // the squared projection differences over many vectors estimates the error energy.
 //
+// Where a render is kept in full, the rule is sample by sample: the largest difference must lie
+// at least 100 dB below the reference's RMS.
+//
 // Set KR_RECORD_REFERENCES=1 to write the current renders as the new reference (into the
-// source folder given to the store).
+// source folder given to the store). To hold every render sample by sample against another
+// build, set KR_WRITE_RENDERS=DIR in that build's run (it writes each render whole) and
+// KR_COMPARE_RENDERS=DIR in this one: each render is then compared with the file of the same
+// name by the sample-wise rule, and its largest difference is printed.
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <gtest/gtest.h>
@@ -165,9 +171,69 @@ public:
 
     bool isRecording() const noexcept { return recording; }
 
+    /** -100 dB of the reference's RMS, as a ratio of amplitudes: the largest sample-wise
+        difference a render may have. */
+    static constexpr double sampleTolerance = 1.0e-5;
+
+    struct SampleComparison
+    {
+        double largestDifference = 0.0, referenceRms = 0.0;
+        int frameOfLargest = -1;
+
+        /** The largest difference in dB relative to the reference's RMS (-400 when none). */
+        double decibels() const noexcept
+        {
+            if (largestDifference <= 0.0)
+                return -400.0;
+            return 20.0 * std::log10 (largestDifference / std::max (referenceRms, 1e-300));
+        }
+        bool passes() const noexcept { return largestDifference <= sampleTolerance * referenceRms; }
+
+        std::string describe() const
+        {
+            if (largestDifference <= 0.0)
+                return "identical";
+            char text[96];
+            std::snprintf (text, sizeof text, "largest difference %.1f dB below the RMS (frame %d)", -decibels(), frameOfLargest);
+            return text;
+        }
+    };
+
+    /** Frames [start, start + length) of audio against a reference of channels x length samples,
+        channel after channel. */
+    static SampleComparison compareSamples (const float* reference, const juce::AudioBuffer<float>& audio, int start, int length)
+    {
+        SampleComparison result;
+        double energy = 0.0;
+        const int channels = audio.getNumChannels();
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < length; ++i)
+            {
+                const double r = reference[(size_t) c * (size_t) length + (size_t) i];
+                const double d = std::abs ((double) audio.getSample (c, start + i) - r);
+                energy += r * r;
+                if (d > result.largestDifference)
+                {
+                    result.largestDifference = d;
+                    result.frameOfLargest = start + i;
+                }
+            }
+        result.referenceRms = std::sqrt (energy / std::max (1.0, (double) channels * length));
+        return result;
+    }
+
+    static juce::MemoryBlock samplesOf (const juce::AudioBuffer<float>& audio, int start, int length)
+    {
+        juce::MemoryBlock block;
+        for (int c = 0; c < audio.getNumChannels(); ++c)
+            block.append (audio.getReadPointer (c, start), sizeof (float) * (size_t) length);
+        return block;
+    }
+
     /** Compares a render with its stored signature (or records it). */
     void check (const std::string& name, const juce::AudioBuffer<float>& audio)
     {
+        checkAgainstOtherBuild (name, audio);
         const auto s = RenderSignature::of (audio);
         if (recording)
         {
@@ -223,6 +289,54 @@ public:
             }
         EXPECT_GT (energy, 0.0) << name;
         EXPECT_LE (error, tolerance * energy) << name << ": first difference at frame " << start + firstDifference;
+    }
+
+    /** As checkFull, by the sample-wise rule: the largest difference at least 100 dB below the
+        reference's RMS. */
+    void checkFullSampleWise (const std::string& name, const juce::AudioBuffer<float>& audio, int start, int length)
+    {
+        const auto file = folder.getChildFile (juce::String (name) + ".f32");
+        const int channels = audio.getNumChannels();
+        ASSERT_LE (start + length, audio.getNumSamples()) << name;
+        if (recording)
+        {
+            const auto block = samplesOf (audio, start, length);
+            EXPECT_TRUE (file.replaceWithData (block.getData(), block.getSize())) << file.getFullPathName();
+            return;
+        }
+
+        juce::MemoryBlock block;
+        ASSERT_TRUE (file.loadFileAsData (block)) << file.getFullPathName();
+        ASSERT_EQ (block.getSize(), sizeof (float) * (size_t) (length * channels)) << name;
+        const auto result = compareSamples (static_cast<const float*> (block.getData()), audio, start, length);
+        EXPECT_GT (result.referenceRms, 0.0) << name;
+        EXPECT_TRUE (result.passes()) << name << ": largest difference " << result.decibels() << " dB of the RMS at frame "
+                                      << result.frameOfLargest;
+        std::printf ("[reference] %s (stored frames): %s\n", name.c_str(), result.describe().c_str());
+    }
+
+    /** With KR_WRITE_RENDERS, writes the whole render; with KR_COMPARE_RENDERS, holds it sample
+        by sample against the render of the same name written by another build. */
+    static void checkAgainstOtherBuild (const std::string& name, const juce::AudioBuffer<float>& audio)
+    {
+        const int frames = audio.getNumSamples();
+        if (const char* dir = std::getenv ("KR_WRITE_RENDERS"))
+        {
+            const juce::File folder (dir);
+            folder.createDirectory();
+            const auto block = samplesOf (audio, 0, frames);
+            EXPECT_TRUE (folder.getChildFile (name + ".f32").replaceWithData (block.getData(), block.getSize())) << name;
+        }
+        if (const char* dir = std::getenv ("KR_COMPARE_RENDERS"))
+        {
+            juce::MemoryBlock block;
+            ASSERT_TRUE (juce::File (dir).getChildFile (name + ".f32").loadFileAsData (block)) << name << " has no render in " << dir;
+            ASSERT_EQ (block.getSize(), sizeof (float) * (size_t) frames * (size_t) audio.getNumChannels()) << name;
+            const auto result = compareSamples (static_cast<const float*> (block.getData()), audio, 0, frames);
+            EXPECT_TRUE (result.passes()) << name << ": largest difference " << result.decibels() << " dB of the RMS at frame "
+                                          << result.frameOfLargest;
+            std::printf ("[compare] %s: %s\n", name.c_str(), result.describe().c_str());
+        }
     }
 
     int getBitExactCount() const noexcept { return bitExact; }

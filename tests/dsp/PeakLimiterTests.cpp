@@ -241,3 +241,51 @@ TEST (PeakLimiter, NonFiniteInputIsMuted)
     EXPECT_EQ (out[164], 0.0f);
     EXPECT_EQ (out[500], 0.5f);
 }
+
+// A block of zeros behind a delay of zeros skips the per-sample work: its output must be
+// exactly zero, and the gain must move on as if every sample had been processed. Held against
+// the same signal with its silence replaced by 1e-30 (far below every level the limiter
+// reacts to), which goes through the per-sample path.
+TEST (PeakLimiter, SilenceBetweenLoudPassagesKeepsTheGainCourse)
+{
+    const auto loud = [] (size_t n)
+    {
+        std::vector<float> v (n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] = 2.5f * std::sin (0.05f * (float) i);
+        return v;
+    };
+    const auto signal = [&loud] (float quiet)
+    {
+        auto v = loud (3000);
+        v.insert (v.end(), 6000, quiet);
+        const auto again = loud (3000);
+        v.insert (v.end(), again.begin(), again.end());
+        return v;
+    };
+    const auto zeros = signal (0.0f);
+    const auto tiny = signal (1e-30f);
+
+    for (int blockSize : { 512, 100, 1 })
+    {
+        SCOPED_TRACE (blockSize);
+        PeakLimiter skipping (1), stepping (1);
+        for (auto* l : { &skipping, &stepping })
+        {
+            l->setSampleRate (48000.0f);
+            l->reset();
+        }
+        float minSkipping = 1.0f, minStepping = 1.0f;
+        const auto a = runMono (skipping, zeros, blockSize, &minSkipping);
+        const auto b = runMono (stepping, tiny, blockSize, &minStepping);
+        EXPECT_EQ (minSkipping, minStepping);
+        EXPECT_LT (minSkipping, 0.5f);
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_NEAR (a[i], b[i], 1e-20f) << "sample " << i;
+        // The last loud passage came through limited and identical.
+        for (size_t i = 9100; i < a.size(); ++i)
+            ASSERT_EQ (a[i], b[i]) << "sample " << i;
+        for (size_t i = 3100; i < 9000; ++i)
+            ASSERT_EQ (a[i], 0.0f) << "sample " << i;
+    }
+}

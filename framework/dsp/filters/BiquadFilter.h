@@ -125,6 +125,7 @@ public:
 
     /** The running state (null without channels), for owners that bound it in place. */
     BiquadState* getState() noexcept { return state.get(); }
+    const BiquadState* getState() const noexcept { return state.get(); }
 
 private:
     void processFixed (const float* in, float* out, int channel, int numSamples) noexcept;

@@ -192,9 +192,32 @@ void EnvelopeGenerator::advance() noexcept
     smoothOutput();
 }
 
+int EnvelopeGenerator::advanceRun (float* levels, float* outputs, int count) noexcept
+{
+    int n = 0;
+    while (n < count && stage != stageIdle)
+    {
+        const float oldLevel = level, oldOutput = output;
+        const bool wasSustaining = stage == stageSustain;
+        advance();
+        levels[n] = level;
+        outputs[n] = output;
+        ++n;
+        // A sustain tick depends only on the level, the output and the sustain level: once it
+        // changes neither, every further tick of this run gives the same.
+        if (wasSustaining && stage == stageSustain && level == oldLevel && output == oldOutput)
+        {
+            std::fill (levels + n, levels + count, level);
+            std::fill (outputs + n, outputs + count, output);
+            return count;
+        }
+    }
+    return n;
+}
+
 void EnvelopeGenerator::setAttackTime (float seconds) noexcept
 {
-    if (kr::approximatelyEqual (seconds, attackTime))
+    if (seconds == attackTime || kr::approximatelyEqual (seconds, attackTime))
         return;
     attackTime = seconds;
     if (stage != stageIdle)
@@ -203,7 +226,7 @@ void EnvelopeGenerator::setAttackTime (float seconds) noexcept
 
 void EnvelopeGenerator::setAttackTracking (float amount) noexcept
 {
-    if (kr::approximatelyEqual (amount, attackTracking))
+    if (amount == attackTracking || kr::approximatelyEqual (amount, attackTracking))
         return;
     attackTracking = amount;
     if (stage != stageIdle)
@@ -212,7 +235,7 @@ void EnvelopeGenerator::setAttackTracking (float amount) noexcept
 
 void EnvelopeGenerator::setDecayTime (float seconds) noexcept
 {
-    if (kr::approximatelyEqual (seconds, decayTime))
+    if (seconds == decayTime || kr::approximatelyEqual (seconds, decayTime))
         return;
     decayTime = seconds;
     if (stage != stageIdle)
@@ -221,7 +244,7 @@ void EnvelopeGenerator::setDecayTime (float seconds) noexcept
 
 void EnvelopeGenerator::setDecayTracking (float amount) noexcept
 {
-    if (kr::approximatelyEqual (amount, decayTracking))
+    if (amount == decayTracking || kr::approximatelyEqual (amount, decayTracking))
         return;
     decayTracking = amount;
     if (stage != stageIdle)
@@ -230,7 +253,7 @@ void EnvelopeGenerator::setDecayTracking (float amount) noexcept
 
 void EnvelopeGenerator::setReleaseTime (float seconds) noexcept
 {
-    if (kr::approximatelyEqual (seconds, releaseTime))
+    if (seconds == releaseTime || kr::approximatelyEqual (seconds, releaseTime))
         return;
     releaseTime = seconds;
     if (stage != stageIdle)
@@ -239,7 +262,7 @@ void EnvelopeGenerator::setReleaseTime (float seconds) noexcept
 
 void EnvelopeGenerator::setReleaseTracking (float amount) noexcept
 {
-    if (kr::approximatelyEqual (amount, releaseTracking))
+    if (amount == releaseTracking || kr::approximatelyEqual (amount, releaseTracking))
         return;
     releaseTracking = amount;
     if (stage != stageIdle)
@@ -248,7 +271,7 @@ void EnvelopeGenerator::setReleaseTracking (float amount) noexcept
 
 void EnvelopeGenerator::setSustainValue (float value) noexcept
 {
-    if (kr::approximatelyEqual (value, sustainValue))
+    if (value == sustainValue || kr::approximatelyEqual (value, sustainValue))
         return;
     sustainValue = value;
     if (stage != stageIdle)
@@ -257,7 +280,7 @@ void EnvelopeGenerator::setSustainValue (float value) noexcept
 
 void EnvelopeGenerator::setSustainTracking (float amount) noexcept
 {
-    if (kr::approximatelyEqual (amount, sustainTracking))
+    if (amount == sustainTracking || kr::approximatelyEqual (amount, sustainTracking))
         return;
     sustainTracking = amount;
     if (stage != stageIdle)
@@ -271,7 +294,7 @@ void EnvelopeGenerator::setDelayTime (float seconds) noexcept
 
 void EnvelopeGenerator::setRate (float ticksPerSecond) noexcept
 {
-    if (kr::approximatelyEqual (ticksPerSecond, rate))
+    if (ticksPerSecond == rate || kr::approximatelyEqual (ticksPerSecond, rate))
         return;
     rate = ticksPerSecond;
     updateCoefficients();

@@ -40,6 +40,11 @@ public:
     /** One tick; the new value is in getOutput(). */
     void advance() noexcept;
 
+    /** Up to count ticks, stopping after the one that leaves the envelope idle: the level and
+        output after tick j into levels[j] and outputs[j]. Returns the number of ticks. A
+        sustain whose tick no longer changes anything repeats for the rest of the run. */
+    int advanceRun (float* levels, float* outputs, int count) noexcept;
+
     void setAttackTime (float seconds) noexcept;
     void setDecayTime (float seconds) noexcept;
     void setReleaseTime (float seconds) noexcept;

@@ -62,7 +62,18 @@ void LayerSettings::setRampLength (int steps) noexcept
     drive.setRampLength (steps);
 }
 
-void LayerSettings::advanceRamps() noexcept
+bool LayerSettings::anyRampRunning() const noexcept
+{
+    bool running = cutoffNote.isRunning() || resonance.isRunning() || drive.isRunning();
+    for (const auto& o : oscillators)
+        running = running || o.unisonLevel.isRunning() || o.level.isRunning() || o.pulseWidth.isRunning()
+                  || o.pan.isRunning() || o.fmRatio.isRunning() || o.fmDepth.isRunning();
+    for (const auto& n : noiseSources)
+        running = running || n.level.isRunning() || n.pan.isRunning() || n.resonance.isRunning();
+    return running;
+}
+
+bool LayerSettings::advanceRamps() noexcept
 {
     for (auto& o : oscillators)
     {
@@ -82,6 +93,7 @@ void LayerSettings::advanceRamps() noexcept
     cutoffNote.advance();
     resonance.advance();
     drive.advance();
+    return anyRampRunning();
 }
 
 void LayerSettings::jumpRampsToTargets() noexcept

@@ -95,7 +95,10 @@ public:
     void setRampLength (int steps) noexcept;
     /** One control step of every ramp: six per oscillator, three per noise source, then the
         cutoff, resonance and drive. */
-    void advanceRamps() noexcept;
+    /** Steps every ramp once; returns whether any of them still glides afterwards. */
+    bool advanceRamps() noexcept;
+    /** True when some ramp glides: advanceRamps would change something. */
+    bool anyRampRunning() const noexcept;
     void jumpRampsToTargets() noexcept;
     int getRampLength() const noexcept { return cutoffNote.getRampLength(); }
 };

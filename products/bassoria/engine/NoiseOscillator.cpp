@@ -61,7 +61,7 @@ void NoiseOscillator::setStereo (bool shouldBeStereo)
 
 void NoiseOscillator::setBurst (float amount)
 {
-    if (kr::approximatelyEqual (amount, burst))
+    if (amount == burst || kr::approximatelyEqual (amount, burst))
         return;
 
     burst = amount;
@@ -71,7 +71,7 @@ void NoiseOscillator::setBurst (float amount)
 void NoiseOscillator::setNoteAndQ (float note, float q)
 {
     const float factor = std::min (1.0f, std::max (0.0f, q)) * 15.0f + 1.0f;
-    if (kr::approximatelyEqual (note, filterNote) && kr::approximatelyEqual (factor, resonanceFactor))
+    if ((note == filterNote || kr::approximatelyEqual (note, filterNote)) && (factor == resonanceFactor || kr::approximatelyEqual (factor, resonanceFactor)))
         return;
 
     filterNote = note;

@@ -41,6 +41,8 @@ public:
     float getResonanceFactor() const noexcept { return resonanceFactor; }
     const BiquadCascade& getFilters() const noexcept { return filters; }
     int getType() const noexcept { return type; }
+    /** True when the channels get noise of their own (else every channel copies channel 0). */
+    bool isStereo() const noexcept { return stereo != 0 && numChannels > 1; }
 
 private:
     void updateBurstProbability() noexcept;

@@ -81,20 +81,7 @@ public:
             return;
 
         if (spread && channels == 2)
-        {
-            // The two channels' sums in locals: each still adds its phases in order.
-            float left = outputs[0], right = outputs[1];
-            int i = 0;
-            for (; i + 1 < numUnison; i += 2)
-            {
-                left += buffer[i + 1] * unisonLevel;
-                right += buffer[i + 2] * unisonLevel;
-            }
-            if (i < numUnison)
-                left += buffer[i + 1] * unisonLevel;
-            outputs[0] = left;
-            outputs[1] = right;
-        }
+            addSpreadUnison (buffer, numUnison, unisonLevel, outputs[0], outputs[1]);
         else if (spread && channels > 1)
         {
             for (int i = 0; i < numUnison; ++i)
@@ -109,6 +96,34 @@ public:
             for (int c = 0; c < channels; ++c)
                 outputs[c] += added;
         }
+    }
+
+    /** Adds the unison values of one sample (values[1 .. numUnison]) times unisonLevel to two
+        channels, alternating: the sums in locals, each channel still adding its phases in order. */
+    static void addSpreadUnison (const float* values, int numUnison, float unisonLevel, float& left, float& right) noexcept
+    {
+        float l = left, r = right;
+        int i = 0;
+        for (; i + 1 < numUnison; i += 2)
+        {
+            l += values[i + 1] * unisonLevel;
+            r += values[i + 2] * unisonLevel;
+        }
+        if (i < numUnison)
+            l += values[i + 1] * unisonLevel;
+        left = l;
+        right = r;
+    }
+
+    /** The kernel's values at numPositions table positions, all with the same tables, fraction and
+        pulse width, into values (zeros while the slot is silent). render's per-phase values. */
+    void renderPositions (const float* const* lowSet, const float* const* highSet, const float* positions,
+                          int numPositions, float fraction, float pulseWidth, float* values) const noexcept
+    {
+        if (kernel == nullptr)
+            std::fill (values, values + numPositions, 0.0f);
+        else
+            kernel ({ lowSet, highSet, positions, numPositions, fraction, pulseWidth }, values);
     }
 
     /** Sub-table s of level L (4096 samples). */

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-OversamplingDecimator::OversamplingDecimator (int maxChannels, int slots)
+OversamplingDecimator::OversamplingDecimator (int channels, int slots)
     : capacity (std::max (1, slots))
+    , maxChannels (std::max (1, channels))
     , a ((size_t) capacity, 0.0)
     , b ((size_t) capacity, 0.0)
-    , state ((size_t) capacity * (size_t) std::max (1, maxChannels), 0.0)
+    , state ((size_t) capacity * (size_t) std::max (1, channels), 0.0)
 {
 }
 
@@ -20,11 +21,15 @@ void OversamplingDecimator::copyDesign (const EllipticFilter& filter) noexcept
 void OversamplingDecimator::reset() noexcept
 {
     std::fill (state.begin(), state.end(), 0.0);
+    clear = true;
+    statesMatch = true;
 }
 
 float OversamplingDecimator::processSample (float x, int channel) noexcept
 {
     const int count = numCoefficients;
+    clear = false;
+    statesMatch = false;
     if (count == 0)
         return x;
     const double in = x;
@@ -76,6 +81,8 @@ void OversamplingDecimator::decimate (const float* input, float* output, int num
 {
     if (numOutputs <= 0 || factor <= 0)
         return;
+    clear = false;
+    statesMatch = false;
 
     switch (numCoefficients)
     {
@@ -91,4 +98,81 @@ void OversamplingDecimator::decimate (const float* input, float* output, int num
             y = processSample (input[j * factor + sub], channel);
         output[j] = y;
     }
+}
+
+template <int Count>
+void OversamplingDecimator::decimateFixedStereo (const float* input0, const float* input1, float* output0, float* output1,
+                                                 int numOutputs, int factor) noexcept
+{
+    // The two channels side by side in every operation, so that each step is one operation on
+    // a pair: the same arithmetic per channel as decimateFixed.
+    constexpr int m = Count - 1;
+    double ka[Count], kb[Count], s[Count][2];
+    double* stored0 = channelState (0);
+    double* stored1 = channelState (1);
+    for (int k = 0; k < Count; ++k)
+    {
+        ka[k] = a[(size_t) k];
+        kb[k] = b[(size_t) k];
+        s[k][0] = stored0[k];
+        s[k][1] = stored1[k];
+    }
+
+    for (int j = 0; j < numOutputs; ++j)
+    {
+        double y[2] = { 0.0, 0.0 };
+        for (int sub = 0; sub < factor; ++sub)
+        {
+            const double in[2] = { input0[j * factor + sub], input1[j * factor + sub] };
+            for (int c = 0; c < 2; ++c)
+                y[c] = s[1][c] + kb[0] * in[c];
+            for (int k = 1; k < m; ++k)
+                for (int c = 0; c < 2; ++c)
+                    s[k][c] = s[k + 1][c] + kb[k] * in[c] - ka[k] * y[c];
+            for (int c = 0; c < 2; ++c)
+            {
+                s[m][c] = kb[m] * in[c] - ka[m] * y[c];
+                s[0][c] = y[c];
+            }
+        }
+        output0[j] = (float) y[0];
+        output1[j] = (float) y[1];
+    }
+
+    for (int k = 0; k < Count; ++k)
+    {
+        stored0[k] = s[k][0];
+        stored1[k] = s[k][1];
+    }
+}
+
+void OversamplingDecimator::decimateStereo (const float* input0, const float* input1, float* output0, float* output1,
+                                            int numOutputs, int factor) noexcept
+{
+    if (numOutputs <= 0 || factor <= 0)
+        return;
+    clear = false;
+    statesMatch = false;
+    if (maxChannels >= 2)
+    {
+        switch (numCoefficients)
+        {
+            case 11: decimateFixedStereo<11> (input0, input1, output0, output1, numOutputs, factor); return;
+            case 3: decimateFixedStereo<3> (input0, input1, output0, output1, numOutputs, factor); return;
+            default: break;
+        }
+    }
+    decimate (input0, output0, numOutputs, factor, 0);
+    decimate (input1, output1, numOutputs, factor, 1);
+}
+
+bool OversamplingDecimator::channelsEqual (int x, int y) const noexcept
+{
+    return (statesMatch && maxChannels <= 2) || std::equal (channelState (x), channelState (x) + capacity, channelState (y));
+}
+
+void OversamplingDecimator::copyChannelState (int from, int to) noexcept
+{
+    std::copy (channelState (from), channelState (from) + capacity, channelState (to));
+    statesMatch = maxChannels <= 2;
 }

@@ -30,13 +30,32 @@ public:
         output of the last sample of each group of factor to output[j]. */
     void decimate (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
 
+    /** decimate for two channels at once (both channels' states move together). */
+    void decimateStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
+                         int factor) noexcept;
+
+    /** True when nothing has run since the last reset: every state value is zero, so a zero
+        input gives zeros out and leaves the state as it is. */
+    bool isClear() const noexcept { return clear; }
+    bool channelsEqual (int a, int b) const noexcept;
+    void copyChannelState (int from, int to) noexcept;
+
     int getNumCoefficients() const noexcept { return numCoefficients; }
 
 private:
     template <int Count>
     void decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
+    template <int Count>
+    void decimateFixedStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
+                              int factor) noexcept;
+    double* channelState (int channel) noexcept { return state.data() + (size_t) channel * (size_t) capacity; }
+    const double* channelState (int channel) const noexcept { return state.data() + (size_t) channel * (size_t) capacity; }
 
     int capacity;
+    int maxChannels;
+    bool clear = true;
+    // Set where the channels' states are known to be equal (after a reset or a copy).
+    bool statesMatch = true;
     int numCoefficients = 0;
     std::vector<double> a, b, state;
 };

@@ -18,7 +18,7 @@ void PunchEnvelope::updateCoefficients() noexcept
 
 void PunchEnvelope::setSampleRate (float rate) noexcept
 {
-    if (kr::approximatelyEqual (rate, sampleRate))
+    if (rate == sampleRate || kr::approximatelyEqual (rate, sampleRate))
         return;
     sampleRate = rate;
     updateCoefficients();
@@ -28,7 +28,7 @@ void PunchEnvelope::setSampleRate (float rate) noexcept
 
 void PunchEnvelope::setTime (float seconds) noexcept
 {
-    if (kr::approximatelyEqual (seconds, time))
+    if (seconds == time || kr::approximatelyEqual (seconds, time))
         return;
     time = seconds;
     updateCoefficients();

@@ -29,6 +29,8 @@ public:
     }
 
     float getOutput() const noexcept { return output; }
+    /** Level and output zero: a tick changes nothing. */
+    bool isAtRest() const noexcept { return level == 0.0f && output == 0.0f; }
     float getTime() const noexcept { return time; }
 
 private:

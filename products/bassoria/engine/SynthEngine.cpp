@@ -610,8 +610,15 @@ void SynthEngine::globalUpdate() noexcept
         gateOutput[(size_t) g] = gate.getOutput();
     }
 
-    for (auto& s : layerSettings)
-        s->advanceRamps();
+    // A resting ramp's step changes nothing: the settings are stepped while some ramp glides
+    // (a new target can only come between render calls, which look again).
+    if (settingsGliding)
+    {
+        bool gliding = false;
+        for (auto& s : layerSettings)
+            gliding = s->advanceRamps() || gliding;
+        settingsGliding = gliding;
+    }
 }
 
 void SynthEngine::updateVoiceControl (SynthVoice& voice) noexcept
@@ -813,11 +820,26 @@ void SynthEngine::evaluateMatrix (SynthVoice& voice, int layer) noexcept
 //==================================================================================================
 // Audio
 
-void SynthEngine::renderVoices (int count) noexcept
+SynthEngine::MixKind SynthEngine::renderVoices (int count) noexcept
 {
     const int channels = numChannels;
-    for (int c = 0; c < channels; ++c)
-        std::fill_n (mixBlock.data() + (size_t) c * blockCapacity, count, 0.0f);
+    bool anySounding = false, allMono = true;
+    for (int v = 0; v < activeVoices; ++v)
+        for (auto& layer : voices[(size_t) v]->layers)
+            if (! layer->getAmpEnvelope().isIdle())
+            {
+                anySounding = true;
+                allMono = allMono && layer->rendersMono();
+            }
+
+    // Two equal channels are computed once: the layers add their one channel to channel 0.
+    const bool mono = channels == 1 || (channels == 2 && allMono);
+    std::fill_n (mixBlock.data(), count, 0.0f);
+    if (! mono)
+        for (int c = 1; c < channels; ++c)
+            std::fill_n (mixBlock.data() + (size_t) c * blockCapacity, count, 0.0f);
+    if (! anySounding)
+        return mono ? MixKind::silent : MixKind::channels;
 
     // Voice by voice over the whole run: each sample still sums the layers in voice order, so
     // the mix is the same as sample by sample.
@@ -825,8 +847,17 @@ void SynthEngine::renderVoices (int count) noexcept
     {
         auto& voice = *voices[(size_t) v];
         for (int l = 0; l < numLayers; ++l)
-            voice.layers[(size_t) l]->renderAdding (mixBlock.data(), blockCapacity, count);
+            voice.layers[(size_t) l]->renderAdding (mixBlock.data(), blockCapacity, count, mono);
     }
+    return mono ? MixKind::mono : MixKind::channels;
+}
+
+bool SynthEngine::decimatorChannelsEqual() const noexcept
+{
+    for (int c = 1; c < numChannels; ++c)
+        if (! decimatorRun.channelsEqual (0, c))
+            return false;
+    return true;
 }
 
 template <int Path>
@@ -841,12 +872,13 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
         for (int done = 0; done < count;)
         {
             const int n = std::min (count - done, blockCapacity);
-            renderVoices (n);
+            const bool mono = renderVoices (n) != MixKind::channels;
             for (int c = 0; c < channels; ++c)
             {
+                const float* in = block (mono ? 0 : c);
                 for (int j = 0; j < n; ++j)
-                    outputs[c][first + done + j] = flushTiny (block (c)[j]);
-                mix[(size_t) c] = block (c)[n - 1];
+                    outputs[c][first + done + j] = flushTiny (in[j]);
+                mix[(size_t) c] = in[n - 1];
             }
             done += n;
         }
@@ -858,15 +890,55 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
         for (int done = 0; done < count;)
         {
             const int n = std::min (count - done, perChunk);
-            renderVoices (n * factor);
-            // Channel by channel: the channels' filter states are independent.
-            for (int c = 0; c < channels; ++c)
+            const MixKind kind = renderVoices (n * factor);
+            float* out0 = outputs[0] + first + done;
+
+            if (kind == MixKind::silent && decimatorRun.isClear())
             {
-                float* out = outputs[c] + first + done;
-                decimatorRun.decimate (block (c), out, n, factor, c);
-                mix[(size_t) c] = out[n - 1];
+                // Zero in, zero state: the filter would give zeros and keep its state.
+                for (int c = 0; c < channels; ++c)
+                {
+                    std::fill_n (outputs[c] + first + done, n, 0.0f);
+                    mix[(size_t) c] = 0.0f;
+                }
+            }
+            else if (kind != MixKind::channels && decimatorChannelsEqual())
+            {
+                // Equal inputs and equal states: one channel filtered, the others copy it.
+                decimatorRun.decimate (block (0), out0, n, factor, 0);
                 for (int j = 0; j < n; ++j)
-                    out[j] = flushTiny (out[j]);
+                    out0[j] = flushTiny (out0[j]);
+                for (int c = 1; c < channels; ++c)
+                {
+                    std::copy (out0, out0 + n, outputs[c] + first + done);
+                    decimatorRun.copyChannelState (0, c);
+                }
+                for (int c = 0; c < channels; ++c)
+                    mix[(size_t) c] = out0[n - 1];
+            }
+            else if (channels == 2)
+            {
+                float* out1 = outputs[1] + first + done;
+                decimatorRun.decimateStereo (block (0), block (kind != MixKind::channels ? 0 : 1), out0, out1, n, factor);
+                for (int j = 0; j < n; ++j)
+                {
+                    out0[j] = flushTiny (out0[j]);
+                    out1[j] = flushTiny (out1[j]);
+                }
+                mix[0] = out0[n - 1];
+                mix[1] = out1[n - 1];
+            }
+            else
+            {
+                // Channel by channel: the channels' filter states are independent.
+                for (int c = 0; c < channels; ++c)
+                {
+                    float* out = outputs[c] + first + done;
+                    decimatorRun.decimate (block (kind != MixKind::channels ? 0 : c), out, n, factor, c);
+                    mix[(size_t) c] = out[n - 1];
+                    for (int j = 0; j < n; ++j)
+                        out[j] = flushTiny (out[j]);
+                }
             }
             done += n;
         }
@@ -886,26 +958,83 @@ void SynthEngine::renderRun (float* const* outputs, int first, int count) noexce
                 if (++phase >= period)
                     phase = 0;
             }
-            if (rendered > 0)
-                renderVoices (rendered);
+            const MixKind kind = rendered > 0 ? renderVoices (rendered) : MixKind::mono;
+
+            // Equal held values, equal new ones and equal states: one channel filtered.
+            bool mono = kind != MixKind::channels && decimatorChannelsEqual();
+            for (int c = 1; c < channels && mono; ++c)
+                mono = mix[(size_t) c] == mix[0];
+            const int computed = mono ? 1 : channels;
 
             int next = 0;
             for (int j = 0; j < n; ++j)
             {
                 if (decimationPhase == 0)
                 {
-                    for (int c = 0; c < channels; ++c)
-                        mix[(size_t) c] = block (c)[next];
+                    for (int c = 0; c < computed; ++c)
+                        mix[(size_t) c] = block (kind != MixKind::channels ? 0 : c)[next];
                     ++next;
                 }
-                for (int c = 0; c < channels; ++c)
+                for (int c = 0; c < computed; ++c)
                     outputs[c][first + done + j] = flushTiny (decimatorRun.processSample (mix[(size_t) c], c));
                 if (++decimationPhase >= period)
                     decimationPhase = 0;
             }
+            if (mono)
+                for (int c = 1; c < channels; ++c)
+                {
+                    std::copy (outputs[0] + first + done, outputs[0] + first + done + n, outputs[c] + first + done);
+                    decimatorRun.copyChannelState (0, c);
+                    mix[(size_t) c] = mix[0];
+                }
             done += n;
         }
     }
+}
+
+bool SynthEngine::renderSilence (float* const* outputs, int numSamples, int startSample) noexcept
+{
+    for (int v = 0; v < activeVoices; ++v)
+        if (voices[(size_t) v]->isSounding())
+            return false;
+    // Oversampled, the decimator must hold no state; reduced, neither may the held mix.
+    if (rateFactor >= 2 && ! decimatorRun.isClear())
+        return false;
+    if (rateFactor <= -2)
+    {
+        if (! decimatorRun.isClear())
+            return false;
+        for (int c = 0; c < numChannels; ++c)
+            if (mix[(size_t) c] != 0.0f)
+                return false;
+    }
+
+    // Nothing sounds and nothing rings: zeros out, and only the control rate moves on.
+    const int end = startSample + numSamples;
+    for (int i = startSample; i < end;)
+    {
+        controlTick();
+        i += 1 + countToNextTick (end - i - 1);
+    }
+    for (int c = 0; c < numChannels; ++c)
+    {
+        std::fill_n (outputs[c] + startSample, numSamples, 0.0f);
+        mix[(size_t) c] = 0.0f;
+    }
+    if (rateFactor <= -2)
+        decimationPhase = (int8_t) ((decimationPhase + numSamples) % -rateFactor);
+    return true;
+}
+
+int SynthEngine::countToNextTick (int limit) noexcept
+{
+    // The samples after a tick up to the next one only count the control counter on.
+    if (controlCounter == 0)
+        return 0;
+    const int toTick = divider - controlCounter;
+    const int counted = std::min (limit, toTick);
+    controlCounter = counted == toTick ? 0 : controlCounter + counted;
+    return counted;
 }
 
 template <int Path>
@@ -918,12 +1047,7 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
         controlTick();
 
         // The samples up to the next control tick only count; they are rendered as one run.
-        int run = 1;
-        while (i + run < end && controlCounter != 0)
-        {
-            controlCounter = controlCounter + 1 < divider ? controlCounter + 1 : 0;
-            ++run;
-        }
+        const int run = 1 + countToNextTick (end - i - 1);
 
         renderRun<Path> (outputs, i, run);
         i += run;
@@ -932,17 +1056,24 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
 
 void SynthEngine::render (float* const* outputs, int numSamples, int startSample) noexcept
 {
+    settingsGliding = false;
+    for (auto& s : layerSettings)
+        settingsGliding = settingsGliding || s->anyRampRunning();
+
     bank.update (std::max (0, numSamples));
 
     if (numSamples <= 0 || outputs == nullptr)
         return;
 
-    if (rateFactor >= 2)
-        renderPath<1> (outputs, numSamples, startSample);
-    else if (rateFactor <= -2)
-        renderPath<2> (outputs, numSamples, startSample);
-    else
-        renderPath<0> (outputs, numSamples, startSample);
+    if (! renderSilence (outputs, numSamples, startSample))
+    {
+        if (rateFactor >= 2)
+            renderPath<1> (outputs, numSamples, startSample);
+        else if (rateFactor <= -2)
+            renderPath<2> (outputs, numSamples, startSample);
+        else
+            renderPath<0> (outputs, numSamples, startSample);
+    }
 
     // Once every voice has been silent for a while the decimator's ringing has died away far
     // below audibility; clearing it then keeps its decaying state from turning subnormal.

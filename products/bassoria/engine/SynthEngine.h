@@ -225,8 +225,15 @@ private:
     void voiceUpdate() noexcept;
     void updateVoiceControl (SynthVoice& voice) noexcept;
     void evaluateMatrix (SynthVoice& voice, int layer) noexcept;
+    enum class MixKind
+    {
+        silent, // nothing sounded: channel 0 of mixBlock holds zeros
+        mono,   // every channel equals channel 0, the only one filled
+        channels
+    };
     /** Renders count samples of every active voice into mixBlock (count <= blockCapacity). */
-    void renderVoices (int count) noexcept;
+    MixKind renderVoices (int count) noexcept;
+    bool decimatorChannelsEqual() const noexcept;
     template <int Path>
     void renderRun (float* const* outputs, int first, int count) noexcept;
     void releaseVoice (SynthVoice& voice) noexcept;
@@ -235,6 +242,12 @@ private:
 
     template <int Path>
     void renderPath (float* const* outputs, int numSamples, int startSample) noexcept;
+    /** Renders the block as zeros when nothing sounds and no filter state rings; false (and
+        nothing done) otherwise. */
+    bool renderSilence (float* const* outputs, int numSamples, int startSample) noexcept;
+    /** After a control tick: counts the counter on by up to limit samples, stopping where the
+        next tick falls; returns the samples counted. */
+    int countToNextTick (int limit) noexcept;
 
     bool validLayer (int l) const noexcept { return l >= 0 && l < numLayers; }
     bool validVco (int k) const noexcept { return k >= 0 && k < numVcos; }
@@ -274,6 +287,8 @@ private:
     static constexpr int decimatorSettleSamples = 8192;
     int silentSamples = 0;
     float decimatorPassbandHz = 0.0f;
+    // Some layer-settings ramp glides: the control ticks of this render call step them.
+    bool settingsGliding = true;
     std::vector<float> mix;
     // The voices' mix of one run between control ticks, channel after channel.
     static constexpr int blockCapacity = VoiceLayer::maxRunLength;

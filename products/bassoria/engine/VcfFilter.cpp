@@ -29,8 +29,10 @@ constexpr unsigned stagesUsedBy (int topology) noexcept
 // gives the same values (the parabola reaches exactly +-1 there), and NaN passes as before.
 inline float softClipSelect (float x) noexcept
 {
-    x = x < -2.0f ? -2.0f : x;
-    x = x > 2.0f ? 2.0f : x;
+    // The same selections as x < -2 ? -2 : x and x > 2 ? 2 : x (a NaN passes), in the form
+    // the compiler makes into min and max instructions.
+    x = std::max (x, -2.0f);
+    x = std::min (x, 2.0f);
     return x - x * std::abs (x) * 0.25f;
 }
 
@@ -45,6 +47,7 @@ inline void limitValues (float* values, float inGain, float outGain) noexcept
 VcfFilter::VcfFilter (int channels, int maximumChannels)
     : renderRoutine (&VcfFilter::render<bypass, false>)
     , limitedRoutine (&VcfFilter::render<bypass, true>)
+    , runRoutine (&VcfFilter::renderRun<bypass>)
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
     , output ((size_t) std::max (maximumChannels, 1), 0.0f)
@@ -71,31 +74,35 @@ bool VcfFilter::coefficientsAreCurrent() const noexcept
     return true;
 }
 
+template <int T>
+void VcfFilter::updateIfDue() noexcept
+{
+    // With the same inputs the same coefficients would come out, and a stage whose ramp has
+    // ended takes an unchanged set without any change: such updates are skipped.
+    constexpr unsigned used = stagesUsedBy (T);
+    if ((sampleCounter & (coefficientInterval - 1)) != 0 || coefficientsAreCurrent<T>())
+        return;
+    coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
+    double numerator[3], denominator[3];
+    for (int i = 0; i < numStages; ++i)
+        if ((used >> i) & 1u)
+        {
+            coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
+            stages[i]->setCoefficients (denominator, numerator);
+        }
+    cachedInputsValid = true;
+    cachedCutoffNote = cutoffNote;
+    cachedResonance = resonance;
+    cachedSupercharge = operatingPoint.supercharge;
+}
+
 template <int T, bool limit>
 void VcfFilter::render (const float* input) noexcept
 {
     constexpr unsigned used = stagesUsedBy (T);
 
     if constexpr (used != 0)
-    {
-        // With the same inputs the same coefficients would come out, and a stage whose ramp has
-        // ended takes an unchanged set without any change: such updates are skipped.
-        if ((sampleCounter & (coefficientInterval - 1)) == 0 && ! coefficientsAreCurrent<T>())
-        {
-            coefficientEngine.computeOperatingPoint (cutoffNote, resonance, operatingPoint);
-            double numerator[3], denominator[3];
-            for (int i = 0; i < numStages; ++i)
-                if ((used >> i) & 1u)
-                {
-                    coefficientEngine.computeStageCoefficients (i >> 1, i & 1, operatingPoint, numerator, denominator);
-                    stages[i]->setCoefficients (denominator, numerator);
-                }
-            cachedInputsValid = true;
-            cachedCutoffNote = cutoffNote;
-            cachedResonance = resonance;
-            cachedSupercharge = operatingPoint.supercharge;
-        }
-    }
+        updateIfDue<T>();
 
     // The stages' arithmetic in place (one section each, as BiquadFilter::processSample runs
     // it), with the coefficients and the state held in locals for the sample.
@@ -200,6 +207,288 @@ void VcfFilter::render (const float* input) noexcept
     }
 }
 
+#if defined(__GNUC__) && ! defined(__clang__)
+namespace
+{
+// Four floats operated on together: GCC's portable vector type, lowered to the target's SIMD
+// registers (or to scalars where it has none).
+typedef float FloatQuad __attribute__ ((vector_size (16)));
+typedef int IntQuad __attribute__ ((vector_size (16)));
+
+// softClipSelect on four lanes: the same selections and operations per lane.
+inline FloatQuad softClipQuad (FloatQuad x) noexcept
+{
+    const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+    x = x < low ? low : x;
+    x = x > high ? high : x;
+    const FloatQuad magnitude = (FloatQuad) ((IntQuad) x & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+    return x - x * magnitude * 0.25f;
+}
+} // namespace
+
+// Stages in series on one channel, the state updates of each pair of stages in one quad: lanes
+// 0 and 1 the first stage's next0 and next1, lanes 2 and 3 the second's. Each lane computes what
+// run() computes ((c3 s0 + c1 x) + s1, (c4 s0 + c2 x) + c3 s1; 1 x s1 is s1), so the values
+// are the same. A third stage without a partner fills its quad with a stage of zeros.
+template <int Stages>
+void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
+{
+    constexpr int numQuads = (Stages + 1) / 2;
+    FloatQuad p[numQuads], q[numQuads], u[numQuads], state[numQuads];
+    float c0[2 * numQuads] = {};
+    float* pairs[2 * numQuads] = {};
+    float zeros[2] = { 0.0f, 0.0f };
+    for (int s = 0; s < 2 * numQuads; ++s)
+    {
+        BiquadFilter::CoefficientSet k {};
+        if (s < Stages)
+        {
+            k = stages[s]->getCurrent();
+            pairs[s] = stages[s]->getState()->getPair (0, 0) + 2 * channel;
+        }
+        else
+        {
+            k.c0 = k.c1 = k.c2 = k.c3 = k.c4 = 0.0f;
+            pairs[s] = zeros;
+        }
+        c0[s] = k.c0;
+        const int lane = 2 * (s & 1);
+        p[s / 2][lane] = k.c3;
+        p[s / 2][lane + 1] = k.c4;
+        q[s / 2][lane] = k.c1;
+        q[s / 2][lane + 1] = k.c2;
+        u[s / 2][lane] = 1.0f;
+        u[s / 2][lane + 1] = k.c3;
+        state[s / 2][lane] = pairs[s][0];
+        state[s / 2][lane + 1] = pairs[s][1];
+    }
+    const float inGain = limitInGain, outGain = limitOutGain;
+
+    for (int j = 0; j < count; ++j)
+    {
+        // The stage outputs from the old states, stage after stage.
+        float y[2 * numQuads + 1];
+        y[0] = x[j];
+        for (int s = 0; s < Stages; ++s)
+            y[s + 1] = c0[s] * y[s] + state[s / 2][2 * (s & 1)];
+        for (int g = 0; g < numQuads; ++g)
+        {
+            const FloatQuad s0 = __builtin_shuffle (state[g], IntQuad { 0, 0, 2, 2 });
+            const FloatQuad s1 = __builtin_shuffle (state[g], IntQuad { 1, 1, 3, 3 });
+            const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
+            const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
+            const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
+            state[g] = softClipQuad (next * inGain) * outGain;
+        }
+        x[j] = y[Stages];
+    }
+
+    for (int s = 0; s < Stages; ++s)
+    {
+        pairs[s][0] = state[s / 2][2 * (s & 1)];
+        pairs[s][1] = state[s / 2][2 * (s & 1) + 1];
+    }
+}
+#endif
+
+template <int T>
+void VcfFilter::processFrames (float* const* data, int numData, int first, int count) noexcept
+{
+    constexpr unsigned used = stagesUsedBy (T);
+    const float inGain = limitInGain, outGain = limitOutGain;
+
+#if defined(__GNUC__) && ! defined(__clang__)
+    if constexpr (T == series2 || T == series3 || T == series4)
+    {
+        constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
+        for (int c = 0; c < numData; ++c)
+        {
+            processSeriesQuads<numSeries> (data[c] + first, count, c);
+            if (count > 0)
+                output[(size_t) c] = data[c][first + count - 1];
+        }
+        return;
+    }
+#endif
+
+    // One channel at a time through all frames, coefficients and states in locals: each frame
+    // sees the arithmetic of render<T, true>.
+    for (int c = 0; c < numData; ++c)
+    {
+        struct Stage
+        {
+            float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f, c3 = 0.0f, c4 = 0.0f, s0 = 0.0f, s1 = 0.0f;
+        };
+        Stage k[numStages];
+        for (int i = 0; i < numStages; ++i)
+            if ((used >> i) & 1u)
+            {
+                const auto& set = stages[i]->getCurrent();
+                const float* st = stages[i]->getState()->getPair (0, 0) + 2 * c;
+                k[i] = { set.c0, set.c1, set.c2, set.c3, set.c4, st[0], st[1] };
+            }
+
+        const auto run = [inGain, outGain] (Stage& s, float x) noexcept
+        {
+            const float y = s.c0 * x + s.s0;
+            const float next0 = s.c3 * s.s0 + s.c1 * x + s.s1;
+            const float next1 = s.c4 * s.s0 + s.c2 * x + s.c3 * s.s1;
+            s.s0 = softClipSelect (inGain * next0) * outGain;
+            s.s1 = softClipSelect (inGain * next1) * outGain;
+            return y;
+        };
+
+        float* x = data[c] + first;
+        for (int j = 0; j < count; ++j)
+        {
+            const float in = x[j];
+            float y;
+            if constexpr (T == single)
+                y = run (k[0], in);
+            else if constexpr (T == series2)
+                y = run (k[1], run (k[0], in));
+            else if constexpr (T == series3)
+                y = run (k[2], run (k[1], run (k[0], in)));
+            else if constexpr (T == series4)
+                y = run (k[3], run (k[2], run (k[1], run (k[0], in))));
+            else if constexpr (T == parallel2)
+            {
+                const float a = run (k[0], in);
+                y = a + run (k[1], in);
+            }
+            else if constexpr (T == parallel3)
+            {
+                const float a = run (k[0], in);
+                const float b = run (k[1], in);
+                y = a + b + run (k[2], in);
+            }
+            else if constexpr (T == parallel4)
+            {
+                const float a = run (k[0], in);
+                const float b = run (k[1], in);
+                const float d = run (k[2], in);
+                y = a + b + d + run (k[3], in);
+            }
+            else if constexpr (T == twoChains)
+            {
+                const float a = run (k[1], run (k[0], in));
+                y = a + run (k[3], run (k[2], in));
+            }
+            else
+            {
+                (void) run;
+                y = in;
+            }
+            x[j] = y;
+        }
+
+        for (int i = 0; i < numStages; ++i)
+            if ((used >> i) & 1u)
+            {
+                float* st = stages[i]->getState()->getPair (0, 0) + 2 * c;
+                st[0] = k[i].s0;
+                st[1] = k[i].s1;
+            }
+        if (count > 0)
+            output[(size_t) c] = x[count - 1];
+    }
+}
+
+template <int T>
+void VcfFilter::renderRun (float* const* data, int numData, int count) noexcept
+{
+    constexpr unsigned used = stagesUsedBy (T);
+    if constexpr (used == 0)
+    {
+        for (int c = 0; c < numData && count > 0; ++c)
+            output[(size_t) c] = data[c][count - 1];
+        return;
+    }
+
+    for (int j = 0; j < count;)
+    {
+        updateIfDue<T>();
+        bool ramping = false;
+        for (int i = 0; i < numStages; ++i)
+            if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
+                ramping = true;
+
+        // A gliding set moves every frame; a resting one holds until the next update point.
+        const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
+        const int length = ramping ? 1 : std::min (count - j, toUpdate);
+        processFrames<T> (data, numData, j, length);
+        if (ramping)
+            for (int i = 0; i < numStages; ++i)
+                if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
+                    stages[i]->advanceCoefficientRamp();
+        sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+        j += length;
+    }
+}
+
+VcfFilter::RunRoutine VcfFilter::runRoutineFor (int t) noexcept
+{
+    switch (t)
+    {
+        case single: return &VcfFilter::renderRun<single>;
+        case series2: return &VcfFilter::renderRun<series2>;
+        case series3: return &VcfFilter::renderRun<series3>;
+        case series4: return &VcfFilter::renderRun<series4>;
+        case parallel2: return &VcfFilter::renderRun<parallel2>;
+        case parallel3: return &VcfFilter::renderRun<parallel3>;
+        case parallel4: return &VcfFilter::renderRun<parallel4>;
+        case twoChains: return &VcfFilter::renderRun<twoChains>;
+        default: return &VcfFilter::renderRun<bypass>;
+    }
+}
+
+void VcfFilter::processLimitedRun (float* const* data, int numData, int count, float inGain, float outGain) noexcept
+{
+    limitInGain = inGain;
+    limitOutGain = outGain;
+    if (maxChannels == 0)
+        return;
+    statesMatch = false;
+    (this->*runRoutine) (data, std::min (numData, (int) numChannels), count);
+}
+
+bool VcfFilter::channelStatesEqual (int a, int b) const noexcept
+{
+    if (a >= numChannels || b >= numChannels)
+        return false;
+    if (statesMatch && maxChannels <= 2)
+        return true;
+    const unsigned used = stagesUsedBy (topology);
+    for (int i = 0; i < numStages; ++i)
+    {
+        if (((used >> i) & 1u) == 0)
+            continue;
+        const auto* state = stages[i]->getState();
+        const float* pa = state->getPair (0, 0) + 2 * a;
+        const float* pb = state->getPair (0, 0) + 2 * b;
+        if (pa[0] != pb[0] || pa[1] != pb[1])
+            return false;
+    }
+    return true;
+}
+
+void VcfFilter::copyChannelState (int from, int to) noexcept
+{
+    if (from >= numChannels || to >= numChannels)
+        return;
+    const unsigned used = stagesUsedBy (topology);
+    for (int i = 0; i < numStages; ++i)
+    {
+        if (((used >> i) & 1u) == 0)
+            continue;
+        float* pair = stages[i]->getState()->getPair (0, 0);
+        pair[2 * to] = pair[2 * from];
+        pair[2 * to + 1] = pair[2 * from + 1];
+    }
+    output[(size_t) to] = output[(size_t) from];
+    statesMatch = maxChannels <= 2;
+}
+
 template <bool limit>
 VcfFilter::RenderRoutine VcfFilter::routineFor (int t) noexcept
 {
@@ -262,6 +551,7 @@ void VcfFilter::setType (int typeIndex)
     topology = topologyOf (index);
     renderRoutine = routineFor<false> (topology);
     limitedRoutine = routineFor<true> (topology);
+    runRoutine = runRoutineFor (topology);
     updateCoefficients();
     reset();
 }
@@ -294,6 +584,7 @@ void VcfFilter::reset()
     for (auto& stage : stages)
         stage->reset();
     sampleCounter = 0;
+    statesMatch = true;
 }
 
 void VcfFilter::setSampleRate (float fs)
@@ -327,6 +618,7 @@ void VcfFilter::processWithMix (const float* input, float mix) noexcept
         return;
     }
 
+    statesMatch = false;
     (this->*renderRoutine) (input);
     if (mix < 1.0f)
         for (int c = 0; c < numChannels; ++c)
@@ -337,6 +629,7 @@ void VcfFilter::processLimited (const float* input, float inGain, float outGain)
 {
     limitInGain = inGain;
     limitOutGain = outGain;
+    statesMatch = false;
     (this->*limitedRoutine) (input);
 }
 
@@ -344,6 +637,7 @@ void VcfFilter::limitState (float inGain, float outGain) noexcept
 {
     if (! enabled)
         return;
+    statesMatch = false;
 
     // Stages outside the topology are never processed, so their state stays zero (every type
     // change clears it) and limiting it would leave it zero: only the stages in use are visited.

@@ -42,13 +42,29 @@ public:
     bool isCoefficientUpdateDue() const noexcept { return (sampleCounter & (coefficientInterval - 1)) == 0; }
 
     /** Filters one frame of numChannels values; the result is in getOutput(). */
-    void process (const float* input) noexcept { (this->*renderRoutine) (input); }
+    void process (const float* input) noexcept
+    {
+        statesMatch = false;
+        (this->*renderRoutine) (input);
+    }
 
     /** As process, then blends towards the input for mix < 1; passes the input when disabled. */
     void processWithMix (const float* input, float mix) noexcept;
 
     /** process, then limitState: one call per sample for an enabled filter. */
     void processLimited (const float* input, float inGain, float outGain) noexcept;
+
+    /** processLimited over count frames in place: channel c's samples in data[c] for the first
+        numData channels (1 for a mono voice whose channels are equal, whose channel 1 state then
+        follows with copyChannelState). The same frames, updates and ramp steps as count calls;
+        while no coefficient ramp runs the stages keep one coefficient set from one update point
+        to the next. */
+    void processLimitedRun (float* const* data, int numData, int count, float inGain, float outGain) noexcept;
+
+    /** True when the stage states of two channels are equal. */
+    bool channelStatesEqual (int a, int b) const noexcept;
+    /** Copies one channel's stage states to another. */
+    void copyChannelState (int from, int to) noexcept;
 
     /** Soft-limits every state value s of the active stages to softClip (inGain s) outGain. */
     void limitState (float inGain, float outGain) noexcept;
@@ -81,6 +97,16 @@ private:
     void render (const float* input) noexcept;
     template <int T>
     bool coefficientsAreCurrent() const noexcept;
+    template <int T>
+    void updateIfDue() noexcept;
+    template <int T>
+    void processFrames (float* const* data, int numData, int first, int count) noexcept;
+    template <int T>
+    void renderRun (float* const* data, int numData, int count) noexcept;
+    template <int Stages>
+    void processSeriesQuads (float* x, int count, int channel) noexcept;
+    using RunRoutine = void (VcfFilter::*) (float* const*, int, int) noexcept;
+    static RunRoutine runRoutineFor (int topology) noexcept;
 
     template <bool limit>
     static RenderRoutine routineFor (int topology) noexcept;
@@ -88,6 +114,7 @@ private:
 
     RenderRoutine renderRoutine;
     RenderRoutine limitedRoutine;
+    RunRoutine runRoutine;
     uint8_t numChannels;
     uint8_t maxChannels;
     uint32_t sampleCounter = 0;
@@ -107,4 +134,6 @@ private:
     float cachedResonance = 0.0f;
     uint8_t cachedSupercharge = 0;
     float limitInGain = 1.0f, limitOutGain = 1.0f;
+    // Set where channels 0 and 1 are known to hold the same states (after a reset or a copy).
+    bool statesMatch = true;
 };

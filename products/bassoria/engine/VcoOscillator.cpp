@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, int maximumChannels)
     : waveform (waveformToUse)
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
     , outputs ((size_t) std::max ({ maximumChannels, waveformToUse.getMaxChannels(), 1 }), 0.0f)
+    , runPositions ((size_t) runChunk * OscillatorWaveform::maxPhases + paddedPhases, 0.0f)
+    , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
 {
     setPitch (64.0f);
     update();
@@ -75,7 +78,7 @@ void VcoOscillator::selectTables()
 
 void VcoOscillator::setPitch (float semitones)
 {
-    if (kr::approximatelyEqual (semitones, pitch))
+    if (semitones == pitch || kr::approximatelyEqual (semitones, pitch))
         return;
 
     pitch = semitones;
@@ -85,7 +88,7 @@ void VcoOscillator::setPitch (float semitones)
 
 void VcoOscillator::setFm (float ratio, float depthCycles)
 {
-    if (kr::approximatelyEqual (ratio, fmRatio) && kr::approximatelyEqual (depthCycles, fmDepth))
+    if ((ratio == fmRatio || kr::approximatelyEqual (ratio, fmRatio)) && (depthCycles == fmDepth || kr::approximatelyEqual (depthCycles, fmDepth)))
         return;
 
     fmRatio = ratio;
@@ -95,7 +98,7 @@ void VcoOscillator::setFm (float ratio, float depthCycles)
 
 void VcoOscillator::setDetune (float amount)
 {
-    if (kr::approximatelyEqual (amount, detune))
+    if (amount == detune || kr::approximatelyEqual (amount, detune))
         return;
 
     detune = amount;
@@ -205,18 +208,166 @@ void VcoOscillator::tick() noexcept
                      outputs.data(), n, spread != 0);
 }
 
-void VcoOscillator::tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
-                             const float* syncPhases, const float* syncIncrements) noexcept
+template <bool NearUnison, bool NearModulation>
+void VcoOscillator::advanceLanes (float* ph, float& fm, float* p, int perSample, bool withUnison, bool modulated) const noexcept
 {
-    const float* out = outputs.data();
-    for (int j = 0; j < count; ++j)
+    // Fixed lane counts the compiler vectorises; only the lanes in use are kept. The positions
+    // of all lanes are written (p has room for them); the next sample's overwrite the surplus.
+    const auto wrapLane = [] (float y, auto near) noexcept { return decltype (near)::value ? wrapNear (y) : wrap (y); };
+    ph[0] = wrapLane (ph[0] + increment, std::bool_constant<NearUnison>());
+    if (withUnison)
     {
-        tick();
-        left[j] = out[0];
-        right[j] = out[1];
-        if (mainPhases != nullptr)
-            mainPhases[j] = phases[0];
-        if (syncWrapped != nullptr && syncWrapped[j] != 0)
-            syncTo (syncPhases[j], syncIncrements[j]);
+        alignas (16) float next[maxUnison];
+        for (int i = 0; i < maxUnison; ++i)
+            next[i] = wrapLane (ph[i + 1] + detuneRatios[i] * increment, std::bool_constant<NearUnison>());
+        for (int i = 0; i < maxUnison; ++i)
+            ph[i + 1] = i < (int) unisonCount ? next[i] : ph[i + 1];
+    }
+
+    if (modulated)
+    {
+        fm = wrap (fm + fmRatio * increment);
+        const float s = fm / cycle - 0.5f;
+        const float deviation = (std::abs (s) - 0.5f) * 16.0f * s * fmDepth * cycle;
+        for (int i = 0; i < paddedPhases; ++i)
+            p[i] = wrapLane (ph[i] + deviation, std::bool_constant<NearModulation>());
+    }
+    else
+    {
+        for (int i = 0; i < paddedPhases; ++i)
+            p[i] = ph[i];
+    }
+    (void) perSample;
+}
+
+void VcoOscillator::renderRun (int count, float* mono, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                               const float* syncPhases, const float* syncIncrements) noexcept
+{
+    const int channels = numChannels;
+    // A gliding ramp changes the kernel's constants or the phase count from sample to sample, and
+    // more than two channels spread the unison their own way: those go sample by sample.
+    if (pulseWidthRamp.isRunning() || unisonLevelRamp.isRunning() || channels > 2)
+    {
+        const float* out = outputs.data();
+        for (int j = 0; j < count; ++j)
+        {
+            tick();
+            mono[j] = out[0];
+            if (right != nullptr)
+                right[j] = out[channels > 1 ? 1 : 0];
+            if (mainPhases != nullptr)
+                mainPhases[j] = phases[0];
+            if (syncWrapped != nullptr && syncWrapped[j] != 0)
+                syncTo (syncPhases[j], syncIncrements[j]);
+        }
+        return;
+    }
+
+    // The ramps rest: the same pulse width and unison level for every sample of the run.
+    const float pulseWidth = pulseWidthRamp.getCurrent();
+    const float unisonLevel = unisonLevelRamp.getCurrent();
+    const bool withUnison = unisonLevel > 0.0f;
+    const int n = unisonCount;
+    const int perSample = withUnison ? n + 1 : 1;
+    const bool modulated = fmDepth > 0.0f;
+    const float gain = waveform.getChannelGain();
+    const bool spreadStereo = withUnison && spread != 0 && channels == 2;
+    const int chunk = runChunk;
+    float* positions = runPositions.data();
+    float* values = runValues.data();
+
+    for (int done = 0; done < count;)
+    {
+        const int length = std::min (count - done, chunk);
+        if (! withUnison && ! modulated && syncWrapped == nullptr)
+        {
+            // The plain oscillator: one phase, its sum in a local.
+            float phase = phases[0];
+            for (int j = 0; j < length; ++j)
+            {
+                phase = wrap (phase + increment);
+                positions[j] = phase;
+            }
+            phases[0] = phase;
+            if (mainPhases != nullptr)
+                std::copy (positions, positions + length, mainPhases + done);
+        }
+        else
+        {
+            // The phases in locals over the chunk (a sync reset goes through the members).
+            alignas (16) float ph[paddedPhases];
+            std::copy (phases, phases + paddedPhases, ph);
+            float fm = fmPhase;
+            // Every lane's sum stays below two cycles: the short wrap gives the same values.
+            float widest = 1.0f;
+            for (int i = 0; i < maxUnison; ++i)
+                widest = std::max (widest, detuneRatios[i]);
+            const bool nearUnison = widest * increment < cycle;
+            const bool nearModulation = nearUnison && fmDepth < 0.99f;
+            const auto advance = nearUnison ? (nearModulation ? &VcoOscillator::advanceLanes<true, true> : &VcoOscillator::advanceLanes<true, false>)
+                                            : &VcoOscillator::advanceLanes<false, false>;
+            for (int j = 0; j < length; ++j)
+            {
+                (this->*advance) (ph, fm, positions + j * perSample, perSample, withUnison, modulated);
+                if (mainPhases != nullptr)
+                    mainPhases[done + j] = ph[0];
+                if (syncWrapped != nullptr && syncWrapped[done + j] != 0)
+                {
+                    std::copy (ph, ph + paddedPhases, phases);
+                    fmPhase = fm;
+                    syncTo (syncPhases[done + j], syncIncrements[done + j]);
+                    std::copy (phases, phases + paddedPhases, ph);
+                    fm = fmPhase;
+                }
+            }
+            std::copy (ph, ph + paddedPhases, phases);
+            fmPhase = fm;
+        }
+
+        waveform.renderPositions (lowSet, highSet, positions, length * perSample, levelFraction, pulseWidth, values);
+
+        // The mix of OscillatorWaveform::render, sample by sample.
+        float* outMono = mono + done;
+        if (! withUnison)
+        {
+            for (int j = 0; j < length; ++j)
+                outMono[j] = values[j] * gain;
+            if (right != nullptr)
+                std::copy (outMono, outMono + length, right + done);
+        }
+        else if (spreadStereo)
+        {
+            float* outRight = right != nullptr ? right + done : outMono;
+            for (int j = 0; j < length; ++j)
+            {
+                const float* v = values + j * perSample;
+                float l = v[0] * gain, r = l;
+                OscillatorWaveform::addSpreadUnison (v, n, unisonLevel, l, r);
+                outMono[j] = l;
+                outRight[j] = r;
+            }
+        }
+        else
+        {
+            for (int j = 0; j < length; ++j)
+            {
+                const float* v = values + j * perSample;
+                float sum = 0.0f;
+                for (int i = 0; i < n; ++i)
+                    sum += v[i + 1];
+                outMono[j] = v[0] * gain + sum * unisonLevel * gain;
+            }
+            if (right != nullptr)
+                std::copy (outMono, outMono + length, right + done);
+        }
+        done += length;
+    }
+
+    // What tick leaves in the outputs: the last sample.
+    if (count > 0)
+    {
+        outputs[0] = mono[count - 1];
+        if (channels > 1)
+            outputs[1] = right != nullptr ? right[count - 1] : mono[count - 1];
     }
 }

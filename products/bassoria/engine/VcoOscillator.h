@@ -44,12 +44,21 @@ public:
     /** Advances one sample and renders it into getOutputs(). */
     void tick() noexcept;
 
-    /** count ticks of a stereo oscillator, the two outputs of sample j into left[j] and right[j].
-        With mainPhases, the main phase after each tick goes to mainPhases[j]. With syncWrapped,
-        after tick j for which syncWrapped[j] is set the oscillator syncs to the master phase and
-        increment syncPhases[j], syncIncrements[j]. */
-    void tickRun (int count, float* left, float* right, float* mainPhases, const uint8_t* syncWrapped,
-                  const float* syncPhases, const float* syncIncrements) noexcept;
+    /** count ticks: the output of sample j into mono[j], or, with right given (a stereo
+        oscillator of two channels), its two channels into mono[j] and right[j]. Without right the
+        value is the one every channel gets, so the caller asks for it only while the channels are
+        equal: one channel, or no spread unison sounding. With mainPhases, the main phase after tick j goes to
+        mainPhases[j]; with syncWrapped, after tick j for which syncWrapped[j] is set the oscillator
+        syncs to syncPhases[j], syncIncrements[j]. While no ramp glides the phases of the whole run go through the kernel at once. */
+    void renderRun (int count, float* mono, float* right, float* mainPhases, const uint8_t* syncWrapped,
+                    const float* syncPhases, const float* syncIncrements) noexcept;
+
+    /** True when every channel gets the same value: one channel, or no spread unison can sound. */
+    bool isMonoOutput() const noexcept
+    {
+        return numChannels <= 1 || spread == 0 || unisonCount == 0
+               || ! (unisonLevelRamp.getCurrent() > 0.0f || unisonLevelRamp.getTarget() > 0.0f);
+    }
 
     /** Hard sync to a master oscillator: when the master wrapped during its last sample (phase
         below its increment), restarts this oscillator's phases at the matching point of its own
@@ -75,6 +84,15 @@ public:
     void setUnisonPhase (int i, float p) noexcept { phases[i] = wrap (p); }
     void setFmPhase (float p) noexcept { fmPhase = wrap (p); }
 
+    /** wrap for -cycle < y < 2 cycle, with the same result: the truncation is 0 or 1 there. */
+    static float wrapNear (float y) noexcept
+    {
+        float r = y;
+        r += r < 0.0f ? cycle : -0.0f;
+        r -= r >= cycle ? cycle : 0.0f;
+        return r;
+    }
+
     static float wrap (float y) noexcept
     {
         // Truncation by an integer conversion: phases stay far below 2^31 cycles, and it keeps the
@@ -88,6 +106,10 @@ public:
     }
 
 private:
+    /** One sample's phase advance of renderRun: main, unison and FM phases in ph and fm, the
+        perSample kernel positions into p. */
+    template <bool NearUnison, bool NearModulation>
+    void advanceLanes (float* ph, float& fm, float* p, int perSample, bool withUnison, bool modulated) const noexcept;
     void updateFrequency();
     void selectTables();
 
@@ -119,4 +141,7 @@ private:
     alignas (16) float detuneRatios[paddedPhases] = {};
     float fmPhase = 0.0f;
     std::vector<float> outputs;
+    // A run's kernel positions and values, phase after phase of sample after sample.
+    static constexpr int runChunk = 64;
+    std::vector<float> runPositions, runValues;
 };

@@ -434,18 +434,7 @@ void VoiceLayer::render() noexcept
 
     // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the
     // body of the marked oscillators stays audible in the tail.
-    const float b = std::clamp (ampEnvelope.getLevel(), 0.0f, 1.0f);
-    if (b != lowPathEnvelope)
-    {
-        lowPathEnvelope = b;
-        const float q = 1.0f - b;
-        float q32 = q * q; // q^2
-        q32 *= q32;        // q^4
-        q32 *= q32;        // q^8
-        q32 *= q32;        // q^16
-        q32 *= q32;        // q^32
-        lowPathGain = 20.0f + 64.0f * q32;
-    }
+    updateLowPathGain (ampEnvelope.getLevel());
     for (int c = 0; c < channels; ++c)
     {
         const double input = lowPathInput[(size_t) c];
@@ -500,15 +489,36 @@ void VoiceLayer::syncAfterSample() noexcept
             oscillators[(size_t) k]->syncTo (phase, increment);
 }
 
-int VoiceLayer::renderAdding (float* out, int stride, int count) noexcept
+bool VoiceLayer::rendersMono() const noexcept
 {
-    if (numChannels == 2)
+    if (numChannels <= 1)
+        return true;
+    if (numChannels != 2)
+        return false;
+
+    const auto centred = [] (const LinearRamp& pan) { return pan.getCurrent() == 0.5f && pan.getTarget() == 0.5f; };
+    for (size_t k = 0; k < oscillators.size(); ++k)
+        if (settings.oscillators[k].waveform != 0
+            && ! (oscillators[k]->isMonoOutput() && centred (oscillatorPans[k])))
+            return false;
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+        if (noiseSounds ((int) n) && (noiseSources[n]->isStereo() || ! centred (noisePans[n])))
+            return false;
+    return lowPathState[0] == lowPathState[1] && filter.channelStatesEqual (0, 1);
+}
+
+int VoiceLayer::renderAdding (float* out, int stride, int count, bool monoMix) noexcept
+{
+    if (numChannels <= 2)
     {
+        // With monoMix the engine has just found the layer mono.
+        const bool mono = monoMix || rendersMono();
         int done = 0;
         while (done < count)
         {
             const int n = std::min (count - done, maxRunLength);
-            const int rendered = renderStereoRun (out + done, stride, n);
+            const int rendered = mono ? renderRun<true> (out + done, stride, n, monoMix)
+                                      : renderRun<false> (out + done, stride, n, false);
             done += rendered;
             if (rendered < n)
                 break;
@@ -530,34 +540,74 @@ int VoiceLayer::renderAdding (float* out, int stride, int count) noexcept
     return count;
 }
 
-// render for a run of stereo samples, stage by stage: the envelope over the run, each oscillator
-// over the run, the noise, then low path, filter and saturation sample by sample. Every sample
-// sees the same operations in the same order as through render; only the interleaving of
-// independent sources changes, and the sums stay in locals.
-int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
+// render for a run of samples, stage by stage: the envelope over the run, each oscillator over
+// the run, the noise, then low path, filter and saturation. Every sample sees the operations of
+// render; only the interleaving of independent sources changes, and the sums stay in locals.
+// Mono: one channel (a layer of one channel, or two equal ones, of which channel 0 is computed
+// and its state copied to channel 1 after the run).
+void VoiceLayer::tickPunch (PunchEnvelope& punch, int count) noexcept
 {
-    int length = 0;
-    while (length < count && ! ampEnvelope.isIdle())
+    // At rest a tick leaves the punch as it is. A copy in a local keeps its state in registers.
+    if (punch.isAtRest())
+        return;
+    auto p = punch;
+    for (int j = 0; j < count; ++j)
+        p.tick();
+    punch = p;
+}
+
+void VoiceLayer::advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept
+{
+    auto pan = panRamp;
+    auto level = levelRamp;
+    for (int j = 0; j < count; ++j)
     {
-        ampEnvelope.advance();
-        runEnvelopeLevel[(size_t) length] = ampEnvelope.getLevel();
-        runEnvelopeOutput[(size_t) length] = ampEnvelope.getOutput();
-        ++length;
+        pans[j] = pan.advance();
+        levels[j] = level.advance();
     }
+    panRamp = pan;
+    levelRamp = level;
+}
+
+template <bool Mono>
+int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noexcept
+{
+    const int length = ampEnvelope.advanceRun (runEnvelopeLevel.data(), runEnvelopeOutput.data(), count);
     if (length == 0)
         return 0;
+
+    const bool twoChannels = numChannels == 2;
+    // The pan law of two channels on a source's value f; one channel takes it as it is.
+    const auto panLeft = [twoChannels] (float f, float pan) noexcept
+    {
+        const float h = std::clamp (pan, 0.0f, 1.0f);
+        return twoChannels ? f * (1.0f - h * h) * sqrt2 : f;
+    };
+    const auto panRight = [] (float f, float pan) noexcept
+    {
+        const float h = std::clamp (pan, 0.0f, 1.0f);
+        return f * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+    };
 
     float* left = runLeft.data();
     float* right = runRight.data();
     float* lowLeft = runLowLeft.data();
     float* lowRight = runLowRight.data();
     std::fill_n (left, length, 0.0f);
-    std::fill_n (right, length, 0.0f);
     std::fill_n (lowLeft, length, 0.0f);
-    std::fill_n (lowRight, length, 0.0f);
+    if constexpr (! Mono)
+    {
+        std::fill_n (right, length, 0.0f);
+        std::fill_n (lowRight, length, 0.0f);
+    }
+    bool anyLowPath = false;
 
     const int numOscillators = (int) oscillators.size();
-    const bool syncing = numOscillators >= 2 && settings.oscillators[0].waveform != 0;
+    // Oscillator 0 records where it wraps only when another one follows it.
+    bool syncing = false;
+    for (int k = 1; k < numOscillators; ++k)
+        syncing = syncing || settings.oscillators[(size_t) k].hardSync != 0;
+    syncing = syncing && settings.oscillators[0].waveform != 0;
     for (int k = 0; k < numOscillators; ++k)
     {
         const auto& s = settings.oscillators[(size_t) k];
@@ -572,37 +622,33 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
             continue;
         }
         const bool toLowPath = s.lowPath != 0;
+        anyLowPath = anyLowPath || toLowPath;
 
-        // Copies in locals over the run (stored back after it), so their state stays in
-        // registers instead of going through memory at every sample.
-        auto punch = oscillatorPunches[(size_t) k];
-        auto panRamp = oscillatorPans[(size_t) k];
-        auto levelRamp = oscillatorLevels[(size_t) k];
+        tickPunch (oscillatorPunches[(size_t) k], length);
+        // Resting ramps hold one value over the run; gliding ones go sample by sample.
+        auto& panRamp = oscillatorPans[(size_t) k];
+        auto& levelRamp = oscillatorLevels[(size_t) k];
+        const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
         float* pans = runPan.data();
         float* levels = runLevel.data();
-        for (int j = 0; j < length; ++j)
-        {
-            punch.tick();
-            pans[j] = panRamp.advance();
-            levels[j] = levelRamp.advance();
-        }
-        oscillatorPunches[(size_t) k] = punch;
-        oscillatorPans[(size_t) k] = panRamp;
-        oscillatorLevels[(size_t) k] = levelRamp;
+        if (gliding)
+            advanceRamps (panRamp, levelRamp, pans, levels, length);
 
         // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
         const bool master = k == 0 && syncing;
+        float* oscLeft = runOscLeft.data();
+        float* oscRight = Mono ? nullptr : runOscRight.data();
+        auto& osc = *oscillators[(size_t) k];
         if (master)
-            oscillators[0]->tickRun (length, runOscLeft.data(), runOscRight.data(), runMasterPhase.data(), nullptr, nullptr, nullptr);
+            osc.renderRun (length, oscLeft, oscRight, runMasterPhase.data(), nullptr, nullptr, nullptr);
         else if (follows)
-            oscillators[(size_t) k]->tickRun (length, runOscLeft.data(), runOscRight.data(), nullptr, runWrapped.data(),
-                                              runMasterPhase.data(), runMasterIncrement.data());
+            osc.renderRun (length, oscLeft, oscRight, nullptr, runWrapped.data(), runMasterPhase.data(), runMasterIncrement.data());
         else
-            oscillators[(size_t) k]->tickRun (length, runOscLeft.data(), runOscRight.data(), nullptr, nullptr, nullptr, nullptr);
+            osc.renderRun (length, oscLeft, oscRight, nullptr, nullptr, nullptr, nullptr);
 
         if (master)
         {
-            const float increment = oscillators[0]->getIncrement();
+            const float increment = osc.getIncrement();
             for (int j = 0; j < length; ++j)
             {
                 const float phase = runMasterPhase[(size_t) j];
@@ -611,142 +657,149 @@ int VoiceLayer::renderStereoRun (float* out, int stride, int count) noexcept
             }
         }
 
-        const float* oscLeft = runOscLeft.data();
-        const float* oscRight = runOscRight.data();
-        for (int j = 0; j < length; ++j)
+        const auto add = [&] (int j, float level, float pan) noexcept
         {
-            const float level = levels[j];
-            if (level > 0.0f)
+            const float l = panLeft (level * oscLeft[j], pan);
+            left[j] += l;
+            if (toLowPath)
+                lowLeft[j] += l;
+            if constexpr (! Mono)
             {
-                const float h = std::clamp (pans[j], 0.0f, 1.0f);
-                const float l = level * oscLeft[j] * (1.0f - h * h) * sqrt2;
-                const float r = level * oscRight[j] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
-                left[j] += l;
+                const float r = panRight (level * oscRight[j], pan);
                 right[j] += r;
                 if (toLowPath)
-                {
-                    lowLeft[j] += l;
                     lowRight[j] += r;
-                }
             }
+        };
+        if (gliding)
+        {
+            for (int j = 0; j < length; ++j)
+                if (levels[j] > 0.0f)
+                    add (j, levels[j], pans[j]);
+        }
+        else if (levelRamp.getCurrent() > 0.0f)
+        {
+            const float level = levelRamp.getCurrent(), pan = panRamp.getCurrent();
+            for (int j = 0; j < length; ++j)
+                add (j, level, pan);
         }
     }
 
     const int numNoise = (int) noiseSources.size();
     for (int n = 0; n < numNoise; ++n)
     {
-        auto punch = noisePunches[(size_t) n];
-        auto panRamp = noisePans[(size_t) n];
-        auto levelRamp = noiseLevels[(size_t) n];
+        tickPunch (noisePunches[(size_t) n], length);
+        auto& panRamp = noisePans[(size_t) n];
+        auto& levelRamp = noiseLevels[(size_t) n];
+        float* pans = runPan.data();
+        float* levels = runLevel.data();
+        const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
+        if (gliding)
+            advanceRamps (panRamp, levelRamp, pans, levels, length);
         if (! noiseSounds (n))
-        {
-            for (int j = 0; j < length; ++j)
-            {
-                punch.tick();
-                panRamp.advance();
-                levelRamp.advance();
-            }
-            noisePunches[(size_t) n] = punch;
-            noisePans[(size_t) n] = panRamp;
-            noiseLevels[(size_t) n] = levelRamp;
             continue;
+        if (! gliding)
+        {
+            std::fill_n (pans, length, panRamp.getCurrent());
+            std::fill_n (levels, length, levelRamp.getCurrent());
         }
 
         auto& noise = *noiseSources[(size_t) n];
         const float* outputs = noise.getOutput();
         for (int j = 0; j < length; ++j)
         {
-            punch.tick();
-            const float pan = panRamp.advance();
-            const float level = levelRamp.advance();
             noise.render();
-            const float h = std::clamp (pan, 0.0f, 1.0f);
-            left[j] += level * outputs[0] * (1.0f - h * h) * sqrt2;
-            right[j] += level * outputs[1] * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+            left[j] += panLeft (levels[j] * outputs[0], pans[j]);
+            if constexpr (! Mono)
+                right[j] += panRight (levels[j] * outputs[1], pans[j]);
         }
-        noisePunches[(size_t) n] = punch;
-        noisePans[(size_t) n] = panRamp;
-        noiseLevels[(size_t) n] = levelRamp;
     }
 
+    // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the
+    // body of the marked oscillators stays audible in the tail. While its input and state are
+    // zero it adds exactly zero and is skipped.
     const double coefficient = lowPathCoefficient;
-    double state0 = lowPathState[0], state1 = lowPathState[1];
-    const bool filtering = filter.isEnabled();
+    double state0 = lowPathState[0], state1 = twoChannels ? lowPathState[1] : 0.0;
+    if (anyLowPath || state0 != 0.0 || state1 != 0.0)
+    {
+        for (int j = 0; j < length; ++j)
+        {
+            updateLowPathGain (runEnvelopeLevel[(size_t) j]);
+            const float gain = lowPathGain;
+            {
+                const double input = lowLeft[j];
+                state0 = (state0 - input) * coefficient + input;
+                if (std::abs (state0) < 1.0e-20)
+                    state0 = 0.0;
+                left[j] += gain * (float) state0;
+            }
+            if constexpr (! Mono)
+            {
+                const double input = lowRight[j];
+                state1 = (state1 - input) * coefficient + input;
+                if (std::abs (state1) < 1.0e-20)
+                    state1 = 0.0;
+                right[j] += gain * (float) state1;
+            }
+        }
+    }
+    if constexpr (Mono)
+        state1 = state0;
+    lowPathState[0] = state0;
+    if (twoChannels)
+        lowPathState[1] = state1;
+
+    if (filter.isEnabled())
+    {
+        float* data[2] = { left, right };
+        filter.processLimitedRun (data, Mono ? 1 : 2, length, 0.0001f, 10000.0f);
+        if (Mono && twoChannels)
+            filter.copyChannelState (0, 1);
+    }
+
     const float drive = settings.drive.getCurrent();
     const bool saturating = drive >= 0.0f && settings.saturationType <= 1;
     const bool soft = settings.saturationType == 1;
-    float* m = mix.data();
-    float* outLeft = out;
-    float* outRight = out + stride;
-
-    for (int j = 0; j < length; ++j)
+    const float* envelope = runEnvelopeOutput.data();
+    const auto finish = [&] (float* x) noexcept
     {
-        const float b = std::clamp (runEnvelopeLevel[(size_t) j], 0.0f, 1.0f);
-        if (b != lowPathEnvelope)
-        {
-            lowPathEnvelope = b;
-            const float q = 1.0f - b;
-            float q32 = q * q; // q^2
-            q32 *= q32;        // q^4
-            q32 *= q32;        // q^8
-            q32 *= q32;        // q^16
-            q32 *= q32;        // q^32
-            lowPathGain = 20.0f + 64.0f * q32;
-        }
-        const float gain = lowPathGain;
-
-        float mix0 = left[j], mix1 = right[j];
-        {
-            const double input = lowLeft[j];
-            state0 = (state0 - input) * coefficient + input;
-            if (std::abs (state0) < 1.0e-20)
-                state0 = 0.0;
-            mix0 += gain * (float) state0;
-        }
-        {
-            const double input = lowRight[j];
-            state1 = (state1 - input) * coefficient + input;
-            if (std::abs (state1) < 1.0e-20)
-                state1 = 0.0;
-            mix1 += gain * (float) state1;
-        }
-
-        float filtered0 = mix0, filtered1 = mix1;
-        if (filtering)
-        {
-            m[0] = mix0;
-            m[1] = mix1;
-            filter.processLimited (m, 0.0001f, 10000.0f);
-            filtered0 = filter.getOutput()[0];
-            filtered1 = filter.getOutput()[1];
-        }
-
-        const float e = runEnvelopeOutput[(size_t) j];
-        float y0, y1;
         if (saturating)
         {
-            const float makeUp = (0.1f * drive + 0.4f) * e;
-            const float h0 = 2.0f * filtered0;
-            const float h1 = 2.0f * filtered1;
-            const float l0 = soft ? saturateSoft (h0) : softClip (h0);
-            const float l1 = soft ? saturateSoft (h1) : softClip (h1);
-            y0 = ((l0 - h0) * drive + h0) * makeUp;
-            y1 = ((l1 - h1) * drive + h1) * makeUp;
+            for (int j = 0; j < length; ++j)
+            {
+                const float makeUp = (0.1f * drive + 0.4f) * envelope[j];
+                const float h = 2.0f * x[j];
+                const float l = soft ? saturateSoft (h) : softClip (h);
+                x[j] = ((l - h) * drive + h) * makeUp;
+            }
         }
         else
         {
-            y0 = filtered0 * e;
-            y1 = filtered1 * e;
+            for (int j = 0; j < length; ++j)
+                x[j] *= envelope[j];
         }
-        outLeft[j] += y0;
-        outRight[j] += y1;
-        m[0] = y0;
-        m[1] = y1;
+    };
+    finish (left);
+    if constexpr (! Mono)
+        finish (right);
+
+    float* outLeft = out;
+    for (int j = 0; j < length; ++j)
+        outLeft[j] += left[j];
+    if (twoChannels && ! monoMix)
+    {
+        float* outRight = out + stride;
+        const float* r = Mono ? left : right;
+        for (int j = 0; j < length; ++j)
+            outRight[j] += r[j];
     }
 
-    lowPathState[0] = state0;
-    lowPathState[1] = state1;
+    mix[0] = left[length - 1];
     lowPathInput[0] = lowLeft[length - 1];
-    lowPathInput[1] = lowRight[length - 1];
+    if (twoChannels)
+    {
+        mix[1] = Mono ? left[length - 1] : right[length - 1];
+        lowPathInput[1] = Mono ? lowLeft[length - 1] : lowRight[length - 1];
+    }
     return length;
 }

@@ -62,8 +62,14 @@ public:
     /** Renders up to count samples, stopping before the first one at which the amplifier
         envelope is idle, and adds them to mix (channel c at mix + c x stride). After each
         sample the oscillators marked for hard sync follow oscillator 0 when it wrapped.
+        With monoMix (only while rendersMono) the layer adds its one channel to mix alone.
         Returns the number of samples rendered. */
-    int renderAdding (float* mix, int stride, int count) noexcept;
+    int renderAdding (float* mix, int stride, int count, bool monoMix = false) noexcept;
+
+    /** True when the layer's channels are equal by construction for the next run: one channel,
+        or two whose sources sit in the centre with no spread unison or independent noise, and
+        whose filter and low-path states are the same. Such a layer computes one channel. */
+    bool rendersMono() const noexcept;
 
     /** The longest run renderAdding takes at once. */
     static constexpr int maxRunLength = 384;
@@ -90,7 +96,25 @@ public:
     static float velocityTime (float t, int velocity, float amount) noexcept;
 
 private:
-    int renderStereoRun (float* mix, int stride, int count) noexcept;
+    template <bool Mono>
+    int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
+    static void tickPunch (PunchEnvelope& punch, int count) noexcept;
+    void updateLowPathGain (float envelopeLevel) noexcept
+    {
+        // Recomputed only when the envelope's level moved: 20 + 64 (1 - b)^32.
+        const float b = envelopeLevel < 0.0f ? 0.0f : (envelopeLevel > 1.0f ? 1.0f : envelopeLevel);
+        if (b == lowPathEnvelope)
+            return;
+        lowPathEnvelope = b;
+        const float q = 1.0f - b;
+        float q32 = q * q; // q^2
+        q32 *= q32;        // q^4
+        q32 *= q32;        // q^8
+        q32 *= q32;        // q^16
+        q32 *= q32;        // q^32
+        lowPathGain = 20.0f + 64.0f * q32;
+    }
+    static void advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept;
     void syncAfterSample() noexcept;
     void snapSourceRamps() noexcept;
     void updateLowPathCoefficient() noexcept;

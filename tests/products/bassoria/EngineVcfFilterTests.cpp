@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 using CDSP::VCFFiltercoef;
@@ -259,4 +260,67 @@ TEST (EngineVcfFilter, FiniteAtEveryCutoffAndRate)
                     }
                 }
         }
+}
+
+// processLimitedRun holds one coefficient set between update points while no ramp runs: it
+// must give what processLimited gives frame by frame, for every topology, with the cutoff
+// moving between runs (so ramps start inside runs) and resting (so they end), in two channels
+// and in channel 0 alone with its state copied to channel 1.
+TEST (EngineVcfFilter, RunsFilterWhatSingleFramesFilter)
+{
+    for (int type : { 1, 2, 3, 5, 6, 11, 12, 13, 14, 18, 20 })
+    {
+        for (bool mono : { false, true })
+        {
+            SCOPED_TRACE (std::to_string (type) + (mono ? " mono" : " stereo"));
+            VcfFilter frames (2, 2), runs (2, 2);
+            for (auto* f : { &frames, &runs })
+            {
+                f->setSampleRate (144000.0f);
+                f->setType (type);
+                f->setResonance (0.7f);
+                f->setCutoffNote (50.0f);
+            }
+
+            CDSP::NoiseGenerator noise (3);
+            const int lengths[] = { 5, 16, 33, 1, 100, 7, 64 };
+            std::vector<float> left (128), right (128);
+            for (int block = 0; block < 21; ++block)
+            {
+                const float note = block % 3 == 2 ? 50.0f + (float) block : 50.0f + (float) (block - block % 3);
+                frames.setCutoffNote (note);
+                runs.setCutoffNote (note);
+                const int n = lengths[block % (int) std::size (lengths)];
+                for (int j = 0; j < n; ++j)
+                {
+                    left[(size_t) j] = noise.nextUniform() - 0.5f;
+                    right[(size_t) j] = mono ? left[(size_t) j] : noise.nextUniform() - 0.5f;
+                }
+                std::vector<float> expectedLeft (left.begin(), left.begin() + n), expectedRight (right.begin(), right.begin() + n);
+                for (int j = 0; j < n; ++j)
+                {
+                    const float frame[2] = { expectedLeft[(size_t) j], expectedRight[(size_t) j] };
+                    frames.processLimited (frame, 0.0001f, 10000.0f);
+                    expectedLeft[(size_t) j] = frames.getOutput()[0];
+                    expectedRight[(size_t) j] = frames.getOutput()[1];
+                }
+
+                float* data[2] = { left.data(), right.data() };
+                runs.processLimitedRun (data, mono ? 1 : 2, n, 0.0001f, 10000.0f);
+                if (mono)
+                {
+                    runs.copyChannelState (0, 1);
+                    EXPECT_TRUE (runs.channelStatesEqual (0, 1));
+                }
+                for (int j = 0; j < n; ++j)
+                {
+                    ASSERT_EQ (expectedLeft[(size_t) j], left[(size_t) j]) << "block " << block << ", frame " << j;
+                    if (! mono)
+                        ASSERT_EQ (expectedRight[(size_t) j], right[(size_t) j]) << "block " << block << ", frame " << j;
+                }
+                ASSERT_EQ (frames.getSampleCounter(), runs.getSampleCounter());
+                ASSERT_TRUE (frames.channelStatesEqual (0, 1) == mono);
+            }
+        }
+    }
 }

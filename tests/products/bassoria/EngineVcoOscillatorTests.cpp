@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -488,5 +489,107 @@ TEST (EngineVcoOscillator, NearestAndInterpolatingKernelsAgreeOnWholeSamplePosit
         }
         for (size_t i = 0; i < outputs[0].size(); ++i)
             ASSERT_NEAR (outputs[0][i], outputs[1][i], 1e-6f) << "id " << c.id << " sample " << i;
+    }
+}
+
+// renderRun takes a whole run's phases through the kernel at once: it must give what tick gives
+// sample by sample, for plain, unison (spread and not), modulated (below and above one cycle of
+// deviation), synced and gliding oscillators, in runs of uneven length.
+TEST (EngineVcoOscillator, RunsRenderWhatTicksRender)
+{
+    struct Case
+    {
+        const char* what;
+        Settings s;
+        bool sync;          // follows a master that wraps every 97 samples
+        float glideToWidth; // a pulse-width glide started before block 3 (negative: none)
+    };
+    Settings plain;
+    plain.id = 1;
+    plain.channels = 2;
+    Settings unison = plain;
+    unison.id = 22;
+    unison.unison = 12;
+    unison.unisonLevel = 0.7f;
+    unison.detune = 0.5f;
+    Settings together = unison;
+    together.spread = false;
+    Settings modulated = unison;
+    modulated.fmDepth = 0.4f;
+    modulated.fmRatio = 2.0f;
+    Settings wide = modulated;
+    wide.fmDepth = 1.6f;
+    Settings high = plain;
+    high.note = 125.0f;
+    high.unison = 4;
+    high.unisonLevel = 0.5f;
+    high.detune = 3.0f;
+    Settings mono = unison;
+    mono.channels = 1;
+    const Case cases[] = {
+        { "plain saw", plain, false, -1.0f },
+        { "spread unison", unison, false, -1.0f },
+        { "unison on both channels", together, false, -1.0f },
+        { "unison with modulation", modulated, false, -1.0f },
+        { "modulation beyond a cycle", wide, false, -1.0f },
+        { "increment near half a cycle, wide detune", high, false, -1.0f },
+        { "one channel", mono, false, -1.0f },
+        { "synced", modulated, true, -1.0f },
+        { "pulse width gliding", unison, false, 0.9f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& w = slot().select (c.s.id);
+        slot().bank.setNumChannels (c.s.channels);
+        auto make = [&c, &w]
+        {
+            auto vco = std::make_unique<VcoOscillator> (w, c.s.channels, 2);
+            vco->setSampleRate (c.s.rate);
+            vco->setUnisonCount (c.s.unison);
+            vco->setDetune (c.s.detune);
+            vco->setSpread (c.s.spread);
+            vco->setPitch (c.s.note);
+            vco->setFm (c.s.fmRatio, c.s.fmDepth);
+            vco->setPulseWidth (c.s.pulseWidth);
+            vco->setUnisonLevel (c.s.unisonLevel);
+            vco->reset (true, true);
+            return vco;
+        };
+        auto ticked = make(), run = make();
+
+        const int lengths[] = { 1, 64, 65, 17, 200, 3 };
+        std::vector<float> left (256), right (256), phases (256);
+        std::vector<uint8_t> wrapped (256);
+        std::vector<float> masterPhases (256), masterIncrements (256);
+        int sample = 0;
+        for (int block = 0; block < 12; ++block)
+        {
+            if (block == 3 && c.glideToWidth >= 0.0f)
+                for (auto* v : { ticked.get(), run.get() })
+                    v->setPulseWidth (c.glideToWidth);
+            const int n = lengths[block % (int) std::size (lengths)];
+            for (int j = 0; j < n; ++j)
+            {
+                wrapped[(size_t) j] = c.sync && (sample + j) % 97 == 0 ? 1 : 0;
+                masterPhases[(size_t) j] = 3.0f;
+                masterIncrements[(size_t) j] = 40.0f;
+            }
+            const bool stereo = c.s.channels == 2 && ! run->isMonoOutput();
+            run->renderRun (n, left.data(), stereo ? right.data() : nullptr, phases.data(), c.sync ? wrapped.data() : nullptr,
+                            masterPhases.data(), masterIncrements.data());
+            for (int j = 0; j < n; ++j, ++sample)
+            {
+                ticked->tick();
+                if (wrapped[(size_t) j] != 0)
+                    ticked->syncTo (masterPhases[(size_t) j], masterIncrements[(size_t) j]);
+                const float* out = ticked->getOutputs();
+                ASSERT_EQ (out[0], left[(size_t) j]) << "block " << block << ", sample " << j;
+                if (c.s.channels == 2)
+                    ASSERT_EQ (out[1], stereo ? right[(size_t) j] : left[(size_t) j]) << "block " << block << ", sample " << j;
+            }
+            ASSERT_EQ (ticked->getMainPhase(), run->getMainPhase()) << "block " << block;
+        }
     }
 }

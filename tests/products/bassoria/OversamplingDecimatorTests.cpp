@@ -77,3 +77,50 @@ TEST (OversamplingDecimator, MatchesTheEllipticFilterSampleForSample)
         EXPECT_EQ (decimator.processSample (0.5f, 0), reference.processSample (0.5f, 0));
     }
 }
+
+// Both channels in one pass, against the elliptic filter itself; the state comparisons and
+// copies the engine uses to filter one channel for two equal ones; the clear flag.
+TEST (OversamplingDecimator, StereoPassAndChannelStatesMatchTheEllipticFilter)
+{
+    for (int order : { 10, 2, 5 })
+    {
+        SCOPED_TRACE (order);
+        EllipticFilter reference (2, 2), design (2, 2);
+        reference.setParameters (1, 0.5f, 80.0f, 0.14f, order);
+        design.setParameters (1, 0.5f, 80.0f, 0.14f, order);
+        OversamplingDecimator decimator (2, design.getCapacity());
+        decimator.copyDesign (design);
+        EXPECT_TRUE (decimator.isClear());
+        EXPECT_TRUE (decimator.channelsEqual (0, 1));
+
+        constexpr int factor = 3, outputs = 150;
+        std::vector<float> left (outputs * factor), right (outputs * factor), outLeft (outputs), outRight (outputs);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = testSignal ((int) i, 0);
+            right[i] = testSignal ((int) i, 1);
+        }
+        decimator.decimateStereo (left.data(), right.data(), outLeft.data(), outRight.data(), outputs, factor);
+        EXPECT_FALSE (decimator.isClear());
+        for (int j = 0; j < outputs; ++j)
+        {
+            float expected[2] = {};
+            for (int sub = 0; sub < factor; ++sub)
+                for (int ch = 0; ch < 2; ++ch)
+                    expected[ch] = reference.processSample ((ch == 0 ? left : right)[(size_t) (j * factor + sub)], ch);
+            ASSERT_EQ (expected[0], outLeft[(size_t) j]) << "output " << j;
+            ASSERT_EQ (expected[1], outRight[(size_t) j]) << "output " << j;
+        }
+        EXPECT_FALSE (decimator.channelsEqual (0, 1));
+
+        // Channel 0's state copied to channel 1: both then filter alike.
+        decimator.copyChannelState (0, 1);
+        EXPECT_TRUE (decimator.channelsEqual (0, 1));
+        decimator.decimateStereo (left.data(), left.data(), outLeft.data(), outRight.data(), outputs, factor);
+        for (int j = 0; j < outputs; ++j)
+            ASSERT_EQ (outLeft[(size_t) j], outRight[(size_t) j]) << "output " << j;
+
+        decimator.reset();
+        EXPECT_TRUE (decimator.isClear());
+    }
+}

@@ -145,7 +145,7 @@ TEST (BassoriaReference, ProgramsAndPatchesRenderAsBefore)
         const auto audio = renderProcessor (processor, midi, c.rate, c.blockSize, c.seconds);
         store.check (c.name, audio);
         if (c.fullLength > 0)
-            store.checkFull (c.name, audio, c.fullStart, c.fullLength);
+            store.checkFullSampleWise (c.name, audio, c.fullStart, c.fullLength);
     }
     std::printf ("[reference] %d renders bit-exact\n", store.getBitExactCount());
 }
@@ -175,7 +175,7 @@ TEST (BassoriaReference, EveryFactoryProgramPlaysItsDemoPhraseAsBefore)
         const auto name = "factory-" + entryName.replaceCharacters (" /", "__").toStdString();
         store.check (name, audio);
         if (entryName.contains ("Sync scream"))
-            store.checkFull (name, audio, 0, 6000);
+            store.checkFullSampleWise (name, audio, 0, 6000);
     }
     std::printf ("[reference] %d renders bit-exact\n", store.getBitExactCount());
 }

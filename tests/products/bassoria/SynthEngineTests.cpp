@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -1175,4 +1176,48 @@ TEST (SynthEngine, LoudnessPathAddsTwentyTimesTheTenHertzLowPass)
         const auto level = measureSaw (f, note);
         EXPECT_NEAR (20.0 * std::log10 (level.left / std::sqrt (power)), 0.0, 0.15) << note;
     }
+}
+
+// With nothing sounding the engine writes zeros without running its voices, on every rate
+// path, while the control rate goes on as before: the counter stands at the number of samples
+// modulo the divider, and an LFO-modulated note started after the silence sounds the same
+// whatever block sizes the silence came in. A stereo note whose channels are equal comes out
+// the same on both.
+TEST (SynthEngine, SilenceAfterATailIsZeroAndTheControlRateRunsOn)
+{
+    for (bool eco : { false, true })
+        for (float fs : { 48000.0f, 96000.0f, 192000.0f })
+        {
+            SCOPED_TRACE (std::to_string (fs) + (eco ? " eco" : ""));
+            std::vector<std::vector<float>> afterSilence;
+            for (int blockSize : { 512, 61, 1 })
+            {
+                EngineFixture f (fs, eco, 2);
+                f.engine.setLfoWaveform (0, 1);
+                f.engine.setLfoFrequency (0, 3.0f);
+                f.engine.setLfoVcoNote (0, 0, 0, 2.0f);
+                f.engine.handleNote (45, 100, true);
+                f.render (2000, blockSize);
+                f.engine.handleNote (45, 0, false);
+                // The release (down to the envelope's floor) and the decimator's settling.
+                f.render ((int) (1.2f * fs), blockSize);
+                const int divider = f.engine.getControlDivider();
+                const int before = f.engine.getControlCounter();
+                const int silentLength = 5 * divider + 3;
+                const auto silent = f.render (silentLength, blockSize);
+                for (size_t i = 0; i < silent.size(); ++i)
+                {
+                    ASSERT_EQ (silent[i], 0.0f) << "sample " << i;
+                    ASSERT_EQ (f.lastRight[i], 0.0f) << "sample " << i;
+                }
+                EXPECT_EQ (f.engine.getControlCounter(), (before + silentLength) % divider);
+
+                f.engine.handleNote (52, 100, true);
+                auto note = f.render (3000, blockSize);
+                EXPECT_EQ (note, f.lastRight); // a centred voice: both channels alike
+                afterSilence.push_back (note);
+            }
+            EXPECT_EQ (afterSilence[0], afterSilence[1]);
+            EXPECT_EQ (afterSilence[0], afterSilence[2]);
+        }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -237,6 +238,66 @@ TEST (VoiceLayer, NoiseSourceSoundsOnlyWithATypeAndLevel)
     EXPECT_NEAR (f.layer.getOutput()[0], 0.0f, 1e-6f);
 }
 
+namespace
+{
+// Renders the two fixtures side by side, one through render() sample by sample (with the
+// engine's hard sync after each sample), the other through renderAdding in runs of uneven
+// length between control updates, releasing the key at block 30; between updates, betweenBlocks
+// may change both the same way. Every output sample must be bit for bit the same.
+void expectRunsMatchSingleSamples (LayerFixture& single, LayerFixture& runs, int channels,
+                                   const std::function<void (LayerFixture&, int block)>& betweenBlocks = {})
+{
+    const int lengths[] = { 1, 7, 30, 384, 13, 200, 2 };
+    int sample = 0;
+    for (int block = 0; block < 40; ++block)
+    {
+        if (block == 30)
+            for (auto* f : { &single, &runs })
+            {
+                f->key.gate = false;
+                f->layer.noteEvent();
+            }
+        if (betweenBlocks)
+            for (auto* f : { &single, &runs })
+                betweenBlocks (*f, block);
+        single.update();
+        runs.update();
+
+        const int n = lengths[block % (int) std::size (lengths)];
+        std::vector<float> mix (2 * (size_t) VoiceLayer::maxRunLength, 0.0f);
+        const int rendered = runs.layer.renderAdding (mix.data(), VoiceLayer::maxRunLength, n);
+
+        int expected = 0;
+        for (int j = 0; j < n; ++j, ++sample)
+        {
+            if (single.layer.getAmpEnvelope().isIdle())
+                break;
+            single.layer.render();
+            auto& master = single.layer.getOscillator (0);
+            if (master.getMainPhase() < master.getIncrement() && master.getIncrement() > 0.0f)
+                for (int k = 1; k < 3; ++k)
+                    if (single.settings.oscillators[(size_t) k].hardSync != 0)
+                        single.layer.getOscillator (k).syncTo (master.getMainPhase(), master.getIncrement());
+            ++expected;
+            for (int c = 0; c < channels; ++c)
+            {
+                const float x = single.layer.getOutput()[c];
+                const float y = mix[(size_t) (c * VoiceLayer::maxRunLength + j)];
+                ASSERT_EQ (std::memcmp (&x, &y, sizeof x), 0) << "block " << block << ", sample " << j << ", channel " << c;
+            }
+        }
+        ASSERT_EQ (rendered, expected) << "block " << block;
+    }
+    EXPECT_TRUE (runs.layer.getAmpEnvelope().isIdle());
+}
+
+void setRamp (LinearRamp& ramp, float value)
+{
+    ramp.setTarget (value);
+    ramp.jumpToTarget();
+}
+} // namespace
+
 TEST (VoiceLayer, RunsRenderExactlyWhatSingleSamplesRender)
 {
     // Every source at work: three oscillators with unison, FM and hard sync, the low path, noise,
@@ -283,45 +344,92 @@ TEST (VoiceLayer, RunsRenderExactlyWhatSingleSamplesRender)
         f->keyDown (40);
     }
 
-    std::vector<float> left (VoiceLayer::maxRunLength), right (VoiceLayer::maxRunLength);
-    const int lengths[] = { 1, 7, 30, 384, 13, 200, 2 };
-    int sample = 0;
-    for (int block = 0; block < 40; ++block)
+    expectRunsMatchSingleSamples (single, runs, 2);
+}
+
+// A centred voice without spread unison or stereo noise computes one channel and copies it;
+// these cases move it in and out of that: a pan that glides away from the centre and back, a
+// spread unison switched on and off, stereo noise, and a layer of one channel.
+TEST (VoiceLayer, OneChannelRunsRenderWhatSingleSamplesRender)
+{
+    struct Case
     {
-        if (block == 30)
-            for (auto* f : { &single, &runs })
-            {
-                f->key.gate = false;
-                f->layer.noteEvent();
-            }
-        single.update();
-        runs.update();
-
-        const int n = lengths[block % (int) std::size (lengths)];
-        std::fill (left.begin(), left.end(), 0.0f);
-        std::fill (right.begin(), right.end(), 0.0f);
-        std::vector<float> mix (2 * (size_t) VoiceLayer::maxRunLength, 0.0f);
-        const int rendered = runs.layer.renderAdding (mix.data(), VoiceLayer::maxRunLength, n);
-
-        int expected = 0;
-        for (int j = 0; j < n; ++j, ++sample)
+        const char* what;
+        int channels;
+        bool startsMono;
+        std::function<void (LayerFixture&)> setup;
+        std::function<void (LayerFixture&, int)> betweenBlocks;
+    };
+    const auto centred = [] (LayerFixture& f)
+    {
+        auto& s = f.settings;
+        f.setWaveform (0, 1);
+        f.setWaveform (1, 2);
+        for (int k = 0; k < 2; ++k)
         {
-            if (single.layer.getAmpEnvelope().isIdle())
-                break;
-            single.layer.render();
-            // Hard sync as the engine applies it after each sample.
-            auto& master = single.layer.getOscillator (0);
-            if (master.getMainPhase() < master.getIncrement() && master.getIncrement() > 0.0f)
-                single.layer.getOscillator (2).syncTo (master.getMainPhase(), master.getIncrement());
-            ++expected;
-            for (int c = 0; c < 2; ++c)
-            {
-                const float a = single.layer.getOutput()[c];
-                const float b = mix[(size_t) (c * VoiceLayer::maxRunLength + j)];
-                ASSERT_EQ (std::memcmp (&a, &b, sizeof a), 0) << "block " << block << ", sample " << j << ", channel " << c;
-            }
+            setRamp (s.oscillators[(size_t) k].level, 0.5f);
+            setRamp (s.oscillators[(size_t) k].pan, 0.5f);
+            s.oscillators[(size_t) k].lowPath = 1;
         }
-        ASSERT_EQ (rendered, expected) << "block " << block;
+        setRamp (s.oscillators[1].fmDepth, 0.3f);
+        s.oscillators[1].hardSync = 1;
+        s.filterType = 3;
+        setRamp (s.cutoffNote, 60.0f);
+        setRamp (s.resonance, 0.4f);
+        s.ampRelease = 0.002f;
+    };
+    const Case cases[] = {
+        { "centred, two channels", 2, true, centred, {} },
+        { "one channel", 1, true, centred, {} },
+        { "pan glides away from the centre and back", 2, true, centred,
+          [] (LayerFixture& f, int block)
+          {
+              if (block == 5)
+                  f.settings.oscillators[0].pan.setTarget (0.8f);
+              if (block == 12)
+                  f.settings.oscillators[0].pan.setTarget (0.5f);
+          } },
+        { "spread unison on and off", 2, true, centred,
+          [] (LayerFixture& f, int block)
+          {
+              auto& o = f.settings.oscillators[1];
+              o.unisonCount = 6;
+              o.spread = 1;
+              if (block == 6)
+                  o.unisonLevel.setTarget (0.5f);
+              if (block == 14)
+                  o.unisonLevel.setTarget (0.0f);
+          } },
+        { "stereo noise", 2, false,
+          [centred] (LayerFixture& f)
+          {
+              centred (f);
+              f.settings.noiseSources[0].type = 6;
+              setRamp (f.settings.noiseSources[0].level, 0.3f);
+              f.settings.noiseSources[0].stereo = 1;
+          },
+          {} },
+        { "centred mono noise", 2, true,
+          [centred] (LayerFixture& f)
+          {
+              centred (f);
+              f.settings.noiseSources[0].type = 6;
+              setRamp (f.settings.noiseSources[0].level, 0.3f);
+              f.settings.noiseSources[0].stereo = 0;
+          },
+          {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LayerFixture single (c.channels), runs (c.channels);
+        for (auto* f : { &single, &runs })
+        {
+            c.setup (*f);
+            f->keyDown (40);
+        }
+        EXPECT_EQ (runs.layer.rendersMono(), c.startsMono);
+        expectRunsMatchSingleSamples (single, runs, c.channels, c.betweenBlocks);
     }
-    EXPECT_TRUE (runs.layer.getAmpEnvelope().isIdle());
 }

@@ -1,0 +1,28 @@
+#!/bin/bash
+# Instructions per output sample of Bassoria's voice, counted by callgrind (machine independent):
+# the default program's held note, no note after the tail, the heavy patch with five notes,
+# Economy mode, the third oscillator on, and the plain reference voice, each over SECONDS
+# (default 2) of 512-sample blocks at 48 kHz.
+#   tools/voice-cost/voice-cost.sh [BUILD_DIR] [SECONDS] [SCENARIO...]
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-2}
+shift $(( $# > 2 ? 2 : $# ))
+scenarios=("$@")
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(held silent heavy eco vco3 plain)
+tool="$build/tools/voice-cost/kr-voice-cost"
+[ -x "$tool" ] || { echo "voice-cost: $tool not found; build the kr-voice-cost target" >&2; exit 1; }
+command -v valgrind > /dev/null || { echo "voice-cost: valgrind is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '%-8s %14s %10s %12s\n' scenario instructions samples per-sample
+for s in "${scenarios[@]}"; do
+    out="$work/callgrind.$s"
+    valgrind --tool=callgrind --collect-atstart=no --toggle-collect=kr_voice_cost_measure \
+        --callgrind-out-file="$out" "$tool" "$s" "$seconds" > "$work/stdout.$s" 2> "$work/stderr.$s" \
+        || { cat "$work/stderr.$s" >&2; exit 1; }
+    samples=$(awk '{ print $2 }' "$work/stdout.$s")
+    instructions=$(awk '/^(summary|totals):/ { print $2; exit }' "$out")
+    awk -v s="$s" -v i="$instructions" -v n="$samples" 'BEGIN { printf "%-8s %14.0f %10d %12.1f\n", s, i, n, i / n }'
+done
