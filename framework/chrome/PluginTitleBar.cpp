@@ -310,7 +310,7 @@ void PluginTitleBar::layoutBrowser()
 //==============================================================================
 void PluginTitleBar::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

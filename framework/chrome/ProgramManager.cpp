@@ -811,7 +811,7 @@ void ProgramManager::mouseDoubleClick (const juce::MouseEvent& e)
 
 void ProgramManager::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

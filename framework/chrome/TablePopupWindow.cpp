@@ -65,7 +65,7 @@ void TablePopupWindow::closeWindow()
     if (parent == nullptr)
         return;
 
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         setVisibleWithFade (*this, false);
     else
         setVisible (false);
@@ -315,7 +315,7 @@ juce::Colour TablePopupWindow::getFilterListBackground (juce::Colour panel, bool
 
 void TablePopupWindow::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -337,7 +337,7 @@ void TablePopupWindow::lookAndFeelChanged()
 
 void TablePopupWindow::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -407,7 +407,7 @@ void TablePopupWindow::layoutHeader()
 
     closeButton.setBounds (w - u * 3 / 2, u * 5 / 8, u * 5 / 4, u * 5 / 4);
     filterEditor.setBounds (w - u * 10, u * 5 / 8, u * 8, u * 5 / 4);
-    if (auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = LookAndFeel_KR::find (*this))
         filterEditor.applyFontToAllText (lookAndFeel->getFontForIntHeight (u * 5 / 4));
     filterIconButton.setBounds (w - u * 23 / 2, u * 5 / 8, u * 5 / 4, u * 5 / 4);
 }

@@ -112,14 +112,9 @@ bool CustomToggleButton::hasSymbolAndLabel() const noexcept
     return style != 0 && style != textStyle && style != smallTextStyle;
 }
 
-LookAndFeel_KR* CustomToggleButton::getLookAndFeelKR() noexcept
-{
-    return dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
-}
-
 juce::Colour CustomToggleButton::getSymbolColour()
 {
-    if (auto* lf = getLookAndFeelKR())
+    if (auto* lf = LookAndFeel_KR::find (*this))
         return lf->getContentColourFor (*this, false);
 
     return juce::Colours::white;
@@ -127,7 +122,7 @@ juce::Colour CustomToggleButton::getSymbolColour()
 
 void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    auto* lf = getLookAndFeelKR();
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (lf == nullptr)
         return;
@@ -183,7 +178,7 @@ void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool 
 
 juce::Rectangle<int> CustomToggleButton::paintBody (juce::Graphics& g, bool, bool)
 {
-    auto* lf = getLookAndFeelKR();
+    auto* lf = LookAndFeel_KR::find (*this);
     auto area = getLocalBounds();
 
     if (lf == nullptr)
@@ -202,7 +197,7 @@ juce::Rectangle<int> CustomToggleButton::paintBody (juce::Graphics& g, bool, boo
 
 void CustomToggleButton::paintLabel (juce::Graphics& g)
 {
-    auto* lf = getLookAndFeelKR();
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (lf == nullptr || getButtonText().isEmpty() || ! hasSymbolAndLabel())
         return;

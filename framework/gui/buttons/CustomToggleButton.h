@@ -73,8 +73,6 @@ protected:
     /** True for the styles that put a symbol at the left and may have a label. */
     bool hasSymbolAndLabel() const noexcept;
 
-    LookAndFeel_KR* getLookAndFeelKR() noexcept;
-
 private:
     const juce::uint8 symbolStyle;
     juce::uint8 backgroundMode = 1;

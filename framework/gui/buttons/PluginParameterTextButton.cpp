@@ -124,7 +124,7 @@ void PluginParameterTextButton::enablementChanged()
 
 void PluginParameterTextButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (lf == nullptr)
         return;

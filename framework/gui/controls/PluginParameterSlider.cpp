@@ -105,7 +105,7 @@ void PluginParameterSlider::resized()
 
     // The only label child is the text box; an editor opened at this size
     // creates it with this justification, so a resized one must show the same.
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
     const auto justification = LookAndFeel_KR::getSliderTextBoxJustification (*this);
     for (auto* child : getChildren())

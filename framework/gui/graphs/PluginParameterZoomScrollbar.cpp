@@ -315,7 +315,7 @@ void PluginParameterZoomScrollbar::enablementChanged()
 //==============================================================================
 void PluginParameterZoomScrollbar::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

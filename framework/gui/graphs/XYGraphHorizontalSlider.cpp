@@ -97,7 +97,7 @@ void XYGraphHorizontalSlider::mouseDrag (const juce::MouseEvent& event)
 
 void XYGraphHorizontalSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr || valueParameter == nullptr)
         return;
 

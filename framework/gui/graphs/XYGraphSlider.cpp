@@ -159,7 +159,7 @@ void XYGraphSlider::removeSlider()
 
 void XYGraphSlider::hideSlider()
 {
-    if (isShowing() && dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (isShowing() && LookAndFeel_KR::find (*this) != nullptr)
     {
         setEnabled (false);
         setVisibleWithFade (*this, false);
@@ -213,7 +213,7 @@ void XYGraphSlider::valueEditorShown()
     editor->setIndents (0, 0);
     editor->setJustification (valueLabel->getJustificationType());
 
-    if (auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = LookAndFeel_KR::find (*this))
     {
         editor->applyFontToAllText (lookAndFeel->getFontForHeight ((float) valueLabel->getHeight()));
         editor->setColour (juce::TextEditor::backgroundColourId, lookAndFeel->findColour (juce::Slider::textBoxBackgroundColourId));

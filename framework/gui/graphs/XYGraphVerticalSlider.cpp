@@ -120,7 +120,7 @@ void XYGraphVerticalSlider::mouseDrag (const juce::MouseEvent& event)
 
 void XYGraphVerticalSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr || valueParameter == nullptr)
         return;
 

@@ -9,8 +9,9 @@
     the five colour ids below, copies them into the standard JUCE colour ids so
     that plain JUCE components follow the theme, and supplies the embedded
     typeface (IBM Plex Sans Condensed Medium). Widgets reach the state colours
-    and box painters by a dynamic_cast of their look-and-feel to this class;
-    product look-and-feels derive from it and override what they need.
+    and box painters through find(), which gives the LookAndFeel_KR a component
+    paints with or null under any other look-and-feel; product look-and-feels
+    derive from it and override what they need.
 
     Message thread only. The embedded typeface is created once per process
     (thread-safe) and shared by all instances.
@@ -54,6 +55,21 @@ public:
         theme colour is not specified, else when the background's HSB brightness is
         below the text's. */
     static bool isDarkThemeOf (const juce::LookAndFeel& lookAndFeel);
+
+    /** The LookAndFeel_KR (or derived look-and-feel) the component paints with,
+        its own or the one it inherits from its parents; null under any other
+        look-and-feel, where a widget paints nothing or its plain fallback. The
+        one way a widget reaches its skin. */
+    static LookAndFeel_KR* find (const juce::Component& component) noexcept
+    {
+        return find (component.getLookAndFeel());
+    }
+
+    /** The look-and-feel as a LookAndFeel_KR, or null when it is another one. */
+    static LookAndFeel_KR* find (juce::LookAndFeel& lookAndFeel) noexcept
+    {
+        return dynamic_cast<LookAndFeel_KR*> (&lookAndFeel);
+    }
 
     LookAndFeel_KR();
     ~LookAndFeel_KR() override;

@@ -87,7 +87,7 @@ bool VuMeterSlider::hitTest (int x, int y)
 
 void VuMeterSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     auto* meter = getMeter();
     if (lookAndFeel == nullptr || meter == nullptr || meter->getBar() == nullptr || parameter == nullptr)
         return;

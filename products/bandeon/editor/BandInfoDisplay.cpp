@@ -380,7 +380,7 @@ void BandInfoDisplay::resized()
 
 void BandInfoDisplay::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_Bandeon::find (*this);
     if (lf == nullptr)
         return;
 

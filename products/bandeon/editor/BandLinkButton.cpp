@@ -11,7 +11,7 @@ BandLinkButton::BandLinkButton (PluginParameter* linkParameter, const juce::Draw
 
 void BandLinkButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto content = BandSplitButton::paintRoundFrame (g, *this);

@@ -45,7 +45,7 @@ juce::Path BandeonEditor::SettingsBar::createOutline (float w, float h)
 
 void BandeonEditor::SettingsBar::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -134,7 +134,7 @@ void BandeonEditor::SettingsPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
 
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

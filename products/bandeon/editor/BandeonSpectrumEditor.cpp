@@ -437,7 +437,7 @@ void BandeonSpectrumEditor::lookAndFeelChanged()
 {
     DataGraph::lookAndFeelChanged();
 
-    auto* editorLookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* editorLookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (editorLookAndFeel == nullptr)
         return;
 
@@ -463,7 +463,7 @@ void BandeonSpectrumEditor::lookAndFeelChanged()
 
 void BandeonSpectrumEditor::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel != nullptr && isOpaque())
     {
         paintBackground (g, *lookAndFeel);

@@ -14,11 +14,6 @@ std::function<juce::int64()>& wallClock()
     static std::function<juce::int64()> clock;
     return clock;
 }
-
-LookAndFeel_KR* asKR (juce::Component& c)
-{
-    return dynamic_cast<LookAndFeel_KR*> (&c.getLookAndFeel());
-}
 } // namespace
 
 //==============================================================================
@@ -30,7 +25,7 @@ CompressorCurveGraph::LevelIndicator::LevelIndicator()
 
 void CompressorCurveGraph::LevelIndicator::paint (juce::Graphics& g)
 {
-    auto* lf = asKR (*this);
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -165,7 +160,7 @@ void CompressorCurveGraph::ThresholdDragger::mouseWheelMove (const juce::MouseEv
 
 void CompressorCurveGraph::ThresholdDragger::paint (juce::Graphics& g)
 {
-    auto* lf = asKR (*this);
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -450,7 +445,7 @@ void CompressorCurveGraph::updateThresholdDraggers()
         }
         else
         {
-            if (handle.isVisible() && handle.isShowing() && asKR (*this) != nullptr)
+            if (handle.isVisible() && handle.isShowing() && LookAndFeel_KR::find (*this) != nullptr)
                 setVisibleWithFade (handle, false);
             handle.setVisible (false);
         }
@@ -460,7 +455,7 @@ void CompressorCurveGraph::updateThresholdDraggers()
 void CompressorCurveGraph::lookAndFeelChanged()
 {
     DataGraph::lookAndFeelChanged();
-    if (auto* lf = asKR (*this))
+    if (auto* lf = LookAndFeel_KR::find (*this))
         setSeriesColour (lf->findColour (LookAndFeel_KR::secondaryTextColourId), 0);
 }
 
@@ -490,7 +485,7 @@ void CompressorCurveGraph::paint (juce::Graphics& g)
     paintGrid (g);
     paintCurves (g);
 
-    auto* lf = asKR (*this);
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -104,7 +104,7 @@ int MakeupGainSlider::collectLinkedParameters (LinkedParameters& out) const
 //==============================================================================
 void MakeupGainSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel == nullptr || getWidth() <= 8)
         return;
 

@@ -120,7 +120,7 @@ void ArpeggiatorEditor::VerticalTarget::setVisibleRange (float start, float end)
 void ArpeggiatorEditor::paint (juce::Graphics& g)
 {
     if (isOpaque())
-        g.fillAll (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr
+        g.fillAll (LookAndFeel_KR::find (*this) != nullptr
                        ? findColour (LookAndFeel_KR::backgroundColourId)
                        : juce::Colour (0xff000000));
 }

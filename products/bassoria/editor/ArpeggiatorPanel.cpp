@@ -177,7 +177,7 @@ void ArpeggiatorPanel::resized()
 void ArpeggiatorPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

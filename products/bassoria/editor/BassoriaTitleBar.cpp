@@ -260,7 +260,7 @@ void BassoriaTitleBar::layoutRow()
 //==============================================================================
 void BassoriaTitleBar::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr || logoButton == nullptr)
         return;
 
@@ -316,7 +316,7 @@ void BassoriaTitleBar::paint (juce::Graphics& g)
 
 void BassoriaTitleBar::paintGroup (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& caption) const
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

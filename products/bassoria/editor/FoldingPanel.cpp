@@ -57,7 +57,7 @@ void FoldingPanel::addPopupSliders (BassoriaProcessor& processor, const std::vec
 
 void FoldingPanel::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

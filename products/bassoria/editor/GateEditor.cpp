@@ -142,7 +142,7 @@ juce::Path GateEditor::makeGateShape (juce::Rectangle<float> cell, int shape, fl
 
 void GateEditor::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

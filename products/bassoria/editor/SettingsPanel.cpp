@@ -201,7 +201,7 @@ void SettingsPanel::resized()
 void SettingsPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const int u = getSizeUnit();
@@ -213,7 +213,7 @@ void SettingsPanel::paint (juce::Graphics& g)
 
 void SettingsPanel::drawSectionBox (juce::Graphics& g, const juce::String& title, juce::Rectangle<int> R, float hueShift, int p)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

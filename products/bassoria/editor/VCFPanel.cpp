@@ -157,7 +157,7 @@ void VCFPanel::paint (juce::Graphics& g)
 {
     FoldingPanel::paint (g);
 
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -188,7 +188,7 @@ void DraggerGraph::InfoDisplay::mouseDrag (const juce::MouseEvent& event)
 
 void DraggerGraph::InfoDisplay::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const int u = unit;

@@ -275,7 +275,7 @@ void DraggerLasso::timerCallback()
 //==============================================================================
 void DraggerLasso::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const bool hover = isMouseOverOrDragging();

@@ -227,7 +227,7 @@ LarynthEditor::DisplayLabel::DisplayLabel (const juce::String& labelText, juce::
 
 void LarynthEditor::DisplayLabel::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     if (isOpaque())
@@ -247,7 +247,7 @@ LarynthEditor::ButtonAreaShader::ButtonAreaShader()
 
 void LarynthEditor::ButtonAreaShader::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
     {
         g.fillAll (juce::Colour (0xff000000));
         return;
@@ -281,7 +281,7 @@ LarynthEditor::DisplayAreaShader::DisplayAreaShader()
 
 void LarynthEditor::DisplayAreaShader::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
     {
         g.fillAll (juce::Colour (0xff000000));

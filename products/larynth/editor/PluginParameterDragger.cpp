@@ -454,7 +454,7 @@ juce::String PluginParameterDragger::getTooltip()
 //==============================================================================
 void PluginParameterDragger::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const bool active = enableParameter == nullptr || enableParameter->getStepIndex() != 0 || ! isEnabled();
