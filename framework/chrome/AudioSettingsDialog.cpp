@@ -25,7 +25,7 @@ AudioSettingsDialog::AudioSettingsDialog (juce::StandalonePluginHolder& holderTo
     : holder (holderToUse),
       deviceSelector (manager, maxInputChannels, maxOutputChannels, acceptsMidi (holderToUse), producesMidi (holderToUse)),
       feedbackLabel ("Feedback Loop:", "Feedback Loop:"),
-      muteSwitch ("Mute audio", 0),
+      muteSwitch ("Mute audio", SymbolStyle::standardToggle),
       okButton ("OK", nullptr, 1, 0)
 {
     setOpaque (true);

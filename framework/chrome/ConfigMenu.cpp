@@ -206,8 +206,8 @@ PluginTitleBar::ConfigMenu::DropDownMenu::DropDownMenu (PluginState* stateToUse,
       titleBar (owner),
       mode (modeToUse)
 {
-    tooltipSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (showTooltips), 0);
-    scaleSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (scaleFonts), 0);
+    tooltipSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (showTooltips), SymbolStyle::standardToggle);
+    scaleSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (scaleFonts), SymbolStyle::standardToggle);
 
     for (int i = 0; i < numEntries - 2; ++i)
         items[i] = std::make_unique<MenuItem> (getEntryLabel ((Entry) (i + 2)));

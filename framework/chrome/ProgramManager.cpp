@@ -68,7 +68,7 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
     auto makeStepButton = [this] (juce::uint8 symbol, const juce::String& tooltip, int step)
     {
         auto button = std::make_unique<CustomToggleButton> (juce::String(), symbol);
-        button->setBackgroundMode (0);
+        button->setBackgroundMode (BackgroundMode::always);
         button->setClickingTogglesState (false);
         button->setOpaque (false);
         button->setBufferedToImage (true);
@@ -79,8 +79,8 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
         return button;
     };
 
-    upButton = makeStepButton (61, "Move up one program", -1);
-    downButton = makeStepButton (62, "Move down one program", 1);
+    upButton = makeStepButton (SymbolStyle::triangleUp, "Move up one program", -1);
+    downButton = makeStepButton (SymbolStyle::triangleDown, "Move down one program", 1);
     libraryButton = makeTextButton ("Library", "Rename the library of the currently selected program", [this]
                                     {
         if (mainTable.getCurrentRowId() >= 0)

@@ -16,15 +16,15 @@ TablePopupWindow::TablePopupWindow (int u)
     : mainTable (*this, 3, 0)
     , filterTable1 (*this, 1, 1)
     , filterTable2 (*this, 1, 1)
-    , closeButton ({}, 10)
-    , filterIconButton ({}, 29)
+    , closeButton ({}, SymbolStyle::cross)
+    , filterIconButton ({}, SymbolStyle::magnifier)
     , shadower (juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xCC), 60, { 0, 18 }))
     , sizeUnit (u)
 {
     addAndMakeVisible (mainTable);
 
     closeButton.setClickingTogglesState (false);
-    closeButton.setBackgroundMode (1);
+    closeButton.setBackgroundMode (BackgroundMode::whileToggledOn);
     closeButton.setOpaque (false);
     closeButton.setBufferedToImage (true);
     closeButton.onClick = [this]
@@ -35,7 +35,7 @@ TablePopupWindow::TablePopupWindow (int u)
     filterIconButton.setEnabled (false);
     filterIconButton.resetAnimation();
     filterIconButton.setBufferedToImage (true);
-    filterIconButton.setBackgroundMode (2);
+    filterIconButton.setBackgroundMode (BackgroundMode::never);
     addAndMakeVisible (filterIconButton);
 
     shadower.setOwner (this);

@@ -9,11 +9,6 @@ constexpr int hoverMs = 150;
 constexpr int exitMs = 300;
 constexpr int releaseMs = 150;
 
-constexpr int labelStyle = 1;
-constexpr int drawableStyle = 2;
-constexpr int textStyle = 13;
-constexpr int smallTextStyle = 14;
-
 // The die's dots and edges: the window background, somewhat translucent.
 constexpr juce::uint8 detailAlpha = 178;
 } // namespace
@@ -103,13 +98,13 @@ void CustomToggleButton::mouseUp (const juce::MouseEvent& e)
 //==============================================================================
 int CustomToggleButton::getPaintedStyle() const noexcept
 {
-    return symbolStyle < SymbolPainter::numStyles ? (int) symbolStyle : 0;
+    return symbolStyle < SymbolStyle::numStyles ? (int) symbolStyle : (int) SymbolStyle::standardToggle;
 }
 
 bool CustomToggleButton::hasSymbolAndLabel() const noexcept
 {
     const auto style = getPaintedStyle();
-    return style != 0 && style != textStyle && style != smallTextStyle;
+    return style != SymbolStyle::standardToggle && ! SymbolStyle::isText (style);
 }
 
 juce::Colour CustomToggleButton::getSymbolColour()
@@ -132,11 +127,11 @@ void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool 
 
     const auto style = getPaintedStyle();
 
-    if (style == labelStyle)
+    if (style == SymbolStyle::label)
     {
         // Only the label below.
     }
-    else if (style == drawableStyle)
+    else if (style == SymbolStyle::drawable)
     {
         const auto area = paintBody (g, highlighted, down);
         const auto colour = getSymbolColour();
@@ -154,11 +149,11 @@ void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool 
             copy->drawWithin (g, target, juce::RectanglePlacement::centred, 1.0f);
         }
     }
-    else if (style == textStyle || style == smallTextStyle)
+    else if (SymbolStyle::isText (style))
     {
         const auto area = paintBody (g, highlighted, down);
         const auto h = (float) getHeight();
-        g.setFont (lf->getFontForHeight (style == smallTextStyle ? 0.8f * h : h));
+        g.setFont (lf->getFontForHeight (style == SymbolStyle::smallCentredText ? 0.8f * h : h));
         g.setColour (getSymbolColour());
         g.drawText (getButtonText(), area.toFloat(), juce::Justification::centred, false);
     }
@@ -205,13 +200,13 @@ void CustomToggleButton::paintLabel (juce::Graphics& g)
     const auto style = getPaintedStyle();
     const auto h = getHeight();
 
-    if (getWidth() <= 2 * h && style != labelStyle)
+    if (getWidth() <= 2 * h && style != SymbolStyle::label)
         return;
 
     // The toggle state does not colour the label.
     g.setColour (lf->getContentColourFor (*this, true));
     g.setFont (lf->getFontForHeight ((float) h));
 
-    const auto x = style == labelStyle ? 0 : (int) (1.3f * (float) h);
+    const auto x = style == SymbolStyle::label ? 0 : (int) (1.3f * (float) h);
     g.drawText (getButtonText(), x, 0, juce::jmax (getWidth() - x - 2, 0), h, juce::Justification::centredLeft, false);
 }

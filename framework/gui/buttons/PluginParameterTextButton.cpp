@@ -28,10 +28,10 @@ PluginParameterTextButton::~PluginParameterTextButton() = default;
 
 void PluginParameterTextButton::hideBackground()
 {
-    if (backgroundMode == 2)
+    if (backgroundMode == BackgroundMode::never)
         return;
 
-    backgroundMode = 2;
+    backgroundMode = BackgroundMode::never;
     repaint();
 }
 

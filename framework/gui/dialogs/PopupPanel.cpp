@@ -11,7 +11,7 @@ PopupPanel::PopupPanel (bool shouldAutoClose)
     setBufferedToImage (true);
     setInterceptsMouseClicks (true, true);
 
-    closeButton = std::make_unique<CustomToggleButton> (juce::String(), (juce::uint8) 10);
+    closeButton = std::make_unique<CustomToggleButton> (juce::String(), SymbolStyle::cross);
     closeButton->setOpaque (false);
     closeButton->setBufferedToImage (true);
     closeButton->setClickingTogglesState (false);
@@ -22,7 +22,7 @@ PopupPanel::PopupPanel (bool shouldAutoClose)
 
     if (autoClose)
     {
-        pinButton = std::make_unique<CustomToggleButton> (juce::String(), (juce::uint8) 19);
+        pinButton = std::make_unique<CustomToggleButton> (juce::String(), SymbolStyle::pin);
         pinButton->setOpaque (false);
         pinButton->setBufferedToImage (true);
         pinButton->setClickingTogglesState (true);

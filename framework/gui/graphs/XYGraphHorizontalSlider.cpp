@@ -8,7 +8,7 @@ XYGraphHorizontalSlider::XYGraphHorizontalSlider (PluginParameter* value, Plugin
 {
     for (auto* button : { removeButton.get(), enableButton.get() })
         if (button != nullptr)
-            button->setBackgroundMode (0);
+            button->setBackgroundMode (BackgroundMode::always);
 }
 
 void XYGraphHorizontalSlider::constrainPosition (juce::Point<int>& position)

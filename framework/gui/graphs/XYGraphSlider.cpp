@@ -55,7 +55,7 @@ XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, P
 
     if (removeParameter != nullptr)
     {
-        removeButton = std::make_unique<PluginParameterToggleButton> (removeParameter, juce::String(), (juce::uint8) 10);
+        removeButton = std::make_unique<PluginParameterToggleButton> (removeParameter, juce::String(), SymbolStyle::cross);
         removeButton->setTooltip ("Remove this slider");
         removeButton->setClickingTogglesState (false);
         removeButton->onClick = [this] { removeSlider(); };
@@ -64,7 +64,7 @@ XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, P
 
     if (enableParameter != nullptr)
     {
-        enableButton = std::make_unique<PluginParameterToggleButton> (enableParameter, juce::String(), (juce::uint8) 8);
+        enableButton = std::make_unique<PluginParameterToggleButton> (enableParameter, juce::String(), SymbolStyle::power);
         enableButton->setTooltip ("Enable or disable this slider");
         addAndMakeVisible (*enableButton);
     }

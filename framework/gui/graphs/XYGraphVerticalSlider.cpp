@@ -8,7 +8,7 @@ XYGraphVerticalSlider::XYGraphVerticalSlider (PluginParameter* value, PluginPara
 {
     for (auto* button : { removeButton.get(), enableButton.get() })
         if (button != nullptr)
-            button->setBackgroundMode (0);
+            button->setBackgroundMode (BackgroundMode::always);
 }
 
 void XYGraphVerticalSlider::constrainPosition (juce::Point<int>& position)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/symbols/SymbolStyle.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The look-and-feel through which every framework widget, the title bar and
@@ -126,8 +128,9 @@ public:
     /** A framed panel with optional header and footer bands. */
     virtual void drawPanelBackground (juce::Graphics& g, juce::Rectangle<int> area, int headerHeight, int footerHeight);
 
-    /** A button body: fillMode 0 always, 1 only when toggled, other modes never;
-        alpha scales the body. An opaque component gets its background first. */
+    /** A button body: fillMode is a BackgroundMode (always, only while toggled
+        on; any other mode never); alpha scales the body. An opaque component
+        gets its background first. */
     virtual void drawButtonShape (juce::Graphics& g,
                                   juce::Rectangle<int> area,
                                   juce::Component& component,

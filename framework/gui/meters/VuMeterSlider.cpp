@@ -100,7 +100,7 @@ void VuMeterSlider::paint (juce::Graphics& g)
     g.setColour (colour);
     g.fillRect (bar.getX(), handleCentreY, bar.getWidth(), 1);
 
-    lookAndFeel->drawButtonShape (g, handle, *this, 0, 0.5f + 0.5f * juce::jlimit (0.0f, 1.0f, std::abs (animationValue)));
+    lookAndFeel->drawButtonShape (g, handle, *this, BackgroundMode::always, 0.5f + 0.5f * juce::jlimit (0.0f, 1.0f, std::abs (animationValue)));
 
     // The pointer toward the bar.
     const auto tipX = (float) (leftSide ? handle.getRight() : handle.getX());

@@ -5,7 +5,7 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 BandLinkButton::BandLinkButton (PluginParameter* linkParameter, const juce::Drawable& chainIcon)
-    : PluginParameterToggleButton (linkParameter, juce::String(), 2, 1, 0, &chainIcon)
+    : PluginParameterToggleButton (linkParameter, juce::String(), SymbolStyle::drawable, 1, 0, &chainIcon)
 {
 }
 

@@ -3,7 +3,7 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 BandSplitButton::BandSplitButton()
-    : CustomToggleButton (juce::String(), 0)
+    : CustomToggleButton (juce::String(), SymbolStyle::standardToggle)
 {
 }
 

@@ -105,7 +105,7 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
     splitButton->setBufferedToImage (true);
     splitButton->setOpaque (false);
     splitButton->setClickingTogglesState (false);
-    splitButton->setBackgroundMode (0);
+    splitButton->setBackgroundMode (BackgroundMode::always);
     splitButton->onClick = [this] { splitSelectedBand(); };
     splitButton->setTooltip ("Split the currently selected band into two bands");
     addAndMakeVisible (*splitButton);

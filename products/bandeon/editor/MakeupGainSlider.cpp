@@ -120,7 +120,7 @@ void MakeupGainSlider::paint (juce::Graphics& g)
     }
 
     const auto box = getValueBox();
-    lookAndFeel->drawButtonShape (g, box, *this, 0, 1.0f);
+    lookAndFeel->drawButtonShape (g, box, *this, BackgroundMode::always, 1.0f);
     const bool linked = isLinked();
     if (lookAndFeel->isDarkTheme() && ! linked)
         BandHandleDrawing::drawValueBoxHighlight (g, findColour (LookAndFeel_KR::accentColourId), box);

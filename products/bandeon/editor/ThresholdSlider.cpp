@@ -176,8 +176,8 @@ void ThresholdSlider::paint (juce::Graphics& g)
 
     const auto valueBox = getValueBox();
     const auto numberBox = getCurveNumberBox();
-    lookAndFeel->drawButtonShape (g, valueBox, *this, 0, 1.0f);
-    lookAndFeel->drawButtonShape (g, numberBox, *this, 0, 1.0f);
+    lookAndFeel->drawButtonShape (g, valueBox, *this, BackgroundMode::always, 1.0f);
+    lookAndFeel->drawButtonShape (g, numberBox, *this, BackgroundMode::always, 1.0f);
 
     const bool linked = isLinked();
     if (lookAndFeel->isDarkTheme() && ! linked)

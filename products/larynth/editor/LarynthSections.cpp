@@ -107,7 +107,7 @@ LarynthEditor::DisplaySection::DisplaySection (LarynthProcessor& p, int sectionI
       waveSelector (nullptr, &popupParent),
       speedKnob (nullptr),
       phaseKnob (nullptr),
-      beatSyncButton (nullptr, {}, (juce::uint8) 17),
+      beatSyncButton (nullptr, {}, SymbolStyle::eighthNote),
       pitchAmountKnob (nullptr),
       delayAmountKnob (nullptr),
       panAmountKnob (nullptr),
