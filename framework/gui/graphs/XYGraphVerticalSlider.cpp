@@ -1,5 +1,6 @@
 #include "XYGraphVerticalSlider.h"
 
+#include <gui/controls/DragRule.h>
 #include <gui/graphs/XYGraph.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -100,15 +101,16 @@ void XYGraphVerticalSlider::mouseDrag (const juce::MouseEvent& event)
         return;
 
     const int upward = lastPointerPosition.y - position.y;
+    const auto& rate = DragRule::handle.rateFor (event.mods);
     juce::uint16 step;
-    if (event.mods.isShiftDown())
+    if (rate.movesPosition())
     {
-        step = valueParameter->getStepForNormalisedValue (juce::jlimit (0.0f, 1.0f, valueParameter->getValue() + (float) upward * 0.0005f));
+        const float y = graph->pixelToY ((float) (getY() + getHeight() / 2 - rate.positionChange (upward)));
+        step = valueParameter->getStepForRealValue (juce::jlimit (valueParameter->getMinimum(), valueParameter->getMaximum(), y));
     }
     else
     {
-        const float y = graph->pixelToY ((float) (getY() + getHeight() / 2 - upward));
-        step = valueParameter->getStepForRealValue (juce::jlimit (valueParameter->getMinimum(), valueParameter->getMaximum(), y));
+        step = rate.stepAfter (*valueParameter, (float) upward);
     }
 
     if (step == valueParameter->getStepIndex())

@@ -2,12 +2,8 @@
 
 #include "VuMeter.h"
 
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
-
-namespace
-{
-constexpr float shiftDragRate = 0.0005f;
-}
 
 VuMeterSlider::VuMeterSlider (PluginParameter* p)
 {
@@ -154,17 +150,18 @@ void VuMeterSlider::mouseDrag (const juce::MouseEvent& e)
     if (e.getDistanceFromDragStart() > 0)
         moved = true;
 
-    if (e.mods.isShiftDown())
+    const auto& rate = DragRule::handle.rateFor (e.mods);
+    if (! rate.movesPosition())
     {
-        const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue() + (float) (previousY - e.y) * shiftDragRate);
-        parameter->setNormalisedValue (value);
+        parameter->setNormalisedValue (rate.normalisedAfter (*parameter, (float) (previousY - e.y)));
         handleCentreY = meter->dbToY (parameter->getRealValue());
         dragStartCentreY = handleCentreY - e.getDistanceFromDragStartY();
     }
     else
     {
         const auto limits = getDragLimits();
-        handleCentreY = juce::jlimit (limits.getStart(), limits.getEnd(), dragStartCentreY + e.getDistanceFromDragStartY());
+        const auto travel = rate.positionChange (e.getDistanceFromDragStartY());
+        handleCentreY = juce::jlimit (limits.getStart(), limits.getEnd(), dragStartCentreY + travel);
 
         if (handleCentreY <= limits.getStart())
             parameter->setRealValue (parameter->getMaximum());

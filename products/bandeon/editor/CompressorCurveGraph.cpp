@@ -1,6 +1,7 @@
 #include "CompressorCurveGraph.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -99,14 +100,14 @@ void CompressorCurveGraph::ThresholdDragger::mouseDrag (const juce::MouseEvent& 
     auto& parameter = *thresholdParameter;
     juce::uint16 step;
 
-    if (e.mods.isShiftDown())
+    const auto& rate = DragRule::handle.rateFor (e.mods);
+    if (! rate.movesPosition())
     {
-        const float n = juce::jlimit (0.0f, 1.0f, parameter.getValue() + (float) d * 0.0005f);
-        step = parameter.getStepForNormalisedValue (n);
+        step = rate.stepAfter (parameter, (float) d);
     }
     else
     {
-        const float x = graph->pixelToX ((float) getX() + (float) getWidth() * 0.5f + (float) d);
+        const float x = graph->pixelToX ((float) getX() + (float) getWidth() * 0.5f + rate.positionChange ((float) d));
         step = parameter.getStepForRealValue (juce::jlimit (parameter.getMinimum(), parameter.getMaximum(), x));
     }
 
