@@ -21,15 +21,6 @@ struct DerivedSkin : LookAndFeel_KR
     juce::Colour getContentColourFor (juce::Component&, bool) override { return juce::Colours::red; }
 };
 
-bool hasVisiblePixels (const juce::Image& image)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                return true;
-    return false;
-}
-
 bool differ (const juce::Image& a, const juce::Image& b)
 {
     for (int y = 0; y < a.getHeight(); ++y)
@@ -117,12 +108,12 @@ TEST (LookAndFeel_KRFind, WidgetsPaintNothingOrTheirFallbackUnderAPlainLookAndFe
         if (row.fallback.has_value())
             EXPECT_TRUE (krtest::pixelMatches (underPlain, 60.0f, 20.0f, *row.fallback, 0));
         else
-            EXPECT_FALSE (hasVisiblePixels (underPlain)) << "paints nothing";
+            EXPECT_FALSE (krtest::hasInk (underPlain)) << "paints nothing";
 
         // A product skin derived from LookAndFeel_KR is found: the widget paints.
         widget->setLookAndFeel (&derived);
         const auto underSkin = krtest::paintToImage (*widget);
-        EXPECT_TRUE (hasVisiblePixels (underSkin));
+        EXPECT_TRUE (krtest::hasInk (underSkin));
         EXPECT_TRUE (differ (underSkin, underPlain));
 
         widget->setLookAndFeel (nullptr);
