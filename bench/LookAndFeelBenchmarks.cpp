@@ -25,7 +25,7 @@ void BM_DrawButtonShape (benchmark::State& state)
     juce::TextButton button;
     button.setOpaque (state.range (0) != 0);
     for (auto _ : state)
-        lf.drawButtonShape (target.g, { 0, 0, 100, 30 }, button, 0, 1.0f);
+        lf.drawButtonShape (target.g, { 0, 0, 100, 30 }, button, BackgroundMode::always, 1.0f);
     benchmark::DoNotOptimize (target.image.getPixelAt (50, 15));
 }
 BENCHMARK (BM_DrawButtonShape)->ArgName ("opaque")->Arg (0)->Arg (1);

@@ -3,7 +3,7 @@
 // invalid). Items are buttons, so the time per item is the mean per button.
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
-#include <gui/symbols/SymbolPainter.h>
+#include <gui/symbols/SymbolStyle.h>
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +16,10 @@ struct ButtonRow
 {
     explicit ButtonRow (bool toggledOn)
     {
-        for (int style = 0; style < SymbolPainter::numStyles; ++style)
+        for (int style = 0; style < SymbolStyle::numStyles; ++style)
         {
-            auto button = std::make_unique<CustomToggleButton> (style == 1 || style == 13 || style == 14 ? "Ab" : "",
-                                                                (juce::uint8) style);
+            const bool withText = style == SymbolStyle::label || SymbolStyle::isText (style);
+            auto button = std::make_unique<CustomToggleButton> (withText ? "Ab" : "", (juce::uint8) style);
             button->setLookAndFeel (&lookAndFeel);
             button->setSize (24, 24);
             button->setToggleState (toggledOn, juce::dontSendNotification);

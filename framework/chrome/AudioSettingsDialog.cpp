@@ -25,7 +25,7 @@ AudioSettingsDialog::AudioSettingsDialog (juce::StandalonePluginHolder& holderTo
     : holder (holderToUse),
       deviceSelector (manager, maxInputChannels, maxOutputChannels, acceptsMidi (holderToUse), producesMidi (holderToUse)),
       feedbackLabel ("Feedback Loop:", "Feedback Loop:"),
-      muteSwitch ("Mute audio", 0),
+      muteSwitch ("Mute audio", SymbolStyle::standardToggle),
       okButton ("OK", nullptr, 1, 0)
 {
     setOpaque (true);
@@ -77,7 +77,7 @@ void AudioSettingsDialog::setSizeUnit (int u)
 
 void AudioSettingsDialog::dismiss()
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
     {
         setVisibleWithFade (*this, false);
     }
@@ -94,7 +94,7 @@ void AudioSettingsDialog::dismiss()
 //==============================================================================
 void AudioSettingsDialog::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
     {
         g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));

@@ -35,7 +35,7 @@ constexpr Row rows[] = {
 
 void hideComponent (juce::Component& component)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&component.getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (component) != nullptr)
         setVisibleWithFade (component, false);
     else
         component.setVisible (false);
@@ -112,7 +112,7 @@ void PluginTitleBar::ConfigMenu::toggleDropDown()
 
 void PluginTitleBar::ConfigMenu::paintButton (juce::Graphics& g, bool, bool)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -171,7 +171,7 @@ PluginTitleBar::ConfigMenu::MenuItem::MenuItem (const juce::String& label)
 
 void PluginTitleBar::ConfigMenu::MenuItem::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -206,8 +206,8 @@ PluginTitleBar::ConfigMenu::DropDownMenu::DropDownMenu (PluginState* stateToUse,
       titleBar (owner),
       mode (modeToUse)
 {
-    tooltipSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (showTooltips), 0);
-    scaleSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (scaleFonts), 0);
+    tooltipSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (showTooltips), SymbolStyle::standardToggle);
+    scaleSwitch = std::make_unique<CustomToggleButton> (getEntryLabel (scaleFonts), SymbolStyle::standardToggle);
 
     for (int i = 0; i < numEntries - 2; ++i)
         items[i] = std::make_unique<MenuItem> (getEntryLabel ((Entry) (i + 2)));
@@ -332,7 +332,7 @@ void PluginTitleBar::ConfigMenu::DropDownMenu::hideAfterAction()
 
 void PluginTitleBar::ConfigMenu::DropDownMenu::paint (juce::Graphics& g)
 {
-    if (auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lf = LookAndFeel_KR::find (*this))
         lf->drawPanelBackground (g, getLocalBounds(), 0, 0);
 }
 

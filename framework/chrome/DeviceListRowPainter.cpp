@@ -18,7 +18,7 @@ juce::uint8 darken (juce::uint8 channel)
 bool paintRow (juce::Graphics& g, juce::ListBox& list, int width, int rowHeight, const juce::String& text, bool ticked,
                bool plainFallback)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&list.getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (list);
     if (lf == nullptr && ! plainFallback)
         return false;
 
@@ -55,7 +55,7 @@ void paintListBackground (juce::Graphics& g, juce::ListBox& list, int numRows, c
         const int rh = list.getRowHeight();
         g.setColour (juce::Colour (0xff808080));
         // The house typeface at half the row height, where there is one.
-        const auto typeface = dynamic_cast<LookAndFeel_KR*> (&list.getLookAndFeel()) != nullptr
+        const auto typeface = LookAndFeel_KR::find (list) != nullptr
                                   ? LookAndFeel_KR::getEmbeddedTypeface()
                                   : nullptr;
         g.setFont (typeface != nullptr ? juce::Font (typeface).withHeight (0.5f * (float) rh) : juce::Font (0.5f * (float) rh));

@@ -24,11 +24,6 @@ const char* const PluginTitleBar::websiteAddress = "https://www.kestrune.com";
 
 namespace
 {
-constexpr juce::uint8 styleText = 1;
-constexpr juce::uint8 styleCopy = 21;
-constexpr juce::uint8 stylePaste = 22;
-constexpr juce::uint8 styleUndo = 23;
-constexpr juce::uint8 styleRedo = 24;
 constexpr int flashMs = 500;
 
 int roundToInt (double value) { return (int) std::floor (value + 0.5); }
@@ -122,15 +117,15 @@ PluginTitleBar::PluginTitleBar (const juce::String& titleText,
             addAndMakeVisible (*resizer);
         }
 
-        copyButton = makeButton ({}, styleCopy, "Copy current program");
-        pasteButton = makeButton ({}, stylePaste, "Paste into current program");
-        undoButton = makeButton ({}, styleUndo, "Undo last parameter change");
-        redoButton = makeButton ({}, styleRedo, "Redo last parameter change");
-        loadButton = makeButton ("Load", styleText, "Load/browse programs");
-        saveButton = makeButton ("Save", styleText, "Save program");
+        copyButton = makeButton ({}, SymbolStyle::copy, "Copy current program");
+        pasteButton = makeButton ({}, SymbolStyle::paste, "Paste into current program");
+        undoButton = makeButton ({}, SymbolStyle::undoArrow, "Undo last parameter change");
+        redoButton = makeButton ({}, SymbolStyle::redoArrow, "Redo last parameter change");
+        loadButton = makeButton ("Load", SymbolStyle::label, "Load/browse programs");
+        saveButton = makeButton ("Save", SymbolStyle::label, "Save program");
 
         for (auto* button : { copyButton.get(), pasteButton.get(), undoButton.get(), redoButton.get() })
-            button->setBackgroundMode (2);
+            button->setBackgroundMode (BackgroundMode::never);
 
         pasteButton->setEnabled (state != nullptr && state->clipboardHasProgram());
         // A bar opened over an existing history shows it at once, not only
@@ -310,7 +305,7 @@ void PluginTitleBar::layoutBrowser()
 //==============================================================================
 void PluginTitleBar::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -51,7 +51,7 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
     auto makeStepButton = [this] (juce::uint8 symbol, const juce::String& tooltip, int step)
     {
         auto button = std::make_unique<CustomToggleButton> (juce::String(), symbol);
-        button->setBackgroundMode (0);
+        button->setBackgroundMode (BackgroundMode::always);
         button->setClickingTogglesState (false);
         button->setOpaque (false);
         button->setBufferedToImage (true);
@@ -62,8 +62,8 @@ ProgramManager::ProgramManager (juce::Component* editorToUse, PluginTitleBar* ti
         return button;
     };
 
-    upButton = makeStepButton (61, "Move up one program", -1);
-    downButton = makeStepButton (62, "Move down one program", 1);
+    upButton = makeStepButton (SymbolStyle::triangleUp, "Move up one program", -1);
+    downButton = makeStepButton (SymbolStyle::triangleDown, "Move down one program", 1);
     libraryButton = makeTextButton ("Library", "Rename the library of the currently selected program", [this]
                                     {
         if (mainTable.getCurrentRowId() >= 0)
@@ -663,7 +663,7 @@ void ProgramManager::mouseDoubleClick (const juce::MouseEvent& e)
 
 void ProgramManager::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

@@ -55,7 +55,7 @@ juce::Rectangle<int> PluginTitleBar::ProgramToggler::getSeparatorBox (int index,
 
 void PluginTitleBar::ProgramToggler::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr || state == nullptr)
         return;
 

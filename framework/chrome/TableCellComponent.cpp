@@ -45,7 +45,7 @@ void TableCellComponent::openEditor()
 {
     showEditor();
 
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     auto* editor = getCurrentTextEditor();
 
     if (lookAndFeel == nullptr || editor == nullptr)
@@ -133,7 +133,7 @@ void TableCellComponent::mouseUp (const juce::MouseEvent& e)
 
 void TableCellComponent::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     const auto text = getText();
 
     if (lookAndFeel == nullptr || text.isEmpty() || isBeingEdited())

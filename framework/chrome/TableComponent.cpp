@@ -478,7 +478,7 @@ int TableComponent::getNumRows()
 
 void TableComponent::paintRowBackground (juce::Graphics& g, int rowNumber, int width, int height, bool rowIsSelected)
 {
-    if (width <= 6 || height <= 0 || dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (width <= 6 || height <= 0 || LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     if (rowNumber == getShownRowOfId (currentRowId))

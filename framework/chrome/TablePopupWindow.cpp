@@ -16,15 +16,15 @@ TablePopupWindow::TablePopupWindow (int u)
     : mainTable (*this, 3, 0)
     , filterTable1 (*this, 1, 1)
     , filterTable2 (*this, 1, 1)
-    , closeButton ({}, 10)
-    , filterIconButton ({}, 29)
+    , closeButton ({}, SymbolStyle::cross)
+    , filterIconButton ({}, SymbolStyle::magnifier)
     , shadower (juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0xCC), 60, { 0, 18 }))
     , sizeUnit (u)
 {
     addAndMakeVisible (mainTable);
 
     closeButton.setClickingTogglesState (false);
-    closeButton.setBackgroundMode (1);
+    closeButton.setBackgroundMode (BackgroundMode::whileToggledOn);
     closeButton.setOpaque (false);
     closeButton.setBufferedToImage (true);
     closeButton.onClick = [this]
@@ -35,7 +35,7 @@ TablePopupWindow::TablePopupWindow (int u)
     filterIconButton.setEnabled (false);
     filterIconButton.resetAnimation();
     filterIconButton.setBufferedToImage (true);
-    filterIconButton.setBackgroundMode (2);
+    filterIconButton.setBackgroundMode (BackgroundMode::never);
     addAndMakeVisible (filterIconButton);
 
     shadower.setOwner (this);
@@ -65,7 +65,7 @@ void TablePopupWindow::closeWindow()
     if (parent == nullptr)
         return;
 
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         setVisibleWithFade (*this, false);
     else
         setVisible (false);
@@ -315,7 +315,7 @@ juce::Colour TablePopupWindow::getFilterListBackground (juce::Colour panel, bool
 
 void TablePopupWindow::lookAndFeelChanged()
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -337,7 +337,7 @@ void TablePopupWindow::lookAndFeelChanged()
 
 void TablePopupWindow::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -407,7 +407,7 @@ void TablePopupWindow::layoutHeader()
 
     closeButton.setBounds (w - u * 3 / 2, u * 5 / 8, u * 5 / 4, u * 5 / 4);
     filterEditor.setBounds (w - u * 10, u * 5 / 8, u * 8, u * 5 / 4);
-    if (auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = LookAndFeel_KR::find (*this))
         filterEditor.applyFontToAllText (lookAndFeel->getFontForIntHeight (u * 5 / 4));
     filterIconButton.setBounds (w - u * 23 / 2, u * 5 / 8, u * 5 / 4, u * 5 / 4);
 }

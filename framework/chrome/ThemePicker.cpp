@@ -19,7 +19,7 @@ PluginTitleBar::ThemePicker::ThemePicker (PluginState* stateToUse, juce::Compone
 
 void PluginTitleBar::ThemePicker::selectItem (int index)
 {
-    if (auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lf = LookAndFeel_KR::find (*this))
     {
         if (juce::isPositiveAndBelow (index, LookAndFeel_KR::numThemes) && lf->getTheme() != index)
         {
@@ -44,7 +44,7 @@ void PluginTitleBar::ThemePicker::lookAndFeelChanged()
 {
     ItemSelector::lookAndFeelChanged();
 
-    if (auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lf = LookAndFeel_KR::find (*this))
         ItemSelector::selectItem (lf->getTheme());
 
     if (isPopupOpen())
@@ -55,6 +55,6 @@ void PluginTitleBar::ThemePicker::parentHierarchyChanged()
 {
     ItemSelector::parentHierarchyChanged();
 
-    if (auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lf = LookAndFeel_KR::find (*this))
         ItemSelector::selectItem (lf->getTheme());
 }

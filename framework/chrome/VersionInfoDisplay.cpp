@@ -226,7 +226,7 @@ void PluginTitleBar::VersionInfoDisplay::changeListenerCallback (juce::ChangeBro
 
 void PluginTitleBar::VersionInfoDisplay::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

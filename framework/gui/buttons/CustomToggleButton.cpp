@@ -9,11 +9,6 @@ constexpr int hoverMs = 150;
 constexpr int exitMs = 300;
 constexpr int releaseMs = 150;
 
-constexpr int labelStyle = 1;
-constexpr int drawableStyle = 2;
-constexpr int textStyle = 13;
-constexpr int smallTextStyle = 14;
-
 // The die's dots and edges: the window background, somewhat translucent.
 constexpr juce::uint8 detailAlpha = 178;
 } // namespace
@@ -103,23 +98,18 @@ void CustomToggleButton::mouseUp (const juce::MouseEvent& e)
 //==============================================================================
 int CustomToggleButton::getPaintedStyle() const noexcept
 {
-    return symbolStyle < SymbolPainter::numStyles ? (int) symbolStyle : 0;
+    return symbolStyle < SymbolStyle::numStyles ? (int) symbolStyle : (int) SymbolStyle::standardToggle;
 }
 
 bool CustomToggleButton::hasSymbolAndLabel() const noexcept
 {
     const auto style = getPaintedStyle();
-    return style != 0 && style != textStyle && style != smallTextStyle;
-}
-
-LookAndFeel_KR* CustomToggleButton::getLookAndFeelKR() noexcept
-{
-    return dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    return style != SymbolStyle::standardToggle && ! SymbolStyle::isText (style);
 }
 
 juce::Colour CustomToggleButton::getSymbolColour()
 {
-    if (auto* lf = getLookAndFeelKR())
+    if (auto* lf = LookAndFeel_KR::find (*this))
         return lf->getContentColourFor (*this, false);
 
     return juce::Colours::white;
@@ -127,7 +117,7 @@ juce::Colour CustomToggleButton::getSymbolColour()
 
 void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    auto* lf = getLookAndFeelKR();
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (lf == nullptr)
         return;
@@ -137,11 +127,11 @@ void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool 
 
     const auto style = getPaintedStyle();
 
-    if (style == labelStyle)
+    if (style == SymbolStyle::label)
     {
         // Only the label below.
     }
-    else if (style == drawableStyle)
+    else if (style == SymbolStyle::drawable)
     {
         const auto area = paintBody (g, highlighted, down);
         const auto colour = getSymbolColour();
@@ -159,11 +149,11 @@ void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool 
             copy->drawWithin (g, target, juce::RectanglePlacement::centred, 1.0f);
         }
     }
-    else if (style == textStyle || style == smallTextStyle)
+    else if (SymbolStyle::isText (style))
     {
         const auto area = paintBody (g, highlighted, down);
         const auto h = (float) getHeight();
-        g.setFont (lf->getFontForHeight (style == smallTextStyle ? 0.8f * h : h));
+        g.setFont (lf->getFontForHeight (style == SymbolStyle::smallCentredText ? 0.8f * h : h));
         g.setColour (getSymbolColour());
         g.drawText (getButtonText(), area.toFloat(), juce::Justification::centred, false);
     }
@@ -183,7 +173,7 @@ void CustomToggleButton::paintButton (juce::Graphics& g, bool highlighted, bool 
 
 juce::Rectangle<int> CustomToggleButton::paintBody (juce::Graphics& g, bool, bool)
 {
-    auto* lf = getLookAndFeelKR();
+    auto* lf = LookAndFeel_KR::find (*this);
     auto area = getLocalBounds();
 
     if (lf == nullptr)
@@ -202,7 +192,7 @@ juce::Rectangle<int> CustomToggleButton::paintBody (juce::Graphics& g, bool, boo
 
 void CustomToggleButton::paintLabel (juce::Graphics& g)
 {
-    auto* lf = getLookAndFeelKR();
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (lf == nullptr || getButtonText().isEmpty() || ! hasSymbolAndLabel())
         return;
@@ -210,13 +200,13 @@ void CustomToggleButton::paintLabel (juce::Graphics& g)
     const auto style = getPaintedStyle();
     const auto h = getHeight();
 
-    if (getWidth() <= 2 * h && style != labelStyle)
+    if (getWidth() <= 2 * h && style != SymbolStyle::label)
         return;
 
     // The toggle state does not colour the label.
     g.setColour (lf->getContentColourFor (*this, true));
     g.setFont (lf->getFontForHeight ((float) h));
 
-    const auto x = style == labelStyle ? 0 : (int) (1.3f * (float) h);
+    const auto x = style == SymbolStyle::label ? 0 : (int) (1.3f * (float) h);
     g.drawText (getButtonText(), x, 0, juce::jmax (getWidth() - x - 2, 0), h, juce::Justification::centredLeft, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gui/mixins/MouseEventAnimator.h>
+#include <gui/symbols/SymbolStyle.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,13 +10,14 @@
 class LookAndFeel_KR;
 
 /** The framework's one button for symbols and text: a toggle button (a click
-    flips its state) with the hover and press animation, painted in one of 72
-    symbol styles.
+    flips its state) with the hover and press animation, painted in one of the 72
+    styles of SymbolStyle.
 
-    Styles: 0 the standard toggle look, 1 a label without body, 2 a supplied
-    drawable, 13 and 14 centred text, 3 to 12 and 15 to 71 vector symbols; any
-    other value paints as 0. The background mode says when the body is drawn:
-    0 always, 1 only while toggled on (the default), 2 never.
+    Styles: the standard toggle look, a label without body, a supplied drawable,
+    two kinds of centred text and 67 vector symbols; any number from
+    SymbolStyle::numStyles up paints as the standard toggle. The background mode
+    (BackgroundMode) says when the body is drawn: always, only while toggled on
+    (the default) or never.
 
     The button is opaque and painted through a cached image, so it repaints only
     when its state, toggle, animation, mode or size change. Under a look-and-feel
@@ -26,15 +28,16 @@ class CustomToggleButton : public juce::ToggleButton,
                            public MouseEventAnimator
 {
 public:
-    /** The drawable, when given, is copied (used by style 2). */
+    /** The drawable, when given, is copied (used by SymbolStyle::drawable). */
     explicit CustomToggleButton (const juce::String& buttonText = {},
-                                 juce::uint8 symbolStyle = 0,
+                                 juce::uint8 symbolStyle = SymbolStyle::standardToggle,
                                  const juce::Drawable* symbolDrawable = nullptr);
     ~CustomToggleButton() override;
 
     juce::uint8 getSymbolStyle() const noexcept { return symbolStyle; }
 
-    /** 0 body always, 1 only while toggled on, 2 never; repaints on a change. */
+    /** A BackgroundMode: body always, only while toggled on, or never; repaints
+        on a change. */
     void setBackgroundMode (juce::uint8 newMode);
     juce::uint8 getBackgroundMode() const noexcept { return backgroundMode; }
 
@@ -67,17 +70,16 @@ public:
     virtual juce::Colour getSymbolColour();
 
 protected:
-    /** The style that is painted: values above 71 paint as 0. */
+    /** The style that is painted: numbers from SymbolStyle::numStyles up paint
+        as the standard toggle. */
     int getPaintedStyle() const noexcept;
 
     /** True for the styles that put a symbol at the left and may have a label. */
     bool hasSymbolAndLabel() const noexcept;
 
-    LookAndFeel_KR* getLookAndFeelKR() noexcept;
-
 private:
     const juce::uint8 symbolStyle;
-    juce::uint8 backgroundMode = 1;
+    juce::uint8 backgroundMode = BackgroundMode::whileToggledOn;
     std::unique_ptr<juce::Drawable> symbolDrawable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomToggleButton)

@@ -4,14 +4,13 @@
 
 namespace
 {
-constexpr juce::uint8 centredTextStyle = 13;
 } // namespace
 
 PluginParameterModifierButton::PluginParameterModifierButton (const juce::String& buttonText,
                                                               PluginParameter* parameterToUse,
                                                               juce::uint8 operationToUse,
                                                               float amountToUse)
-    : PluginParameterToggleButton (parameterToUse, buttonText, centredTextStyle, 1, 0),
+    : PluginParameterToggleButton (parameterToUse, buttonText, SymbolStyle::centredText, 1, 0),
       operation (operationToUse),
       amount (amountToUse)
 {
@@ -20,7 +19,7 @@ PluginParameterModifierButton::PluginParameterModifierButton (const juce::String
     // Binding showed the parameter as a toggle would (on at step 1); this
     // button is never on.
     setToggleState (false, juce::dontSendNotification);
-    setBackgroundMode (0);
+    setBackgroundMode (BackgroundMode::always);
 
     if (parameter != nullptr)
         changeListenerCallback (parameter);

@@ -28,10 +28,10 @@ PluginParameterTextButton::~PluginParameterTextButton() = default;
 
 void PluginParameterTextButton::hideBackground()
 {
-    if (backgroundMode == 2)
+    if (backgroundMode == BackgroundMode::never)
         return;
 
-    backgroundMode = 2;
+    backgroundMode = BackgroundMode::never;
     repaint();
 }
 
@@ -124,7 +124,7 @@ void PluginParameterTextButton::enablementChanged()
 
 void PluginParameterTextButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (lf == nullptr)
         return;

@@ -2,6 +2,7 @@
 
 #include <gui/mixins/MouseEventAnimator.h>
 #include <gui/mixins/PluginParameterManager.h>
+#include <gui/symbols/SymbolStyle.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +13,7 @@
 
     Unbound it is a plain push button: clicking toggles nothing and writes
     nothing, and its click callbacks are all it does (message boxes, dialogs,
-    the program browser). The body is drawn always (background mode 0) until
+    the program browser). The body is drawn always (BackgroundMode::always) until
     hideBackground. Paints nothing under another look-and-feel than
     LookAndFeel_KR. Message thread only.
 */
@@ -27,7 +28,7 @@ public:
                                         juce::uint16 offStep = 0);
     ~PluginParameterTextButton() override;
 
-    /** Background mode 2: the body is never drawn. */
+    /** BackgroundMode::never: the body is never drawn. */
     void hideBackground();
     juce::uint8 getBackgroundMode() const noexcept { return backgroundMode; }
 
@@ -50,7 +51,7 @@ public:
 private:
     juce::uint16 onStep;
     juce::uint16 offStep;
-    juce::uint8 backgroundMode = 0;
+    juce::uint8 backgroundMode = BackgroundMode::always;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterTextButton)
 };

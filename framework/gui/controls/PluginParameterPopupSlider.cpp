@@ -161,7 +161,7 @@ void PluginParameterPopupSlider::PopupWindow::updateBackdrop()
 
 void PluginParameterPopupSlider::PopupWindow::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -286,7 +286,7 @@ void PluginParameterPopupSlider::showPopup (bool shouldShow)
     {
         if (popupWindow->getParentComponent() != nullptr)
         {
-            if (dynamic_cast<LookAndFeel_KR*> (&popupWindow->getLookAndFeel()) != nullptr)
+            if (LookAndFeel_KR::find (*popupWindow) != nullptr)
                 setVisibleWithFade (*popupWindow, false);
             popupWindow->getParentComponent()->removeChildComponent (popupWindow.get());
             popupWindow->setVisible (false);
@@ -444,7 +444,7 @@ void PluginParameterPopupSlider::resized()
 bool PluginParameterPopupSlider::showsDot()
 {
     return popupWindow != nullptr && popupWindow->getNumSliders() > 0 && popupEnabled && isEnabled()
-           && dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr;
+           && LookAndFeel_KR::find (*this) != nullptr;
 }
 
 juce::Rectangle<int> PluginParameterPopupSlider::getDotBounds() const
@@ -462,17 +462,18 @@ void PluginParameterPopupSlider::paint (juce::Graphics& g)
 {
     PluginParameterSlider::paint (g);
 
-    if (! showsDot())
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
+
+    if (lookAndFeel == nullptr || ! showsDot())
         return;
 
-    auto& lookAndFeel = static_cast<LookAndFeel_KR&> (getLookAndFeel());
     const auto panel = findColour (LookAndFeel_KR::panelColourId);
     const auto colour = isPopupActive()
                             ? findColour (LookAndFeel_KR::accentColourId).interpolatedWith (panel, 0.15f)
                             : findColour (LookAndFeel_KR::secondaryTextColourId).interpolatedWith (panel, 0.5f);
 
     const auto dot = getDotBounds();
-    g.setGradientFill (lookAndFeel.createVerticalGradient (colour, dot, 0.2f));
+    g.setGradientFill (lookAndFeel->createVerticalGradient (colour, dot, 0.2f));
     g.fillEllipse (dot.toFloat());
 
     constexpr float rimScale = 0.7692308f;

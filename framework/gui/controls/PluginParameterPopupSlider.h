@@ -70,8 +70,8 @@ public:
 
     private:
         const bool blurredBackdrop;
-        CustomToggleButton pinButton{ {}, 19 };
-        CustomToggleButton resetButton{ {}, 4 };
+        CustomToggleButton pinButton{ {}, SymbolStyle::pin };
+        CustomToggleButton resetButton{ {}, SymbolStyle::resetArrow };
         int rowUnit = 0;
         int rows = 0, columns = 0;
         int gridParentHeight = 0, gridSliders = 0;

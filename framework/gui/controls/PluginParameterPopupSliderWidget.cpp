@@ -60,7 +60,7 @@ void PluginParameterPopupSliderWidget::resized()
 
 void PluginParameterPopupSliderWidget::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

@@ -105,7 +105,7 @@ void PluginParameterSlider::resized()
 
     // The only label child is the text box; an editor opened at this size
     // creates it with this justification, so a resized one must show the same.
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
     const auto justification = LookAndFeel_KR::getSliderTextBoxJustification (*this);
     for (auto* child : getChildren())
@@ -175,7 +175,7 @@ void PluginParameterSlider::startPressAnimation (const juce::MouseEvent& e)
 void PluginParameterSlider::storeDragReference (const juce::MouseEvent& e)
 {
     dragReference = getTopLevelPosition (e);
-    fineMode = e.mods.isShiftDown() ? 1 : 0;
+    fineMode = DragRule::knob.isFine (e.mods) ? 1 : 0;
     touchDragDirection = TouchDragDirection::undecided;
 }
 
@@ -210,7 +210,7 @@ void PluginParameterSlider::mouseEnter (const juce::MouseEvent& e)
         startFromMouseEvent (MouseEventAnimator::hover, hoverMs, e);
 
     juce::Slider::mouseEnter (e);
-    fineMode = e.mods.isShiftDown() ? 1 : 0;
+    fineMode = DragRule::knob.isFine (e.mods) ? 1 : 0;
 }
 
 void PluginParameterSlider::mouseExit (const juce::MouseEvent& e)
@@ -254,8 +254,8 @@ void PluginParameterSlider::dragWithInputType (const juce::MouseEvent& e,
     }
 
     const auto position = getTopLevelPosition (e);
-    const bool fine = e.mods.isShiftDown();
-    fineMode = fine ? 1 : 0;
+    const auto& rule = DragRule::knob;
+    fineMode = rule.isFine (e.mods) ? 1 : 0;
 
     const auto dx = position.x - dragReference.x;
     const auto dy = position.y - dragReference.y;
@@ -268,18 +268,17 @@ void PluginParameterSlider::dragWithInputType (const juce::MouseEvent& e,
 
         if (touchDragDirection == TouchDragDirection::horizontal)
         {
-            dragBy ((float) dx * 0.25f, fineDragRatePerPixel, position);
+            dragBy ((float) dx * 0.25f, rule.fine, position);
             return;
         }
     }
 
-    dragBy ((float) (dx - dy), fine ? fineDragRatePerPixel : dragRatePerPixel, position);
+    dragBy ((float) (dx - dy), rule.rateFor (e.mods), position);
 }
 
-void PluginParameterSlider::dragBy (float delta, float ratePerPixel, juce::Point<int> position)
+void PluginParameterSlider::dragBy (float travel, const DragRule::Rate& rate, juce::Point<int> position)
 {
-    const auto target = juce::jlimit (0.0f, 1.0f, parameter->getValue() + delta * ratePerPixel);
-    const auto step = parameter->getStepForNormalisedValue (target);
+    const auto step = rate.stepAfter (*parameter, travel);
 
     if (step != parameter->getStepIndex())
     {
@@ -325,7 +324,7 @@ void PluginParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juc
 
 void PluginParameterSlider::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    const juce::uint8 fine = modifiers.isShiftDown() ? 1 : 0;
+    const juce::uint8 fine = DragRule::knob.isFine (modifiers) ? 1 : 0;
 
     if (fine != fineMode)
     {

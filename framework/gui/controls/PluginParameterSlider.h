@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/PluginParameter.h>
+#include <gui/controls/DragRule.h>
 #include <gui/mixins/MouseEventAnimator.h>
 #include <gui/mixins/PluginParameterManager.h>
 
@@ -14,8 +15,9 @@
     Dragging and the wheel write the parameter's step index directly; the shown
     value follows the parameter through its change messages, so a change from the
     host, undo or a program load moves the knob without writing back. A drag moves
-    0.0025 of the normalised range per pixel of (right - down) movement in top-level
-    logical pixels, 0.0005 with Shift; small movements add up until they cross a step.
+    by DragRule::knob: 0.0025 of the normalised range per pixel of (right - down)
+    movement in top-level logical pixels, 0.0005 with Shift; small movements add up
+    until they cross a step.
     Every press is one host gesture (juce::Slider's press and release open and close
     it), a double-click or Alt+click resets to the default inside a gesture, and wheel
     steps open none. Unbound, the knob is disabled.
@@ -46,8 +48,6 @@ public:
 
     static constexpr float rotaryStartAngle = 4.2411504f;
     static constexpr float rotaryEndAngle = 8.325221f;
-    static constexpr float dragRatePerPixel = 0.0025f;
-    static constexpr float fineDragRatePerPixel = 0.0005f;
     static constexpr float wheelRate = 0.15f;
     static constexpr float fineWheelRate = 0.03f;
 
@@ -94,9 +94,9 @@ protected:
         the fine drag is decided by it. */
     void dragWithInputType (const juce::MouseEvent&, juce::MouseInputSource::InputSourceType inputType);
 
-    /** The drag step rule: writes the step nearest to the current normalised
-        value moved by delta * rate, and moves the reference when the step changed. */
-    void dragBy (float delta, float ratePerPixel, juce::Point<int> position);
+    /** The drag step rule: writes the step of the current normalised value moved
+        by the rate for the travel, and moves the reference when the step changed. */
+    void dragBy (float travel, const DragRule::Rate& rate, juce::Point<int> position);
 
     juce::Point<int> dragReference;
     juce::uint8 fineMode = 0;

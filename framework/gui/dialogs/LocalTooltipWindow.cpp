@@ -171,7 +171,7 @@ void LocalTooltipWindow::updateTip()
     layoutTip();
     toFront (false);
 
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
     {
         setVisibleWithFade (*this, true);
     }
@@ -186,7 +186,7 @@ void LocalTooltipWindow::updateTip()
 
 void LocalTooltipWindow::layoutTip()
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lastComponent == nullptr || parent == nullptr || lookAndFeel == nullptr)
         return;
 
@@ -214,7 +214,7 @@ void LocalTooltipWindow::layoutTip()
 
 void LocalTooltipWindow::hideTip()
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
     {
         setVisibleWithFade (*this, false);
     }
@@ -236,7 +236,7 @@ void LocalTooltipWindow::hideTipNow()
 
 void LocalTooltipWindow::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

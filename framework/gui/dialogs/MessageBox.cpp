@@ -88,7 +88,7 @@ void MessageBox::centreInParent()
 
 void MessageBox::dismiss()
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
     {
         setVisibleWithFade (*this, false);
     }
@@ -104,7 +104,7 @@ void MessageBox::dismiss()
 
 void MessageBox::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

@@ -11,7 +11,7 @@ PopupPanel::PopupPanel (bool shouldAutoClose)
     setBufferedToImage (true);
     setInterceptsMouseClicks (true, true);
 
-    closeButton = std::make_unique<CustomToggleButton> (juce::String(), (juce::uint8) 10);
+    closeButton = std::make_unique<CustomToggleButton> (juce::String(), SymbolStyle::cross);
     closeButton->setOpaque (false);
     closeButton->setBufferedToImage (true);
     closeButton->setClickingTogglesState (false);
@@ -22,7 +22,7 @@ PopupPanel::PopupPanel (bool shouldAutoClose)
 
     if (autoClose)
     {
-        pinButton = std::make_unique<CustomToggleButton> (juce::String(), (juce::uint8) 19);
+        pinButton = std::make_unique<CustomToggleButton> (juce::String(), SymbolStyle::pin);
         pinButton->setOpaque (false);
         pinButton->setBufferedToImage (true);
         pinButton->setClickingTogglesState (true);
@@ -91,7 +91,7 @@ void PopupPanel::showPanel (bool animate)
 
 void PopupPanel::hidePanel()
 {
-    if (isVisible() && getAlpha() > 0.0f && dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (isVisible() && getAlpha() > 0.0f && LookAndFeel_KR::find (*this) != nullptr)
         setVisibleWithSlowFade (*this, false);
 
     setVisible (false);
@@ -117,7 +117,7 @@ bool PopupPanel::togglePanel()
 
 void PopupPanel::paint (juce::Graphics& g)
 {
-    if (auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = LookAndFeel_KR::find (*this))
         lookAndFeel->drawPanelBackground (g, getLocalBounds(), 0, 0);
 }
 

@@ -576,7 +576,7 @@ void DataGraph::drawSeries (juce::Graphics& g, const Series& s, juce::Colour bac
 
 void DataGraph::paintCurves (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto background = findColour (LookAndFeel_KR::backgroundColourId);
@@ -721,7 +721,7 @@ void DataGraph::composeGlow (bool layerIsMask, juce::Colour glowColour)
 
 void DataGraph::paintEdgeFade (juce::Graphics& g)
 {
-    if (! (edgeFade > 0.0f) || dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (! (edgeFade > 0.0f) || LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto background = findColour (LookAndFeel_KR::backgroundColourId);
@@ -752,7 +752,7 @@ void DataGraph::paint (juce::Graphics& g)
 {
     if (isOpaque())
     {
-        if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+        if (LookAndFeel_KR::find (*this) != nullptr)
             g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
         else
             g.fillAll (juce::Colours::black);
@@ -772,7 +772,7 @@ void DataGraph::resized()
 void DataGraph::lookAndFeelChanged()
 {
     XYGraph::lookAndFeelChanged();
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto themeColour = findColour (LookAndFeel_KR::secondaryTextColourId);

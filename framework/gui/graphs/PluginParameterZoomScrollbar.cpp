@@ -1,6 +1,7 @@
 #include "PluginParameterZoomScrollbar.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 PluginParameterZoomScrollbar::PluginParameterZoomScrollbar (Axis barAxis, PluginParameter* start, PluginParameter* end)
@@ -148,7 +149,7 @@ void PluginParameterZoomScrollbar::updateDrag (bool fine)
         setDragMode (p <= s + g ? startEdgeDrag : p >= t - g ? endEdgeDrag : moveDrag);
     }
 
-    const float speed = fine ? 0.2f : 1.0f;
+    const float speed = (fine ? DragRule::zoomBar.fine : DragRule::zoomBar.normal).amount;
     const float displacement = getDisplacement();
 
     switch (dragMode)
@@ -265,7 +266,7 @@ void PluginParameterZoomScrollbar::mouseDown (const juce::MouseEvent& event)
 void PluginParameterZoomScrollbar::mouseDrag (const juce::MouseEvent& event)
 {
     MultiTouchManager::mouseDrag (event);
-    updateDrag (event.mods.isShiftDown());
+    updateDrag (DragRule::zoomBar.isFine (event.mods));
 }
 
 void PluginParameterZoomScrollbar::mouseUp (const juce::MouseEvent& event)
@@ -315,7 +316,7 @@ void PluginParameterZoomScrollbar::enablementChanged()
 //==============================================================================
 void PluginParameterZoomScrollbar::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

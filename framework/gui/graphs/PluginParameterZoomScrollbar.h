@@ -49,7 +49,8 @@ public:
     /** One drag step from the touch slots' state: decides the mode on the first
         movement (from where the pointer was pressed), then runs it. The mouse
         handler calls it after taking the event into its touch slot; where no
-        real touch exists (tests) it follows the MultiTouchManager intake calls. */
+        real touch exists (tests) it follows the MultiTouchManager intake calls.
+        fine picks the fine rate of DragRule::zoomBar. */
     void updateDrag (bool fine);
 
     /** Ends a drag: the mode back to none (closing the host gestures) and all

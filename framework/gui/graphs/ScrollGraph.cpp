@@ -224,7 +224,7 @@ void ScrollGraph::rebuildDisplays()
 
 void ScrollGraph::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     const auto background = lookAndFeel != nullptr ? findColour (LookAndFeel_KR::backgroundColourId) : juce::Colours::black;
     if (isOpaque())
         g.fillAll (background);

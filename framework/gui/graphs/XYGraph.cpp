@@ -191,7 +191,7 @@ void XYGraph::clearGridMarkers()
 
 juce::Colour XYGraph::getGridColour (bool enabled) const
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return juce::Colour (0xff808080);
 
     const auto panel = findColour (LookAndFeel_KR::panelColourId);
@@ -202,7 +202,7 @@ juce::Colour XYGraph::getGridColour (bool enabled) const
 
 void XYGraph::paintGrid (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (gridMarkers.empty() || lookAndFeel == nullptr)
         return;
 
@@ -283,7 +283,7 @@ void XYGraph::paint (juce::Graphics& g)
 {
     if (isOpaque())
     {
-        if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+        if (LookAndFeel_KR::find (*this) != nullptr)
             g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
         else
             g.fillAll (juce::Colours::black);

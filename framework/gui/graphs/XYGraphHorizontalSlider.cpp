@@ -1,5 +1,6 @@
 #include "XYGraphHorizontalSlider.h"
 
+#include <gui/controls/DragRule.h>
 #include <gui/graphs/XYGraph.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -8,7 +9,7 @@ XYGraphHorizontalSlider::XYGraphHorizontalSlider (PluginParameter* value, Plugin
 {
     for (auto* button : { removeButton.get(), enableButton.get() })
         if (button != nullptr)
-            button->setBackgroundMode (0);
+            button->setBackgroundMode (BackgroundMode::always);
 }
 
 void XYGraphHorizontalSlider::constrainPosition (juce::Point<int>& position)
@@ -77,15 +78,16 @@ void XYGraphHorizontalSlider::mouseDrag (const juce::MouseEvent& event)
         return;
 
     const int delta = position.x - lastPointerPosition.x;
+    const auto& rate = DragRule::handle.rateFor (event.mods);
     juce::uint16 step;
-    if (event.mods.isShiftDown())
+    if (rate.movesPosition())
     {
-        step = valueParameter->getStepForNormalisedValue (juce::jlimit (0.0f, 1.0f, valueParameter->getValue() + (float) delta * 0.0005f));
+        const float x = graph->pixelToX ((float) (getX() + getWidth() / 2 + rate.positionChange (delta)));
+        step = valueParameter->getStepForRealValue (juce::jlimit (valueParameter->getMinimum(), valueParameter->getMaximum(), x));
     }
     else
     {
-        const float x = graph->pixelToX ((float) (getX() + getWidth() / 2 + delta));
-        step = valueParameter->getStepForRealValue (juce::jlimit (valueParameter->getMinimum(), valueParameter->getMaximum(), x));
+        step = rate.stepAfter (*valueParameter, (float) delta);
     }
 
     if (step == valueParameter->getStepIndex())
@@ -97,7 +99,7 @@ void XYGraphHorizontalSlider::mouseDrag (const juce::MouseEvent& event)
 
 void XYGraphHorizontalSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr || valueParameter == nullptr)
         return;
 

@@ -3,10 +3,11 @@
 #include <gui/graphs/XYGraphSlider.h>
 
 /** An XYGraphSlider that stands as a vertical bar three units wide over the whole
-    height of its graph at the x of its value, and is dragged left and right:
-    the bar's centre follows the pointer exactly, or with Shift by 0.0005 of the
-    normalised range per pixel. A value outside the graph's x range stands at
-    the nearest end; the bar stays within the columns the parameter can reach. */
+    height of its graph at the x of its value, and is dragged left and right by
+    DragRule::handle: the bar's centre follows the pointer exactly, or with Shift
+    by 0.0005 of the normalised range per pixel. A value outside the graph's x
+    range stands at the nearest end; the bar stays within the columns the
+    parameter can reach. */
 class XYGraphHorizontalSlider : public XYGraphSlider
 {
 public:

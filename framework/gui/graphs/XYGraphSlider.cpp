@@ -55,7 +55,7 @@ XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, P
 
     if (removeParameter != nullptr)
     {
-        removeButton = std::make_unique<PluginParameterToggleButton> (removeParameter, juce::String(), (juce::uint8) 10);
+        removeButton = std::make_unique<PluginParameterToggleButton> (removeParameter, juce::String(), SymbolStyle::cross);
         removeButton->setTooltip ("Remove this slider");
         removeButton->setClickingTogglesState (false);
         removeButton->onClick = [this] { removeSlider(); };
@@ -64,7 +64,7 @@ XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, P
 
     if (enableParameter != nullptr)
     {
-        enableButton = std::make_unique<PluginParameterToggleButton> (enableParameter, juce::String(), (juce::uint8) 8);
+        enableButton = std::make_unique<PluginParameterToggleButton> (enableParameter, juce::String(), SymbolStyle::power);
         enableButton->setTooltip ("Enable or disable this slider");
         addAndMakeVisible (*enableButton);
     }
@@ -159,7 +159,7 @@ void XYGraphSlider::removeSlider()
 
 void XYGraphSlider::hideSlider()
 {
-    if (isShowing() && dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (isShowing() && LookAndFeel_KR::find (*this) != nullptr)
     {
         setEnabled (false);
         setVisibleWithFade (*this, false);
@@ -213,7 +213,7 @@ void XYGraphSlider::valueEditorShown()
     editor->setIndents (0, 0);
     editor->setJustification (valueLabel->getJustificationType());
 
-    if (auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lookAndFeel = LookAndFeel_KR::find (*this))
     {
         editor->applyFontToAllText (lookAndFeel->getFontForHeight ((float) valueLabel->getHeight()));
         editor->setColour (juce::TextEditor::backgroundColourId, lookAndFeel->findColour (juce::Slider::textBoxBackgroundColourId));

@@ -11,7 +11,7 @@ class XYGraph;
     slider is dimmed while it is 0) and a remove switch (the slider exists while
     it is not 0; it fades in and out with it).
 
-    A remove button (symbol 10) and an enable button (symbol 8) stand on the
+    A remove button (a cross) and an enable button (the power symbol) stand on the
     slider when their parameters are given. A click without dragging opens a text
     field; a typed value applies only when Return confirms it, rounded to the
     nearest step. A press opens a host gesture on the value parameter and the

@@ -1,5 +1,6 @@
 #include "XYGraphVerticalSlider.h"
 
+#include <gui/controls/DragRule.h>
 #include <gui/graphs/XYGraph.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -8,7 +9,7 @@ XYGraphVerticalSlider::XYGraphVerticalSlider (PluginParameter* value, PluginPara
 {
     for (auto* button : { removeButton.get(), enableButton.get() })
         if (button != nullptr)
-            button->setBackgroundMode (0);
+            button->setBackgroundMode (BackgroundMode::always);
 }
 
 void XYGraphVerticalSlider::constrainPosition (juce::Point<int>& position)
@@ -100,15 +101,16 @@ void XYGraphVerticalSlider::mouseDrag (const juce::MouseEvent& event)
         return;
 
     const int upward = lastPointerPosition.y - position.y;
+    const auto& rate = DragRule::handle.rateFor (event.mods);
     juce::uint16 step;
-    if (event.mods.isShiftDown())
+    if (rate.movesPosition())
     {
-        step = valueParameter->getStepForNormalisedValue (juce::jlimit (0.0f, 1.0f, valueParameter->getValue() + (float) upward * 0.0005f));
+        const float y = graph->pixelToY ((float) (getY() + getHeight() / 2 - rate.positionChange (upward)));
+        step = valueParameter->getStepForRealValue (juce::jlimit (valueParameter->getMinimum(), valueParameter->getMaximum(), y));
     }
     else
     {
-        const float y = graph->pixelToY ((float) (getY() + getHeight() / 2 - upward));
-        step = valueParameter->getStepForRealValue (juce::jlimit (valueParameter->getMinimum(), valueParameter->getMaximum(), y));
+        step = rate.stepAfter (*valueParameter, (float) upward);
     }
 
     if (step == valueParameter->getStepIndex())
@@ -120,7 +122,7 @@ void XYGraphVerticalSlider::mouseDrag (const juce::MouseEvent& event)
 
 void XYGraphVerticalSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr || valueParameter == nullptr)
         return;
 

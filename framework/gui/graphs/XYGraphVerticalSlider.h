@@ -4,8 +4,8 @@
 
 /** The vertical counterpart of XYGraphHorizontalSlider: a horizontal bar
     (2u + 2 high, the graph's full width) at the row of its value, dragged up and
-    down (upward increases the value; with Shift 0.0005 of the normalised range
-    per pixel). Its buttons and value box stand at its left end; its dashed line
+    down by DragRule::handle (upward increases the value; with Shift 0.0005 of
+    the normalised range per pixel). Its buttons and value box stand at its left end; its dashed line
     runs to the right inset. The bar stays within the rows the parameter can
     reach. No product builds it; it completes the framework's graph sliders. */
 class XYGraphVerticalSlider : public XYGraphSlider

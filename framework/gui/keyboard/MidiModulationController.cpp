@@ -153,7 +153,7 @@ void PluginParameterMidiKeyboard::ModulationSlider::timerCallback()
 
 void PluginParameterMidiKeyboard::ModulationSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -295,7 +295,7 @@ void PluginParameterMidiKeyboard::SustainButton::mouseDoubleClick (const juce::M
 
 void PluginParameterMidiKeyboard::SustainButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     const int width = getWidth(), height = getHeight();
     if (lookAndFeel == nullptr || width <= 0 || height <= 0)
         return;

@@ -167,7 +167,7 @@ void PianoKeyboard::mouseUp (const juce::MouseEvent&) {}
 
 void PianoKeyboard::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 

@@ -196,7 +196,7 @@ void PluginParameterMidiKeyboard::NavButton::enablementChanged()
 
 void PluginParameterMidiKeyboard::NavButton::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -227,7 +227,7 @@ PluginParameterMidiKeyboard::EdgeShadow::EdgeShadow (bool top, bool left, bool r
 
 void PluginParameterMidiKeyboard::EdgeShadow::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto black = juce::Colours::black;

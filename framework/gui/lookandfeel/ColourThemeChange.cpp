@@ -6,7 +6,7 @@
 
 bool applyColourTheme (juce::Component& component, PluginState& state, int themeIndex)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&component.getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (component);
     if (lookAndFeel == nullptr || ! lookAndFeel->setTheme (themeIndex))
         return false;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gui/symbols/SymbolStyle.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The look-and-feel through which every framework widget, the title bar and
@@ -9,8 +11,9 @@
     the five colour ids below, copies them into the standard JUCE colour ids so
     that plain JUCE components follow the theme, and supplies the embedded
     typeface (IBM Plex Sans Condensed Medium). Widgets reach the state colours
-    and box painters by a dynamic_cast of their look-and-feel to this class;
-    product look-and-feels derive from it and override what they need.
+    and box painters through find(), which gives the LookAndFeel_KR a component
+    paints with or null under any other look-and-feel; product look-and-feels
+    derive from it and override what they need.
 
     Message thread only. The embedded typeface is created once per process
     (thread-safe) and shared by all instances.
@@ -54,6 +57,21 @@ public:
         theme colour is not specified, else when the background's HSB brightness is
         below the text's. */
     static bool isDarkThemeOf (const juce::LookAndFeel& lookAndFeel);
+
+    /** The LookAndFeel_KR (or derived look-and-feel) the component paints with,
+        its own or the one it inherits from its parents; null under any other
+        look-and-feel, where a widget paints nothing or its plain fallback. The
+        one way a widget reaches its skin. */
+    static LookAndFeel_KR* find (const juce::Component& component) noexcept
+    {
+        return find (component.getLookAndFeel());
+    }
+
+    /** The look-and-feel as a LookAndFeel_KR, or null when it is another one. */
+    static LookAndFeel_KR* find (juce::LookAndFeel& lookAndFeel) noexcept
+    {
+        return dynamic_cast<LookAndFeel_KR*> (&lookAndFeel);
+    }
 
     LookAndFeel_KR();
     ~LookAndFeel_KR() override;
@@ -110,8 +128,9 @@ public:
     /** A framed panel with optional header and footer bands. */
     virtual void drawPanelBackground (juce::Graphics& g, juce::Rectangle<int> area, int headerHeight, int footerHeight);
 
-    /** A button body: fillMode 0 always, 1 only when toggled, other modes never;
-        alpha scales the body. An opaque component gets its background first. */
+    /** A button body: fillMode is a BackgroundMode (always, only while toggled
+        on; any other mode never); alpha scales the body. An opaque component
+        gets its background first. */
     virtual void drawButtonShape (juce::Graphics& g,
                                   juce::Rectangle<int> area,
                                   juce::Component& component,

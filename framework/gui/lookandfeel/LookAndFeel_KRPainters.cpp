@@ -196,7 +196,7 @@ void LookAndFeel_KR::drawButtonShape (juce::Graphics& g,
     }
 
     const bool toggled = isToggledOn (component);
-    if (! (alpha > 0.0f && (fillMode == 0 || (fillMode == 1 && toggled))))
+    if (! (alpha > 0.0f && (fillMode == BackgroundMode::always || (fillMode == BackgroundMode::whileToggledOn && toggled))))
         return;
 
     const auto fillShape = [&] (juce::Rectangle<int> r)
@@ -210,7 +210,7 @@ void LookAndFeel_KR::drawButtonShape (juce::Graphics& g,
     g.setColour (bg.darker (0.8f).withAlpha (scaledAlpha (bg.getAlpha(), alpha * 0.8f)));
     fillShape (area);
 
-    auto fill = getFillColourFor (component, false, fillMode != 0);
+    auto fill = getFillColourFor (component, false, fillMode != BackgroundMode::always);
     const auto a = scaledAlpha (fill.getAlpha(), alpha);
     fill = fill.withAlpha (a);
 

@@ -1,8 +1,7 @@
 // LookAndFeel_KR: where a slider and its text box sit, the animated text box, and
 // the linear and rotary slider painters.
+#include <gui/lookandfeel/AnimatedLabel.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
-
-#include <gui/controls/AnimatedLabel.h>
 
 #include <algorithm>
 #include <cmath>

@@ -71,7 +71,7 @@ void LookAndFeel_KR::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int
 
 void LookAndFeel_KR::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
-    drawButtonShape (g, button.getLocalBounds(), button, 0, 1.0f);
+    drawButtonShape (g, button.getLocalBounds(), button, BackgroundMode::always, 1.0f);
 }
 
 juce::Font LookAndFeel_KR::getTextButtonFont (juce::TextButton&, int buttonHeight)

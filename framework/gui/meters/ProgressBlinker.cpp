@@ -52,7 +52,7 @@ void ProgressBlinker::timerCallback()
 
 void ProgressBlinker::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
     {
         if (isOpaque())

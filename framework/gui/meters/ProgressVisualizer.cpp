@@ -43,7 +43,7 @@ void ProgressVisualizer::timerCallback()
 
 void ProgressVisualizer::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
     {
         if (isOpaque())
             g.fillAll (juce::Colours::black);

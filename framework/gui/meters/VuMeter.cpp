@@ -18,11 +18,6 @@ float toDb (float linear)
     return 20.0f * std::log10 (juce::jmax (linear, silentReading));
 }
 
-LookAndFeel_KR* krLookAndFeel (juce::Component& c)
-{
-    return dynamic_cast<LookAndFeel_KR*> (&c.getLookAndFeel());
-}
-
 juce::Colour meterColour (juce::Component& c, bool accent)
 {
     return c.findColour (accent ? LookAndFeel_KR::accentColourId : LookAndFeel_KR::secondaryTextColourId);
@@ -305,7 +300,7 @@ VuMeter::VuBar::Columns VuMeter::VuBar::layoutColumns (int n, int w)
 
 void VuMeter::VuBar::drawSegment (juce::Rectangle<int> area, bool dimmed, juce::Graphics& g)
 {
-    if (krLookAndFeel (*this) == nullptr || area.isEmpty())
+    if (LookAndFeel_KR::find (*this) == nullptr || area.isEmpty())
         return;
 
     const auto blend = dimmed ? 0.7f : 0.3f;
@@ -352,7 +347,7 @@ void VuMeter::VuBar::drawSegment (juce::Rectangle<int> area, bool dimmed, juce::
 
 void VuMeter::VuBar::paint (juce::Graphics& g)
 {
-    if (krLookAndFeel (*this) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     if (isOpaque())
@@ -437,7 +432,7 @@ void VuMeter::VuAxis::addLabel (const ScaleLabel& label)
 
 void VuMeter::VuAxis::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = krLookAndFeel (*this);
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -494,7 +489,7 @@ void VuMeter::MaxDisplay::setText (const juce::String& newText, bool over)
 
 void VuMeter::MaxDisplay::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = krLookAndFeel (*this);
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
 
@@ -617,7 +612,7 @@ void VuMeter::paint (juce::Graphics& g)
     if (! isOpaque())
         return;
 
-    if (krLookAndFeel (*this) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
     else
         g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));

@@ -2,12 +2,8 @@
 
 #include "VuMeter.h"
 
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
-
-namespace
-{
-constexpr float shiftDragRate = 0.0005f;
-}
 
 VuMeterSlider::VuMeterSlider (PluginParameter* p)
 {
@@ -87,7 +83,7 @@ bool VuMeterSlider::hitTest (int x, int y)
 
 void VuMeterSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     auto* meter = getMeter();
     if (lookAndFeel == nullptr || meter == nullptr || meter->getBar() == nullptr || parameter == nullptr)
         return;
@@ -100,7 +96,7 @@ void VuMeterSlider::paint (juce::Graphics& g)
     g.setColour (colour);
     g.fillRect (bar.getX(), handleCentreY, bar.getWidth(), 1);
 
-    lookAndFeel->drawButtonShape (g, handle, *this, 0, 0.5f + 0.5f * juce::jlimit (0.0f, 1.0f, std::abs (animationValue)));
+    lookAndFeel->drawButtonShape (g, handle, *this, BackgroundMode::always, 0.5f + 0.5f * juce::jlimit (0.0f, 1.0f, std::abs (animationValue)));
 
     // The pointer toward the bar.
     const auto tipX = (float) (leftSide ? handle.getRight() : handle.getX());
@@ -154,17 +150,18 @@ void VuMeterSlider::mouseDrag (const juce::MouseEvent& e)
     if (e.getDistanceFromDragStart() > 0)
         moved = true;
 
-    if (e.mods.isShiftDown())
+    const auto& rate = DragRule::handle.rateFor (e.mods);
+    if (! rate.movesPosition())
     {
-        const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue() + (float) (previousY - e.y) * shiftDragRate);
-        parameter->setNormalisedValue (value);
+        parameter->setNormalisedValue (rate.normalisedAfter (*parameter, (float) (previousY - e.y)));
         handleCentreY = meter->dbToY (parameter->getRealValue());
         dragStartCentreY = handleCentreY - e.getDistanceFromDragStartY();
     }
     else
     {
         const auto limits = getDragLimits();
-        handleCentreY = juce::jlimit (limits.getStart(), limits.getEnd(), dragStartCentreY + e.getDistanceFromDragStartY());
+        const auto travel = rate.positionChange (e.getDistanceFromDragStartY());
+        handleCentreY = juce::jlimit (limits.getStart(), limits.getEnd(), dragStartCentreY + travel);
 
         if (handleCentreY <= limits.getStart())
             parameter->setRealValue (parameter->getMaximum());

@@ -14,11 +14,11 @@ class VuMeter;
     which sits beside the bar on the axis side (left for an axis on the left,
     else right) with a pointer and a line across the bar at the parameter's level.
 
-    A plain drag moves the handle within the rows of the parameter's range and
-    writes the level of its row; a Shift drag moves the normalised value by
-    0.0005 per pixel; a click without movement opens a text editor (Return
-    applies the typed value, limited to the range); the wheel moves ten steps
-    (vertical) or, with Shift, one step (horizontal). Geometry: the handle is
+    Drags follow DragRule::handle: a plain drag moves the handle within the rows
+    of the parameter's range and writes the level of its row; a Shift drag moves
+    the normalised value by 0.0005 per pixel. A click without movement opens a
+    text editor (Return applies the typed value, limited to the range); the
+    wheel moves ten steps (vertical) or, with Shift, one step (horizontal). Geometry: the handle is
     13u/6 wide and u high, u the size unit. Message thread only. */
 class VuMeterSlider : public juce::Component,
                       public juce::SettableTooltipClient,

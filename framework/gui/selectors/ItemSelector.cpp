@@ -53,7 +53,7 @@ void ItemSelector::showPopup (bool show)
     }
 
     // Closing always works, also when the items have gone below two while open.
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         setVisibleWithFade (listBox, false);
     else
         listBox.setVisible (false);
@@ -64,7 +64,7 @@ void ItemSelector::showPopup (bool show)
 
 void ItemSelector::positionPopup()
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr || popupParent == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr || popupParent == nullptr)
         return;
 
     const auto w = getWidth();

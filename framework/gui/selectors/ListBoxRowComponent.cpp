@@ -29,7 +29,7 @@ int ListBoxRowComponent::getTextIndentFor (int heightOfText)
 
 void ListBoxRowComponent::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -56,7 +56,7 @@ void PluginParameterDropDownBase::NavigationButton::mouseUp (const juce::MouseEv
 
 void PluginParameterDropDownBase::NavigationButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr || direction > 1)
         return;
 
@@ -126,7 +126,7 @@ void PluginParameterDropDownBase::enableTextEditing()
 
 void PluginParameterDropDownBase::setEditing (bool editing)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
 
     if (! editing || editor.isVisible() || textEditingMode != 1 || lf == nullptr)
     {
@@ -333,7 +333,7 @@ void PluginParameterDropDownBase::lookAndFeelChanged()
 
 void PluginParameterDropDownBase::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr || getWidth() <= 0 || getHeight() <= 0)
         return;
 

@@ -180,7 +180,7 @@ void PluginParameterListBox::parameterAssigned()
 //==============================================================================
 void PluginParameterListBox::paint (juce::Graphics& g)
 {
-    if (auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()))
+    if (auto* lf = LookAndFeel_KR::find (*this))
         lf->drawPanelBackground (g, getLocalBounds(), 0, 0);
 }
 

@@ -22,7 +22,7 @@ PluginParameterTabComponent::ContentComponent::ContentComponent()
 
 void PluginParameterTabComponent::ContentComponent::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
     else
         g.fillAll (juce::Colours::black);
@@ -80,7 +80,7 @@ void PluginParameterTabComponent::currentTabChanged (int newCurrentTabIndex, con
 
     juce::Desktop::getInstance().getAnimator().cancelAnimation (page, false);
 
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
     {
         page->setAlpha (pageFadeStartAlpha);
         setVisibleWithSlowFade (*page, true);

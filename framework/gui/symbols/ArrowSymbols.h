@@ -7,21 +7,21 @@
     triangles. Each draws in the frame's square in the frame's colour. */
 struct ArrowSymbols
 {
-    static void play (const SymbolFrame&);                 // style 3
-    static void resetArrow (const SymbolFrame&);           // style 4
-    static void chevronsUpDown (const SymbolFrame&);       // style 5
-    static void chevronsLeftRight (const SymbolFrame&);    // style 6
-    static void skipToEnd (const SymbolFrame&);            // style 7
-    static void doubleChevronRight (const SymbolFrame&);   // style 15, left while toggled on
-    static void eject (const SymbolFrame&);                // style 18
-    static void undoArrow (const SymbolFrame&);            // style 23
-    static void redoArrow (const SymbolFrame&);            // style 24
-    static void doubleChevronDown (const SymbolFrame&);    // style 28, up while toggled on
-    static void loop (const SymbolFrame&);                 // style 39
-    static void caret (const SymbolFrame&);                // style 50
-    static void triangleUp (const SymbolFrame&);           // style 61
-    static void triangleDown (const SymbolFrame&);         // style 62
-    static void trianglesUpDown (const SymbolFrame&);      // style 68
-    static void triangleLeft (const SymbolFrame&);         // style 69
-    static void triangleRight (const SymbolFrame&);        // style 70
+    static void play (const SymbolFrame&);
+    static void resetArrow (const SymbolFrame&);
+    static void chevronsUpDown (const SymbolFrame&);
+    static void chevronsLeftRight (const SymbolFrame&);
+    static void skipToEnd (const SymbolFrame&);
+    static void doubleChevronRight (const SymbolFrame&); // left while toggled on
+    static void eject (const SymbolFrame&);
+    static void undoArrow (const SymbolFrame&);
+    static void redoArrow (const SymbolFrame&);
+    static void doubleChevronDown (const SymbolFrame&); // up while toggled on
+    static void loop (const SymbolFrame&);
+    static void caret (const SymbolFrame&);
+    static void triangleUp (const SymbolFrame&);
+    static void triangleDown (const SymbolFrame&);
+    static void trianglesUpDown (const SymbolFrame&);
+    static void triangleLeft (const SymbolFrame&);
+    static void triangleRight (const SymbolFrame&);
 };

@@ -2,7 +2,7 @@
 
 namespace
 {
-// The noise trace shared by styles 36 and 37.
+// The noise trace shared by the noise symbols with and without the arrow.
 void addNoiseTrace (const SymbolFrame& f, juce::Path& p)
 {
     f.addPolyline (p, { { 0.25f, 0.45f }, { 0.3f, 0.4f }, { 0.4f, 0.7f }, { 0.5f, 0.45f },
@@ -239,7 +239,8 @@ void SignalSymbols::overlappingRings (const SymbolFrame& f)
     f.stroke (p, f.lineWidth (0.07f, 1.0f));
 }
 
-// Styles 63 to 66 draw every segment as its own flat-ended bar: no joins.
+// The two lines, notch, zigzag and knee symbols draw every segment as its own
+// flat-ended bar: no joins.
 void SignalSymbols::twoHorizontalLines (const SymbolFrame& f)
 {
     const auto t = f.lineWidth (0.08f, 1.0f);

@@ -3,6 +3,7 @@
 #include <gui/symbols/ArrowSymbols.h>
 #include <gui/symbols/EditSymbols.h>
 #include <gui/symbols/SignalSymbols.h>
+#include <gui/symbols/SymbolStyle.h>
 
 #include <array>
 
@@ -12,80 +13,79 @@ using Painter = void (*) (const SymbolFrame&);
 
 const std::array<Painter, SymbolPainter::numStyles>& painters()
 {
-    static const std::array<Painter, SymbolPainter::numStyles> table {
-        nullptr,                                     //  0 standard toggle
-        nullptr,                                     //  1 label only
-        nullptr,                                     //  2 drawable
-        ArrowSymbols::play,                          //  3
-        ArrowSymbols::resetArrow,                    //  4
-        ArrowSymbols::chevronsUpDown,                //  5
-        ArrowSymbols::chevronsLeftRight,             //  6
-        ArrowSymbols::skipToEnd,                     //  7
-        EditSymbols::power,                          //  8
-        SignalSymbols::halfFilledCircle,             //  9
-        EditSymbols::cross,                          // 10
-        SignalSymbols::gauge,                        // 11
-        SignalSymbols::ringWithCentreDot,            // 12
-        nullptr,                                     // 13 centred text
-        nullptr,                                     // 14 smaller centred text
-        ArrowSymbols::doubleChevronRight,            // 15
-        SignalSymbols::headphones,                   // 16
-        SignalSymbols::eighthNote,                   // 17
-        ArrowSymbols::eject,                         // 18
-        EditSymbols::pin,                            // 19
-        SignalSymbols::speakerWithSparkles,          // 20
-        EditSymbols::copy,                           // 21
-        EditSymbols::paste,                          // 22
-        ArrowSymbols::undoArrow,                     // 23
-        ArrowSymbols::redoArrow,                     // 24
-        EditSymbols::cropFrame,                      // 25
-        EditSymbols::trianglesAtHorizontalLine,      // 26
-        SignalSymbols::valve,                        // 27
-        ArrowSymbols::doubleChevronDown,             // 28
-        EditSymbols::magnifier,                      // 29
-        SignalSymbols::curveInFrame,                 // 30
-        SignalSymbols::sineWave,                     // 31
-        SignalSymbols::triangleWave,                 // 32
-        SignalSymbols::squareWave,                   // 33
-        SignalSymbols::risingSawtooth,               // 34
-        SignalSymbols::fallingSawtooth,              // 35
-        SignalSymbols::noise,                        // 36
-        SignalSymbols::noiseWithArrow,               // 37
-        EditSymbols::trianglesAtVerticalLine,        // 38
-        ArrowSymbols::loop,                          // 39
-        SignalSymbols::lightning,                    // 40
-        SignalSymbols::mutedSpeaker,                 // 41
-        SignalSymbols::snowflake,                    // 42
-        EditSymbols::battery,                        // 43
-        EditSymbols::die,                            // 44
-        EditSymbols::openPadlock,                    // 45
-        EditSymbols::share,                          // 46
-        EditSymbols::compass,                        // 47
-        SignalSymbols::risingStep,                   // 48
-        SignalSymbols::lowPassCurve,                 // 49
-        ArrowSymbols::caret,                         // 50
-        SignalSymbols::highPassCurve,                // 51
-        EditSymbols::smallTrianglesAtVerticalLine,   // 52
-        EditSymbols::cornerBrackets,                 // 53
-        EditSymbols::boxBetweenBars,                 // 54
-        SignalSymbols::stepWithBaseLine,             // 55
-        EditSymbols::fourBars,                       // 56
-        EditSymbols::folder,                         // 57
-        SignalSymbols::pianoKeyboard,                // 58
-        SignalSymbols::overlappingRings,             // 59
-        EditSymbols::levelBarsWithCaps,              // 60
-        ArrowSymbols::triangleUp,                    // 61
-        ArrowSymbols::triangleDown,                  // 62
-        SignalSymbols::twoHorizontalLines,           // 63
-        SignalSymbols::notchCurve,                   // 64
-        SignalSymbols::zigzag,                       // 65
-        SignalSymbols::kneeCurve,                    // 66
-        EditSymbols::screenOnBaseLine,               // 67
-        ArrowSymbols::trianglesUpDown,               // 68
-        ArrowSymbols::triangleLeft,                  // 69
-        ArrowSymbols::triangleRight,                 // 70
-        EditSymbols::pencil,                         // 71
-    };
+    // The styles that are not vector symbols stay null.
+    static const auto table = []
+    {
+        std::array<Painter, SymbolPainter::numStyles> byStyle {};
+        byStyle[SymbolStyle::play] = ArrowSymbols::play;
+        byStyle[SymbolStyle::resetArrow] = ArrowSymbols::resetArrow;
+        byStyle[SymbolStyle::chevronsUpDown] = ArrowSymbols::chevronsUpDown;
+        byStyle[SymbolStyle::chevronsLeftRight] = ArrowSymbols::chevronsLeftRight;
+        byStyle[SymbolStyle::skipToEnd] = ArrowSymbols::skipToEnd;
+        byStyle[SymbolStyle::power] = EditSymbols::power;
+        byStyle[SymbolStyle::halfFilledCircle] = SignalSymbols::halfFilledCircle;
+        byStyle[SymbolStyle::cross] = EditSymbols::cross;
+        byStyle[SymbolStyle::gauge] = SignalSymbols::gauge;
+        byStyle[SymbolStyle::ringWithCentreDot] = SignalSymbols::ringWithCentreDot;
+        byStyle[SymbolStyle::doubleChevronRight] = ArrowSymbols::doubleChevronRight;
+        byStyle[SymbolStyle::headphones] = SignalSymbols::headphones;
+        byStyle[SymbolStyle::eighthNote] = SignalSymbols::eighthNote;
+        byStyle[SymbolStyle::eject] = ArrowSymbols::eject;
+        byStyle[SymbolStyle::pin] = EditSymbols::pin;
+        byStyle[SymbolStyle::speakerWithSparkles] = SignalSymbols::speakerWithSparkles;
+        byStyle[SymbolStyle::copy] = EditSymbols::copy;
+        byStyle[SymbolStyle::paste] = EditSymbols::paste;
+        byStyle[SymbolStyle::undoArrow] = ArrowSymbols::undoArrow;
+        byStyle[SymbolStyle::redoArrow] = ArrowSymbols::redoArrow;
+        byStyle[SymbolStyle::cropFrame] = EditSymbols::cropFrame;
+        byStyle[SymbolStyle::trianglesAtHorizontalLine] = EditSymbols::trianglesAtHorizontalLine;
+        byStyle[SymbolStyle::valve] = SignalSymbols::valve;
+        byStyle[SymbolStyle::doubleChevronDown] = ArrowSymbols::doubleChevronDown;
+        byStyle[SymbolStyle::magnifier] = EditSymbols::magnifier;
+        byStyle[SymbolStyle::curveInFrame] = SignalSymbols::curveInFrame;
+        byStyle[SymbolStyle::sineWave] = SignalSymbols::sineWave;
+        byStyle[SymbolStyle::triangleWave] = SignalSymbols::triangleWave;
+        byStyle[SymbolStyle::squareWave] = SignalSymbols::squareWave;
+        byStyle[SymbolStyle::risingSawtooth] = SignalSymbols::risingSawtooth;
+        byStyle[SymbolStyle::fallingSawtooth] = SignalSymbols::fallingSawtooth;
+        byStyle[SymbolStyle::noise] = SignalSymbols::noise;
+        byStyle[SymbolStyle::noiseWithArrow] = SignalSymbols::noiseWithArrow;
+        byStyle[SymbolStyle::trianglesAtVerticalLine] = EditSymbols::trianglesAtVerticalLine;
+        byStyle[SymbolStyle::loop] = ArrowSymbols::loop;
+        byStyle[SymbolStyle::lightning] = SignalSymbols::lightning;
+        byStyle[SymbolStyle::mutedSpeaker] = SignalSymbols::mutedSpeaker;
+        byStyle[SymbolStyle::snowflake] = SignalSymbols::snowflake;
+        byStyle[SymbolStyle::battery] = EditSymbols::battery;
+        byStyle[SymbolStyle::die] = EditSymbols::die;
+        byStyle[SymbolStyle::openPadlock] = EditSymbols::openPadlock;
+        byStyle[SymbolStyle::share] = EditSymbols::share;
+        byStyle[SymbolStyle::compass] = EditSymbols::compass;
+        byStyle[SymbolStyle::risingStep] = SignalSymbols::risingStep;
+        byStyle[SymbolStyle::lowPassCurve] = SignalSymbols::lowPassCurve;
+        byStyle[SymbolStyle::caret] = ArrowSymbols::caret;
+        byStyle[SymbolStyle::highPassCurve] = SignalSymbols::highPassCurve;
+        byStyle[SymbolStyle::smallTrianglesAtVerticalLine] = EditSymbols::smallTrianglesAtVerticalLine;
+        byStyle[SymbolStyle::cornerBrackets] = EditSymbols::cornerBrackets;
+        byStyle[SymbolStyle::boxBetweenBars] = EditSymbols::boxBetweenBars;
+        byStyle[SymbolStyle::stepWithBaseLine] = SignalSymbols::stepWithBaseLine;
+        byStyle[SymbolStyle::fourBars] = EditSymbols::fourBars;
+        byStyle[SymbolStyle::folder] = EditSymbols::folder;
+        byStyle[SymbolStyle::pianoKeyboard] = SignalSymbols::pianoKeyboard;
+        byStyle[SymbolStyle::overlappingRings] = SignalSymbols::overlappingRings;
+        byStyle[SymbolStyle::levelBarsWithCaps] = EditSymbols::levelBarsWithCaps;
+        byStyle[SymbolStyle::triangleUp] = ArrowSymbols::triangleUp;
+        byStyle[SymbolStyle::triangleDown] = ArrowSymbols::triangleDown;
+        byStyle[SymbolStyle::twoHorizontalLines] = SignalSymbols::twoHorizontalLines;
+        byStyle[SymbolStyle::notchCurve] = SignalSymbols::notchCurve;
+        byStyle[SymbolStyle::zigzag] = SignalSymbols::zigzag;
+        byStyle[SymbolStyle::kneeCurve] = SignalSymbols::kneeCurve;
+        byStyle[SymbolStyle::screenOnBaseLine] = EditSymbols::screenOnBaseLine;
+        byStyle[SymbolStyle::trianglesUpDown] = ArrowSymbols::trianglesUpDown;
+        byStyle[SymbolStyle::triangleLeft] = ArrowSymbols::triangleLeft;
+        byStyle[SymbolStyle::triangleRight] = ArrowSymbols::triangleRight;
+        byStyle[SymbolStyle::pencil] = EditSymbols::pencil;
+        return byStyle;
+    }();
 
     return table;
 }

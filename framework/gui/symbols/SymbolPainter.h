@@ -1,13 +1,14 @@
 #pragma once
 
 #include <gui/symbols/SymbolFrame.h>
+#include <gui/symbols/SymbolStyle.h>
 
-/** The table of the 67 vector symbols of the symbol buttons, by style number:
-    3 to 12 and 15 to 71. The other style numbers (0 the standard toggle, 1 a
-    label, 2 a drawable, 13 and 14 text, above 71 unused) are not symbols. */
+/** The table of the 67 vector symbols of the symbol buttons, by SymbolStyle.
+    The other styles (the standard toggle, the label, the drawable and the two
+    text styles, and numbers from numStyles up) are not symbols. */
 struct SymbolPainter
 {
-    static constexpr int numStyles = 72;
+    static constexpr int numStyles = SymbolStyle::numStyles;
 
     /** True for the styles drawn as vector symbols. */
     static bool isVectorSymbol (int style) noexcept;

@@ -4,6 +4,7 @@
 
 #include <bandeon/BandeonProcessor.h>
 #include <core/PluginParameter.h>
+#include <gui/controls/DragRule.h>
 
 static_assert (BandHandle::maxLinkedParameters == BandeonProcessor::numBands * BandParameterSet::maxCurves,
                "a linked threshold drag moves every curve of every band");
@@ -119,15 +120,15 @@ void BandHandle::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const int oldStep = parameter->getStepIndex();
+    const auto& rate = DragRule::handle.rateFor (e.mods);
     int newStep;
-    if (e.mods.isShiftDown())
+    if (! rate.movesPosition())
     {
-        const auto x = juce::jlimit (0.0f, 1.0f, parameter->stepToNormalised (oldStep) + (float) dy * 0.0005f);
-        newStep = parameter->getStepForNormalisedValue (x);
+        newStep = rate.stepAfter (*parameter, (float) dy);
     }
     else
     {
-        const auto row = getY() + unit / 2 - dy;
+        const auto row = getY() + unit / 2 - rate.positionChange (dy);
         const auto value = juce::jlimit (parameter->getMinimum(), parameter->getMaximum(), valueOfRow (row));
         newStep = parameter->getStepForRealValue (value);
     }

@@ -16,11 +16,11 @@ class PluginParameter;
     the vertical drag of one parameter, the value text field and the reset.
 
     A press selects the handle's band and begins a host gesture on every
-    parameter the drag can move; the release ends them. Dragging maps the
-    pointer row to a value through the subclass (Shift: 0.0005 of the
-    normalised range per pixel instead). With "BandControlLink" on, the drag
-    moves the subclass's linked set by the same number of steps, limited so
-    that every one of them stays in range. A plain click opens the text field
+    parameter the drag can move; the release ends them. Dragging follows
+    DragRule::handle: the pointer row maps to a value through the subclass
+    (Shift: 0.0005 of the normalised range per pixel instead). With
+    "BandControlLink" on, the drag moves the subclass's linked set by the same
+    number of steps, limited so that every one of them stays in range. A plain click opens the text field
     (never while linked, never after a drag), a double click resets the
     parameter to its default, and switching the link flashes the outline back
     in over the subclass's time.

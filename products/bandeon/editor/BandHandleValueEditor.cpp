@@ -40,7 +40,7 @@ void BandHandleValueEditor::editorShown (juce::TextEditor* editor)
         editor->setJustification (getJustificationType());
 
         auto& lookAndFeel = getLookAndFeel();
-        if (auto* kr = dynamic_cast<LookAndFeel_KR*> (&lookAndFeel))
+        if (auto* kr = LookAndFeel_KR::find (lookAndFeel))
             editor->applyFontToAllText (kr->getFontForHeight ((float) getHeight()));
         editor->setColour (juce::TextEditor::backgroundColourId, lookAndFeel.findColour (juce::Slider::textBoxBackgroundColourId));
         editor->setColour (juce::TextEditor::textColourId, lookAndFeel.findColour (LookAndFeel_KR::secondaryTextColourId));

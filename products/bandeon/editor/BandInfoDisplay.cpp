@@ -33,7 +33,7 @@ std::unique_ptr<PluginParameterToggleButton> makeSwitch (const juce::String& tex
     auto b = std::make_unique<PluginParameterToggleButton> (nullptr, text, style, (juce::uint16) 1, (juce::uint16) 0);
     b->setOpaque (false);
     b->setBufferedToImage (true);
-    b->setBackgroundMode (1);
+    b->setBackgroundMode (BackgroundMode::whileToggledOn);
     b->setTooltip (tooltip);
     return b;
 }
@@ -46,7 +46,7 @@ std::unique_ptr<CustomToggleButton> makePushButton (juce::uint8 style, const cha
     b->setClickingTogglesState (false);
     b->setToggleable (false);
     b->setTooltip (tooltip);
-    b->setBackgroundMode (1);
+    b->setBackgroundMode (BackgroundMode::whileToggledOn);
     return b;
 }
 
@@ -88,12 +88,12 @@ BandInfoDisplay::BandInfoDisplay (BandeonProcessor& owner)
         page.threshold = makeKnob (content, "Set the compressor curve threshold");
         page.ratio = makeKnob (content, "Set the compressor curve compression ratio");
         page.range = makeKnob (content, "Set the compressor curve gain or attenuation limit");
-        page.mode = makeSwitch ("Upward", 66, "Switch between downward and upward compression modes");
+        page.mode = makeSwitch ("Upward", SymbolStyle::kneeCurve, "Switch between downward and upward compression modes");
         content.addAndMakeVisible (*page.mode);
         page.knee = makeKnob (content, "Adjust the soft knee range of the compressor curve");
         tabs->addTab (juce::String (c + 1), juce::Colours::transparentBlack, page.content.get(), false);
 
-        page.select = makeSwitch ({}, 13, "");
+        page.select = makeSwitch ({}, SymbolStyle::centredText, "");
         page.select->setTooltip ("Select compressor curve " + juce::String (c + 1) + " for editing");
         addAndMakeVisible (*page.select);
     }
@@ -113,11 +113,11 @@ BandInfoDisplay::BandInfoDisplay (BandeonProcessor& owner)
                             "A higher value results in a larger side signal and more width");
     saturation = makeBar (*this, "Set the amount of analog saturation");
     drive = makeBar (*this, "Set how hard the signal is driven into analog saturation (if enabled)");
-    enable = makeSwitch ({}, 8, "Enable or disable compression and saturation");
+    enable = makeSwitch ({}, SymbolStyle::power, "Enable or disable compression and saturation");
     addAndMakeVisible (*enable);
-    audition = makeSwitch ({}, 16, "Enable the audition mode to listen to bands in isolation");
+    audition = makeSwitch ({}, SymbolStyle::headphones, "Enable the audition mode to listen to bands in isolation");
     addAndMakeVisible (*audition);
-    sideChain = makeSwitch ({}, 12, "Enable the external side chain input if available. If no external side chain is "
+    sideChain = makeSwitch ({}, SymbolStyle::ringWithCentreDot, "Enable the external side chain input if available. If no external side chain is "
                                     "available, this switch will use the main input bus as side chain without "
                                     "applying the filterbank.");
     if (hasSideChainBuses (owner.wrapperType))
@@ -137,9 +137,9 @@ BandInfoDisplay::BandInfoDisplay (BandeonProcessor& owner)
     upwardMeter->setTooltip ("This VU meter shows the amount of upward compression");
     addAndMakeVisible (*upwardMeter);
 
-    copyButton = makePushButton (21, "Copy the settings for the current band to the clipboard");
-    pasteButton = makePushButton (22, "Paste the settings from the clipboard into the current settings");
-    resetButton = makePushButton (52, "Reset all parameters for this band");
+    copyButton = makePushButton (SymbolStyle::copy, "Copy the settings for the current band to the clipboard");
+    pasteButton = makePushButton (SymbolStyle::paste, "Paste the settings from the clipboard into the current settings");
+    resetButton = makePushButton (SymbolStyle::smallTrianglesAtVerticalLine, "Reset all parameters for this band");
     for (auto* b : { copyButton.get(), pasteButton.get(), resetButton.get() })
         addAndMakeVisible (*b);
     pasteButton->setButtonEnabled (clipboard().hasValues (BandParameterSet::clipboardSourceId));
@@ -380,7 +380,7 @@ void BandInfoDisplay::resized()
 
 void BandInfoDisplay::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_Bandeon::find (*this);
     if (lf == nullptr)
         return;
 

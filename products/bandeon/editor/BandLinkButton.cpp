@@ -5,13 +5,13 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 BandLinkButton::BandLinkButton (PluginParameter* linkParameter, const juce::Drawable& chainIcon)
-    : PluginParameterToggleButton (linkParameter, juce::String(), 2, 1, 0, &chainIcon)
+    : PluginParameterToggleButton (linkParameter, juce::String(), SymbolStyle::drawable, 1, 0, &chainIcon)
 {
 }
 
 void BandLinkButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto content = BandSplitButton::paintRoundFrame (g, *this);

@@ -3,13 +3,13 @@
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 BandSplitButton::BandSplitButton()
-    : CustomToggleButton (juce::String(), 0)
+    : CustomToggleButton (juce::String(), SymbolStyle::standardToggle)
 {
 }
 
 juce::Colour BandSplitButton::paintRoundFrame (juce::Graphics& g, juce::Button& button)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&button.getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (button);
     if (lookAndFeel == nullptr)
         return {};
 
@@ -30,7 +30,7 @@ juce::Colour BandSplitButton::paintRoundFrame (juce::Graphics& g, juce::Button& 
 
 void BandSplitButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto content = paintRoundFrame (g, *this);

@@ -105,10 +105,10 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
 
     if (auto gear = BandeonIcons::createGearIcon())
     {
-        settingsButton = std::make_unique<CustomToggleButton> (juce::String(), (juce::uint8) 2, gear.get());
+        settingsButton = std::make_unique<CustomToggleButton> (juce::String(), SymbolStyle::drawable, gear.get());
         settingsButton->setOpaque (false);
         settingsButton->setBufferedToImage (true);
-        settingsButton->setBackgroundMode (1);
+        settingsButton->setBackgroundMode (BackgroundMode::whileToggledOn);
         settingsButton->setWantsKeyboardFocus (false);
         settingsButton->setMouseClickGrabsKeyboardFocus (false);
         settingsButton->setTooltip ("Open a window with filterbank and gain configuration settings");
@@ -133,11 +133,11 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
     dspLabel->setAlpha (0.6f);
     addAndMakeVisible (*dspLabel);
 
-    bypassButton = std::make_unique<PluginParameterToggleButton> (bandeon.getBypass(), juce::String(), (juce::uint8) 67, 1, 0);
+    bypassButton = std::make_unique<PluginParameterToggleButton> (bandeon.getBypass(), juce::String(), SymbolStyle::screenOnBaseLine, 1, 0);
     bypassButton->setOpaque (false);
     bypassButton->setBufferedToImage (true);
     bypassButton->setTooltip ("Enable or disable processing bypass");
-    bypassButton->setBackgroundMode (1);
+    bypassButton->setBackgroundMode (BackgroundMode::whileToggledOn);
     addAndMakeVisible (*bypassButton);
 
     outputSlider = std::make_unique<PluginParameterSlider> (bandeon.getOutputGain(), "Out");

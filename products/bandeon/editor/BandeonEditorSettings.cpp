@@ -45,7 +45,7 @@ juce::Path BandeonEditor::SettingsBar::createOutline (float w, float h)
 
 void BandeonEditor::SettingsBar::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -73,19 +73,19 @@ BandeonEditor::SettingsPanel::SettingsPanel (BandeonProcessor& owner, BandeonEdi
       processor (&owner),
       editor (&ownerEditor)
 {
-    crossoverOrder = std::make_unique<PluginParameterToggleButton> (owner.getFilterbank(), "4th order", (juce::uint8) 13, 1, 0);
+    crossoverOrder = std::make_unique<PluginParameterToggleButton> (owner.getFilterbank(), "4th order", SymbolStyle::centredText, 1, 0);
     crossoverOrder->setTooltip ("Switch between a 2nd and 4th order cross-over network");
 
     inputGain = std::make_unique<PluginParameterSlider> (owner.getInputGain(), "In");
     inputGain->setTooltip ("Set the input gain in dB");
 
-    hqButton = std::make_unique<PluginParameterToggleButton> (owner.getHqMode(), "HQ", (juce::uint8) 13, 1, 0);
+    hqButton = std::make_unique<PluginParameterToggleButton> (owner.getHqMode(), "HQ", SymbolStyle::centredText, 1, 0);
     hqButton->setTooltip ("Enable or disable the anti-aliasing (High Quality) mode");
 
     analyzerMode = std::make_unique<ItemSelector> (owner.getSpectrumAnalyzerMode(), &ownerEditor);
     analyzerMode->setTooltip ("Set the mode for the spectrum analyzer");
 
-    limiterButton = std::make_unique<PluginParameterToggleButton> (owner.getLimiterEnable(), "Limiter", (juce::uint8) 13, 1, 0);
+    limiterButton = std::make_unique<PluginParameterToggleButton> (owner.getLimiterEnable(), "Limiter", SymbolStyle::centredText, 1, 0);
     limiterButton->setTooltip ("Enable or disable the output peak limiter");
 
     for (auto* control : { (juce::Component*) crossoverOrder.get(), (juce::Component*) inputGain.get(), (juce::Component*) hqButton.get(),
@@ -134,7 +134,7 @@ void BandeonEditor::SettingsPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
 
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -107,7 +107,7 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
     splitButton->setBufferedToImage (true);
     splitButton->setOpaque (false);
     splitButton->setClickingTogglesState (false);
-    splitButton->setBackgroundMode (0);
+    splitButton->setBackgroundMode (BackgroundMode::always);
     splitButton->onClick = [this] { splitSelectedBand(); };
     splitButton->setTooltip ("Split the currently selected band into two bands");
     addAndMakeVisible (*splitButton);
@@ -365,7 +365,7 @@ void BandeonSpectrumEditor::lookAndFeelChanged()
 {
     DataGraph::lookAndFeelChanged();
 
-    auto* editorLookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* editorLookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (editorLookAndFeel == nullptr)
         return;
 
@@ -391,7 +391,7 @@ void BandeonSpectrumEditor::lookAndFeelChanged()
 
 void BandeonSpectrumEditor::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel != nullptr && isOpaque())
     {
         paintBackground (g, *lookAndFeel);

@@ -1,6 +1,7 @@
 #include "CompressorCurveGraph.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -14,11 +15,6 @@ std::function<juce::int64()>& wallClock()
     static std::function<juce::int64()> clock;
     return clock;
 }
-
-LookAndFeel_KR* asKR (juce::Component& c)
-{
-    return dynamic_cast<LookAndFeel_KR*> (&c.getLookAndFeel());
-}
 } // namespace
 
 //==============================================================================
@@ -30,7 +26,7 @@ CompressorCurveGraph::LevelIndicator::LevelIndicator()
 
 void CompressorCurveGraph::LevelIndicator::paint (juce::Graphics& g)
 {
-    auto* lf = asKR (*this);
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -104,14 +100,14 @@ void CompressorCurveGraph::ThresholdDragger::mouseDrag (const juce::MouseEvent& 
     auto& parameter = *thresholdParameter;
     juce::uint16 step;
 
-    if (e.mods.isShiftDown())
+    const auto& rate = DragRule::handle.rateFor (e.mods);
+    if (! rate.movesPosition())
     {
-        const float n = juce::jlimit (0.0f, 1.0f, parameter.getValue() + (float) d * 0.0005f);
-        step = parameter.getStepForNormalisedValue (n);
+        step = rate.stepAfter (parameter, (float) d);
     }
     else
     {
-        const float x = graph->pixelToX ((float) getX() + (float) getWidth() * 0.5f + (float) d);
+        const float x = graph->pixelToX ((float) getX() + (float) getWidth() * 0.5f + rate.positionChange ((float) d));
         step = parameter.getStepForRealValue (juce::jlimit (parameter.getMinimum(), parameter.getMaximum(), x));
     }
 
@@ -165,7 +161,7 @@ void CompressorCurveGraph::ThresholdDragger::mouseWheelMove (const juce::MouseEv
 
 void CompressorCurveGraph::ThresholdDragger::paint (juce::Graphics& g)
 {
-    auto* lf = asKR (*this);
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -450,7 +446,7 @@ void CompressorCurveGraph::updateThresholdDraggers()
         }
         else
         {
-            if (handle.isVisible() && handle.isShowing() && asKR (*this) != nullptr)
+            if (handle.isVisible() && handle.isShowing() && LookAndFeel_KR::find (*this) != nullptr)
                 setVisibleWithFade (handle, false);
             handle.setVisible (false);
         }
@@ -460,7 +456,7 @@ void CompressorCurveGraph::updateThresholdDraggers()
 void CompressorCurveGraph::lookAndFeelChanged()
 {
     DataGraph::lookAndFeelChanged();
-    if (auto* lf = asKR (*this))
+    if (auto* lf = LookAndFeel_KR::find (*this))
         setSeriesColour (lf->findColour (LookAndFeel_KR::secondaryTextColourId), 0);
 }
 
@@ -490,7 +486,7 @@ void CompressorCurveGraph::paint (juce::Graphics& g)
     paintGrid (g);
     paintCurves (g);
 
-    auto* lf = asKR (*this);
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -38,7 +38,7 @@ int CompressorGainMeter::getRowFor (float value) const noexcept
 
 void CompressorGainMeter::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr || getHeight() <= 0)
+    if (LookAndFeel_KR::find (*this) == nullptr || getHeight() <= 0)
         return;
 
     g.setColour (getLookAndFeel().findColour (LookAndFeel_KR::secondaryTextColourId));

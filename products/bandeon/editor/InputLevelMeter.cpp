@@ -106,7 +106,7 @@ void InputLevelMeter::updateBarImage (juce::Colour top, juce::Colour bottom, flo
 
 void InputLevelMeter::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_Bandeon::find (*this) == nullptr)
         return;
 
     const auto width = getWidth(), height = getHeight();

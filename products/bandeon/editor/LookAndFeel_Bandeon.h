@@ -14,6 +14,13 @@ class LookAndFeel_Bandeon : public LookAndFeel_KR
 public:
     LookAndFeel_Bandeon() = default;
 
+    /** The LookAndFeel_Bandeon the component paints with, or null under any
+        other look-and-feel (LookAndFeel_KR::find for what every skin has). */
+    static LookAndFeel_Bandeon* find (const juce::Component& component) noexcept
+    {
+        return dynamic_cast<LookAndFeel_Bandeon*> (&component.getLookAndFeel());
+    }
+
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            const juce::Slider::SliderStyle, juce::Slider&) override;

@@ -127,7 +127,7 @@ void MakeupGainMeter::changeListenerCallback (juce::ChangeBroadcaster* source)
 void MakeupGainMeter::paint (juce::Graphics& g)
 {
     const auto width = getWidth(), height = getHeight();
-    if (width <= 8 || height <= 0 || ! isVisible() || dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) == nullptr)
+    if (width <= 8 || height <= 0 || ! isVisible() || LookAndFeel_Bandeon::find (*this) == nullptr)
         return;
 
     const auto accent = findColour (LookAndFeel_KR::accentColourId);

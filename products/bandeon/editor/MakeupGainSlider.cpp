@@ -104,7 +104,7 @@ int MakeupGainSlider::collectLinkedParameters (LinkedParameters& out) const
 //==============================================================================
 void MakeupGainSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel == nullptr || getWidth() <= 8)
         return;
 
@@ -120,7 +120,7 @@ void MakeupGainSlider::paint (juce::Graphics& g)
     }
 
     const auto box = getValueBox();
-    lookAndFeel->drawButtonShape (g, box, *this, 0, 1.0f);
+    lookAndFeel->drawButtonShape (g, box, *this, BackgroundMode::always, 1.0f);
     const bool linked = isLinked();
     if (lookAndFeel->isDarkTheme() && ! linked)
         BandHandleDrawing::drawValueBoxHighlight (g, findColour (LookAndFeel_KR::accentColourId), box);

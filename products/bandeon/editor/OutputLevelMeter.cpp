@@ -13,7 +13,7 @@ void OutputLevelMeter::paint (juce::Graphics& g)
 {
     VuMeter::VuBar::paint (g);
 
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const auto background = findColour (LookAndFeel_KR::backgroundColourId);
@@ -54,7 +54,7 @@ const juce::Image& OutputLevelMeter::getStripes (bool highlighted, float scale)
 
 void OutputLevelMeter::drawSegment (juce::Rectangle<int> area, bool highlighted, juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr || area.isEmpty() || getWidth() <= 0 || getHeight() <= 0)
+    if (LookAndFeel_KR::find (*this) == nullptr || area.isEmpty() || getWidth() <= 0 || getHeight() <= 0)
         return;
 
     const auto& image = getStripes (highlighted, g.getInternalContext().getPhysicalPixelScaleFactor());

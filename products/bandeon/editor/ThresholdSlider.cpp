@@ -147,7 +147,7 @@ void ThresholdSlider::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     // Fades need the parent on screen; setVisibleWithFade checks that.
-    if (dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_Bandeon::find (*this) != nullptr)
     {
         setVisibleWithFade (*this, shouldShow);
         return;
@@ -158,7 +158,7 @@ void ThresholdSlider::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void ThresholdSlider::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_Bandeon*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     auto* parent = getParentComponent();
     if (lookAndFeel == nullptr || parent == nullptr)
         return;
@@ -176,8 +176,8 @@ void ThresholdSlider::paint (juce::Graphics& g)
 
     const auto valueBox = getValueBox();
     const auto numberBox = getCurveNumberBox();
-    lookAndFeel->drawButtonShape (g, valueBox, *this, 0, 1.0f);
-    lookAndFeel->drawButtonShape (g, numberBox, *this, 0, 1.0f);
+    lookAndFeel->drawButtonShape (g, valueBox, *this, BackgroundMode::always, 1.0f);
+    lookAndFeel->drawButtonShape (g, numberBox, *this, BackgroundMode::always, 1.0f);
 
     const bool linked = isLinked();
     if (lookAndFeel->isDarkTheme() && ! linked)

@@ -21,10 +21,10 @@ ArpeggiatorEditor::ArpeggiatorEditor (BassoriaProcessor& p, float minimumLength)
 
     struct Push { const char* text; juce::uint8 symbol; const char* tooltip; };
     const Push pushes[] = {
-        { "Delete", 10, "Delete all selected notes" },
-        { "Select all", 53, "Select all notes" },
-        { "Copy", 21, "Copy the selected notes into the clipboard" },
-        { "Paste", 22, "Paste notes from the clipboard" },
+        { "Delete", SymbolStyle::cross, "Delete all selected notes" },
+        { "Select all", SymbolStyle::cornerBrackets, "Select all notes" },
+        { "Copy", SymbolStyle::copy, "Copy the selected notes into the clipboard" },
+        { "Paste", SymbolStyle::paste, "Paste notes from the clipboard" },
     };
     for (size_t i = 0; i < pushButtons.size(); ++i)
     {
@@ -45,14 +45,14 @@ ArpeggiatorEditor::ArpeggiatorEditor (BassoriaProcessor& p, float minimumLength)
         addAndMakeVisible (*toggle);
         return toggle;
     };
-    snapToggle = makeToggle ("ArpSnap", "Snap to grid", 52, "Enable snap to grid for creating and moving notes");
-    monoToggle = makeToggle ("ArpMono", "Mono arpeggiator", 54,
+    snapToggle = makeToggle ("ArpSnap", "Snap to grid", SymbolStyle::smallTrianglesAtVerticalLine, "Enable snap to grid for creating and moving notes");
+    monoToggle = makeToggle ("ArpMono", "Mono arpeggiator", SymbolStyle::boxBetweenBars,
                              "Enable the strictly mono editing mode - if enabled, moving one note will remove "
                              "overlapping sections with other notes automatically");
-    velocityDragToggle = makeToggle ("ArpVelDrag", "Velocity drag", 45,
+    velocityDragToggle = makeToggle ("ArpVelDrag", "Velocity drag", SymbolStyle::openPadlock,
                                      "Lock note positions and allow dragging on notes or selections of notes to "
                                      "change note velocity data");
-    warpToggle = makeToggle ("ArpZmMode", "Warp zoom mode", 56,
+    warpToggle = makeToggle ("ArpZmMode", "Warp zoom mode", SymbolStyle::fourBars,
                              "Enable smart zoom - if enabled, zooming in will enlarge a section of the arpeggiator "
                              "while reducing the size of other sections");
 
@@ -120,7 +120,7 @@ void ArpeggiatorEditor::VerticalTarget::setVisibleRange (float start, float end)
 void ArpeggiatorEditor::paint (juce::Graphics& g)
 {
     if (isOpaque())
-        g.fillAll (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr
+        g.fillAll (LookAndFeel_KR::find (*this) != nullptr
                        ? findColour (LookAndFeel_KR::backgroundColourId)
                        : juce::Colour (0xff000000));
 }

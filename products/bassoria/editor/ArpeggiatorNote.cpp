@@ -116,7 +116,7 @@ void NoteComponent::resized()
 
 void NoteComponent::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const auto w = (float) getWidth();

@@ -156,13 +156,13 @@ void Area::resized()
 
 juce::Colour Area::getBackgroundColour() const
 {
-    return dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr ? findColour (LookAndFeel_KR::backgroundColourId)
+    return LookAndFeel_KR::find (*this) != nullptr ? findColour (LookAndFeel_KR::backgroundColourId)
                                                                        : juce::Colour (0xff404040);
 }
 
 juce::Colour Area::getGridLineColour (bool enabled) const
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return juce::Colour (0xff808080);
     const auto panel = findColour (LookAndFeel_KR::panelColourId);
     return enabled ? findColour (LookAndFeel_KR::secondaryTextColourId).interpolatedWith (panel, 0.85f) : panel;
@@ -170,7 +170,7 @@ juce::Colour Area::getGridLineColour (bool enabled) const
 
 juce::Colour Area::getPlayingCellColour() const
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return juce::Colour (0xff606060);
     return findColour (LookAndFeel_KR::accentColourId).interpolatedWith (findColour (LookAndFeel_KR::backgroundColourId), 0.85f);
 }
@@ -187,7 +187,7 @@ void Area::paintGrid (juce::Graphics& g)
     const auto background = getBackgroundColour();
     const auto cell = getGridLineColour (isEnabled()).interpolatedWith (background, 0.3f);
     const auto playing = getPlayingCellColour();
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     const auto width = getWidth();
     const auto rows = geometry.rowsPerOctave;
     const auto beats = (int) std::lround (geometry.length);

@@ -39,7 +39,7 @@ void Preview::timerCallback()
 
 void Preview::paint (juce::Graphics& g)
 {
-    if (getWidth() < 1 || getHeight() < 1 || dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (getWidth() < 1 || getHeight() < 1 || LookAndFeel_KR::find (*this) == nullptr)
         return;
     if (area.isMono())
     {
@@ -78,7 +78,7 @@ juce::Rectangle<int> LassoComponent::getArea() const
 
 void LassoComponent::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
     g.setColour (findColour (LookAndFeel_KR::textColourId).withAlpha ((juce::uint8) 204));
     const float dashes[] = { 4.0f, 5.0f };

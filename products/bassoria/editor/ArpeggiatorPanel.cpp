@@ -33,9 +33,9 @@ ArpeggiatorPanel::ArpeggiatorPanel (BassoriaProcessor& owner, BassoriaPanelHost&
     : PopupPanel (false)
     , processor (owner)
     , host (panelHost)
-    , arpButton (find (owner, "ArpEnable"), "Arp", 8, 1, 0)
-    , keySyncButton (find (owner, "ArpMode"), "Key sync", 58, 0, 1)
-    , hostSyncButton (find (owner, "ArpMode"), "Host sync", 7, 1, 0)
+    , arpButton (find (owner, "ArpEnable"), "Arp", SymbolStyle::power, 1, 0)
+    , keySyncButton (find (owner, "ArpMode"), "Key sync", SymbolStyle::pianoKeyboard, 0, 1)
+    , hostSyncButton (find (owner, "ArpMode"), "Host sync", SymbolStyle::skipToEnd, 1, 0)
     , sizeSlider (find (owner, "ArpDur"), "Size")
     , gridSlider (find (owner, "ArpGridSz"), "Grid")
     , bpmSlider (find (owner, "BPM"), "BPM")
@@ -59,7 +59,7 @@ ArpeggiatorPanel::ArpeggiatorPanel (BassoriaProcessor& owner, BassoriaPanelHost&
     presetsButton.setTooltip ("Bring up a list of arpeggiator preset patterns");
 
     presetsButton.setClickingTogglesState (false);
-    presetsButton.setBackgroundMode (2);
+    presetsButton.setBackgroundMode (BackgroundMode::never);
     presetsButton.onClick = [this] { showPresetsMenu(); };
 
     for (juce::Component* c : std::initializer_list<juce::Component*> {
@@ -177,7 +177,7 @@ void ArpeggiatorPanel::resized()
 void ArpeggiatorPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -52,7 +52,7 @@ public:
     PluginParameterUpDownSlider sizeSlider, gridSlider, bpmSlider;
     ProgressBlinker blinker { 0.3f };
     std::unique_ptr<ArpeggiatorNoteEditorSlot> noteEditor;
-    CustomToggleButton presetsButton { "Presets", 62 };
+    CustomToggleButton presetsButton { "Presets", SymbolStyle::triangleDown };
 
 private:
     juce::PopupMenu presetMenu;

@@ -268,7 +268,7 @@ void BassoriaEditor::applySizeRule (juce::Rectangle<int>& bounds) const
 //==============================================================================
 void BassoriaEditor::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -403,6 +403,6 @@ void BassoriaEditor::WoodPanel::paint (juce::Graphics& g)
         g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
         g.drawImage (*woodImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     }
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId).withAlpha ((juce::uint8) 64));
 }

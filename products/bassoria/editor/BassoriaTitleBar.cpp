@@ -17,12 +17,6 @@
 
 namespace
 {
-constexpr juce::uint8 styleCube = 44;
-constexpr juce::uint8 styleCircularArrow = 4;
-constexpr juce::uint8 styleText = 13;
-constexpr juce::uint8 stylePencil = 71;
-constexpr juce::uint8 styleRightTriangle = 70;
-
 /** The patch actions of the synthesizer: its randomizer, when it has one. */
 class ProcessorPatchActions : public BassoriaTitleBar::PatchActions
 {
@@ -71,21 +65,21 @@ BassoriaTitleBar::BassoriaTitleBar (const juce::String& titleText,
     if (auto* synth = dynamic_cast<BassoriaProcessor*> (processorToUse))
         patchActions = std::make_unique<ProcessorPatchActions> (*synth);
 
-    randomizeButton = makeBarButton ({}, styleCube, 1, "Smart randomizer patch");
+    randomizeButton = makeBarButton ({}, SymbolStyle::die, BackgroundMode::whileToggledOn, "Smart randomizer patch");
     randomizeButton->onClick = [this] { randomizePatch(); };
 
-    resetButton = makeBarButton ({}, styleCircularArrow, 1, "Reset to default patch");
+    resetButton = makeBarButton ({}, SymbolStyle::resetArrow, BackgroundMode::whileToggledOn, "Reset to default patch");
     resetButton->onClick = [this] { resetPatch(); };
 
-    fxButton = makeBarButton ("FX", styleText, 2, "Open effects and MIDI settings panel");
+    fxButton = makeBarButton ("FX", SymbolStyle::centredText, BackgroundMode::never, "Open effects and MIDI settings panel");
     fxButton->setBufferedToImage (true);
 
-    arpButton = makeBarButton ("Arp", styleText, 1, "Open Arpeggiator");
+    arpButton = makeBarButton ("Arp", SymbolStyle::centredText, BackgroundMode::whileToggledOn, "Open Arpeggiator");
 
-    editNameButton = makeBarButton ({}, stylePencil, 1, "Edit program name");
+    editNameButton = makeBarButton ({}, SymbolStyle::pencil, BackgroundMode::whileToggledOn, "Edit program name");
     editNameButton->onClick = [this] { editProgramName(); };
 
-    nextProgramButton = makeBarButton ({}, styleRightTriangle, 1, "Load next program");
+    nextProgramButton = makeBarButton ({}, SymbolStyle::triangleRight, BackgroundMode::whileToggledOn, "Load next program");
     nextProgramButton->onClick = [this] { loadNextProgram(); };
 
     if (presetSelector != nullptr)
@@ -260,7 +254,7 @@ void BassoriaTitleBar::layoutRow()
 //==============================================================================
 void BassoriaTitleBar::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr || logoButton == nullptr)
         return;
 
@@ -316,7 +310,7 @@ void BassoriaTitleBar::paint (juce::Graphics& g)
 
 void BassoriaTitleBar::paintGroup (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& caption) const
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -10,20 +10,20 @@ EnvPanel::EnvPanel (BassoriaProcessor& owner, int envelopeIndex, BassoriaPanelHo
     auto& p = processor;
     enable = parameter (p, "Env1Enable");
 
-    enableButton = std::make_unique<PluginParameterToggleButton> (enable, "Env", 8, 1, 0);
+    enableButton = std::make_unique<PluginParameterToggleButton> (enable, "Env", SymbolStyle::power, 1, 0);
     delayKnob = makeKnob (p, "Env1Delay", "Delay", true);
     attackKnob = makeKnob (p, "Env1Attack", "A", true);
     decayKnob = makeKnob (p, "Env1Decay", "D", true);
     sustainKnob = makeKnob (p, "Env1Sustain", "S", true);
     releaseKnob = makeKnob (p, "Env1Release", "R", true);
     loopingButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Env1Looping"),
-                                                                   "Env" + juce::String (index + 1) + " looping", 39, 1, 0);
+                                                                   "Env" + juce::String (index + 1) + " looping", SymbolStyle::loop, 1, 0);
     loopingButton->setName (loopingButton->getButtonText());
     loopingButton->setButtonText ({});
     indicator = std::make_unique<EnvelopeIndicator>();
 
-    enableButton->setBackgroundMode (2);
-    loopingButton->setBackgroundMode (2);
+    enableButton->setBackgroundMode (BackgroundMode::never);
+    loopingButton->setBackgroundMode (BackgroundMode::never);
 
     enableButton->setTooltip ("Enable or disable this envelope");
     delayKnob->setTooltip ("Set the delay time - the time before the envelope starts after a key-on event");

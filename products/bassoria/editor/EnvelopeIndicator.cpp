@@ -42,7 +42,7 @@ void EnvelopeIndicator::resized()
 
 void EnvelopeIndicator::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -57,7 +57,7 @@ void FoldingPanel::addPopupSliders (BassoriaProcessor& processor, const std::vec
 
 void FoldingPanel::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -67,7 +67,7 @@ void FoldingPanel::paint (juce::Graphics& g)
         g.fillAll (lf->findColour (LookAndFeel_KR::backgroundColourId));
 
     // The header band is drawn as a plain component at rest: never toggled.
-    lf->drawButtonShape (g, { 0, 0, W, c }, headerProxy, 0, 0.9f);
+    lf->drawButtonShape (g, { 0, 0, W, c }, headerProxy, BackgroundMode::always, 0.9f);
 
     if (H > 2 * u)
     {

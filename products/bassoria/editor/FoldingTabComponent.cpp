@@ -227,7 +227,7 @@ void FoldingTabComponent::mouseDown (const juce::MouseEvent& e)
 
 void FoldingTabComponent::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr && isOpaque())
+    if (LookAndFeel_KR::find (*this) != nullptr && isOpaque())
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
 }
 
@@ -295,7 +295,7 @@ void FoldingTabComponent::TabRibbon::focusLost (FocusChangeType)
 
 void FoldingTabComponent::TabRibbon::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

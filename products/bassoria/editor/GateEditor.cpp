@@ -1,6 +1,7 @@
 #include "GateEditor.h"
 
 #include <bassoria/BassoriaProcessor.h>
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
@@ -142,7 +143,7 @@ juce::Path GateEditor::makeGateShape (juce::Rectangle<float> cell, int shape, fl
 
 void GateEditor::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 
@@ -225,9 +226,7 @@ void GateEditor::mouseDrag (const juce::MouseEvent& e)
     if (dy == 0)
         return;
 
-    const float perPixel = e.mods.isShiftDown() ? 0.0005f : 1.0f / (float) draggedParameter->getNumSteps();
-    const float normalised = juce::jlimit (0.0f, 1.0f, draggedParameter->getValue() + (float) dy * perPixel);
-    const auto step = draggedParameter->getStepForNormalisedValue (normalised);
+    const auto step = DragRule::stepEditor.rateFor (e.mods).stepAfter (*draggedParameter, (float) dy);
     if (step == draggedParameter->getStepIndex())
         return;
 

@@ -7,7 +7,8 @@ class PluginParameter;
 
 /** The gate's step pattern: one cell per active step (Length) with its pulse
     (Shape, Level, the gate's Duty) drawn inside, the playing step at full
-    opacity. A vertical drag edits a step's Level, a left click cycles Shape
+    opacity. A vertical drag edits a step's Level (DragRule::stepEditor: one
+    step per pixel, 0.0005 of the range with Shift), a left click cycles Shape
     and inverts Level, a right click toggles a step between full and silent.
     Writes only the Shape and Level parameters, inside one host gesture per
     press. Message thread only. */

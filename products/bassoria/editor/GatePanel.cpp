@@ -15,15 +15,15 @@ GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaP
     enable = parameter (p, "Gat1Enable");
     speedAsDuration = parameter (p, "Gat1SpdD");
 
-    enableButton = std::make_unique<PluginParameterToggleButton> (enable, "Gate", 8, 1, 0);
+    enableButton = std::make_unique<PluginParameterToggleButton> (enable, "Gate", SymbolStyle::power, 1, 0);
     durationButton = std::make_unique<PluginParameterTextButton> ("1/x", speedAsDuration, 1, 0);
-    tempoSyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Gat1Sync"), "Tempo sync", 17, 1, 0);
+    tempoSyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Gat1Sync"), "Tempo sync", SymbolStyle::eighthNote, 1, 0);
     speedKnob = makeKnob (p, "Gat1Sped", "Speed", true);
     doubleButton = std::make_unique<PluginParameterModifierButton> ("x2", parameter (p, "Gat1Sped"), PluginParameterModifierButton::multiply, 2.0f);
     halveButton = std::make_unique<PluginParameterModifierButton> ("/2", parameter (p, "Gat1Sped"), PluginParameterModifierButton::divide, 2.0f);
     lengthKnob = makeKnob (p, "Gat1Length", "Length", true);
-    keySyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Gat1KeyT"), "Key sync", 58, 1, 0);
-    hostSyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Gat1KeyT"), "Host sync", 7, 2, 0);
+    keySyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Gat1KeyT"), "Key sync", SymbolStyle::pianoKeyboard, 1, 0);
+    hostSyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "Gat1KeyT"), "Host sync", SymbolStyle::skipToEnd, 2, 0);
     for (auto* b : { tempoSyncButton.get(), keySyncButton.get(), hostSyncButton.get() })
     {
         b->setName (b->getButtonText());
@@ -31,7 +31,7 @@ GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaP
     }
     dutyKnob = makeKnob (p, "Gat1Duty", "Duty", true);
     stepEditor = std::make_unique<GateEditor> (p, index, (juce::uint8) 16);
-    presetsButton = std::make_unique<CustomToggleButton> ("Presets", 62);
+    presetsButton = std::make_unique<CustomToggleButton> ("Presets", SymbolStyle::triangleDown);
     presetsButton->setClickingTogglesState (false);
     presetsButton->onClick = [this] { showPresetsMenu(); };
     indicator = std::make_unique<EnvelopeIndicator>();
@@ -40,11 +40,11 @@ GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaP
     makeGatePatternChoices (patterns);
     presetMenu = makeGroupedChoiceMenu (patterns, MenuItemIdRule::valueIdPlusOne);
 
-    enableButton->setBackgroundMode (2);
-    tempoSyncButton->setBackgroundMode (0);
-    keySyncButton->setBackgroundMode (2);
-    hostSyncButton->setBackgroundMode (2);
-    presetsButton->setBackgroundMode (2);
+    enableButton->setBackgroundMode (BackgroundMode::never);
+    tempoSyncButton->setBackgroundMode (BackgroundMode::always);
+    keySyncButton->setBackgroundMode (BackgroundMode::never);
+    hostSyncButton->setBackgroundMode (BackgroundMode::never);
+    presetsButton->setBackgroundMode (BackgroundMode::never);
 
     enableButton->setTooltip ("Enable or disable this gate");
     speedKnob->setTooltip ("Set the gate speed or frequency, expressed in beats or in seconds");

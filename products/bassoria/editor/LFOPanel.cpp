@@ -17,7 +17,7 @@ LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& p
     enable = parameter (p, id ("Enbl"));
     unipolar = parameter (p, id ("UniP"));
 
-    enableButton = std::make_unique<PluginParameterToggleButton> (enable, "xLFO" + juce::String (index + 1), 8, 1, 0);
+    enableButton = std::make_unique<PluginParameterToggleButton> (enable, "xLFO" + juce::String (index + 1), SymbolStyle::power, 1, 0);
     waveformSelector = std::make_unique<ItemSelector> (parameter (p, id ("Wave")), host.getPopupParent());
 
     speedKnob = makeKnob (p, id ("Sped"), "Speed", false);
@@ -35,15 +35,15 @@ LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& p
     doubleButton = std::make_unique<PluginParameterModifierButton> ("x2", parameter (p, id ("Sped")), PluginParameterModifierButton::multiply, 2.0f);
     halveButton = std::make_unique<PluginParameterModifierButton> ("/2", parameter (p, id ("Sped")), PluginParameterModifierButton::divide, 2.0f);
 
-    keySyncButton = std::make_unique<PluginParameterToggleButton> (keyMode, "Key sync", 58, 1, 0);
-    hostSyncButton = std::make_unique<PluginParameterToggleButton> (keyMode, "Host sync", 7, 2, 0);
-    tempoSyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Sync")), "Tempo sync", 17, 1, 0);
+    keySyncButton = std::make_unique<PluginParameterToggleButton> (keyMode, "Key sync", SymbolStyle::pianoKeyboard, 1, 0);
+    hostSyncButton = std::make_unique<PluginParameterToggleButton> (keyMode, "Host sync", SymbolStyle::skipToEnd, 2, 0);
+    tempoSyncButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Sync")), "Tempo sync", SymbolStyle::eighthNote, 1, 0);
     for (auto* b : { keySyncButton.get(), hostSyncButton.get(), tempoSyncButton.get() })
     {
         b->setName (b->getButtonText());
         b->setButtonText ({});
     }
-    unipolarButton = std::make_unique<PluginParameterToggleButton> (unipolar, "Uni", 13, 1, 0);
+    unipolarButton = std::make_unique<PluginParameterToggleButton> (unipolar, "Uni", SymbolStyle::centredText, 1, 0);
     durationButton = std::make_unique<PluginParameterTextButton> ("1/x", speedAsDuration, 1, 0);
 
     envelopeButtons.push_back (std::make_unique<PluginParameterTextButton> ("Env", parameter (p, id ("EnvI")), 1, 0));
@@ -51,9 +51,9 @@ LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& p
 
     indicator = std::make_unique<EnvelopeIndicator>();
 
-    enableButton->setBackgroundMode (2);
+    enableButton->setBackgroundMode (BackgroundMode::never);
     for (auto* b : { keySyncButton.get(), hostSyncButton.get(), tempoSyncButton.get(), unipolarButton.get() })
-        b->setBackgroundMode (0);
+        b->setBackgroundMode (BackgroundMode::always);
 
     waveformSelector->setTooltip ("Select the LFO waveform type");
     speedKnob->setTooltip ("Set the LFO speed or frequency, expressed in beats or in seconds");

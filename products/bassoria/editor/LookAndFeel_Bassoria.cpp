@@ -81,9 +81,9 @@ void LookAndFeel_Bassoria::drawButtonShape (juce::Graphics& g, juce::Rectangle<i
     const bool toggled = isToggled (component);
     const auto inner = reducedClamped (r, 1);
 
-    if (level > 0.0f && (mode == 0 || (mode == 1 && toggled)))
+    if (level > 0.0f && (mode == BackgroundMode::always || (mode == BackgroundMode::whileToggledOn && toggled)))
     {
-        const auto fill = getFillColourFor (component, false, mode);
+        const auto fill = getFillColourFor (component, false, mode != BackgroundMode::always);
 
         g.setGradientFill (createVerticalGradient (alphaTimes (fill, 0.7f * level), r, 0.2f));
         if (opaque)

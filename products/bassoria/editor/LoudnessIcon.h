@@ -5,7 +5,7 @@
 #include <memory>
 
 /** The loudness button's icon: three round-capped bars and a rising curve,
-    stroked in the grey 0xff808080 that symbol style 2 recolours. Kept as an
+    stroked in the grey 0xff808080 that SymbolStyle::drawable recolours. Kept as an
     SVG document in the product's resources and embedded here. */
 namespace LoudnessIcon
 {

@@ -8,8 +8,8 @@ PluginParameterUpDownSlider::PluginParameterUpDownSlider (PluginParameter* param
     slider.setSliderStyle (juce::Slider::LinearBar);
     for (auto* c : std::initializer_list<juce::Component*> { &slider, &minusButton, &plusButton })
         c->setOpaque (false);
-    minusButton.setBackgroundMode (0);
-    plusButton.setBackgroundMode (0);
+    minusButton.setBackgroundMode (BackgroundMode::always);
+    plusButton.setBackgroundMode (BackgroundMode::always);
 
     addAndMakeVisible (slider);
     addAndMakeVisible (minusButton);

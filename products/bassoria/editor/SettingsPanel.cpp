@@ -32,17 +32,17 @@ SettingsPanel::SettingsPanel (BassoriaProcessor& owner, BassoriaPanelHost& panel
     , limiterButton ("Limiter", find (owner, "LimEnabl"), 1, 0)
     , ecoModeButton ("Eco mode", find (owner, "EcoMode"), 1, 0)
     , limiterMeter (&owner.getReadouts().limiterMeter, -60.0f, 0.0f, 0)
-    , chorusEnable (find (owner, "ChoEnabl"), "Chorus", 8, 1, 0)
+    , chorusEnable (find (owner, "ChoEnabl"), "Chorus", SymbolStyle::power, 1, 0)
     , chorusLevel (find (owner, "ChoLevel"), "Level", nullptr, true, false)
     , chorusSpeed (find (owner, "ChoLFOFr"), "Speed", nullptr, true, false)
     , chorusHighPass (find (owner, "ChoHPF"), "HPF", nullptr, true, false)
     , chorusLowPass (find (owner, "ChoLPF"), "LPF", nullptr, true, false)
-    , reverbEnable (find (owner, "RevEnabl"), "Reverb", 8, 1, 0)
+    , reverbEnable (find (owner, "RevEnabl"), "Reverb", SymbolStyle::power, 1, 0)
     , reverbLevel (find (owner, "RevLevel"), "Level", nullptr, true, false)
     , reverbDecay (find (owner, "RevDecay"), "Decay", nullptr, true, false)
     , reverbHighPass (find (owner, "RevHPF"), "HPF", nullptr, true, false)
     , reverbLowPass (find (owner, "RevLPF"), "LPF", nullptr, true, false)
-    , delayEnable (find (owner, "DelEnabl"), "Delay", 8, 1, 0)
+    , delayEnable (find (owner, "DelEnabl"), "Delay", SymbolStyle::power, 1, 0)
     , delayLevel (find (owner, "DelLevel"), "Level", nullptr, true, false)
     , delayLength (find (owner, "DelLengt"), "Length", nullptr, true, false)
     , delayHighPass (find (owner, "DelHPF"), "HPF", nullptr, true, false)
@@ -57,7 +57,7 @@ SettingsPanel::SettingsPanel (BassoriaProcessor& owner, BassoriaPanelHost& panel
     limiterMeter.setOpaqueAll (false);
 
     for (auto* b : { &chorusEnable, &reverbEnable, &delayEnable })
-        b->setBackgroundMode (2);
+        b->setBackgroundMode (BackgroundMode::never);
 
     for (auto* knob : { &masterLevel, &chorusLevel, &reverbLevel, &delayLevel })
         knob->getKnob().setColour (LookAndFeel_Bassoria::knobTintColourId, juce::Colour (0xffe07b1d));
@@ -201,7 +201,7 @@ void SettingsPanel::resized()
 void SettingsPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
 
     const int u = getSizeUnit();
@@ -213,7 +213,7 @@ void SettingsPanel::paint (juce::Graphics& g)
 
 void SettingsPanel::drawSectionBox (juce::Graphics& g, const juce::String& title, juce::Rectangle<int> R, float hueShift, int p)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

@@ -18,17 +18,17 @@ VCFPanel::VCFPanel (BassoriaProcessor& owner, BassoriaPanelHost& panelHost)
     typeMenu = std::make_unique<juce::PopupMenu> (makeGroupedChoiceMenu (types, MenuItemIdRule::positionPlusOne));
     typeDropDown = std::make_unique<PluginParameterPopupMenu> (type, host.getPopupParent(), typeMenu.get());
 
-    lowPassButton = std::make_unique<PluginParameterToggleButton> (type, "LP", 49, 2, 0);
-    bandPassButton = std::make_unique<PluginParameterToggleButton> (type, "BP", 50, 10, 0);
-    highPassButton = std::make_unique<PluginParameterToggleButton> (type, "HP", 51, 19, 0);
+    lowPassButton = std::make_unique<PluginParameterToggleButton> (type, "LP", SymbolStyle::lowPassCurve, 2, 0);
+    bandPassButton = std::make_unique<PluginParameterToggleButton> (type, "BP", SymbolStyle::caret, 10, 0);
+    highPassButton = std::make_unique<PluginParameterToggleButton> (type, "HP", SymbolStyle::highPassCurve, 19, 0);
 
     cutoffKnob = makeKnob (p, "V1VCFNote", "Cutoff", false);
     resonanceKnob = makeKnob (p, "V1VCFQ", "Resonance", false);
     driveKnob = makeKnob (p, "V1VCFDrive", "Drive", false);
 
-    superchargeButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCFSuper"), "", 40, 1, 0);
-    nonLinearButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCFNLType"), "", 27, 1, 0);
-    noteTrackingButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCFNTrck"), "", 58, 1, 0);
+    superchargeButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCFSuper"), "", SymbolStyle::lightning, 1, 0);
+    nonLinearButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCFNLType"), "", SymbolStyle::valve, 1, 0);
+    noteTrackingButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCFNTrck"), "", SymbolStyle::pianoKeyboard, 1, 0);
 
     responseGraph = std::make_unique<VcfResponseGraph> (p);
 
@@ -84,7 +84,7 @@ VCFPanel::VCFPanel (BassoriaProcessor& owner, BassoriaPanelHost& panelHost)
 
     for (auto* b : { lowPassButton.get(), bandPassButton.get(), highPassButton.get(), superchargeButton.get(),
                      nonLinearButton.get(), noteTrackingButton.get() })
-        b->setBackgroundMode (2);
+        b->setBackgroundMode (BackgroundMode::never);
 
     for (juce::Component* c : std::initializer_list<juce::Component*> {
              typeDropDown.get(), lowPassButton.get(), bandPassButton.get(), highPassButton.get(), cutoffKnob.get(),
@@ -157,7 +157,7 @@ void VCFPanel::paint (juce::Graphics& g)
 {
     FoldingPanel::paint (g);
 
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
 

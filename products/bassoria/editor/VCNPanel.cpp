@@ -12,13 +12,13 @@ VCNPanel::VCNPanel (BassoriaProcessor& owner, int noiseIndex, BassoriaPanelHost&
 {
     auto& p = processor;
 
-    enableButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCN1Enabl"), "VCN" + juce::String (index + 1), 8, 1, 0);
+    enableButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCN1Enabl"), "VCN" + juce::String (index + 1), SymbolStyle::power, 1, 0);
     tuneKnob = makeKnob (p, "V1VCN1TuneO", "Tune", false);
     qKnob = makeKnob (p, "V1VCN1QO", "Q", false);
     burstKnob = makeKnob (p, "V1VCN1Burst", "Burst", false);
     panKnob = makeKnob (p, "V1VCN1Pan", "Pan", false);
     levelKnob = makeKnob (p, "V1VCN1Level", "Level", false);
-    stereoButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCN1Stereo"), "Str", 59, 1, 0);
+    stereoButton = std::make_unique<PluginParameterToggleButton> (parameter (p, "V1VCN1Stereo"), "Str", SymbolStyle::overlappingRings, 1, 0);
     punchKnob = makeKnob (p, "V1VCN1Punch", "Punch", false);
 
     NoiseTypeChoices types;
@@ -59,8 +59,8 @@ VCNPanel::VCNPanel (BassoriaProcessor& owner, int noiseIndex, BassoriaPanelHost&
     stereoButton->setTooltip ("Enable the stereo noise synthesis mode, generating independent noise for every output channel");
     punchKnob->setTooltip ("Set the punch effect amount; a positive or negative value will shortly increase or decrease the frequency offset");
 
-    enableButton->setBackgroundMode (2);
-    stereoButton->setBackgroundMode (2);
+    enableButton->setBackgroundMode (BackgroundMode::never);
+    stereoButton->setBackgroundMode (BackgroundMode::never);
 
     for (juce::Component* c : std::initializer_list<juce::Component*> {
              enableButton.get(), tuneKnob.get(), qKnob.get(), burstKnob.get(), panKnob.get(), levelKnob.get(),

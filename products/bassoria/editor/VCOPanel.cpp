@@ -15,13 +15,13 @@ VCOPanel::VCOPanel (BassoriaProcessor& owner, int oscillatorIndex, BassoriaPanel
     const auto id = [&V] (const char* suffix) { return V + suffix; };
     auto& p = processor;
 
-    enableButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Enabl")), "VCO" + juce::String (index + 1), 8, 1, 0);
-    sineButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Wavef")), "Sin", 31, 14, 14);
-    triangleButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Wavef")), "Tri", 32, 0, 0);
-    squareButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Wavef")), "Sqr", 33, 1, 1);
-    stereoButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Stereo")), "Str", 59, 1, 0);
-    resetButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Reset")), "Res", 58, 1, 0);
-    loudnessButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Loudn")), "Lou", 2, 1, 0);
+    enableButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Enabl")), "VCO" + juce::String (index + 1), SymbolStyle::power, 1, 0);
+    sineButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Wavef")), "Sin", SymbolStyle::sineWave, 14, 14);
+    triangleButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Wavef")), "Tri", SymbolStyle::triangleWave, 0, 0);
+    squareButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Wavef")), "Sqr", SymbolStyle::squareWave, 1, 1);
+    stereoButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Stereo")), "Str", SymbolStyle::overlappingRings, 1, 0);
+    resetButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Reset")), "Res", SymbolStyle::pianoKeyboard, 1, 0);
+    loudnessButton = std::make_unique<PluginParameterToggleButton> (parameter (p, id ("Loudn")), "Lou", SymbolStyle::drawable, 1, 0);
 
     VcoWaveformChoices waveforms;
     makeVcoWaveformChoices (waveforms);
@@ -117,7 +117,7 @@ VCOPanel::VCOPanel (BassoriaProcessor& owner, int oscillatorIndex, BassoriaPanel
 
     for (auto* b : { enableButton.get(), sineButton.get(), triangleButton.get(), squareButton.get(), stereoButton.get(),
                      resetButton.get(), loudnessButton.get() })
-        b->setBackgroundMode (2);
+        b->setBackgroundMode (BackgroundMode::never);
     syncButton->hideBackground();
 
     for (juce::Component* c : std::initializer_list<juce::Component*> {

@@ -13,7 +13,7 @@ bool canFade (const juce::Component& component)
 
 DraggerGraph::InfoDisplay::InfoDisplay()
 {
-    enableButton = std::make_unique<PluginParameterToggleButton> (nullptr, juce::String(), (juce::uint8) 8);
+    enableButton = std::make_unique<PluginParameterToggleButton> (nullptr, juce::String(), SymbolStyle::power);
     for (auto& slider : sliders)
     {
         slider = std::make_unique<PluginParameterSlider> (nullptr);
@@ -21,7 +21,7 @@ DraggerGraph::InfoDisplay::InfoDisplay()
         slider->setSliderStyle (juce::Slider::LinearBar);
         slider->setTextBoxIsEditable (true);
     }
-    pinButton = std::make_unique<PluginParameterToggleButton> (nullptr, juce::String(), (juce::uint8) 19);
+    pinButton = std::make_unique<PluginParameterToggleButton> (nullptr, juce::String(), SymbolStyle::pin);
     pinButton->setToggleState (true, juce::dontSendNotification);
     pinButton->addListener (this);
 
@@ -188,7 +188,7 @@ void DraggerGraph::InfoDisplay::mouseDrag (const juce::MouseEvent& event)
 
 void DraggerGraph::InfoDisplay::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const int u = unit;

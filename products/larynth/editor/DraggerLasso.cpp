@@ -3,6 +3,7 @@
 #include "DraggerGraph.h"
 #include "PluginParameterDragger.h"
 
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <algorithm>
@@ -195,15 +196,9 @@ void DraggerLasso::mouseDrag (const juce::MouseEvent& event)
     const auto p = event.getEventRelativeTo (parent).position;
     auto delta = limitDelta (p - lastPointer);
 
-    const bool shift = (modifierFlags & juce::ModifierKeys::shiftModifier) != 0;
-    const bool control = (modifierFlags & juce::ModifierKeys::ctrlModifier) != 0;
-    const bool alt = (modifierFlags & juce::ModifierKeys::altModifier) != 0;
-    if (control)
-        delta.x = 0.0f;
-    if (alt)
-        delta.y = 0.0f;
-    if (shift)
-        delta *= 0.25f;
+    // The nodes' own rule: a locked axis stays, Shift moves at a quarter.
+    const auto gains = DragRule::node.positionGains (juce::ModifierKeys (modifierFlags));
+    delta = { delta.x * gains.x, delta.y * gains.y };
     const int dx = (int) delta.x, dy = (int) delta.y;
     if (dx == 0 && dy == 0)
         return;
@@ -218,12 +213,10 @@ void DraggerLasso::mouseDrag (const juce::MouseEvent& event)
         item.node->applyPositionToParameters();
     }
 
-    const float scale = shift ? 4.0f : 1.0f;
-    lastPointer += { (float) dx * scale, (float) dy * scale };
-    if (control)
-        lastPointer.x = p.x;
-    if (alt)
-        lastPointer.y = p.y;
+    // The reference advances by the pointer travel the group move stands for;
+    // on a locked axis it follows the pointer.
+    lastPointer.x = gains.x == 0.0f ? p.x : lastPointer.x + (float) dx / gains.x;
+    lastPointer.y = gains.y == 0.0f ? p.y : lastPointer.y + (float) dy / gains.y;
     setTopLeftPosition (getX() + dx, getY() + dy);
 }
 
@@ -275,7 +268,7 @@ void DraggerLasso::timerCallback()
 //==============================================================================
 void DraggerLasso::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const bool hover = isMouseOverOrDragging();
@@ -294,13 +287,14 @@ void DraggerLasso::paint (juce::Graphics& g)
 
     if (! hover)
         return;
-    const bool control = (modifierFlags & juce::ModifierKeys::ctrlModifier) != 0;
-    const bool alt = (modifierFlags & juce::ModifierKeys::altModifier) != 0;
+    const juce::ModifierKeys mods (modifierFlags);
+    const bool lockX = DragRule::node.locksHorizontal (mods);
+    const bool lockY = DragRule::node.locksVertical (mods);
     const float r = (float) getArrowSize() / 2.0f;
     juce::Path arrows;
-    if (control && ! alt)
+    if (lockX && ! lockY)
         addArrow (arrows, { w / 2.0f, r }, r, 0.0f);
-    else if (alt && ! control)
+    else if (lockY && ! lockX)
     {
         addArrow (arrows, { r, h / 2.0f }, r, -juce::MathConstants<float>::halfPi);
         addArrow (arrows, { w - r, h / 2.0f }, r, juce::MathConstants<float>::halfPi);

@@ -14,9 +14,9 @@ class PluginParameterDragger;
     from then on it takes presses, which it passes on to every selected node,
     and drags, which move the whole group in whole pixels and write the nodes'
     x and y parameters. A group move stops for all nodes as soon as one of them
-    reaches the edge of its area, so the nodes keep their spacing. Shift moves
-    the group a quarter of the pointer's travel, Control vertically only, Alt
-    horizontally only.
+    reaches the edge of its area, so the nodes keep their spacing. The nodes'
+    DragRule::node applies: Shift moves the group a quarter of the pointer's
+    travel, Control vertically only, Alt horizontally only.
 
     It watches its nodes: when a selected node moves other than by the group
     move (rebound to other parameters, a parameter change message from

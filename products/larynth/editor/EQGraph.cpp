@@ -144,7 +144,7 @@ void EQGraph::changeListenerCallback (juce::ChangeBroadcaster* source)
 void EQGraph::lookAndFeelChanged()
 {
     DraggerGraph::lookAndFeelChanged();
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     for (int i = 0; i < (int) nodes.size(); ++i)

@@ -108,7 +108,7 @@ LarynthEditor::DisplaySection::DisplaySection (LarynthProcessor& p, int sectionI
       waveSelector (nullptr, &popupParent),
       speedKnob (nullptr),
       phaseKnob (nullptr),
-      beatSyncButton (nullptr, {}, (juce::uint8) 17),
+      beatSyncButton (nullptr, {}, SymbolStyle::eighthNote),
       pitchAmountKnob (nullptr),
       delayAmountKnob (nullptr),
       panAmountKnob (nullptr),
@@ -228,7 +228,7 @@ LarynthEditor::DisplayLabel::DisplayLabel (const juce::String& labelText, juce::
 
 void LarynthEditor::DisplayLabel::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     if (isOpaque())
@@ -248,7 +248,7 @@ LarynthEditor::ButtonAreaShader::ButtonAreaShader()
 
 void LarynthEditor::ButtonAreaShader::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
     {
         g.fillAll (juce::Colour (0xff000000));
         return;
@@ -282,7 +282,7 @@ LarynthEditor::DisplayAreaShader::DisplayAreaShader()
 
 void LarynthEditor::DisplayAreaShader::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
     {
         g.fillAll (juce::Colour (0xff000000));

@@ -3,6 +3,7 @@
 #include "DraggerGraph.h"
 
 #include <core/PluginParameter.h>
+#include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <cmath>
@@ -244,20 +245,22 @@ void PluginParameterDragger::dragNode (const juce::MouseEvent& event)
     if (d.x * d.x + d.y * d.y < 0.5f)
         return;
 
-    const bool shift = (modifierFlags & shiftFlag) != 0;
-    const bool control = (modifierFlags & controlFlag) != 0;
-    const bool alt = (modifierFlags & altFlag) != 0;
-    const float gx = control ? 0.0f : (shift ? 0.25f : 1.0f);
-    const float gy = alt ? 0.0f : (shift ? 0.25f : 1.0f);
+    const auto& rule = DragRule::node;
+    const juce::ModifierKeys mods (modifierFlags);
+    const bool lockX = rule.locksHorizontal (mods);
+    const bool lockY = rule.locksVertical (mods);
+    const auto gains = rule.positionGains (mods);
+    const float gx = gains.x;
+    const float gy = gains.y;
 
     const auto area = graph->getDraggerArea (this);
     const float cx = juce::jlimit (area.getX(), area.getRight(), (float) getX() + (float) getWidth() * 0.5f + d.x * gx);
     const float cy = juce::jlimit (area.getY(), area.getBottom(), (float) getY() + (float) getHeight() * 0.5f + d.y * gy);
 
     bool changedX = false, changedY = false;
-    if (xParameter != nullptr && ! control)
+    if (xParameter != nullptr && ! lockX)
         changedX = xParameter->setRealValue (limitedRealValue (*xParameter, graph->pixelToX (cx)));
-    if (yParameter != nullptr && ! alt)
+    if (yParameter != nullptr && ! lockY)
         changedY = yParameter->setRealValue (limitedRealValue (*yParameter, graph->pixelToY (cy)));
 
     const auto before = getPosition();
@@ -454,7 +457,7 @@ juce::String PluginParameterDragger::getTooltip()
 //==============================================================================
 void PluginParameterDragger::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const bool active = enableParameter == nullptr || enableParameter->getStepIndex() != 0 || ! isEnabled();
@@ -484,17 +487,19 @@ void PluginParameterDragger::paint (juce::Graphics& g)
 
     if (! isEnabled() || ! isMouseOverOrDragging())
         return;
-    const bool control = (modifierFlags & controlFlag) != 0;
-    const bool alt = (modifierFlags & altFlag) != 0;
+    // The arrows show the axis the node can still move along.
+    const juce::ModifierKeys mods (modifierFlags);
+    const bool lockX = DragRule::node.locksHorizontal (mods);
+    const bool lockY = DragRule::node.locksVertical (mods);
     const float b = (float) ox, q = (float) s / 4.0f, h = (float) s / 2.0f;
     juce::Path arrows;
     juce::Colour outline;
-    if (control && ! alt)
+    if (lockX && ! lockY)
     {
         arrows.addTriangle (b + q, q, b + h, 1.0f, b + 3.0f * q, q);
         outline = scaledRgb (main, 0.5f, 1.0f);
     }
-    else if (alt && ! control)
+    else if (lockY && ! lockX)
     {
         arrows.addTriangle (b + q, q, b + 1.0f, h, b + q, 3.0f * q);
         arrows.addTriangle (b + 3.0f * q, q, b + (float) s - 1.0f, h, b + 3.0f * q, 3.0f * q);

@@ -10,7 +10,8 @@ class PluginParameter;
 /** One draggable node of a DraggerGraph: a small circular handle bound to up to
     four stepped parameters. Its centre shows the x and y parameters in the
     graph's coordinates and dragging it writes them inside one host gesture
-    (Shift a quarter of the speed, Control vertical only, Alt horizontal only);
+    (DragRule::node: Shift a quarter of the speed, Control vertical only, Alt
+    horizontal only);
     the wheel and a two-finger pinch change the third (q) parameter; a left press
     switches the enable parameter on, a right press off; a double click resets
     all four. After every write the node re-places itself on the parameters'
@@ -72,10 +73,6 @@ public:
     void paintSymbol (juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> box);
 
     bool resetOnDoubleClick = true;
-
-    static constexpr int shiftFlag = juce::ModifierKeys::shiftModifier;
-    static constexpr int controlFlag = juce::ModifierKeys::ctrlModifier;
-    static constexpr int altFlag = juce::ModifierKeys::altModifier;
 
     //==============================================================================
     void mouseMove (const juce::MouseEvent&) override;

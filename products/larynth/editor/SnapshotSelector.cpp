@@ -113,7 +113,7 @@ void SnapshotSelector::resized()
 
 void SnapshotSelector::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const auto bg = findColour (LookAndFeel_KR::backgroundColourId);
@@ -223,7 +223,7 @@ void SnapshotSelector::TouchPad::itemDropped (const SourceDetails& details)
 
 void SnapshotSelector::TouchPad::paint (juce::Graphics& g)
 {
-    auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lookAndFeel = LookAndFeel_KR::find (*this);
     if (lookAndFeel == nullptr)
         return;
     const int w = getWidth(), h = getHeight();

@@ -58,7 +58,7 @@ void WaveTableVisualizer::setCursor (float phase, float size)
 void WaveTableVisualizer::lookAndFeelChanged()
 {
     DataGraph::lookAndFeelChanged();
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr)
+    if (LookAndFeel_KR::find (*this) != nullptr)
         setSeriesColour (findColour (LookAndFeel_KR::accentColourId).withAlpha ((juce::uint8) 204), 0);
 }
 
@@ -85,7 +85,7 @@ juce::Point<float> WaveTableVisualizer::getCursorCentre() const
 
 void WaveTableVisualizer::paint (juce::Graphics& g)
 {
-    const bool krLook = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) != nullptr;
+    const bool krLook = LookAndFeel_KR::find (*this) != nullptr;
     const auto background = krLook ? findColour (LookAndFeel_KR::backgroundColourId) : juce::Colours::black;
     if (isOpaque())
         g.fillAll (background);

@@ -37,7 +37,7 @@ PhasoscopeEditor::PhasoTextButton::PhasoTextButton (const juce::String& text, Pl
 
 void PhasoscopeEditor::PhasoTextButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
         return;
     if (isOpaque())
@@ -86,7 +86,7 @@ void PhasoscopeEditor::BypassComponent::timerCallback()
 
 void PhasoscopeEditor::BypassComponent::paint (juce::Graphics& g)
 {
-    auto* lf = dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel());
+    auto* lf = LookAndFeel_KR::find (*this);
     if (isOpaque())
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
     else
@@ -114,7 +114,7 @@ PhasoscopeEditor::ImageComponent::ImageComponent (const juce::Image* imageToShow
 
 void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
 {
-    if (dynamic_cast<LookAndFeel_KR*> (&getLookAndFeel()) == nullptr)
+    if (LookAndFeel_KR::find (*this) == nullptr)
         return;
     const bool hasImage = image != nullptr && image->isValid();
     if (isOpaque() && (! hasImage || ! image->isRGB()))

@@ -1,4 +1,4 @@
-#include <gui/controls/AnimatedLabel.h>
+#include <gui/lookandfeel/AnimatedLabel.h>
 #include <gui/controls/PluginParameterSlider.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -1,5 +1,5 @@
 // LookAndFeel_KR's slider layout, text box and painters.
-#include <gui/controls/AnimatedLabel.h>
+#include <gui/lookandfeel/AnimatedLabel.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include "ImageProbe.h"

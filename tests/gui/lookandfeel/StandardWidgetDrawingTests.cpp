@@ -38,16 +38,6 @@ juce::Colour strongestPixel (const juce::Image& image, juce::Rectangle<int> regi
     return best;
 }
 
-bool isTransparentEverywhere (const juce::Image& image)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                return false;
-
-    return true;
-}
-
 const auto transparent = juce::Colour (0x00000000);
 
 //==============================================================================
@@ -172,7 +162,7 @@ TEST (StandardWidgetDrawing, PopupMenuItemPainting)
 
         if (row.separator)
         {
-            EXPECT_TRUE (isTransparentEverywhere (image));
+            EXPECT_FALSE (krtest::hasInk (image));
             continue;
         }
 
@@ -348,12 +338,12 @@ TEST (StandardWidgetDrawing, Labels)
     EXPECT_TRUE (pixelMatches (enabled, 95.0f, 2.0f, transparent));
 
     parent.setEnabled (false);
-    EXPECT_TRUE (isTransparentEverywhere (paintLabel())) << "a label in a disabled parent";
+    EXPECT_FALSE (krtest::hasInk (paintLabel())) << "a label in a disabled parent";
     parent.setEnabled (true);
 
     label.showEditor();
     ASSERT_TRUE (label.isBeingEdited());
-    EXPECT_TRUE (isTransparentEverywhere (paintLabel())) << "a label behind its editor";
+    EXPECT_FALSE (krtest::hasInk (paintLabel())) << "a label behind its editor";
     label.hideEditor (true);
     parent.setLookAndFeel (nullptr);
 }
@@ -372,7 +362,7 @@ TEST (StandardWidgetDrawing, TextEditorBackground)
     EXPECT_EQ (editor.getLeftIndent(), 0);
     EXPECT_EQ (editor.getTopIndent(), 0);
     EXPECT_EQ (editor.getBorder(), juce::BorderSize<int> (0));
-    EXPECT_TRUE (isTransparentEverywhere (image)) << "a non-opaque editor gets no fill";
+    EXPECT_FALSE (krtest::hasInk (image)) << "a non-opaque editor gets no fill";
 
     editor.setOpaque (true);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff123456));
@@ -401,7 +391,7 @@ TEST (StandardWidgetDrawing, MethodsThatPaintNothing)
     };
 
     for (const auto& [what, paint] : cases)
-        EXPECT_TRUE (isTransparentEverywhere (paintToImage (40, 40, 1.0f, paint))) << what;
+        EXPECT_FALSE (krtest::hasInk (paintToImage (40, 40, 1.0f, paint))) << what;
 }
 
 TEST (StandardWidgetDrawing, CornerResizerAndTooltip)
@@ -563,7 +553,7 @@ TEST (StandardWidgetDrawing, TableHeaderColumns)
     EXPECT_GT (strongestPixel (hovered, { 96, 13, 6, 3 }).getAlpha(), 100);
 
     // The background only when the header is opaque.
-    EXPECT_TRUE (isTransparentEverywhere (paintToImage (50, 10, 1.0f, [&] (juce::Graphics& g)
+    EXPECT_FALSE (krtest::hasInk (paintToImage (50, 10, 1.0f, [&] (juce::Graphics& g)
                                                         { lf.drawTableHeaderBackground (g, header); })));
     header.setOpaque (true);
     header.setSize (50, 10);

@@ -50,15 +50,6 @@ juce::Colour solidInkIn (const juce::Image& image, juce::Rectangle<int> region)
                 return image.getPixelAt (x, y);
     return {};
 }
-
-bool hasInk (const juce::Image& image)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                return true;
-    return false;
-}
 } // namespace
 
 TEST (PluginParameterListBox, KeysMoveTheSelectionWithoutWrapping)
@@ -229,9 +220,9 @@ TEST (ListBoxRowComponent, RowsNoWiderThanTheirIndentDrawNoText)
     ASSERT_EQ (ListBoxRowComponent::getTextIndentFor (20), 27);
 
     row.setSize (27, 28);
-    EXPECT_FALSE (hasInk (krtest::paintToImage (row))) << "width equal to the indent";
+    EXPECT_FALSE (krtest::hasInk (krtest::paintToImage (row))) << "width equal to the indent";
     row.setSize (60, 28);
-    EXPECT_TRUE (hasInk (krtest::paintToImage (row))) << "room for some text";
+    EXPECT_TRUE (krtest::hasInk (krtest::paintToImage (row))) << "room for some text";
 
     row.setLookAndFeel (nullptr);
 }

@@ -63,4 +63,13 @@ bool isOneColour (const juce::Image& image)
                 return false;
     return true;
 }
+
+bool hasInk (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return true;
+    return false;
+}
 } // namespace krtest

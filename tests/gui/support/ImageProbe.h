@@ -33,6 +33,9 @@ juce::Colour probe (const juce::Image& image, float x, float y, float scale = 1.
 /** True when every pixel of the image has the same colour. */
 bool isOneColour (const juce::Image& image);
 
+/** True when some pixel of the image is not fully transparent. */
+bool hasInk (const juce::Image& image);
+
 /** ARGB text of a colour, as "ff161610". */
 juce::String argbText (juce::Colour colour);
 } // namespace krtest

@@ -6,7 +6,9 @@
 
 /** The value text box of every slider painted by LookAndFeel_KR: a juce::Label
     whose text colour fades on hover and press like the framework's buttons (the
-    look-and-feel's label painting reads the animator level).
+    look-and-feel's label painting reads the animator level). It belongs to
+    the skin: only LookAndFeel_KR's slider text-box factory creates it, and it
+    needs nothing above the skin layer (juce and the animator mix-in).
 
     Input is ignored while the label or its parent is disabled, so a disabled
     slider's box neither animates nor opens its editor. Message thread only. */
