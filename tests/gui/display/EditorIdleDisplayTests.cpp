@@ -28,21 +28,48 @@ struct IdleCase
 constexpr int settleMs = 1500;
 constexpr int quietMs = 3000;
 
-void expectQuietEditor (PluginProcessor& processor, float scale)
+struct QuietCounts
+{
+    int repaintRequests = 0, paints = 0;
+    unsigned long xRequests = 0;
+    juce::String report;
+};
+
+QuietCounts measureQuiet (juce::Component& component)
+{
+    krtest::IdlePaintWindow window (component);
+    window.measure (settleMs, quietMs);
+    return { window.repaintRequests(), window.paints(), window.xRequests(), window.report() };
+}
+
+QuietCounts measureQuietEditor (PluginProcessor& processor)
 {
     processor.getPluginState().setGuiScaleMode (0);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    ASSERT_NE (editor, nullptr);
-    if (scale != 1.0f)
-        editor->setScaleFactor (scale);
-
+    if (editor == nullptr)
     {
-        krtest::IdlePaintWindow window (*editor);
-        window.measure (settleMs, quietMs);
-        EXPECT_EQ (window.repaintRequests(), 0) << window.report();
-        EXPECT_EQ (window.paints(), 0) << window.report();
+        ADD_FAILURE() << "no editor";
+        return {};
     }
+    const auto counts = measureQuiet (*editor);
     processor.editorBeingDeleted (editor.get());
+    return counts;
+}
+
+/** Products whose own widgets still ask the window server something on
+    every tick while nothing changes (their timers test Component::isShowing,
+    a round trip on X11): their window-server case is skipped until they stop. */
+const char* productWidgetsThatQueryTheServer (const std::string& product)
+{
+    if (product == "Bassoria")
+        return "the timers of Bassoria's LFOPanel (both LFOs), EnvPanel and GatePanel test isShowing on every tick";
+    if (product == "Larynth")
+        return "the timer of Larynth's LarynthEditor::LfoVisualizer tests isShowing on every tick";
+    if (product == "Bandeon")
+        return "BandeonSpectrumEditor::isShowingNow and BandeonEditor's timer test isShowing on every tick";
+    if (product == "Phasoscope")
+        return "PhasoscopeEditor's timer tests isShowing on every tick";
+    return nullptr;
 }
 
 class EditorIdle : public ::testing::TestWithParam<IdleCase>
@@ -52,7 +79,29 @@ class EditorIdle : public ::testing::TestWithParam<IdleCase>
 TEST_P (EditorIdle, AQuietEditorPaintsNothing)
 {
     auto processor = GetParam().makeProcessor();
-    expectQuietEditor (*processor, 1.0f);
+    const auto counts = measureQuietEditor (*processor);
+    EXPECT_EQ (counts.repaintRequests, 0) << counts.report;
+    EXPECT_EQ (counts.paints, 0) << counts.report;
+}
+
+// Over the quiet stretch the editor's window sends the X server what an
+// empty component of the same size sends, plus the tooltip window's pointer
+// query every 100 ms.
+TEST_P (EditorIdle, AQuietEditorAsksTheWindowServerNoMoreThanAnEmptyWindowAndThePointerPoll)
+{
+    if (const char* widgets = productWidgetsThatQueryTheServer (GetParam().product))
+        GTEST_SKIP() << widgets;
+
+    auto processor = GetParam().makeProcessor();
+    const auto counts = measureQuietEditor (*processor);
+
+    juce::Component empty;
+    empty.setSize (processor->getPluginState().getDefaultGuiWidth(), processor->getPluginState().getDefaultGuiHeight());
+    const auto emptyCounts = measureQuiet (empty);
+
+    const unsigned long pointerPolls = quietMs / 100 + 2;
+    EXPECT_LE (counts.xRequests, emptyCounts.xRequests + pointerPolls)
+        << "empty window: " << emptyCounts.xRequests << " requests";
 }
 
 INSTANTIATE_TEST_SUITE_P (

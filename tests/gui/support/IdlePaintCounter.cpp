@@ -1,5 +1,7 @@
 #include "IdlePaintCounter.h"
 
+#include <gui/mixins/ShowingCheck.h>
+
 #include <algorithm>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -128,7 +130,7 @@ private:
         }
 
         // A repaint that cannot reach the screen (a hidden owner) costs nothing.
-        if (! fromChild && owner.isShowing())
+        if (! fromChild && isShowingOnScreen (owner))
             ++record.requests;
 
         last = &owner;
@@ -257,7 +259,9 @@ void IdlePaintWindow::measure (int settleMs, int measureMs)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
     counter->reset();
     host->paints = 0;
+    const auto requestsBefore = xRequestsSoFar();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (measureMs);
+    xRequestCount = xRequestsSoFar() - requestsBefore;
 }
 
 int IdlePaintWindow::repaintRequests() const

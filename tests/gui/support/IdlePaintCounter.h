@@ -55,16 +55,28 @@ public:
     ~IdlePaintWindow();
 
     /** Runs the message loop for settleMs (fades end, first paints are
-        done), then counts over measureMs. */
+        done), then counts over measureMs, X requests too. */
     void measure (int settleMs, int measureMs);
 
     int repaintRequests() const;
     int paints() const;
     juce::String report() const;
 
+    /** The X requests of the whole process over the counted stretch. */
+    unsigned long xRequests() const { return xRequestCount; }
+
 private:
     struct Host;
     std::unique_ptr<Host> host;
     std::unique_ptr<IdlePaintCounter> counter;
+    unsigned long xRequestCount = 0;
 };
+} // namespace krtest
+
+namespace krtest
+{
+/** The number of X requests this process has made so far on JUCE's display
+    connection (0 without a display): the difference over a stretch counts
+    every request sent in it, round trips and plain ones alike. */
+unsigned long xRequestsSoFar();
 } // namespace krtest

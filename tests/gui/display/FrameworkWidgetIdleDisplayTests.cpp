@@ -1,0 +1,100 @@
+// The framework's widgets with timers, each alone in a window with nothing to
+// show: the keyboard strip (key and wheel polls), a drop-down with typed entry
+// (its inline editor), a level meter over a record that reads silence (its
+// 20 ms poll). However their timers tick, they paint nothing and ask the X
+// server no more than an empty component of the same size.
+#include <dsp/LevelMeterData.h>
+#include <gui/keyboard/PluginParameterMidiKeyboard.h>
+#include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/meters/VuMeter.h>
+#include <gui/selectors/ItemSelector.h>
+#include <core/MidiControllerState.h>
+
+#include <IdlePaintCounter.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+constexpr int settleMs = 600;
+constexpr int quietMs = 2000;
+
+/** A component of the widget's size holding it, in our look-and-feel. */
+struct Holder : public juce::Component
+{
+    explicit Holder (std::unique_ptr<juce::Component> widgetToHold, juce::Rectangle<int> size)
+        : widget (std::move (widgetToHold))
+    {
+        setLookAndFeel (&lookAndFeel);
+        setOpaque (true);
+        setSize (size.getWidth(), size.getHeight());
+        widget->setBounds (getLocalBounds().reduced (20));
+        addAndMakeVisible (*widget);
+    }
+    ~Holder() override
+    {
+        widget = nullptr;
+        setLookAndFeel (nullptr);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+    LookAndFeel_KR lookAndFeel;
+    std::unique_ptr<juce::Component> widget;
+};
+
+struct WidgetCase
+{
+    const char* name;
+    juce::Rectangle<int> size;
+    std::function<std::unique_ptr<juce::Component>()> make;
+};
+
+juce::MidiKeyboardState keyboardState;
+MidiControllerState controllerState;
+LevelMeterData silentMeter (2, 2, 1);
+
+class FrameworkWidgetIdle : public ::testing::TestWithParam<WidgetCase>
+{
+};
+
+TEST_P (FrameworkWidgetIdle, PaintsNothingAndAsksTheWindowServerNothingWhileIdle)
+{
+    juce::Component empty;
+    empty.setSize (GetParam().size.getWidth(), GetParam().size.getHeight());
+    unsigned long emptyRequests = 0;
+    {
+        krtest::IdlePaintWindow emptyWindow (empty);
+        emptyWindow.measure (settleMs, quietMs);
+        emptyRequests = emptyWindow.xRequests();
+    }
+
+    Holder holder (GetParam().make(), GetParam().size);
+    krtest::IdlePaintWindow window (holder);
+    window.measure (settleMs, quietMs);
+    EXPECT_EQ (window.repaintRequests(), 0) << window.report();
+    EXPECT_EQ (window.paints(), 0) << window.report();
+    EXPECT_LE (window.xRequests(), emptyRequests) << "empty window: " << emptyRequests;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Widgets, FrameworkWidgetIdle,
+    ::testing::Values (
+        WidgetCase { "KeyboardStrip", { 900, 160 }, [] {
+                        return std::unique_ptr<juce::Component> (
+                            new PluginParameterMidiKeyboard (keyboardState, &controllerState, nullptr));
+                    } },
+        WidgetCase { "DropDownWithTypedEntry", { 300, 60 }, [] {
+                        auto selector = std::make_unique<ItemSelector> (nullptr, nullptr);
+                        selector->setItemText ("First", 0);
+                        selector->setItemText ("Second", 1);
+                        selector->enableTextEditing();
+                        return std::unique_ptr<juce::Component> (std::move (selector));
+                    } },
+        WidgetCase { "LevelMeterOverSilence", { 120, 300 }, [] {
+                        return std::unique_ptr<juce::Component> (new VuMeter (&silentMeter, -60.0f, 0.0f, 2));
+                    } }),
+    [] (const ::testing::TestParamInfo<WidgetCase>& info) { return std::string (info.param.name); });
+} // namespace
