@@ -172,7 +172,9 @@ void AudioDeviceDialog::refreshControls()
 {
     const auto currentTypeName = deviceManager.getCurrentAudioDeviceType();
 
-    if (deviceTypeDropDown != nullptr)
+    // A text that names no item (no type chosen yet) repaints the drop-down
+    // on every call, so it is set only when it differs.
+    if (deviceTypeDropDown != nullptr && deviceTypeDropDown->getText() != currentTypeName)
         deviceTypeDropDown->setText (currentTypeName, juce::dontSendNotification);
 
     if (audioDeviceSettingsComp == nullptr || audioDeviceSettingsCompType != currentTypeName)
