@@ -4,6 +4,7 @@
 // 20 ms poll). However their timers tick, they paint nothing and ask the X
 // server no more than an empty component of the same size.
 #include <dsp/LevelMeterData.h>
+#include <gui/dialogs/LocalTooltipWindow.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 #include <gui/meters/VuMeter.h>
@@ -97,4 +98,33 @@ INSTANTIATE_TEST_SUITE_P (
                         return std::unique_ptr<juce::Component> (new VuMeter (&silentMeter, -60.0f, 0.0f, 2));
                     } }),
     [] (const ::testing::TestParamInfo<WidgetCase>& info) { return std::string (info.param.name); });
+
+// The tooltip window polls the pointer every 100 ms: with the pointer resting
+// on a component that has no tip, each poll is one pointer query to the X
+// server and nothing else, and nothing is painted.
+TEST (LocalTooltipWindowIdle, APollWithThePointerRestingIsOnePointerQueryAndNoPaint)
+{
+    struct Parent : public juce::Component
+    {
+        Parent()
+        {
+            setSize (400, 300);
+            addAndMakeVisible (child);
+            child.setBounds (50, 50, 300, 200);
+        }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+        juce::Component child;
+    };
+
+    Parent parent;
+    LocalTooltipWindow tooltips (&parent);
+    krtest::IdlePaintWindow window (parent);
+    juce::Desktop::setMousePosition (parent.child.getScreenBounds().getCentre());
+    window.measure (2000, quietMs);
+
+    ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &parent.child)
+        << "the pointer rests on the child";
+    EXPECT_EQ (window.paints(), 0) << window.report();
+    EXPECT_LE (window.xRequests(), (unsigned long) (quietMs / 100 + 2));
+}
 } // namespace
