@@ -2,7 +2,8 @@
 // show: the keyboard strip (key and wheel polls), a drop-down with typed entry
 // (its inline editor), a level meter over a record that reads silence (its
 // 20 ms poll). However their timers tick, they paint nothing and ask the X
-// server no more than an empty component of the same size.
+// server no more than an empty component of the same size; and each still
+// repaints once it has something new to show (a key down, another item, a level).
 #include <dsp/LevelMeterData.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -51,6 +54,7 @@ struct WidgetCase
     const char* name;
     juce::Rectangle<int> size;
     std::function<std::unique_ptr<juce::Component>()> make;
+    std::function<void (juce::Component&)> showSomethingNew;
 };
 
 juce::MidiKeyboardState keyboardState;
@@ -80,22 +84,42 @@ TEST_P (FrameworkWidgetIdle, PaintsNothingAndAsksTheWindowServerNothingWhileIdle
     EXPECT_LE (window.xRequests(), emptyRequests) << "empty window: " << emptyRequests;
 }
 
+TEST_P (FrameworkWidgetIdle, StillRepaintsWhenThereIsSomethingNewToShow)
+{
+    Holder holder (GetParam().make(), GetParam().size);
+    krtest::IdlePaintWindow window (holder);
+    window.measure (settleMs, 500, [&] { GetParam().showSomethingNew (*holder.widget); });
+    EXPECT_GT (window.repaintRequests(), 0);
+    EXPECT_GT (window.paints(), 0);
+    keyboardState.allNotesOff (1);
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Widgets, FrameworkWidgetIdle,
     ::testing::Values (
         WidgetCase { "KeyboardStrip", { 900, 160 }, [] {
                         return std::unique_ptr<juce::Component> (
                             new PluginParameterMidiKeyboard (keyboardState, &controllerState, nullptr));
-                    } },
+                    },
+                    [] (juce::Component&) { keyboardState.noteOn (1, 36, 1.0f); } },
         WidgetCase { "DropDownWithTypedEntry", { 300, 60 }, [] {
                         auto selector = std::make_unique<ItemSelector> (nullptr, nullptr);
                         selector->setItemText ("First", 0);
                         selector->setItemText ("Second", 1);
                         selector->enableTextEditing();
                         return std::unique_ptr<juce::Component> (std::move (selector));
-                    } },
+                    },
+                    [] (juce::Component& c) { dynamic_cast<ItemSelector&> (c).selectNextItem(); } },
         WidgetCase { "LevelMeterOverSilence", { 120, 300 }, [] {
                         return std::unique_ptr<juce::Component> (new VuMeter (&silentMeter, -60.0f, 0.0f, 2));
+                    },
+                    [] (juce::Component&) {
+                        silentMeter.resetReadings();
+                        float left[64], right[64];
+                        std::fill (std::begin (left), std::end (left), 0.5f);
+                        std::fill (std::begin (right), std::end (right), 0.5f);
+                        const float* channels[] = { left, right };
+                        silentMeter.process (channels, 64);
                     } }),
     [] (const ::testing::TestParamInfo<WidgetCase>& info) { return std::string (info.param.name); });
 

@@ -254,12 +254,14 @@ IdlePaintWindow::~IdlePaintWindow()
     host->removeFromDesktop();
 }
 
-void IdlePaintWindow::measure (int settleMs, int measureMs)
+void IdlePaintWindow::measure (int settleMs, int measureMs, const std::function<void()>& change)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
     counter->reset();
     host->paints = 0;
     const auto requestsBefore = xRequestsSoFar();
+    if (change)
+        change();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (measureMs);
     xRequestCount = xRequestsSoFar() - requestsBefore;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,8 +56,9 @@ public:
     ~IdlePaintWindow();
 
     /** Runs the message loop for settleMs (fades end, first paints are
-        done), then counts over measureMs, X requests too. */
-    void measure (int settleMs, int measureMs);
+        done), then counts over measureMs, X requests too. A change given
+        runs when the counting starts: what it shows must be counted. */
+    void measure (int settleMs, int measureMs, const std::function<void()>& change = {});
 
     int repaintRequests() const;
     int paints() const;
