@@ -1,7 +1,5 @@
 #include "IdlePaintCounter.h"
 
-#include <gui/mixins/ShowingCheck.h>
-
 #include <algorithm>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -35,6 +33,16 @@ juce::Rectangle<int>& lastInvalidatedArea()
 {
     static juce::Rectangle<int> area;
     return area;
+}
+
+/** Visible up to a window on the desktop (Component::isShowing would ask the
+    X server whether the window is minimised, a request of its own). */
+bool canReachTheScreen (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return component.getTopLevelComponent()->isOnDesktop();
 }
 } // namespace
 
@@ -130,7 +138,7 @@ private:
         }
 
         // A repaint that cannot reach the screen (a hidden owner) costs nothing.
-        if (! fromChild && isShowingOnScreen (owner))
+        if (! fromChild && canReachTheScreen (owner))
             ++record.requests;
 
         last = &owner;
