@@ -161,7 +161,9 @@ void AudioDeviceDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void AudioDeviceDialog::timerCallback()
 {
-    // MIDI devices come and go without a change message.
+    // MIDI devices come and go without a change message. A tick that finds
+    // the same devices repaints nothing.
+    const juce::ScopedValueSetter<bool> onTimer (refreshingOnTimer, true);
     refreshControls();
 }
 
@@ -170,7 +172,9 @@ void AudioDeviceDialog::refreshControls()
 {
     const auto currentTypeName = deviceManager.getCurrentAudioDeviceType();
 
-    if (deviceTypeDropDown != nullptr)
+    // A text that names no item (no type chosen yet) repaints the drop-down
+    // on every call, so it is set only when it differs.
+    if (deviceTypeDropDown != nullptr && deviceTypeDropDown->getText() != currentTypeName)
         deviceTypeDropDown->setText (currentTypeName, juce::dontSendNotification);
 
     if (audioDeviceSettingsComp == nullptr || audioDeviceSettingsCompType != currentTypeName)
@@ -198,9 +202,12 @@ void AudioDeviceDialog::refreshControls()
 
     if (midiInputsList != nullptr)
     {
-        midiInputsList->refreshDevices();
-        midiInputsList->updateContent();
-        midiInputsList->repaint();
+        // A device manager change may have switched an input: repaint the ticks.
+        if (midiInputsList->refreshDevices() || ! refreshingOnTimer)
+        {
+            midiInputsList->updateContent();
+            midiInputsList->repaint();
+        }
     }
 
     if (midiOutputSelector != nullptr)
@@ -211,13 +218,20 @@ void AudioDeviceDialog::refreshControls()
 
 void AudioDeviceDialog::updateMidiOutput()
 {
+    // Refilled only when the outputs or the default one changed: a refill
+    // repaints the drop-down and sets the default output again.
+    auto available = juce::MidiOutput::getAvailableDevices();
+    const auto defaultIdentifier = deviceManager.getDefaultMidiOutputIdentifier();
+    if (midiOutputSelector->getNumItems() > 0 && available == currentMidiOutputs && defaultIdentifier == shownDefaultMidiOutput)
+        return;
+
     midiOutputSelector->clear();
-    currentMidiOutputs = juce::MidiOutput::getAvailableDevices();
+    currentMidiOutputs = std::move (available);
+    shownDefaultMidiOutput = defaultIdentifier;
 
     midiOutputSelector->addItem (noDeviceText(), -1);
     midiOutputSelector->setSelectedId (-1, juce::sendNotificationAsync);
 
-    const auto defaultIdentifier = deviceManager.getDefaultMidiOutputIdentifier();
     for (int i = 0; i < currentMidiOutputs.size(); ++i)
     {
         midiOutputSelector->addItem (currentMidiOutputs[i].name, i + 1);

@@ -70,6 +70,8 @@ private:
     const bool showChannelsAsStereoPairs = true;
     const bool hideAdvancedOptionsWithButton = false;
     juce::Array<juce::MidiDeviceInfo> currentMidiOutputs;
+    juce::String shownDefaultMidiOutput;
+    bool refreshingOnTimer = false;
     std::unique_ptr<MidiInputSelectorComponentListBox> midiInputsList;
     std::unique_ptr<juce::ComboBox> midiOutputSelector;
     std::unique_ptr<juce::Label> midiInputsLabel, midiOutputLabel;

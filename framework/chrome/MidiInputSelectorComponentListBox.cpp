@@ -18,9 +18,13 @@ AudioDeviceDialog::MidiInputSelectorComponentListBox::~MidiInputSelectorComponen
     setModel (nullptr);
 }
 
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::refreshDevices()
+bool AudioDeviceDialog::MidiInputSelectorComponentListBox::refreshDevices()
 {
-    items = juce::MidiInput::getAvailableDevices();
+    auto devices = juce::MidiInput::getAvailableDevices();
+    if (devices == items)
+        return false;
+    items = std::move (devices);
+    return true;
 }
 
 void AudioDeviceDialog::MidiInputSelectorComponentListBox::paint (juce::Graphics& g)

@@ -13,8 +13,8 @@ public:
     MidiInputSelectorComponentListBox (juce::AudioDeviceManager& manager, const juce::String& emptyText);
     ~MidiInputSelectorComponentListBox() override;
 
-    /** Reads the available MIDI inputs. */
-    void refreshDevices();
+    /** Reads the available MIDI inputs; true when they differ from the ones read before. */
+    bool refreshDevices();
 
     const juce::Array<juce::MidiDeviceInfo>& getDevices() const noexcept { return items; }
     const juce::String& getEmptyText() const noexcept { return noItemsMessage; }

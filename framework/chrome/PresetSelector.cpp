@@ -61,7 +61,7 @@ void PluginTitleBar::PresetSelector::textEditorReturnKeyPressed (juce::TextEdito
 
     endEditing();
 
-    if (&textEditor == &editor && processor != nullptr)
+    if (&textEditor == editor.get() && processor != nullptr)
     {
         processor->changeProgramName (processor->getCurrentProgram(), text);
         processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));

@@ -1,5 +1,7 @@
 #include "SimpleDeviceManagerInputLevelMeter.h"
 
+#include <gui/mixins/ShowingCheck.h>
+
 #include <cmath>
 
 SimpleDeviceManagerInputLevelMeter::SimpleDeviceManagerInputLevelMeter (juce::AudioDeviceManager& managerToUse)
@@ -17,7 +19,7 @@ SimpleDeviceManagerInputLevelMeter::~SimpleDeviceManagerInputLevelMeter()
 
 void SimpleDeviceManagerInputLevelMeter::timerCallback()
 {
-    if (! isShowing())
+    if (! isShowingOnScreen (*this))
     {
         level = 0.0f;
         return;

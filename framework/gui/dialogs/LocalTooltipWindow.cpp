@@ -17,23 +17,48 @@ bool anySourceOver (juce::Component* c, bool needsButtonDown)
     }
     return false;
 }
+
+/** juce::Component::isMouseOver (true) with the main mouse at a position
+    already read: asking the main source for its position again is a second
+    round trip to the window server on every poll. */
+bool mouseOverOrInside (juce::Component* c, juce::Point<float> mainPosition)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const int mainIndex = desktop.getMainMouseSource().getIndex();
+    for (auto& source : desktop.getMouseSources())
+    {
+        auto* under = source.getComponentUnderMouse();
+        if (under == nullptr || (under != c && ! c->isParentOf (under)))
+            continue;
+        // Touch and pen are over a component only while they are down.
+        if (! source.isDragging() && (source.isTouch() || source.isPen()))
+            continue;
+        const auto position = source.getIndex() == mainIndex ? mainPosition : source.getScreenPosition();
+        if (under->reallyContains (under->getLocalPoint (nullptr, position), false))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 LocalTooltipWindow::Environment LocalTooltipWindow::systemEnvironment()
 {
     Environment e;
+    // The poll reads the position once and then asks whether the mouse is over
+    // the component: the second question uses the position of the first.
+    auto lastPosition = std::make_shared<juce::Point<float>>();
     e.componentUnderMouse = []
     { return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(); };
-    e.mousePosition = []
-    { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition(); };
+    e.mousePosition = [lastPosition]
+    { return *lastPosition = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition(); };
     e.nowMs = []
     { return juce::Time::getApproximateMillisecondCounter(); };
     e.focusedComponent = []
     { return juce::Component::getCurrentlyFocusedComponent(); };
     e.isForegroundProcess = []
     { return juce::Process::isForegroundProcess(); };
-    e.isOverOrInside = [] (juce::Component* c)
-    { return c->isMouseOver (true); };
+    e.isOverOrInside = [lastPosition] (juce::Component* c)
+    { return mouseOverOrInside (c, *lastPosition); };
     e.isPressedOver = [] (juce::Component* c)
     { return anySourceOver (c, true); };
     return e;

@@ -30,6 +30,7 @@ public:
         std::function<juce::Component*()> focusedComponent;
         std::function<bool()> isForegroundProcess;
         std::function<bool (juce::Component*)> isOverOrInside;  // the mouse is over the component or a child
+                                                                // (the system's: at the position mousePosition read last)
         std::function<bool (juce::Component*)> isPressedOver;   // a button is down over it or a child
     };
 

@@ -2,6 +2,7 @@
 
 #include <core/ApproximatelyEqual.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 #include <cstring>
@@ -80,7 +81,7 @@ void DataGraph::markAllSeriesDirty()
 
 void DataGraph::repaintIfShowing()
 {
-    if (isShowing())
+    if (isShowingOnScreen (*this))
         repaint();
 }
 

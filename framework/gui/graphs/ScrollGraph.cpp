@@ -1,6 +1,7 @@
 #include "ScrollGraph.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -108,7 +109,7 @@ void ScrollGraph::timerCallback()
         return;
     }
 
-    if (! isShowing())
+    if (! isShowingOnScreen (*this))
     {
         setIntervalMs (idleInterval);
         return;

@@ -3,6 +3,7 @@
 #include "MidiControllerMessages.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <algorithm>
 #include <cmath>
@@ -436,7 +437,7 @@ void MidiCustomKeyboard::handleNoteOff (juce::MidiKeyboardState*, int, int, floa
 
 void MidiCustomKeyboard::timerCallback()
 {
-    if (! isShowing())
+    if (! isShowingOnScreen (*this))
         return;
 
     const float p = controllerState != nullptr ? MidiControllerMessages::getChannelPressure (*controllerState, midiChannel) : 0.0f;

@@ -1,6 +1,7 @@
 #include "ProgressBlinker.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ ProgressBlinker::ProgressBlinker (float fraction)
     : onFraction (fraction)
 {
     showingTest = [this]
-    { return isShowing(); };
+    { return isShowingOnScreen (*this); };
     setInterceptsMouseClicks (false, false);
     setOpaque (false);
     setBufferedToImage (true);

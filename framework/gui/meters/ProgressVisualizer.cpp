@@ -1,6 +1,7 @@
 #include "ProgressVisualizer.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 ProgressVisualizer::ProgressVisualizer (int items, bool stopAtInactive, int fastMs, int slowMs)
     : numItems (items)
@@ -9,7 +10,7 @@ ProgressVisualizer::ProgressVisualizer (int items, bool stopAtInactive, int fast
     , slowIntervalMs (slowMs)
 {
     showingTest = [this]
-    { return isShowing(); };
+    { return isShowingOnScreen (*this); };
     setInterceptsMouseClicks (false, false);
     startTimer (slowIntervalMs);
 }

@@ -4,6 +4,7 @@
 
 #include <core/ApproximatelyEqual.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -519,7 +520,7 @@ VuMeter::VuMeter (LevelMeterData* meterData, float bottomDb, float topDb, juce::
     : axisPosition (axisPos)
 {
     showingTest = [this]
-    { return isShowing(); };
+    { return isShowingOnScreen (*this); };
 
     bar = std::make_unique<VuBar> (meterData, bottomDb, topDb, (juce::uint8) 2);
     addAndMakeVisible (*bar);

@@ -79,7 +79,6 @@ PluginParameterDropDownBase::PluginParameterDropDownBase (PluginParameter*, juce
 {
     decrementButton.addListener (this);
     incrementButton.addListener (this);
-    editor.addListener (this);
 
     decrementButton.setWantsKeyboardFocus (false);
     incrementButton.setWantsKeyboardFocus (false);
@@ -93,7 +92,11 @@ PluginParameterDropDownBase::~PluginParameterDropDownBase()
 {
     decrementButton.removeListener (this);
     incrementButton.removeListener (this);
-    editor.removeListener (this);
+    if (editor != nullptr)
+    {
+        editor->removeListener (this);
+        editor->setLookAndFeel (nullptr);
+    }
 
     // The arrows may sit on a parent other than the current one, or on none
     // when the parent went first.
@@ -101,7 +104,6 @@ PluginParameterDropDownBase::~PluginParameterDropDownBase()
         if (auto* holder = arrow->getParentComponent())
             holder->removeChildComponent (arrow);
 
-    editor.setLookAndFeel (nullptr);
     decrementButton.setLookAndFeel (nullptr);
     incrementButton.setLookAndFeel (nullptr);
 }
@@ -119,16 +121,47 @@ void PluginParameterDropDownBase::enableTextEditing()
 
     textEditingMode = 1;
     setArrowsTakeClicks (true);
-    editor.setVisible (false);
-    editor.setWantsKeyboardFocus (true);
-    addChildComponent (editor);
+    if (editor != nullptr)
+    {
+        editor->setVisible (false);
+        addChildComponent (*editor);
+    }
+}
+
+juce::TextEditor& PluginParameterDropDownBase::getTextEditor()
+{
+    if (editor == nullptr)
+    {
+        editor = std::make_unique<juce::TextEditor>();
+        editor->addListener (this);
+        editor->setWantsKeyboardFocus (true);
+        if (textEditingMode == 1)
+            addChildComponent (*editor);
+    }
+    return *editor;
+}
+
+void PluginParameterDropDownBase::hideEditor()
+{
+    if (editor == nullptr)
+        return;
+
+    editor->setVisible (false);
+    // Not deleted here: this may run inside the editor's own key or focus callback.
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<PluginParameterDropDownBase> (this)]
+    {
+        if (self == nullptr || self->editor == nullptr || self->editor->isVisible())
+            return;
+        self->editor->removeListener (self.getComponent());
+        self->editor.reset();
+    });
 }
 
 void PluginParameterDropDownBase::setEditing (bool editing)
 {
     auto* lf = LookAndFeel_KR::find (*this);
 
-    if (! editing || editor.isVisible() || textEditingMode != 1 || lf == nullptr)
+    if (! editing || isEditing() || textEditingMode != 1 || lf == nullptr)
     {
         endEditing();
         return;
@@ -136,27 +169,29 @@ void PluginParameterDropDownBase::setEditing (bool editing)
 
     setArrowsTakeClicks (false);
 
-    editor.setBounds (getEditorArea());
-    editor.setBorder (juce::BorderSize<int> (0));
-    editor.setIndents (0, 0);
+    auto& textEditor = getTextEditor();
+
+    textEditor.setBounds (getEditorArea());
+    textEditor.setBorder (juce::BorderSize<int> (0));
+    textEditor.setIndents (0, 0);
 
     const auto font = lf->getFontForHeight ((float) getHeight());
-    editor.setColour (juce::TextEditor::backgroundColourId, findColour (LookAndFeel_KR::backgroundColourId));
-    editor.setFont (font);
+    textEditor.setColour (juce::TextEditor::backgroundColourId, findColour (LookAndFeel_KR::backgroundColourId));
+    textEditor.setFont (font);
 
-    editor.setText (getSelectedItemText(), false);
-    editor.setJustification (textJustification);
-    editor.applyFontToAllText (font);
-    editor.selectAll();
+    textEditor.setText (getSelectedItemText(), false);
+    textEditor.setJustification (textJustification);
+    textEditor.applyFontToAllText (font);
+    textEditor.selectAll();
 
-    editor.setAlwaysOnTop (true);
-    editor.setVisible (true);
-    editor.grabKeyboardFocus();
+    textEditor.setAlwaysOnTop (true);
+    textEditor.setVisible (true);
+    textEditor.grabKeyboardFocus();
 }
 
 void PluginParameterDropDownBase::endEditing()
 {
-    editor.setVisible (false);
+    hideEditor();
     setArrowsTakeClicks (true);
 }
 
@@ -257,7 +292,7 @@ void PluginParameterDropDownBase::setArrowsTakeClicks (bool takeClicks)
 void PluginParameterDropDownBase::closeEverything()
 {
     setArrowsTakeClicks (true);
-    editor.setVisible (false);
+    hideEditor();
     showPopup (false);
 }
 
@@ -292,7 +327,7 @@ void PluginParameterDropDownBase::visibilityChanged()
 {
     showPopup (false);
     setArrowsTakeClicks (true);
-    editor.setVisible (false);
+    hideEditor();
     updateArrowButtons();
 }
 
@@ -341,7 +376,7 @@ void PluginParameterDropDownBase::paint (juce::Graphics& g)
     if (isOpaque())
         g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
 
-    if (editor.isVisible())
+    if (isEditing())
         return;
 
     g.setColour (lf->getContentColourFor (*this, false));

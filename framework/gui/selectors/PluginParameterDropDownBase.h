@@ -101,9 +101,13 @@ public:
     juce::Component* getPopupParent() const noexcept { return popupParent.getComponent(); }
     NavigationButton& getDecrementButton() noexcept { return decrementButton; }
     NavigationButton& getIncrementButton() noexcept { return incrementButton; }
-    juce::TextEditor& getTextEditor() noexcept { return editor; }
+    /** The inline editor, made on first use. A live juce::TextEditor listens
+        to the whole desktop's mouse and keeps JUCE polling the pointer, so the
+        control holds one only while typed entry is open: a closed one goes
+        with the next message. */
+    juce::TextEditor& getTextEditor();
     bool isTextEditingEnabled() const noexcept { return textEditingMode == 1; }
-    bool isEditing() const noexcept { return editor.isVisible(); }
+    bool isEditing() const noexcept { return editor != nullptr && editor->isVisible(); }
     bool isDecrementShown() const noexcept { return showDecrement; }
     bool isIncrementShown() const noexcept { return showIncrement; }
 
@@ -146,7 +150,7 @@ protected:
     juce::Component::SafePointer<juce::Component> popupParent;
     NavigationButton decrementButton { "Decrement", 0 };
     NavigationButton incrementButton { "Increment", 1 };
-    juce::TextEditor editor;
+    std::unique_ptr<juce::TextEditor> editor;
     juce::uint8 textEditingMode = 0;
     bool showDecrement = true;
     bool showIncrement = true;
@@ -155,6 +159,7 @@ protected:
 private:
     void setArrowsTakeClicks (bool takeClicks);
     void closeEverything();
+    void hideEditor();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterDropDownBase)
 };

@@ -16,6 +16,7 @@
 #include <chrome/StandaloneWindow.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
+#include <IdlePaintCounter.h>
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <PngSheet.h>
@@ -387,4 +388,44 @@ TEST (StandaloneWindowOnDisplay, AnEditorWithOurTitleBarGetsNoSettingsButton)
 {
     StandaloneOnScreen s;
     EXPECT_EQ (s.window->getAudioSettingsButton(), nullptr);
+}
+
+// The dialog re-reads the devices once a second: with the same devices and the
+// same default output, a tick repaints nothing, whether a device is open or no
+// device type has been chosen yet (the type drop-down then shows no item).
+TEST (AudioSettingsOnDisplay, TheOnceASecondRefreshRepaintsNothingWhileTheDevicesStayTheSame)
+{
+    for (const bool deviceOpen : { true, false })
+    {
+        SCOPED_TRACE (deviceOpen ? "a device open" : "two device types, none chosen");
+        auto fine = krtest::FakeDeviceSpec {};
+        fine.name = "Fake Out";
+        juce::AudioDeviceManager manager;
+        if (deviceOpen)
+        {
+            krtest::openFakeDevice (manager, std::make_unique<krtest::FakeAudioDeviceType> ("Fake", std::vector<krtest::FakeDeviceSpec> { fine }),
+                                    48000.0, 256);
+        }
+        else
+        {
+            manager.addAudioDeviceType (std::make_unique<krtest::FakeAudioDeviceType> ("Fake A", std::vector<krtest::FakeDeviceSpec> { fine }));
+            manager.addAudioDeviceType (std::make_unique<krtest::FakeAudioDeviceType> ("Fake B", std::vector<krtest::FakeDeviceSpec> { fine }));
+        }
+
+        LookAndFeel_KR lookAndFeel;
+        {
+            AudioDeviceDialog dialog (manager, 2, 2, true, true);
+            dialog.setLookAndFeel (&lookAndFeel);
+            dialog.setItemHeight (18);
+            dialog.setSize (450, 400);
+            {
+                krtest::IdlePaintWindow window (dialog);
+                window.measure (1200, 2500);
+                EXPECT_EQ (window.repaintRequests(), 0) << window.report();
+                EXPECT_EQ (window.paints(), 0) << window.report();
+            }
+            dialog.setLookAndFeel (nullptr);
+        }
+        manager.closeAudioDevice();
+    }
 }
