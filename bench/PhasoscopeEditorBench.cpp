@@ -182,19 +182,30 @@ BENCHMARK (phasoscopeFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopePausedIdle)->Unit (benchmark::kMicrosecond);
 namespace
 {
-// For comparison with other machines: the scope's segments of one frame of the
-// sine pair (Log on, Zoom 100 %, 1.5 px) stroked with JUCE's drawLine alone, and
-// with the scope's own rasteriser as the editor draws them.
+// For comparison with other machines: the scope's segments of one frame (Log
+// on, Zoom 100 %, 1.5 px) stroked with JUCE's drawLine alone, and with the
+// scope's own rasteriser as the editor draws them; range(1) 0 for the sine
+// pair, 1 for full-scale noise (long segments across the whole picture).
 void phasoscopeSegmentsOnly (benchmark::State& state)
 {
     std::vector<juce::Line<float>> segments;
     juce::Random random (1);
     juce::Point<float> last;
+    const bool noise = state.range (1) != 0;
     for (int i = 0; i < frameSamples; ++i)
     {
         const double t = (double) i / sampleRate;
-        const float l = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
-        const float r = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 554.0 * t) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
+        float l, r;
+        if (noise)
+        {
+            l = random.nextFloat() * 2.0f - 1.0f;
+            r = random.nextFloat() * 2.0f - 1.0f;
+        }
+        else
+        {
+            l = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
+            r = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 554.0 * t) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
+        }
         const float e = (l * l + r * r) * 0.5f;
         const float q = e > 1e-8f ? std::pow (e, -0.25f) : 0.0f;
         const juce::Point<float> p (((r - l) * q * 0.25f + 0.5f) * 300.0f + 0.5f, (0.5f - (l + r) * q * 0.25f) * 300.0f + 0.5f);
@@ -222,7 +233,8 @@ void phasoscopeSegmentsOnly (benchmark::State& state)
                 lines.drawSegment (s.getStartX(), s.getStartY(), s.getEndX(), s.getEndY(), 1.5f);
         }
     }
-    state.SetLabel (juce::String ((int) segments.size()).toStdString() + (state.range (0) == 0 ? " segments, juce::Graphics::drawLine" : " segments, ScopeLineRasteriser"));
+    state.SetLabel (juce::String ((int) segments.size()).toStdString() + (noise ? " noise" : " sine pair")
+                    + (state.range (0) == 0 ? " segments, juce::Graphics::drawLine" : " segments, ScopeLineRasteriser"));
 }
 
 void phasoscopeFrameParts (benchmark::State& state)
@@ -253,5 +265,5 @@ void phasoscopeFrameParts (benchmark::State& state)
     state.SetLabel (labels[part]);
 }
 } // namespace
-BENCHMARK (phasoscopeSegmentsOnly)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (phasoscopeSegmentsOnly)->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeFrameParts)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);

@@ -317,13 +317,11 @@ float limitFadeAmount (float amount) noexcept
 }
 
 template <int channels>
-void fadeChannels (juce::Image& image, juce::Colour colour, float amount)
+void fadeChannels (juce::Image::BitmapData& data, juce::Colour colour, float amount)
 {
     amount = limitFadeAmount (amount);
     // Byte order of a pixel: blue, green, red, alpha.
     const juce::uint8 target[4] = { colour.getBlue(), colour.getGreen(), colour.getRed(), colour.getAlpha() };
-
-    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     jassert (data.pixelStride == channels);
 
     for (int y = 0; y < data.height; ++y)
@@ -460,54 +458,12 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
     }
 }
 
-int boxSizeFor (int radius) noexcept
-{
-    return ((radius + 1) & ~1) | 1;
-}
-} // namespace
-
-//==============================================================================
-void fadeImage (juce::Image& image, juce::Colour colour, float amount, FadeAmountRule rule)
-{
-    if (! image.isValid())
-        return;
-
-    if (rule == FadeAmountRule::nonPositiveKeepsImage && ! (amount > 0.0f))
-        return;
-
-    if (amount < 1.0f)
-    {
-        switch (image.getFormat())
-        {
-            case juce::Image::ARGB:          fadeImageARGB (image, colour, amount); break;
-            case juce::Image::RGB:           fadeImageRGB (image, colour, amount); break;
-            case juce::Image::SingleChannel: fadeImageSingleChannel (image, colour, amount); break;
-            case juce::Image::UnknownFormat:
-            default:                         break;
-        }
-        return;
-    }
-
-    image.clear (image.getBounds(), colour);
-}
-
-void fadeImageARGB (juce::Image& image, juce::Colour colour, float amount)
-{
-    fadeChannels<4> (image, colour, amount);
-}
-
-void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount)
-{
-    fadeChannels<3> (image, colour, amount);
-}
-
-void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
+void fadeSingleChannel (juce::Image::BitmapData& data, float amount)
 {
     amount = limitFadeAmount (amount);
     const float factor = amount * amount * amount * amount;
 
     // 0 stays 0, so every byte can be multiplied: a loop that vectorises.
-    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     for (int y = 0; y < data.height; ++y)
     {
         auto* pixel = data.getLinePointer (y);
@@ -523,6 +479,66 @@ void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
         }
     }
 }
+
+int boxSizeFor (int radius) noexcept
+{
+    return ((radius + 1) & ~1) | 1;
+}
+} // namespace
+
+//==============================================================================
+void fadeImage (juce::Image& image, juce::Colour colour, float amount, FadeAmountRule rule)
+{
+    fadeImageArea (image, image.getBounds(), colour, amount, rule);
+}
+
+void fadeImageArea (juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, float amount, FadeAmountRule rule)
+{
+    if (! image.isValid())
+        return;
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
+        return;
+
+    if (rule == FadeAmountRule::nonPositiveKeepsImage && ! (amount > 0.0f))
+        return;
+
+    if (amount < 1.0f)
+    {
+        juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                      juce::Image::BitmapData::readWrite);
+        switch (image.getFormat())
+        {
+            case juce::Image::ARGB:          fadeChannels<4> (data, colour, amount); break;
+            case juce::Image::RGB:           fadeChannels<3> (data, colour, amount); break;
+            case juce::Image::SingleChannel: fadeSingleChannel (data, amount); break;
+            case juce::Image::UnknownFormat:
+            default:                         break;
+        }
+        return;
+    }
+
+    image.clear (area, colour);
+}
+
+void fadeImageARGB (juce::Image& image, juce::Colour colour, float amount)
+{
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    fadeChannels<4> (data, colour, amount);
+}
+
+void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount)
+{
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    fadeChannels<3> (data, colour, amount);
+}
+
+void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
+{
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    fadeSingleChannel (data, amount);
+}
+
 
 //==============================================================================
 void blurImage (juce::Image& image, int radius, BlurKind kind, juce::MemoryBlock* workBuffer)
@@ -560,8 +576,16 @@ size_t getBoxBlurWorkSize (const juce::Image& image, int radius)
 
 void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer)
 {
+    boxBlurImageArea (image, image.getBounds(), radius, workBuffer);
+}
+
+void boxBlurImageArea (juce::Image& image, juce::Rectangle<int> area, int radius, juce::MemoryBlock* workBuffer)
+{
     const size_t workSize = getBoxBlurWorkSize (image, radius);
     if (workSize == 0)
+        return;
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
         return;
 
     juce::MemoryBlock temporary;
@@ -574,7 +598,8 @@ void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer
     auto* base = static_cast<juce::uint32*> (block.getData());
     const BoxWork work { base, base + (size_t) k * (size_t) image.getWidth() * (size_t) channels };
 
-    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Image::BitmapData::readWrite);
     boxPass (data, channels, k, work);
     if (radius > 1)
         boxPass (data, channels, k, work);

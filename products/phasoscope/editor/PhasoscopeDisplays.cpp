@@ -100,11 +100,11 @@ void PhasoscopeEditor::drawScope()
         if (lineValue > 0.0f)
         {
             ScopeLineRasteriser lines (image);
-            const float thickness = lineValue * 0.5f;
             float px, py;
             position (0, px, py);
             px += 0.5f;
             py += 0.5f;
+            lines.startAt (px, py, lineValue * 0.5f);
             for (juce::uint32 k = 1; k < n; k += step)
             {
                 float qx, qy;
@@ -113,7 +113,7 @@ void PhasoscopeEditor::drawScope()
                 qy += 0.5f;
                 if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
                 {
-                    lines.drawSegment (qx, qy, px, py, thickness);
+                    lines.lineTo (qx, qy);
                     px = qx;
                     py = qy;
                 }

@@ -95,9 +95,13 @@ TEST (PhasoscopeFramePictures, SignalsSettingsThemesAndScales)
 
                 juce::int64 nowMs = 1'000'000;
                 PhasoscopeEditor editor (processor);
+                // Frames come from this test alone; off the desktop a tick of
+                // the editor's own timer would also switch the analyser off.
+                editor.stopTimer();
                 editor.setClock ([&nowMs] { return nowMs; });
                 editor.setSize (1000, 480);
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+                processor.setEditorShowing (true);
 
                 juce::Random random (7);
                 juce::int64 sampleCount = 0;
