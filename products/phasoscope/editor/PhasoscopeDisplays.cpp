@@ -9,31 +9,123 @@
 #include <dsp/FastMath.h>
 #include <gui/effects/ImageEffects.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 constexpr juce::int64 maxFrameGapMs = 500;
 constexpr float silenceEnergy = 1e-8f;
 constexpr int maxUnsteppedPoints = 4096;
-} // namespace
 
-void PhasoscopeEditor::fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds)
+// The bounding box of the non-zero pixels of a single-channel image inside an
+// area of it.
+juce::Rectangle<int> findLitArea (juce::Image& image, juce::Rectangle<int> area)
 {
-    if (dt <= 0)
-        return;
-    if (fadeSeconds >= 0.001f)
-        fadeImage (image, juce::Colours::transparentBlack, std::exp (-(float) dt * 0.001f / fadeSeconds),
-                   FadeAmountRule::nonPositiveKeepsImage);
-    else
-        image.clear (image.getBounds());
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
+        return {};
+    const juce::Image::BitmapData pixels (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::readOnly);
+    const int w = pixels.width;
+    int left = w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        juce::uint8 any = 0;
+        for (int x = 0; x < w; ++x)
+            any |= row[x];
+        if (any == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int first = 0;
+        while (row[first] == 0)
+            ++first;
+        int last = w - 1;
+        while (row[last] == 0)
+            --last;
+        left = std::min (left, first);
+        right = std::max (right, last);
+    }
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1) + area.getPosition();
 }
 
-void PhasoscopeEditor::blurDisplay (juce::Image& image)
+// Where the image differs from the copy (same size, rows packed) inside an
+// area; the copy takes the image's pixels there, so that it matches again.
+juce::Rectangle<int> takeChanges (juce::Image& image, juce::uint8* copy, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const int w = pixels.width;
+    int left = w, right = -1, top = -1, bottom = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto* row = pixels.getLinePointer (y) + area.getX();
+        auto* kept = copy + (size_t) y * (size_t) w + (size_t) area.getX();
+        const auto count = (size_t) area.getWidth();
+        if (std::memcmp (row, kept, count) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        size_t first = 0, last = count - 1;
+        while (row[first] == kept[first])
+            ++first;
+        while (row[last] == kept[last])
+            --last;
+        left = std::min (left, area.getX() + (int) first);
+        right = std::max (right, area.getX() + (int) last);
+        std::memcpy (kept + first, row + first, last - first + 1);
+    }
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+
+juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    return a.isEmpty() ? b : (b.isEmpty() ? a : a.getUnion (b));
+}
+
+// The pixels a line of this thickness from p to q can touch, with a pixel to
+// spare for the anti-aliasing.
+juce::Rectangle<int> lineArea (float px, float py, float qx, float qy, float thickness)
+{
+    const float reach = thickness * 0.5f + 2.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (std::min (px, qx) - reach, std::min (py, qy) - reach,
+                                                       std::max (px, qx) + reach, std::max (py, qy) + reach)
+        .getSmallestIntegerContainer();
+}
+} // namespace
+
+// Zero pixels stay zero under a fade, so only the lit area is worked on.
+void PhasoscopeEditor::fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds)
+{
+    if (dt <= 0 || record.lit.isEmpty())
+        return;
+    if (fadeSeconds >= 0.001f)
+        fadeImageArea (record.image, record.lit, juce::Colours::transparentBlack, std::exp (-(float) dt * 0.001f / fadeSeconds),
+                       FadeAmountRule::nonPositiveKeepsImage);
+    else
+        record.image.clear (record.lit);
+}
+
+// The blur of an image that is zero outside an area equals the blur of that
+// area grown by the box's reach (one half box per pass) and a zero border
+// pixel, which the border replication then spreads as the image's zeros.
+void PhasoscopeEditor::blurDisplay (DisplayRecord& record)
 {
     const float b = parameterValue (PhasoscopeProcessor::blurSizeSlot);
-    if (b > 0.0f)
-        blurImage (image, (int) (b + 0.5f), BlurKind::box, &blurWorkBuffer);
+    const auto area = unionOf (record.lit, record.drawn).getIntersection (record.image.getBounds());
+    if (b > 0.0f && ! area.isEmpty())
+    {
+        const int radius = (int) (b + 0.5f);
+        const int halfBox = (((radius + 1) & ~1) | 1) / 2;
+        const int spread = (radius > 1 ? 2 : 1) * halfBox + 1;
+        const auto blurred = area.expanded (spread).getIntersection (record.image.getBounds());
+        boxBlurImageArea (record.image, blurred, radius, &blurWorkBuffer);
+        record.drawn = unionOf (record.drawn, blurred);
+    }
 }
 
 void PhasoscopeEditor::renderDisplays()
@@ -45,18 +137,39 @@ void PhasoscopeEditor::renderDisplays()
     const float fadeSeconds = parameterValue (PhasoscopeProcessor::fadeTimeSlot);
     for (auto* record : { &scope, &pan, &correlation })
     {
+        record->drawn = {};
         if (! record->image.isValid())
         {
             record->image = juce::Image (juce::Image::SingleChannel, record->width, record->height, true);
+            record->shown.calloc ((size_t) record->width * (size_t) record->height);
+            record->lit = record->shownLit = {};
             record->component->repaint();
         }
         else
-            fadeOrClear (record->image, dt, fadeSeconds);
+        {
+            record->lit = findLitArea (record->image, record->image.getBounds());
+            fadeOrClear (*record, dt, fadeSeconds);
+        }
     }
 
     drawScope();
     drawPan();
     drawCorrelation();
+
+    for (auto* record : { &scope, &pan, &correlation })
+        finishFrame (*record);
+    repaintMovedArcs();
+}
+
+// Only the lit area before the frame and what the frame drew or blurred can
+// differ from the picture the screen has; the record's copy of that picture
+// tells which of those pixels did.
+void PhasoscopeEditor::finishFrame (DisplayRecord& record)
+{
+    const auto area = unionOf (unionOf (record.lit, record.drawn), record.shownLit).getIntersection (record.image.getBounds());
+    record.changed = area.isEmpty() ? juce::Rectangle<int>() : takeChanges (record.image, record.shown.get(), area);
+    record.lit = findLitArea (record.image, area);
+    record.shownLit = record.lit;
 }
 
 void PhasoscopeEditor::drawScope()
@@ -118,6 +231,7 @@ void PhasoscopeEditor::drawScope()
                     py = qy;
                 }
             }
+            scope.drawn = unionOf (scope.drawn, lines.getTouchedArea());
         }
         else
         {
@@ -144,6 +258,7 @@ void PhasoscopeEditor::drawScope()
                     *pixels.getPixelPointer (ix, iy) = 255;
                     lastX = ix;
                     lastY = iy;
+                    scope.drawn = unionOf (scope.drawn, { ix, iy, 1, 1 });
                 }
             }
         }
@@ -151,7 +266,7 @@ void PhasoscopeEditor::drawScope()
         fifo.advanceRead (n);
     }
 
-    blurDisplay (image);
+    blurDisplay (scope);
 }
 
 void PhasoscopeEditor::drawPan()
@@ -175,6 +290,7 @@ void PhasoscopeEditor::drawPan()
             {
                 const float qx = phasoscope::panX (differences[k], w, m), qy = phasoscope::panY (frequencies[k], h, m);
                 g.drawLine (qx, qy, px, py, thickness);
+                pan.drawn = unionOf (pan.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
             }
@@ -192,11 +308,12 @@ void PhasoscopeEditor::drawPan()
                 const float top = (yk + yUp) * 0.5f;
                 const float height = juce::jmax (0.0f, (yDown + yk) * 0.5f - top - 1.0f);
                 g.fillRect (x, top, 4.0f, height);
+                pan.drawn = unionOf (pan.drawn, juce::Rectangle<float> (x, top, 4.0f, height).getSmallestIntegerContainer().expanded (1));
             }
         }
     }
 
-    blurDisplay (pan.image);
+    blurDisplay (pan);
 }
 
 void PhasoscopeEditor::drawCorrelation()
@@ -221,6 +338,7 @@ void PhasoscopeEditor::drawCorrelation()
                 const float qx = phasoscope::correlationX (frequencies[k], w, m);
                 const float qy = phasoscope::correlationY (correlations[k], h, m);
                 g.drawLine (qx, qy, px, py, thickness);
+                correlation.drawn = unionOf (correlation.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
             }
@@ -238,9 +356,10 @@ void PhasoscopeEditor::drawCorrelation()
                 const float left = (xk + xLeft) * 0.5f;
                 const float width = juce::jmax (0.0f, (xRight + xk) * 0.5f - left - 1.0f);
                 g.fillRect (left, y, width, 4.0f);
+                correlation.drawn = unionOf (correlation.drawn, juce::Rectangle<float> (left, y, width, 4.0f).getSmallestIntegerContainer().expanded (1));
             }
         }
     }
 
-    blurDisplay (correlation.image);
+    blurDisplay (correlation);
 }

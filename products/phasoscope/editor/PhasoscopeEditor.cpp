@@ -262,12 +262,13 @@ juce::Rectangle<int> PhasoscopeEditor::getKnobArea() const
 //==============================================================================
 void PhasoscopeEditor::timerCallback()
 {
+    // A frame repaints only the pixels it changed, and the arcs only where they
+    // moved: a frame of silence that left every picture as it was paints nothing.
     if (isShowing() && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
     {
         renderDisplays();
-        scope.component->repaint();
-        correlation.component->repaint();
-        pan.component->repaint();
+        for (auto* record : { &scope, &correlation, &pan })
+            record->component->repaintImageArea (record->changed);
     }
     phaso.setEditorShowing (isShowing());
 }

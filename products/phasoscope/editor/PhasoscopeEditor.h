@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,12 +40,19 @@ public:
     class BypassComponent;
     class ImageComponent;
 
-    /** One persistent single-channel picture and the component that shows it. */
+    /** One persistent single-channel picture and the component that shows it.
+        Besides the picture a record keeps what a frame needs to touch only the
+        lit part of it and to repaint only what it changed: the area the frame
+        drew into, the picture as the screen last got it, and the area the last
+        frame changed (empty when it left every pixel as it was). */
     struct DisplayRecord
     {
         int width = 0, height = 0, margin = 0;
         juce::Image image;
         std::unique_ptr<ImageComponent> component;
+
+        juce::Rectangle<int> lit, drawn, changed, shownLit;
+        juce::HeapBlock<juce::uint8> shown;
     };
 
     /** Milliseconds of wall-clock time; replaceable for tests. */
@@ -116,8 +124,11 @@ private:
     /** The one place that fills the title band. */
     void createTitleBar();
 
-    void fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds);
-    void blurDisplay (juce::Image& image);
+    void fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds);
+    void blurDisplay (DisplayRecord& record);
+    void finishFrame (DisplayRecord& record);
+    void repaintMovedArcs();
+    juce::Rectangle<int> getArcArea (float fromRadians, float toRadians) const;
     void flash (juce::Component* button);
 
     void paintFrame (juce::Graphics& g, const PhasoscopeColours& colours);
@@ -144,6 +155,8 @@ private:
     DisplayRecord correlation { 400, 200, 10, {}, {} };
     juce::MemoryBlock blurWorkBuffer;
     juce::Image frameCache;
+    // The arcs' angles as last painted; not a number until the first paint.
+    float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();
     float frameCacheScale = 0.0f;
 
     Clock clock;
@@ -194,6 +207,9 @@ class PhasoscopeEditor::ImageComponent : public juce::Component
 public:
     explicit ImageComponent (const juce::Image* imageToShow);
     void paint (juce::Graphics&) override;
+
+    /** Repaints the part of the component that shows these image pixels. */
+    void repaintImageArea (juce::Rectangle<int> imageArea);
 
 private:
     const juce::Image* image;
