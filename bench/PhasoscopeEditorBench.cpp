@@ -91,6 +91,18 @@ struct Fixture
         editor->paintEntireComponent (g, false);
     }
 
+    // What the editor's timer repaints after a frame: the pixels it changed
+    // and the slices of the arcs that moved, in one paint as a peer does.
+    void repaintFrame()
+    {
+        const auto& area = editor->getFrameRepaintArea();
+        if (area.isEmpty())
+            return;
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+        editor->paintEntireComponent (g, false);
+    }
+
     PhasoscopeProcessor processor;
     std::unique_ptr<PhasoscopeEditor> editor;
     juce::Image canvas;
@@ -115,9 +127,7 @@ void phasoscopeDisplayFrame (benchmark::State& state)
         state.ResumeTiming();
 
         fixture.editor->renderDisplays();
-        fixture.repaintArea (*fixture.editor->getScopeRecord().component);
-        fixture.repaintArea (*fixture.editor->getPanRecord().component);
-        fixture.repaintArea (*fixture.editor->getCorrelationRecord().component);
+        fixture.repaintFrame();
     }
 
     // One frame per 2048 samples at 48 kHz: 23.4 frames per second.

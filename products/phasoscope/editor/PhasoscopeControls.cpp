@@ -183,18 +183,18 @@ void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
                                                                   (float) getHeight() / (float) targetHeight));
 }
 
-void PhasoscopeEditor::ImageComponent::repaintImageArea (juce::Rectangle<int> imageArea)
+juce::Rectangle<int> PhasoscopeEditor::ImageComponent::getAreaShowing (juce::Rectangle<int> imageArea) const
 {
     if (image == nullptr || ! image->isValid() || imageArea.isEmpty())
-        return;
+        return {};
     // Component x shows image column floor (x * image width / width): the
     // columns of the area cover x from left * width / image width up to
-    // right * width / image width, one pixel to spare on either side.
+    // right * width / image width.
     const double sx = (double) getWidth() / (double) image->getWidth();
     const double sy = (double) getHeight() / (double) image->getHeight();
     const auto area = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (imageArea.getX() * sx) - 1,
                                                                (int) std::floor (imageArea.getY() * sy) - 1,
                                                                (int) std::ceil (imageArea.getRight() * sx) + 1,
                                                                (int) std::ceil (imageArea.getBottom() * sy) + 1);
-    repaint (area.getIntersection (getLocalBounds()));
+    return area.getIntersection (getLocalBounds());
 }

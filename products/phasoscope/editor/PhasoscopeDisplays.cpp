@@ -28,27 +28,45 @@ juce::Rectangle<int> findLitArea (juce::Image& image, juce::Rectangle<int> area)
         return {};
     const juce::Image::BitmapData pixels (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                           juce::Image::BitmapData::readOnly);
-    const int w = pixels.width;
+    const int w = pixels.width, h = pixels.height;
+    const auto anyLit = [] (const juce::uint8* p, int count) {
+        juce::uint8 any = 0;
+        for (int i = 0; i < count; ++i)
+            any |= p[i];
+        return any != 0;
+    };
+    // Only what lies outside the columns found so far can widen them: most
+    // rows need one test of their two outer parts and of the middle.
     int left = w, right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < pixels.height; ++y)
+    for (int y = 0; y < h; ++y)
     {
         const auto* row = pixels.getLinePointer (y);
-        juce::uint8 any = 0;
-        for (int x = 0; x < w; ++x)
-            any |= row[x];
-        if (any == 0)
+        bool lit = false;
+        if (left > 0 && anyLit (row, std::min (left, w)))
+        {
+            int first = 0;
+            while (row[first] == 0)
+                ++first;
+            left = first;
+            right = std::max (right, first);
+            lit = true;
+        }
+        if (right < w - 1 && anyLit (row + right + 1, w - 1 - right))
+        {
+            int last = w - 1;
+            while (row[last] == 0)
+                --last;
+            right = last;
+            left = std::min (left, last);
+            lit = true;
+        }
+        if (! lit && left <= right)
+            lit = anyLit (row + left, right - left + 1);
+        if (! lit)
             continue;
         if (top < 0)
             top = y;
         bottom = y;
-        int first = 0;
-        while (row[first] == 0)
-            ++first;
-        int last = w - 1;
-        while (row[last] == 0)
-            --last;
-        left = std::min (left, first);
-        right = std::max (right, last);
     }
     return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1) + area.getPosition();
 }
@@ -134,6 +152,7 @@ void PhasoscopeEditor::renderDisplays()
     const juce::int64 dt = juce::jmin (now - lastFrameTime, maxFrameGapMs);
     lastFrameTime = now;
 
+    frameRepaintArea.clear();
     const float fadeSeconds = parameterValue (PhasoscopeProcessor::fadeTimeSlot);
     for (auto* record : { &scope, &pan, &correlation })
     {
@@ -143,7 +162,7 @@ void PhasoscopeEditor::renderDisplays()
             record->image = juce::Image (juce::Image::SingleChannel, record->width, record->height, true);
             record->shown.calloc ((size_t) record->width * (size_t) record->height);
             record->lit = record->shownLit = {};
-            record->component->repaint();
+            frameRepaintArea.add (record->component->getBounds());
         }
         else
         {
@@ -157,8 +176,13 @@ void PhasoscopeEditor::renderDisplays()
     drawCorrelation();
 
     for (auto* record : { &scope, &pan, &correlation })
+    {
         finishFrame (*record);
-    repaintMovedArcs();
+        const auto showing = record->component->getAreaShowing (record->changed);
+        if (! showing.isEmpty())
+            frameRepaintArea.add (showing + record->component->getPosition());
+    }
+    noteMovedArcs();
 }
 
 // Only the lit area before the frame and what the frame drew or blurred can

@@ -267,8 +267,8 @@ void PhasoscopeEditor::timerCallback()
     if (isShowing() && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
     {
         renderDisplays();
-        for (auto* record : { &scope, &correlation, &pan })
-            record->component->repaintImageArea (record->changed);
+        for (const auto& area : frameRepaintArea)
+            repaint (area);
     }
     phaso.setEditorShowing (isShowing());
 }

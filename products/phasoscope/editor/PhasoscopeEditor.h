@@ -78,8 +78,14 @@ public:
     void syncWithState();
 
     /** One display frame: fades the three pictures by the time since the last
-        frame, draws what arrived since, blurs. */
+        frame, draws what arrived since, blurs, and notes in
+        getFrameRepaintArea what the frame changed on screen: the pixels of
+        the pictures that changed and the slices of the arcs that moved. */
     void renderDisplays();
+
+    /** What the last frame changed, in editor coordinates (empty when it left
+        everything as it was); the timer repaints this. */
+    const juce::RectangleList<int>& getFrameRepaintArea() const noexcept { return frameRepaintArea; }
     void drawScope();
     void drawPan();
     void drawCorrelation();
@@ -127,7 +133,7 @@ private:
     void fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds);
     void blurDisplay (DisplayRecord& record);
     void finishFrame (DisplayRecord& record);
-    void repaintMovedArcs();
+    void noteMovedArcs();
     juce::Rectangle<int> getArcArea (float fromRadians, float toRadians) const;
     void flash (juce::Component* button);
 
@@ -156,6 +162,7 @@ private:
     juce::MemoryBlock blurWorkBuffer;
     juce::Image frameCache;
     // The arcs' angles as last painted; not a number until the first paint.
+    juce::RectangleList<int> frameRepaintArea;
     float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();
     float frameCacheScale = 0.0f;
 
@@ -208,8 +215,9 @@ public:
     explicit ImageComponent (const juce::Image* imageToShow);
     void paint (juce::Graphics&) override;
 
-    /** Repaints the part of the component that shows these image pixels. */
-    void repaintImageArea (juce::Rectangle<int> imageArea);
+    /** The part of the component that shows these image pixels (with a pixel
+        to spare on every side), in its own coordinates. */
+    juce::Rectangle<int> getAreaShowing (juce::Rectangle<int> imageArea) const;
 
 private:
     const juce::Image* image;

@@ -238,7 +238,7 @@ juce::Rectangle<int> PhasoscopeEditor::getArcArea (float from, float to) const
 
 // Each arc ends at a fixed angle, so what moved between two readings lies in
 // the pie segment between the old and the new angle of its moving end.
-void PhasoscopeEditor::repaintMovedArcs()
+void PhasoscopeEditor::noteMovedArcs()
 {
     float balance, correlationAngle;
     readArcs (phaso.getReadouts(), balance, correlationAngle);
@@ -250,12 +250,12 @@ void PhasoscopeEditor::repaintMovedArcs()
     }
     if (std::abs (balance - shownBalance) > arcStepRadians)
     {
-        repaint (getArcArea (juce::jmin (balance, shownBalance), juce::jmax (balance, shownBalance)));
+        frameRepaintArea.add (getArcArea (juce::jmin (balance, shownBalance), juce::jmax (balance, shownBalance)));
         shownBalance = balance;
     }
     if (std::abs (correlationAngle - shownCorrelationAngle) > arcStepRadians)
     {
-        repaint (getArcArea (juce::jmin (correlationAngle, shownCorrelationAngle), juce::jmax (correlationAngle, shownCorrelationAngle)));
+        frameRepaintArea.add (getArcArea (juce::jmin (correlationAngle, shownCorrelationAngle), juce::jmax (correlationAngle, shownCorrelationAngle)));
         shownCorrelationAngle = correlationAngle;
     }
 }

@@ -188,6 +188,8 @@ void ScopeLineRasteriser::drawSegment (float x1, float y1, float x2, float y2, f
     if (! isUsable (x1, y1) || ! isUsable (x2, y2) || ! (lineWidth > 0.0f) || ! std::isfinite (lineWidth))
         return;
     const float reach = lineWidth * 0.5f + 0.5f; // where coverage reaches 0
+    if (drawShort (x1, y1, x2, y2, reach))
+        return;
     drawBody (x1, y1, x2, y2, reach);
     drawCap (x1, y1, reach);
     drawCap (x2, y2, reach);
@@ -205,7 +207,10 @@ void ScopeLineRasteriser::startAt (float x, float y, float lineWidth) noexcept
 void ScopeLineRasteriser::lineTo (float x, float y) noexcept
 {
     const bool drawn = hasLast && lineReach > 0.0f && isUsable (x, y) && isUsable (lastX, lastY);
-    if (drawn)
+    if (drawn && drawShort (x, y, lastX, lastY, lineReach))
+    {
+    }
+    else if (drawn)
     {
         drawBody (x, y, lastX, lastY, lineReach);
         drawCap (x, y, lineReach);
@@ -342,6 +347,54 @@ void ScopeLineRasteriser::drawBody (float x1, float y1, float x2, float y2, floa
     const int right = std::min (width - 1, ceilToInt (std::max (x1, x2) + reach - 0.5f));
     if (left <= right)
         touch (left, firstRow, right + 1, lastRow + 1);
+}
+
+// A segment whose stroke fits eight columns: every row of its box in one
+// window of eight pixels, each at its exact distance to the segment (the
+// projection clamped to the ends), caps included. Pixels of the window the
+// stroke does not reach get coverage 0. False (nothing drawn) when the stroke
+// is wider than that or the image narrower.
+bool ScopeLineRasteriser::drawShort (float x1, float y1, float x2, float y2, float reach) noexcept
+{
+#if KR_SCOPE_LINES_SSE2
+    const int first = std::max (0, ceilToInt (std::min (x1, x2) - reach - 0.5f));
+    const int last = std::min (width - 1, floorToInt (std::max (x1, x2) + reach - 0.5f));
+    if (last - first >= 8 || width < 8)
+        return false;
+    const int firstRow = std::max (0, ceilToInt (std::min (y1, y2) - reach - 0.5f));
+    const int lastRow = std::min (height - 1, floorToInt (std::max (y1, y2) + reach - 0.5f));
+    if (first > last || firstRow > lastRow)
+        return true;
+
+    const float dx = x2 - x1, dy = y2 - y1;
+    const float lengthSquared = dx * dx + dy * dy;
+    const float inverseLengthSquared = lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f;
+    const int start = std::min (first, width - 8);
+    const __m128 dxV = _mm_set1_ps (dx), dyV = _mm_set1_ps (dy), inverseV = _mm_set1_ps (inverseLengthSquared);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f), reachV = _mm_set1_ps (reach);
+    const __m128 rx0 = _mm_add_ps (_mm_set1_ps ((float) start + 0.5f - x1), _mm_setr_ps (0.0f, 1.0f, 2.0f, 3.0f));
+    const __m128 rx1 = _mm_add_ps (rx0, _mm_set1_ps (4.0f));
+    const auto value = [&] (__m128 rx, __m128 ry) {
+        const __m128 t = _mm_min_ps (_mm_max_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (rx, dxV), _mm_mul_ps (ry, dyV)), inverseV), zero), one);
+        const __m128 ex = _mm_sub_ps (rx, _mm_mul_ps (t, dxV)), ey = _mm_sub_ps (ry, _mm_mul_ps (t, dyV));
+        const __m128 d = _mm_sqrt_ps (_mm_add_ps (_mm_mul_ps (ex, ex), _mm_mul_ps (ey, ey)));
+        const __m128 limited = _mm_min_ps (_mm_max_ps (_mm_sub_ps (reachV, d), zero), one);
+        return _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (limited, _mm_set1_ps (255.0f)), _mm_set1_ps (0.5f)));
+    };
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        const __m128 ry = _mm_set1_ps ((float) row + 0.5f - y1);
+        const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (value (rx0, ry), value (rx1, ry)), _mm_setzero_si128());
+        auto* p = pixels.getLinePointer (row) + start;
+        const __m128i old = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p));
+        _mm_storel_epi64 (reinterpret_cast<__m128i*> (p), _mm_max_epu8 (old, bytes));
+    }
+    touch (first, firstRow, last + 1, lastRow + 1);
+    return true;
+#else
+    juce::ignoreUnused (x1, y1, x2, y2, reach);
+    return false;
+#endif
 }
 
 void ScopeLineRasteriser::drawCap (float x, float y, float reach) noexcept

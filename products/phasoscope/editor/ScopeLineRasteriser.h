@@ -40,6 +40,7 @@ private:
     static bool isUsable (float x, float y) noexcept;
     void drawBody (float x1, float y1, float x2, float y2, float reach) noexcept;
     void drawCap (float x, float y, float reach) noexcept;
+    bool drawShort (float x1, float y1, float x2, float y2, float reach) noexcept;
     void touch (int x, int y, int right, int bottom) noexcept;
 
     juce::Image::BitmapData pixels;
