@@ -326,7 +326,72 @@ void ScopeLineRasteriser::drawBody (float x1, float y1, float x2, float y2, floa
     }
 
     const int lanes = windowLanes;
-    for (int y = top; y <= bottom; ++y)
+    int y = top;
+#if KR_SCOPE_LINES_SSE2
+    // The windows of four rows at a time: the rows' windows and distances side
+    // by side in the lanes, the coverage turned into one word of four or eight
+    // bytes per row.
+    {
+        const __m128 rowOffsets = _mm_setr_ps (0.5f, 1.5f, 2.5f, 3.5f);
+        const __m128 slopeV = _mm_set1_ps (bandSlope), lowBase = _mm_set1_ps (bandBase - bandOffset);
+        const __m128 normalXV = _mm_set1_ps (normalX), normalYV = _mm_set1_ps (normalY);
+        const __m128 signBit = _mm_set1_ps (-0.0f), zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+        const __m128 reachV = _mm_set1_ps (reach), full = _mm_set1_ps (255.0f), half = _mm_set1_ps (0.5f);
+        const __m128 centreOffset = _mm_set1_ps (0.5f - x1);
+        const __m128i lastStart = _mm_set1_epi32 (width - lanes), ones = _mm_set1_epi32 (1);
+        const auto value = [&] (__m128 d0, int column) {
+            const __m128 d = _mm_add_ps (d0, _mm_mul_ps (normalXV, _mm_set1_ps ((float) column)));
+            const __m128 limited = _mm_min_ps (_mm_max_ps (_mm_sub_ps (reachV, _mm_andnot_ps (signBit, d)), zero), one);
+            return _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (limited, full), half));
+        };
+        // Columns c .. c + 3 of four rows: a word of four bytes per row.
+        const auto rowWords = [&] (__m128 d0, int c) {
+            const __m128i bytes = _mm_packus_epi16 (_mm_packs_epi32 (value (d0, c), value (d0, c + 1)),
+                                                    _mm_packs_epi32 (value (d0, c + 2), value (d0, c + 3)));
+            const __m128i ab = _mm_unpacklo_epi8 (bytes, _mm_srli_si128 (bytes, 4));
+            const __m128i cd = _mm_unpacklo_epi8 (_mm_srli_si128 (bytes, 8), _mm_srli_si128 (bytes, 12));
+            return _mm_unpacklo_epi16 (ab, cd);
+        };
+        alignas (16) int starts[4];
+        for (; lanes != 0 && y + 3 <= bottom; y += 4)
+        {
+            const __m128 ry = _mm_add_ps (_mm_set1_ps ((float) y - y1), rowOffsets);
+            const __m128 low = _mm_add_ps (lowBase, _mm_mul_ps (ry, slopeV));
+            __m128i from = _mm_cvttps_epi32 (low);
+            from = _mm_add_epi32 (from, _mm_and_si128 (_mm_castps_si128 (_mm_cmplt_ps (_mm_cvtepi32_ps (from), low)), ones));
+            const __m128i outside = _mm_or_si128 (_mm_cmplt_epi32 (from, _mm_setzero_si128()), _mm_cmpgt_epi32 (from, lastStart));
+            if (_mm_movemask_epi8 (outside) != 0)
+                break; // the rest row by row, which handles the image's edges
+            const __m128 d0 = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_cvtepi32_ps (from), centreOffset), normalXV),
+                                          _mm_mul_ps (ry, normalYV));
+            _mm_store_si128 (reinterpret_cast<__m128i*> (starts), from);
+            if (lanes == 4)
+            {
+                __m128i words = rowWords (d0, 0);
+                for (int r = 0; r < 4; ++r, words = _mm_srli_si128 (words, 4))
+                {
+                    auto* p = pixels.getLinePointer (y + r) + starts[r];
+                    juce::uint32 old;
+                    std::memcpy (&old, p, 4);
+                    const auto merged = (juce::uint32) _mm_cvtsi128_si32 (_mm_max_epu8 (_mm_cvtsi32_si128 ((int) old), words));
+                    std::memcpy (p, &merged, 4);
+                }
+            }
+            else
+            {
+                const __m128i left = rowWords (d0, 0), right = rowWords (d0, 4);
+                __m128i words[2] = { _mm_unpacklo_epi32 (left, right), _mm_unpackhi_epi32 (left, right) };
+                for (int r = 0; r < 4; ++r)
+                {
+                    const __m128i word = (r & 1) == 0 ? words[r >> 1] : _mm_srli_si128 (words[r >> 1], 8);
+                    auto* p = reinterpret_cast<__m128i*> (pixels.getLinePointer (y + r) + starts[r]);
+                    _mm_storel_epi64 (p, _mm_max_epu8 (_mm_loadl_epi64 (p), word));
+                }
+            }
+        }
+    }
+#endif
+    for (; y <= bottom; ++y)
     {
         const float ry = (float) y + 0.5f - y1;
         const int from = ceilToInt (bandBase + ry * bandSlope - bandOffset);
