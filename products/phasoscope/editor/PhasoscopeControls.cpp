@@ -148,12 +148,14 @@ void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
     for (int x = 0; x < targetWidth; ++x)
         sourceColumns[(size_t) x] = (int) ((juce::int64) x * sourceWidth / targetWidth);
 
-    // Only the screen pixels inside the clip are tinted anew (with a pixel to
-    // spare for the rounding of the clip to this image's pixels); the rest of
-    // the tinted image is not drawn by this paint.
+    // Only the screen pixels inside the clip are tinted anew, with pixels to
+    // spare for the rounding of the clip to this image's pixels and for the
+    // filtering of a drawing that does not fall on whole screen pixels (a
+    // scale of 1.5); the rest of the tinted image is not drawn by this paint.
     const auto clip = g.getClipBounds().toFloat() * scale;
-    const auto tintArea = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (clip.getX()) - 1, (int) std::floor (clip.getY()) - 1,
-                                                                   (int) std::ceil (clip.getRight()) + 1, (int) std::ceil (clip.getBottom()) + 1)
+    const int spare = 3;
+    const auto tintArea = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (clip.getX()) - spare, (int) std::floor (clip.getY()) - spare,
+                                                                   (int) std::ceil (clip.getRight()) + spare, (int) std::ceil (clip.getBottom()) + spare)
                               .getIntersection ({ targetWidth, targetHeight });
     if (tintArea.isEmpty())
         return;

@@ -236,8 +236,9 @@ juce::Rectangle<int> PhasoscopeEditor::getArcArea (float from, float to) const
     return path.getBounds().getSmallestIntegerContainer().expanded (2);
 }
 
-// Each arc ends at a fixed angle, so what moved between two readings lies in
-// the pie segment between the old and the new angle of its moving end.
+// An arc's outline is made of curves that follow its whole span, so when its
+// moving end moves, the pixels along all of it may change a little: the area
+// of the old arc and the new one together is repainted.
 void PhasoscopeEditor::noteMovedArcs()
 {
     float balance, correlationAngle;
@@ -250,12 +251,12 @@ void PhasoscopeEditor::noteMovedArcs()
     }
     if (std::abs (balance - shownBalance) > arcStepRadians)
     {
-        frameRepaintArea.add (getArcArea (juce::jmin (balance, shownBalance), juce::jmax (balance, shownBalance)));
+        frameRepaintArea.add (getArcArea (juce::jmin (balance, shownBalance, 0.0f), juce::jmax (balance, shownBalance, 0.0f)));
         shownBalance = balance;
     }
     if (std::abs (correlationAngle - shownCorrelationAngle) > arcStepRadians)
     {
-        frameRepaintArea.add (getArcArea (juce::jmin (correlationAngle, shownCorrelationAngle), juce::jmax (correlationAngle, shownCorrelationAngle)));
+        frameRepaintArea.add (getArcArea (juce::jmin (correlationAngle, shownCorrelationAngle), 0.7f * pi));
         shownCorrelationAngle = correlationAngle;
     }
 }
