@@ -8,7 +8,17 @@
 // - opening the editor (construction and the first full paint);
 // - a full repaint at 1000 x 480;
 // - the paused idle load: the 20 ms tick with Bypass on plus the PAUSED tag's
-//   blink repaint every 250 ms.
+//   blink repaint every 250 ms;
+// - the window on the desktop for three seconds with every timer running and
+//   the message loop run by hand (as bench/BenchGui.h does it): idle (no
+//   audio), and with the sine pair or full-scale noise played in real time
+//   from a second thread, with the settings the editor opens with (the
+//   default program) and with the frame benchmark's; beside it an empty
+//   component of the same size on the desktop, and the loop alone.
+//   core_fraction is the message thread's CPU time (its thread CPU clock) over
+//   the wall time: the audio thread's work and the X server's are not in it.
+//   paints_per_s counts the window's paints. Run under a display
+//   (tests/gui/display/run-with-display.sh) to include the real painting.
 #include "BenchGui.h"
 
 #include <phasoscope/PhasoscopeProcessor.h>
@@ -34,19 +44,26 @@ enum class Signal
 
 struct Fixture
 {
-    Fixture()
+    // Frame benchmarks: a manual clock and the settings above. Otherwise the
+    // editor's own wall clock and, unless benchSettings, the settings it opens
+    // with (the default program).
+    explicit Fixture (bool manualClock = true, bool benchSettings = true)
     {
         ensureBenchGui();
         processor.setPlayConfigDetails (2, 2, sampleRate, 512);
         processor.prepareToPlay (sampleRate, 512);
         editor = std::make_unique<PhasoscopeEditor> (processor);
         editor->setSize (1000, 480);
-        editor->setClock ([this] { return nowMs; });
-        set (PhasoscopeProcessor::lineSlot, 3.0f);
-        set (PhasoscopeProcessor::blurSizeSlot, 10.0f);
-        set (PhasoscopeProcessor::fadeTimeSlot, 0.5f);
-        set (PhasoscopeProcessor::logSlot, 1.0f);
-        set (PhasoscopeProcessor::zoomSlot, 100.0f);
+        if (manualClock)
+            editor->setClock ([this] { return nowMs; });
+        if (benchSettings)
+        {
+            set (PhasoscopeProcessor::lineSlot, 3.0f);
+            set (PhasoscopeProcessor::blurSizeSlot, 10.0f);
+            set (PhasoscopeProcessor::fadeTimeSlot, 0.5f);
+            set (PhasoscopeProcessor::logSlot, 1.0f);
+            set (PhasoscopeProcessor::zoomSlot, 100.0f);
+        }
         processor.setEditorShowing (true);
         canvas = juce::Image (juce::Image::ARGB, 1000, 480, true);
     }
@@ -186,7 +203,91 @@ void phasoscopePausedIdle (benchmark::State& state)
 }
 } // namespace
 
+// The editor in a window that counts its paints.
+struct PaintCounter : juce::Component
+{
+    void paintOverChildren (juce::Graphics&) override { ++paints; }
+    int paints = 0;
+};
+
+// range(0): 0 idle, 1 the sine pair, 2 full-scale noise; range(1): 0 the
+// settings the editor opens with, 1 Line 3, BlurSize 10, FadeTime 0.5 s.
+void phasoscopeEditorShowingLoad (benchmark::State& state)
+{
+    Fixture fixture (false, state.range (1) != 0);
+    const auto signal = state.range (0);
+    PaintCounter window;
+    window.setOpaque (true);
+    window.setBounds (0, 0, 1000, 480);
+    fixture.editor->setTopLeftPosition (0, 0);
+    window.addAndMakeVisible (*fixture.editor);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    auto* peer = window.getPeer();
+
+    for (auto _ : state)
+    {
+        RealTimeAudio audio ([&fixture, signal] { fixture.play (signal == 2 ? Signal::fullScaleNoise : Signal::sinePair, 512); },
+                             1000.0 * 512 / sampleRate, signal != 0);
+        runBenchMessageLoop (peer, 500); // settle: the analyser starts, the first paints
+        window.paints = 0;
+        const double cpu0 = threadCpuSeconds();
+        const double wall0 = benchNowMs();
+        runBenchMessageLoop (peer, 3000);
+        const double cpu = threadCpuSeconds() - cpu0;
+        const double wall = (benchNowMs() - wall0) * 0.001;
+        audio.stop();
+        state.counters["core_fraction"] = cpu / wall;
+        state.counters["paints_per_s"] = window.paints / wall;
+    }
+    const char* signals[] = { "idle, no audio", "sine pair + noise", "full-scale noise" };
+    state.SetLabel (std::string (signals[signal]) + (state.range (1) == 0 ? ", default program" : ", Line 3, BlurSize 10"));
+    window.removeFromDesktop();
+    window.removeChildComponent (fixture.editor.get());
+}
+
+// An empty component of the editor's size on the desktop, with the processor
+// there: what the window and the process cost without the editor.
+void phasoscopeEmptyWindowLoad (benchmark::State& state)
+{
+    ensureBenchGui();
+    PhasoscopeProcessor processor;
+    PaintCounter window;
+    window.setOpaque (true);
+    window.setBounds (0, 0, 1000, 480);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    for (auto _ : state)
+    {
+        runBenchMessageLoop (window.getPeer(), 500);
+        window.paints = 0;
+        const double cpu0 = threadCpuSeconds();
+        const double wall0 = benchNowMs();
+        runBenchMessageLoop (window.getPeer(), 3000);
+        const double wall = (benchNowMs() - wall0) * 0.001;
+        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / wall;
+        state.counters["paints_per_s"] = window.paints / wall;
+    }
+    window.removeFromDesktop();
+}
+
+// The hand-run loop with no window: what the polling itself costs.
+void phasoscopeEditorLoopOverhead (benchmark::State& state)
+{
+    ensureBenchGui();
+    for (auto _ : state)
+    {
+        const double cpu0 = threadCpuSeconds();
+        const double wall0 = benchNowMs();
+        runBenchMessageLoop (nullptr, 3000);
+        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((benchNowMs() - wall0) * 0.001);
+    }
+}
+
 BENCHMARK (phasoscopeDisplayFrame)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (phasoscopeEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (phasoscopeEmptyWindowLoad)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (phasoscopeEditorShowingLoad)->ArgNames ({ "signal", "settings" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopePausedIdle)->Unit (benchmark::kMicrosecond);
