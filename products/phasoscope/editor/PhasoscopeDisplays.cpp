@@ -114,6 +114,15 @@ juce::Rectangle<int> lineArea (float px, float py, float qx, float qy, float thi
                                                        std::max (px, qx) + reach, std::max (py, qy) + reach)
         .getSmallestIntegerContainer();
 }
+// A line as g.drawLine draws it. The renderer makes a line's edge table over
+// the whole clip, as tall as the picture: within the line's own area the same
+// pixels cost far less.
+void drawLineWithin (juce::Graphics& g, float x1, float y1, float x2, float y2, float thickness)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (lineArea (x1, y1, x2, y2, thickness));
+    g.drawLine (x1, y1, x2, y2, thickness);
+}
 } // namespace
 
 // Zero pixels stay zero under a fade, so only the lit area is worked on.
@@ -313,7 +322,7 @@ void PhasoscopeEditor::drawPan()
             for (int k = 2; k < n; ++k)
             {
                 const float qx = phasoscope::panX (differences[k], w, m), qy = phasoscope::panY (frequencies[k], h, m);
-                g.drawLine (qx, qy, px, py, thickness);
+                drawLineWithin (g, qx, qy, px, py, thickness);
                 pan.drawn = unionOf (pan.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
@@ -361,7 +370,7 @@ void PhasoscopeEditor::drawCorrelation()
             {
                 const float qx = phasoscope::correlationX (frequencies[k], w, m);
                 const float qy = phasoscope::correlationY (correlations[k], h, m);
-                g.drawLine (qx, qy, px, py, thickness);
+                drawLineWithin (g, qx, qy, px, py, thickness);
                 correlation.drawn = unionOf (correlation.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;

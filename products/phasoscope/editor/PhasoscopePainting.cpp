@@ -41,6 +41,11 @@ void fillPie (juce::Graphics& g, juce::Rectangle<float> square, float from, floa
         return;
     juce::Path path;
     path.addPieSegment (square, from, to, innerProportion);
+    // The renderer makes a path's edge table over the whole clip: within the
+    // path's own bounds the same pixels cost less (a frame's clip spans the
+    // window).
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (path.getBounds().getSmallestIntegerContainer().expanded (1));
     g.fillPath (path);
 }
 
