@@ -128,9 +128,9 @@ struct Fixture
     juce::int64 sampleCount = 0;
 };
 
-void phasoscopeDisplayFrame (benchmark::State& state)
+void displayFrame (benchmark::State& state, bool benchSettings)
 {
-    Fixture fixture;
+    Fixture fixture (true, benchSettings);
     const auto signal = (Signal) state.range (0);
     const int samples = signal == Signal::backlog ? 8191 : frameSamples;
     fixture.play (signal, 48000); // warm the averages and the pictures
@@ -152,7 +152,19 @@ void phasoscopeDisplayFrame (benchmark::State& state)
     state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() / framesPerSecond,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const char* labels[] = { "sine pair + noise", "full-scale white noise", "8191-sample backlog" };
-    state.SetLabel (labels[state.range (0)]);
+    state.SetLabel (std::string (labels[state.range (0)]) + (benchSettings ? "" : ", default program"));
+}
+
+void phasoscopeDisplayFrame (benchmark::State& state)
+{
+    displayFrame (state, true);
+}
+
+// The same frame with the settings the editor opens with (the default
+// program: Line 5, FadeTime 0.4 s, BlurSize 1, Zoom 96 %).
+void phasoscopeDisplayFrameDefaultProgram (benchmark::State& state)
+{
+    displayFrame (state, false);
 }
 
 void phasoscopeEditorOpen (benchmark::State& state)
@@ -285,6 +297,7 @@ void phasoscopeEditorLoopOverhead (benchmark::State& state)
 }
 
 BENCHMARK (phasoscopeDisplayFrame)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (phasoscopeDisplayFrameDefaultProgram)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeEmptyWindowLoad)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeEditorShowingLoad)->ArgNames ({ "signal", "settings" })->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->Iterations (1)->Unit (benchmark::kMillisecond);
