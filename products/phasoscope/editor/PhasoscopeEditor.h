@@ -39,6 +39,7 @@ public:
     class PhasoTextButton;
     class BypassComponent;
     class ImageComponent;
+    class ShowingWatcher;
 
     /** One persistent single-channel picture and the component that shows it.
         Besides the picture a record keeps what a frame needs to touch only the
@@ -166,11 +167,36 @@ private:
     float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();
     float frameCacheScale = 0.0f;
 
+    std::unique_ptr<ShowingWatcher> showingWatcher;
     Clock clock;
     KeyState keyState;
     juce::Component* keyListenerTarget = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeEditor)
+};
+
+//==============================================================================
+/** Whether the editor is showing (as Component::isShowing), without asking the
+    window system on every tick: isShowing asks the X server whether the
+    window is minimised, a round trip each time. Visibility and the peer are
+    read from the components on every call; the window's minimised state is
+    asked again only when the window, the editor or a parent changes its
+    visibility (minimising sends that) or its peer. */
+class PhasoscopeEditor::ShowingWatcher : private juce::ComponentMovementWatcher
+{
+public:
+    explicit ShowingWatcher (juce::Component& componentToWatch);
+
+    bool isShowing() const noexcept;
+
+private:
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override { update(); }
+    void componentVisibilityChanged() override { update(); }
+    void update();
+
+    juce::Component& watched;
+    bool minimised = false;
 };
 
 //==============================================================================

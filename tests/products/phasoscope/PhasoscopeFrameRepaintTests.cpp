@@ -7,6 +7,7 @@
 #include <phasoscope/editor/PhasoscopeEditor.h>
 
 #include <ImageProbe.h>
+#include <PeerMouse.h>
 
 #include <gtest/gtest.h>
 
@@ -185,4 +186,36 @@ TEST_F (PhasoscopeFrameRepaint, AFrameRepaintsAPictureOnlyWhenItChangedIt)
     EXPECT_TRUE (editor->getScopeRecord().changed.contains (150, 113)) << editor->getScopeRecord().changed.toString();
     const auto shownAt = editor->getScopeRecord().component->getAreaShowing ({ 150, 113, 1, 1 }) + scopeBounds.getPosition();
     EXPECT_TRUE (editor->getFrameRepaintArea().containsRectangle (shownAt)) << shownAt.toString();
+}
+
+// The editor-showing flag the processor's analyser follows: set while the
+// editor is on screen and visible, cleared when it is hidden or leaves the
+// screen, set again when it comes back, tick by tick.
+TEST_F (PhasoscopeFrameRepaint, TheEditorShowingFlagFollowsTheWindow)
+{
+    juce::Component window;
+    window.setBounds (0, 0, 1000, 480);
+    window.addAndMakeVisible (*editor);
+    editor->timerCallback();
+    EXPECT_FALSE (processor.isEditorShowing()) << "not on screen";
+    {
+        krtest::ScopedOnDesktop onDesktop (window, { 0, 0, 1000, 480 });
+        editor->timerCallback();
+        EXPECT_TRUE (processor.isEditorShowing()) << "on screen";
+        editor->setVisible (false);
+        editor->timerCallback();
+        EXPECT_FALSE (processor.isEditorShowing()) << "hidden";
+        editor->setVisible (true);
+        editor->timerCallback();
+        EXPECT_TRUE (processor.isEditorShowing()) << "shown again";
+        window.setVisible (false);
+        editor->timerCallback();
+        EXPECT_FALSE (processor.isEditorShowing()) << "its window hidden";
+        window.setVisible (true);
+        editor->timerCallback();
+        EXPECT_TRUE (processor.isEditorShowing()) << "its window shown again";
+    }
+    editor->timerCallback();
+    EXPECT_FALSE (processor.isEditorShowing()) << "off the screen again";
+    window.removeChildComponent (editor.get());
 }
