@@ -154,13 +154,9 @@ void bandeonEditorShowingLoad (benchmark::State& state)
         RealTimeAudio audio ([&fixture] { fixture.play (blockSize); }, 1000.0 * blockSize / sampleRate, withAudio);
 
         runBenchMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = benchNowMs();
-        runBenchMessageLoop (peer, 3000);
-        const double cpu = threadCpuSeconds() - cpu0;
-        const double wall = (benchNowMs() - wall0) * 0.001;
+        const auto load = measureBenchMessageLoop (peer, 3000);
         audio.stop();
-        state.counters["core_fraction"] = cpu / wall;
+        state.counters["core_fraction"] = load.coreFraction;
     }
     state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
     state.SetLabel (modeLabel (state).toStdString());
@@ -232,10 +228,7 @@ void bandeonEditorLoopOverhead (benchmark::State& state)
     ensureBenchGui();
     for (auto _ : state)
     {
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = benchNowMs();
-        runBenchMessageLoop (nullptr, 3000);
-        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((benchNowMs() - wall0) * 0.001);
+        state.counters["core_fraction"] = measureBenchMessageLoop (nullptr, 3000).coreFraction;
     }
 }
 } // namespace

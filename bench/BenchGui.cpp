@@ -68,6 +68,15 @@ void runBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds)
     }
 }
 
+LoopLoad measureBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds)
+{
+    const double cpu0 = threadCpuSeconds();
+    const double wall0 = benchNowMs();
+    runBenchMessageLoop (peer, milliseconds);
+    const double wall = (benchNowMs() - wall0) * 0.001;
+    return { (threadCpuSeconds() - cpu0) / wall, wall };
+}
+
 RealTimeAudio::RealTimeAudio (std::function<void()> playOneBlock, double blockMilliseconds, bool enabled)
 {
     if (enabled)

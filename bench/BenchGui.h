@@ -35,6 +35,14 @@ void benchSleepUntilMs (double t);
     messages, then the peer (when given) paints what was invalidated. */
 void runBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds);
 
+/** runBenchMessageLoop, measured: the calling thread's CPU time over the wall
+    time of the run, and the run's wall time in seconds. */
+struct LoopLoad
+{
+    double coreFraction = 0.0, seconds = 0.0;
+};
+LoopLoad measureBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds);
+
 /** Audio in real time: calls playOneBlock once per block period from a thread
     of its own until stopped or destroyed (nothing when not enabled). */
 class RealTimeAudio

@@ -243,14 +243,10 @@ void phasoscopeEditorShowingLoad (benchmark::State& state)
                              1000.0 * 512 / sampleRate, signal != 0);
         runBenchMessageLoop (peer, 500); // settle: the analyser starts, the first paints
         window.paints = 0;
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = benchNowMs();
-        runBenchMessageLoop (peer, 3000);
-        const double cpu = threadCpuSeconds() - cpu0;
-        const double wall = (benchNowMs() - wall0) * 0.001;
+        const auto load = measureBenchMessageLoop (peer, 3000);
         audio.stop();
-        state.counters["core_fraction"] = cpu / wall;
-        state.counters["paints_per_s"] = window.paints / wall;
+        state.counters["core_fraction"] = load.coreFraction;
+        state.counters["paints_per_s"] = window.paints / load.seconds;
     }
     const char* signals[] = { "idle, no audio", "sine pair + noise", "full-scale noise" };
     state.SetLabel (std::string (signals[signal]) + (state.range (1) == 0 ? ", default program" : ", Line 3, BlurSize 10"));
@@ -273,12 +269,9 @@ void phasoscopeEmptyWindowLoad (benchmark::State& state)
     {
         runBenchMessageLoop (window.getPeer(), 500);
         window.paints = 0;
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = benchNowMs();
-        runBenchMessageLoop (window.getPeer(), 3000);
-        const double wall = (benchNowMs() - wall0) * 0.001;
-        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / wall;
-        state.counters["paints_per_s"] = window.paints / wall;
+        const auto load = measureBenchMessageLoop (window.getPeer(), 3000);
+        state.counters["core_fraction"] = load.coreFraction;
+        state.counters["paints_per_s"] = window.paints / load.seconds;
     }
     window.removeFromDesktop();
 }
@@ -289,10 +282,7 @@ void phasoscopeEditorLoopOverhead (benchmark::State& state)
     ensureBenchGui();
     for (auto _ : state)
     {
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = benchNowMs();
-        runBenchMessageLoop (nullptr, 3000);
-        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((benchNowMs() - wall0) * 0.001);
+        state.counters["core_fraction"] = measureBenchMessageLoop (nullptr, 3000).coreFraction;
     }
 }
 

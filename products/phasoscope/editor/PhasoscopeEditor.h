@@ -48,6 +48,11 @@ public:
         frame changed (empty when it left every pixel as it was). */
     struct DisplayRecord
     {
+        DisplayRecord (int widthToUse, int heightToUse, int marginToUse)
+            : width (widthToUse), height (heightToUse), margin (marginToUse)
+        {
+        }
+
         int width = 0, height = 0, margin = 0;
         juce::Image image;
         std::unique_ptr<ImageComponent> component;
@@ -157,9 +162,9 @@ private:
 
     juce::int64 lastFrameTime = 0;
     int unit = 0;
-    DisplayRecord scope { 300, 300, 0, {}, {} };
-    DisplayRecord pan { 200, 400, 10, {}, {} };
-    DisplayRecord correlation { 400, 200, 10, {}, {} };
+    DisplayRecord scope { 300, 300, 0 };
+    DisplayRecord pan { 200, 400, 10 };
+    DisplayRecord correlation { 400, 200, 10 };
     juce::MemoryBlock blurWorkBuffer;
     juce::Image frameCache;
     // The arcs' angles as last painted; not a number until the first paint.

@@ -9,9 +9,9 @@
 
 #include <common/MessagePump.h>
 
-#include <gtest/gtest.h>
+#include "../../products/phasoscope/StereoTestSignal.h"
 
-#include <cmath>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -71,26 +71,13 @@ protected:
     // Runs the message loop for a while, feeding the input in real time.
     void run (int milliseconds, Input input)
     {
-        juce::AudioBuffer<float> block (2, 64);
-        juce::MidiBuffer midi;
         const double start = juce::Time::getMillisecondCounterHiRes();
         double fed = 0.0; // seconds of audio so far
         while (juce::Time::getMillisecondCounterHiRes() - start < milliseconds)
         {
             const double due = (juce::Time::getMillisecondCounterHiRes() - start) * 0.001;
-            while (input != Input::none && fed < due)
-            {
-                for (int i = 0; i < 64; ++i)
-                {
-                    const double t = phaseSeconds + (double) i / sampleRate;
-                    const bool tone = input == Input::sinePair;
-                    block.setSample (0, i, tone ? 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t) : 0.0f);
-                    block.setSample (1, i, tone ? 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 554.0 * t) : 0.0f);
-                }
-                processor.processBlock (block, midi);
-                phaseSeconds += 64.0 / sampleRate;
-                fed += 64.0 / sampleRate;
-            }
+            for (; input != Input::none && fed < due; fed += 64.0 / sampleRate)
+                source.play (processor, input == Input::sinePair ? phasoscopetest::Signal::sinePair : phasoscopetest::Signal::silence, 64);
             krtest::pumpMessagesFor (2);
         }
     }
@@ -105,7 +92,7 @@ protected:
     PhasoscopeProcessor processor;
     std::unique_ptr<PhasoscopeEditor> editor;
     PaintRecorder window;
-    double phaseSeconds = 0.0;
+    phasoscopetest::StereoTestSignal source { sampleRate, 5 };
 };
 } // namespace
 

@@ -8,15 +8,17 @@
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
 
+#include "StereoTestSignal.h"
+
 #include <ImageProbe.h>
 #include <PngSheet.h>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
+using phasoscopetest::Signal;
+
 constexpr double sampleRate = 48000.0;
 
 struct Settings
@@ -34,40 +36,6 @@ const Settings settingsRows[] = {
     { "points", 0, 0.4f, 1, 100.0f },
 };
 
-enum class Signal
-{
-    sinePair,
-    fullScaleNoise
-};
-
-void play (PhasoscopeProcessor& processor, Signal signal, int samples, juce::Random& random, juce::int64& sampleCount)
-{
-    juce::AudioBuffer<float> block (2, 512);
-    juce::MidiBuffer midi;
-    for (int done = 0; done < samples; done += 512)
-    {
-        const int count = juce::jmin (512, samples - done);
-        block.setSize (2, count, false, false, true);
-        for (int i = 0; i < count; ++i)
-        {
-            float l, r;
-            if (signal == Signal::fullScaleNoise)
-            {
-                l = random.nextFloat() * 2.0f - 1.0f;
-                r = random.nextFloat() * 2.0f - 1.0f;
-            }
-            else
-            {
-                const double t = (double) sampleCount++ / sampleRate;
-                l = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
-                r = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 554.0 * t) + 0.05f * (random.nextFloat() * 2.0f - 1.0f);
-            }
-            block.setSample (0, i, l);
-            block.setSample (1, i, r);
-        }
-        processor.processBlock (block, midi);
-    }
-}
 } // namespace
 
 TEST (PhasoscopeFramePictures, SignalsSettingsThemesAndScales)
@@ -103,11 +71,10 @@ TEST (PhasoscopeFramePictures, SignalsSettingsThemesAndScales)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
                 processor.setEditorShowing (true);
 
-                juce::Random random (7);
-                juce::int64 sampleCount = 0;
+                phasoscopetest::StereoTestSignal source (sampleRate, 7);
                 for (int frame = 0; frame < 12; ++frame)
                 {
-                    play (processor, signal, 2048, random, sampleCount);
+                    source.play (processor, signal, 2048);
                     nowMs += 43;
                     editor.renderDisplays();
                 }

@@ -6,6 +6,8 @@
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
 
+#include "StereoTestSignal.h"
+
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 
@@ -18,12 +20,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int frameSamples = 2048;
 
-enum class Signal
-{
-    sinePair,
-    fullScaleNoise,
-    silence
-};
+using phasoscopetest::Signal;
 
 class PhasoscopeFrameRepaint : public ::testing::Test
 {
@@ -43,37 +40,9 @@ protected:
 
     void set (int slot, float value) { processor.getParameterForSlot (slot)->setRealValue (value); }
 
-    void play (Signal signal, int samples)
-    {
-        juce::AudioBuffer<float> block (2, 512);
-        juce::MidiBuffer midi;
-        for (int done = 0; done < samples; done += 512)
-        {
-            for (int i = 0; i < 512; ++i)
-            {
-                float l = 0.0f, r = 0.0f;
-                if (signal == Signal::fullScaleNoise)
-                {
-                    l = random.nextFloat() * 2.0f - 1.0f;
-                    r = random.nextFloat() * 2.0f - 1.0f;
-                }
-                else if (signal == Signal::sinePair)
-                {
-                    const double t = (double) sampleCount / sampleRate;
-                    l = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t) + 0.05f * (random.nextFloat() - 0.5f);
-                    r = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 554.0 * t) + 0.05f * (random.nextFloat() - 0.5f);
-                }
-                ++sampleCount;
-                block.setSample (0, i, l);
-                block.setSample (1, i, r);
-            }
-            processor.processBlock (block, midi);
-        }
-    }
-
     void frame (Signal signal, juce::int64 gapMs = 43)
     {
-        play (signal, frameSamples);
+        source.play (processor, signal, frameSamples);
         nowMs += gapMs;
         editor->renderDisplays();
     }
@@ -107,8 +76,7 @@ protected:
     PhasoscopeProcessor processor;
     std::unique_ptr<PhasoscopeEditor> editor;
     juce::int64 nowMs = 1'000'000;
-    juce::int64 sampleCount = 0;
-    juce::Random random { 3 };
+    phasoscopetest::StereoTestSignal source { sampleRate, 3 };
 };
 
 struct WindowCase
