@@ -1,10 +1,12 @@
 // The phase scope's editor on the message thread, painted into images at scale 1:
-// - one display frame: renderDisplays plus the repaint of the scope, pan and
-//   correlation components (the editor paints under them, they are not opaque),
-//   for 2048 new samples of a 440/554 Hz sine pair at -6 dBFS plus noise at
-//   -26 dBFS, for full-scale white noise, and for an 8191-sample backlog;
-//   line mode, Line 3, BlurSize 10, FadeTime 0.5 s, Log on. core_fraction is
-//   the share of one core at 48 kHz (one analyser frame per 2048 samples);
+// - one display frame: renderDisplays plus the repaint of what it changed
+//   (getFrameRepaintArea, painted in one go as a peer paints it; the editor
+//   paints under the display components, they are not opaque), for 2048 new
+//   samples of a 440/554 Hz sine pair at -6 dBFS plus noise at -26 dBFS, for
+//   full-scale white noise, and for an 8191-sample backlog; line mode, Line 3,
+//   BlurSize 10, FadeTime 0.5 s, Log on, and again with the default program.
+//   core_fraction is the share of one core at 48 kHz (one analyser frame per
+//   2048 samples);
 // - opening the editor (construction and the first full paint);
 // - a full repaint at 1000 x 480;
 // - the paused idle load: the 20 ms tick with Bypass on plus the PAUSED tag's
