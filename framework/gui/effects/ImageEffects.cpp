@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define KR_IMAGE_EFFECTS_SSE2 1
+#endif
 
 namespace
 {
@@ -317,13 +323,11 @@ float limitFadeAmount (float amount) noexcept
 }
 
 template <int channels>
-void fadeChannels (juce::Image& image, juce::Colour colour, float amount)
+void fadeChannels (juce::Image::BitmapData& data, juce::Colour colour, float amount)
 {
     amount = limitFadeAmount (amount);
     // Byte order of a pixel: blue, green, red, alpha.
     const juce::uint8 target[4] = { colour.getBlue(), colour.getGreen(), colour.getRed(), colour.getAlpha() };
-
-    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
     jassert (data.pixelStride == channels);
 
     for (int y = 0; y < data.height; ++y)
@@ -340,6 +344,9 @@ void fadeChannels (juce::Image& image, juce::Colour colour, float amount)
 // are kept in a ring; a column-sum row runs down the image. Row y of the output
 // is written only after every source row it needs is in the ring, and the rows
 // still needed below it are read before they are overwritten.
+// The largest box whose sums of one channel are added in 16-bit lanes.
+[[maybe_unused]] constexpr int maxVectorBox = 31;
+
 struct BoxWork
 {
     juce::uint32* ring;      // k rows of horizontal sums
@@ -353,6 +360,7 @@ size_t boxWorkSize (int width, int channels, int k)
 
 void horizontalSums (const juce::uint8* row, int width, int channels, int half, juce::uint32* out)
 {
+    [[maybe_unused]] const int k = 2 * half + 1;
     const int last = width - 1;
     auto clamped = [&] (int x, int c) { return (juce::uint32) row[juce::jlimit (0, last, x) * channels + c]; };
 
@@ -371,6 +379,25 @@ void horizontalSums (const juce::uint8* row, int width, int channels, int half, 
         for (; x < interiorStart; ++x)
             out[x * channels + c] = sum += clamped (x + half, c) - clamped (x - half - 1, c);
 
+#if KR_IMAGE_EFFECTS_SSE2
+        // One channel and a small box: eight sums at a time from k shifted
+        // loads (k * 255 fits 16 bits), then the running sum goes on from the
+        // last of them.
+        if (channels == 1 && k <= maxVectorBox && x < interiorEnd)
+        {
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 8 <= interiorEnd; x += 8)
+            {
+                __m128i total = zero;
+                for (int i = -half; i <= half; ++i)
+                    total = _mm_add_epi16 (total, _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (row + x + i)), zero));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + x), _mm_unpacklo_epi16 (total, zero));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + x + 4), _mm_unpackhi_epi16 (total, zero));
+            }
+            sum = out[x - 1];
+        }
+#endif
+
         if (x < interiorEnd)
         {
             const auto* adding = row + (x + half) * channels + c;
@@ -384,8 +411,98 @@ void horizontalSums (const juce::uint8* row, int width, int channels, int half, 
     }
 }
 
+#if KR_IMAGE_EFFECTS_SSE2
+// One channel and a box of at most 15: the same k x k sums, columns first, in
+// 16-bit lanes (15 * 15 * 255 fits): a running sum of k rows per column, then
+// per row the sums of k neighbouring columns, border columns and rows
+// replicated as in the general pass. The input rows still needed after their
+// row of output is written are kept in a ring of k rows. Work bytes:
+// k * width for the ring and 2 * (width + k + 8) for the column sums, well
+// within boxWorkSize.
+void boxPassSingleChannel (juce::Image::BitmapData& data, int k, juce::uint8* workBytes)
+{
+    const int width = data.width, height = data.height, half = k / 2;
+    auto* ring = workBytes;
+    // Column sums with half replicated values before and after, and room for
+    // the last eight-lane load.
+    auto* padded = reinterpret_cast<juce::uint16*> (workBytes + (size_t) k * (size_t) width + 16 - (reinterpret_cast<std::uintptr_t> (workBytes + (size_t) k * (size_t) width) & 15));
+    auto* columns = padded + half;
+    auto input = [&] (int row) { return data.getLinePointer (juce::jlimit (0, height - 1, row)); };
+    auto ringRow = [&] (int row) { return ring + (size_t) (row % k) * (size_t) width; };
+
+    std::fill (columns, columns + width, (juce::uint16) 0);
+    for (int j = -half; j <= half; ++j)
+    {
+        const auto* line = input (j);
+        for (int x = 0; x < width; ++x)
+            columns[x] = (juce::uint16) (columns[x] + line[x]);
+    }
+
+    const __m128i zero = _mm_setzero_si128();
+    const float inverseArea = 1.0f / (float) (k * k);
+    const __m128 rounding = _mm_set1_ps ((float) (k * k / 2) * inverseArea + 0.5f * inverseArea);
+    const __m128 inverse = _mm_set1_ps (inverseArea);
+    const auto divide = [&] (__m128i sums) { // (sum + area / 2) / area, as the general pass rounds
+        const __m128 low = _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (_mm_unpacklo_epi16 (sums, zero)), inverse), rounding);
+        const __m128 high = _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (_mm_unpackhi_epi16 (sums, zero)), inverse), rounding);
+        return _mm_packus_epi16 (_mm_packs_epi32 (_mm_cvttps_epi32 (low), _mm_cvttps_epi32 (high)), zero);
+    };
+    const juce::uint32 area = (juce::uint32) (k * k), areaRounding = area / 2;
+
+    for (int y = 0; y < height; ++y)
+    {
+        for (int i = 1; i <= half; ++i)
+        {
+            padded[half - i] = columns[0];
+            columns[width - 1 + i] = columns[width - 1];
+        }
+        auto* out = data.getLinePointer (y);
+        std::memcpy (ringRow (y), out, (size_t) width); // this input row is still needed below
+        int x = 0;
+        for (; x + 8 <= width; x += 8)
+        {
+            __m128i total = zero;
+            for (int i = 0; i < k; ++i)
+                total = _mm_add_epi16 (total, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (padded + x + i)));
+            _mm_storel_epi64 (reinterpret_cast<__m128i*> (out + x), divide (total));
+        }
+        for (; x < width; ++x)
+        {
+            juce::uint32 total = 0;
+            for (int i = 0; i < k; ++i)
+                total += padded[x + i];
+            out[x] = (juce::uint8) ((total + areaRounding) / area);
+        }
+
+        if (y + 1 == height)
+            break;
+        // The window moves down a row: row y - half leaves (from the ring),
+        // row y + half + 1 arrives (not written yet: it lies below y).
+        const auto* leaving = ringRow (juce::jmax (y - half, 0));
+        const auto* arriving = input (y + half + 1);
+        x = 0;
+        for (; x + 8 <= width; x += 8)
+        {
+            const __m128i add = _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (arriving + x)), zero);
+            const __m128i remove = _mm_unpacklo_epi8 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (leaving + x)), zero);
+            auto* column = reinterpret_cast<__m128i*> (columns + x);
+            _mm_storeu_si128 (column, _mm_sub_epi16 (_mm_add_epi16 (_mm_loadu_si128 (column), add), remove));
+        }
+        for (; x < width; ++x)
+            columns[x] = (juce::uint16) (columns[x] + arriving[x] - leaving[x]);
+    }
+}
+#endif
+
 void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
 {
+#if KR_IMAGE_EFFECTS_SSE2
+    if (channels == 1 && k <= 15 && data.pixelStride == 1 && data.width >= 8)
+    {
+        boxPassSingleChannel (data, k, reinterpret_cast<juce::uint8*> (work.ring));
+        return;
+    }
+#endif
     const int width = data.width, height = data.height;
     const int half = k / 2;
     const int rowValues = width * channels;
@@ -460,6 +577,30 @@ void boxPass (juce::Image::BitmapData& data, int channels, int k, BoxWork work)
     }
 }
 
+void fadeSingleChannel (juce::Image::BitmapData& data, float amount)
+{
+    amount = limitFadeAmount (amount);
+    const float factor = amount * amount * amount * amount;
+
+    // 0 stays 0, so every byte can be multiplied: a loop that vectorises (the
+    // sizes are copied first: a byte store could alias them).
+    const int width = data.width, height = data.height, stride = data.pixelStride;
+    for (int y = 0; y < height; ++y)
+    {
+        auto* pixel = data.getLinePointer (y);
+        if (stride == 1)
+        {
+            for (int x = 0; x < width; ++x)
+                pixel[x] = (juce::uint8) (int) ((float) (int) pixel[x] * factor);
+        }
+        else
+        {
+            for (int x = 0; x < width; ++x, pixel += stride)
+                *pixel = (juce::uint8) (int) ((float) (int) *pixel * factor);
+        }
+    }
+}
+
 int boxSizeFor (int radius) noexcept
 {
     return ((radius + 1) & ~1) | 1;
@@ -469,7 +610,15 @@ int boxSizeFor (int radius) noexcept
 //==============================================================================
 void fadeImage (juce::Image& image, juce::Colour colour, float amount, FadeAmountRule rule)
 {
+    fadeImageArea (image, image.getBounds(), colour, amount, rule);
+}
+
+void fadeImageArea (juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, float amount, FadeAmountRule rule)
+{
     if (! image.isValid())
+        return;
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
         return;
 
     if (rule == FadeAmountRule::nonPositiveKeepsImage && ! (amount > 0.0f))
@@ -477,52 +626,40 @@ void fadeImage (juce::Image& image, juce::Colour colour, float amount, FadeAmoun
 
     if (amount < 1.0f)
     {
+        juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                      juce::Image::BitmapData::readWrite);
         switch (image.getFormat())
         {
-            case juce::Image::ARGB:          fadeImageARGB (image, colour, amount); break;
-            case juce::Image::RGB:           fadeImageRGB (image, colour, amount); break;
-            case juce::Image::SingleChannel: fadeImageSingleChannel (image, colour, amount); break;
+            case juce::Image::ARGB:          fadeChannels<4> (data, colour, amount); break;
+            case juce::Image::RGB:           fadeChannels<3> (data, colour, amount); break;
+            case juce::Image::SingleChannel: fadeSingleChannel (data, amount); break;
             case juce::Image::UnknownFormat:
             default:                         break;
         }
         return;
     }
 
-    image.clear (image.getBounds(), colour);
+    image.clear (area, colour);
 }
 
 void fadeImageARGB (juce::Image& image, juce::Colour colour, float amount)
 {
-    fadeChannels<4> (image, colour, amount);
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    fadeChannels<4> (data, colour, amount);
 }
 
 void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount)
 {
-    fadeChannels<3> (image, colour, amount);
+    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    fadeChannels<3> (data, colour, amount);
 }
 
 void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
 {
-    amount = limitFadeAmount (amount);
-    const float factor = amount * amount * amount * amount;
-
-    // 0 stays 0, so every byte can be multiplied: a loop that vectorises.
     juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    for (int y = 0; y < data.height; ++y)
-    {
-        auto* pixel = data.getLinePointer (y);
-        if (data.pixelStride == 1)
-        {
-            for (int x = 0; x < data.width; ++x)
-                pixel[x] = (juce::uint8) ((float) pixel[x] * factor);
-        }
-        else
-        {
-            for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
-                *pixel = (juce::uint8) ((float) *pixel * factor);
-        }
-    }
+    fadeSingleChannel (data, amount);
 }
+
 
 //==============================================================================
 void blurImage (juce::Image& image, int radius, BlurKind kind, juce::MemoryBlock* workBuffer)
@@ -560,8 +697,16 @@ size_t getBoxBlurWorkSize (const juce::Image& image, int radius)
 
 void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer)
 {
+    boxBlurImageArea (image, image.getBounds(), radius, workBuffer);
+}
+
+void boxBlurImageArea (juce::Image& image, juce::Rectangle<int> area, int radius, juce::MemoryBlock* workBuffer)
+{
     const size_t workSize = getBoxBlurWorkSize (image, radius);
     if (workSize == 0)
+        return;
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
         return;
 
     juce::MemoryBlock temporary;
@@ -574,7 +719,8 @@ void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer
     auto* base = static_cast<juce::uint32*> (block.getData());
     const BoxWork work { base, base + (size_t) k * (size_t) image.getWidth() * (size_t) channels };
 
-    juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Image::BitmapData::readWrite);
     boxPass (data, channels, k, work);
     if (radius > 1)
         boxPass (data, channels, k, work);

@@ -43,6 +43,11 @@ enum class FadeAmountRule
 void fadeImage (juce::Image& image, juce::Colour colour, float amount,
                 FadeAmountRule rule = FadeAmountRule::standard);
 
+/** As fadeImage, over one area of the image (clipped to it); the rest is left
+    as it is. */
+void fadeImageArea (juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, float amount,
+                    FadeAmountRule rule = FadeAmountRule::standard);
+
 /** Per format; the image must be non-null and of that format. Each byte p moves
     toward the colour's byte t: t + trunc ((p - t) * amount), rounded toward t.
     Amounts outside 0..1 are taken as the nearest end. */
@@ -69,6 +74,12 @@ void blurImageSingleChannel (juce::Image& image, unsigned int radius);
     for radius 1, two otherwise; each pass writes (sum of k x k + k^2 / 2) / k^2
     with the border replicated. */
 void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer = nullptr);
+
+/** As boxBlurImage, over one area of the image (clipped to it) as if the area
+    were the whole image: its border pixels are replicated, and nothing outside
+    it is read or written. The work buffer is sized for the whole image
+    (getBoxBlurWorkSize), so one buffer serves areas of any size. */
+void boxBlurImageArea (juce::Image& image, juce::Rectangle<int> area, int radius, juce::MemoryBlock* workBuffer = nullptr);
 
 /** Bytes of work buffer the box blur needs for an image (0 when it does nothing). */
 size_t getBoxBlurWorkSize (const juce::Image& image, int radius);

@@ -4,6 +4,7 @@
 #include "PhasoscopeEditor.h"
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -147,6 +148,18 @@ void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
     for (int x = 0; x < targetWidth; ++x)
         sourceColumns[(size_t) x] = (int) ((juce::int64) x * sourceWidth / targetWidth);
 
+    // Only the screen pixels inside the clip are tinted anew, with pixels to
+    // spare for the rounding of the clip to this image's pixels and for the
+    // filtering of a drawing that does not fall on whole screen pixels (a
+    // scale of 1.5); the rest of the tinted image is not drawn by this paint.
+    const auto clip = g.getClipBounds().toFloat() * scale;
+    const int spare = 3;
+    const auto tintArea = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (clip.getX()) - spare, (int) std::floor (clip.getY()) - spare,
+                                                                   (int) std::ceil (clip.getRight()) + spare, (int) std::ceil (clip.getBottom()) + spare)
+                              .getIntersection ({ targetWidth, targetHeight });
+    if (tintArea.isEmpty())
+        return;
+
     std::array<juce::PixelARGB, 256> shades;
     for (int level = 0; level < 256; ++level)
     {
@@ -157,11 +170,11 @@ void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
     {
         const juce::Image::BitmapData source (*image, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData target (tinted, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < targetHeight; ++y)
+        for (int y = tintArea.getY(); y < tintArea.getBottom(); ++y)
         {
             const auto* from = source.getLinePointer ((int) ((juce::int64) y * sourceHeight / targetHeight));
             auto* to = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
-            for (int x = 0; x < targetWidth; ++x)
+            for (int x = tintArea.getX(); x < tintArea.getRight(); ++x)
                 to[x] = shades[from[(size_t) sourceColumns[(size_t) x] * (size_t) source.pixelStride]];
         }
     }
@@ -170,4 +183,20 @@ void PhasoscopeEditor::ImageComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawImageTransformed (tinted, juce::AffineTransform::scale ((float) getWidth() / (float) targetWidth,
                                                                   (float) getHeight() / (float) targetHeight));
+}
+
+juce::Rectangle<int> PhasoscopeEditor::ImageComponent::getAreaShowing (juce::Rectangle<int> imageArea) const
+{
+    if (image == nullptr || ! image->isValid() || imageArea.isEmpty())
+        return {};
+    // Component x shows image column floor (x * image width / width): the
+    // columns of the area cover x from left * width / image width up to
+    // right * width / image width.
+    const double sx = (double) getWidth() / (double) image->getWidth();
+    const double sy = (double) getHeight() / (double) image->getHeight();
+    const auto area = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (imageArea.getX() * sx) - 1,
+                                                               (int) std::floor (imageArea.getY() * sy) - 1,
+                                                               (int) std::ceil (imageArea.getRight() * sx) + 1,
+                                                               (int) std::ceil (imageArea.getBottom() * sy) + 1);
+    return area.getIntersection (getLocalBounds());
 }

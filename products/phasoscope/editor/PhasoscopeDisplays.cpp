@@ -9,31 +9,150 @@
 #include <dsp/FastMath.h>
 #include <gui/effects/ImageEffects.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 constexpr juce::int64 maxFrameGapMs = 500;
 constexpr float silenceEnergy = 1e-8f;
 constexpr int maxUnsteppedPoints = 4096;
-} // namespace
 
-void PhasoscopeEditor::fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds)
+// The bounding box of the non-zero pixels of a single-channel image inside an
+// area of it.
+juce::Rectangle<int> findLitArea (juce::Image& image, juce::Rectangle<int> area)
 {
-    if (dt <= 0)
-        return;
-    if (fadeSeconds >= 0.001f)
-        fadeImage (image, juce::Colours::transparentBlack, std::exp (-(float) dt * 0.001f / fadeSeconds),
-                   FadeAmountRule::nonPositiveKeepsImage);
-    else
-        image.clear (image.getBounds());
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty())
+        return {};
+    const juce::Image::BitmapData pixels (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::readOnly);
+    const int w = pixels.width, h = pixels.height;
+    const auto anyLit = [] (const juce::uint8* p, int count) {
+        juce::uint8 any = 0;
+        for (int i = 0; i < count; ++i)
+            any |= p[i];
+        return any != 0;
+    };
+    // Only what lies outside the columns found so far can widen them: most
+    // rows need one test of their two outer parts and of the middle.
+    int left = w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        bool lit = false;
+        if (left > 0 && anyLit (row, std::min (left, w)))
+        {
+            int first = 0;
+            while (row[first] == 0)
+                ++first;
+            left = first;
+            right = std::max (right, first);
+            lit = true;
+        }
+        if (right < w - 1 && anyLit (row + right + 1, w - 1 - right))
+        {
+            int last = w - 1;
+            while (row[last] == 0)
+                --last;
+            right = last;
+            left = std::min (left, last);
+            lit = true;
+        }
+        if (! lit && left <= right)
+            lit = anyLit (row + left, right - left + 1);
+        if (! lit)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1) + area.getPosition();
 }
 
-void PhasoscopeEditor::blurDisplay (juce::Image& image)
+// Where the image differs from the copy (same size, rows packed) inside an
+// area; the copy takes the image's pixels there, so that it matches again.
+juce::Rectangle<int> takeChanges (juce::Image& image, juce::uint8* copy, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const int w = pixels.width;
+    int left = w, right = -1, top = -1, bottom = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto* row = pixels.getLinePointer (y) + area.getX();
+        auto* kept = copy + (size_t) y * (size_t) w + (size_t) area.getX();
+        const auto count = (size_t) area.getWidth();
+        if (std::memcmp (row, kept, count) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        size_t first = 0, last = count - 1;
+        while (row[first] == kept[first])
+            ++first;
+        while (row[last] == kept[last])
+            --last;
+        left = std::min (left, area.getX() + (int) first);
+        right = std::max (right, area.getX() + (int) last);
+        std::memcpy (kept + first, row + first, last - first + 1);
+    }
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+
+juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    return a.isEmpty() ? b : (b.isEmpty() ? a : a.getUnion (b));
+}
+
+// The pixels a line of this thickness from p to q can touch, with a pixel to
+// spare for the anti-aliasing.
+juce::Rectangle<int> lineArea (float px, float py, float qx, float qy, float thickness)
+{
+    const float reach = thickness * 0.5f + 2.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (std::min (px, qx) - reach, std::min (py, qy) - reach,
+                                                       std::max (px, qx) + reach, std::max (py, qy) + reach)
+        .getSmallestIntegerContainer();
+}
+// A line as g.drawLine draws it. The renderer makes a line's edge table over
+// the whole clip, as tall as the picture: within the line's own area the same
+// pixels cost far less.
+void drawLineWithin (juce::Graphics& g, float x1, float y1, float x2, float y2, float thickness)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (lineArea (x1, y1, x2, y2, thickness));
+    g.drawLine (x1, y1, x2, y2, thickness);
+}
+} // namespace
+
+// Zero pixels stay zero under a fade, so only the lit area is worked on.
+void PhasoscopeEditor::fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds)
+{
+    if (dt <= 0 || record.lit.isEmpty())
+        return;
+    if (fadeSeconds >= 0.001f)
+        fadeImageArea (record.image, record.lit, juce::Colours::transparentBlack, std::exp (-(float) dt * 0.001f / fadeSeconds),
+                       FadeAmountRule::nonPositiveKeepsImage);
+    else
+        record.image.clear (record.lit);
+}
+
+// The blur of an image that is zero outside an area equals the blur of that
+// area grown by the box's reach (one half box per pass) and a zero border
+// pixel, which the border replication then spreads as the image's zeros.
+void PhasoscopeEditor::blurDisplay (DisplayRecord& record)
 {
     const float b = parameterValue (PhasoscopeProcessor::blurSizeSlot);
-    if (b > 0.0f)
-        blurImage (image, (int) (b + 0.5f), BlurKind::box, &blurWorkBuffer);
+    const auto area = unionOf (record.lit, record.drawn).getIntersection (record.image.getBounds());
+    if (b > 0.0f && ! area.isEmpty())
+    {
+        const int radius = (int) (b + 0.5f);
+        const int halfBox = (((radius + 1) & ~1) | 1) / 2;
+        const int spread = (radius > 1 ? 2 : 1) * halfBox + 1;
+        const auto blurred = area.expanded (spread).getIntersection (record.image.getBounds());
+        boxBlurImageArea (record.image, blurred, radius, &blurWorkBuffer);
+        record.drawn = unionOf (record.drawn, blurred);
+    }
 }
 
 void PhasoscopeEditor::renderDisplays()
@@ -42,21 +161,48 @@ void PhasoscopeEditor::renderDisplays()
     const juce::int64 dt = juce::jmin (now - lastFrameTime, maxFrameGapMs);
     lastFrameTime = now;
 
+    frameRepaintArea.clear();
     const float fadeSeconds = parameterValue (PhasoscopeProcessor::fadeTimeSlot);
     for (auto* record : { &scope, &pan, &correlation })
     {
+        record->drawn = {};
         if (! record->image.isValid())
         {
             record->image = juce::Image (juce::Image::SingleChannel, record->width, record->height, true);
-            record->component->repaint();
+            record->shown.calloc ((size_t) record->width * (size_t) record->height);
+            record->lit = record->shownLit = {};
+            frameRepaintArea.add (record->component->getBounds());
         }
         else
-            fadeOrClear (record->image, dt, fadeSeconds);
+        {
+            record->lit = findLitArea (record->image, record->image.getBounds());
+            fadeOrClear (*record, dt, fadeSeconds);
+        }
     }
 
     drawScope();
     drawPan();
     drawCorrelation();
+
+    for (auto* record : { &scope, &pan, &correlation })
+    {
+        finishFrame (*record);
+        const auto showing = record->component->getAreaShowing (record->changed);
+        if (! showing.isEmpty())
+            frameRepaintArea.add (showing + record->component->getPosition());
+    }
+    noteMovedArcs();
+}
+
+// Only the lit area before the frame and what the frame drew or blurred can
+// differ from the picture the screen has; the record's copy of that picture
+// tells which of those pixels did.
+void PhasoscopeEditor::finishFrame (DisplayRecord& record)
+{
+    const auto area = unionOf (unionOf (record.lit, record.drawn), record.shownLit).getIntersection (record.image.getBounds());
+    record.changed = area.isEmpty() ? juce::Rectangle<int>() : takeChanges (record.image, record.shown.get(), area);
+    record.lit = findLitArea (record.image, area);
+    record.shownLit = record.lit;
 }
 
 void PhasoscopeEditor::drawScope()
@@ -100,11 +246,11 @@ void PhasoscopeEditor::drawScope()
         if (lineValue > 0.0f)
         {
             ScopeLineRasteriser lines (image);
-            const float thickness = lineValue * 0.5f;
             float px, py;
             position (0, px, py);
             px += 0.5f;
             py += 0.5f;
+            lines.startAt (px, py, lineValue * 0.5f);
             for (juce::uint32 k = 1; k < n; k += step)
             {
                 float qx, qy;
@@ -113,11 +259,12 @@ void PhasoscopeEditor::drawScope()
                 qy += 0.5f;
                 if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
                 {
-                    lines.drawSegment (qx, qy, px, py, thickness);
+                    lines.lineTo (qx, qy);
                     px = qx;
                     py = qy;
                 }
             }
+            scope.drawn = unionOf (scope.drawn, lines.getTouchedArea());
         }
         else
         {
@@ -144,6 +291,7 @@ void PhasoscopeEditor::drawScope()
                     *pixels.getPixelPointer (ix, iy) = 255;
                     lastX = ix;
                     lastY = iy;
+                    scope.drawn = unionOf (scope.drawn, { ix, iy, 1, 1 });
                 }
             }
         }
@@ -151,7 +299,7 @@ void PhasoscopeEditor::drawScope()
         fifo.advanceRead (n);
     }
 
-    blurDisplay (image);
+    blurDisplay (scope);
 }
 
 void PhasoscopeEditor::drawPan()
@@ -174,7 +322,8 @@ void PhasoscopeEditor::drawPan()
             for (int k = 2; k < n; ++k)
             {
                 const float qx = phasoscope::panX (differences[k], w, m), qy = phasoscope::panY (frequencies[k], h, m);
-                g.drawLine (qx, qy, px, py, thickness);
+                drawLineWithin (g, qx, qy, px, py, thickness);
+                pan.drawn = unionOf (pan.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
             }
@@ -192,11 +341,12 @@ void PhasoscopeEditor::drawPan()
                 const float top = (yk + yUp) * 0.5f;
                 const float height = juce::jmax (0.0f, (yDown + yk) * 0.5f - top - 1.0f);
                 g.fillRect (x, top, 4.0f, height);
+                pan.drawn = unionOf (pan.drawn, juce::Rectangle<float> (x, top, 4.0f, height).getSmallestIntegerContainer().expanded (1));
             }
         }
     }
 
-    blurDisplay (pan.image);
+    blurDisplay (pan);
 }
 
 void PhasoscopeEditor::drawCorrelation()
@@ -220,7 +370,8 @@ void PhasoscopeEditor::drawCorrelation()
             {
                 const float qx = phasoscope::correlationX (frequencies[k], w, m);
                 const float qy = phasoscope::correlationY (correlations[k], h, m);
-                g.drawLine (qx, qy, px, py, thickness);
+                drawLineWithin (g, qx, qy, px, py, thickness);
+                correlation.drawn = unionOf (correlation.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
             }
@@ -238,9 +389,10 @@ void PhasoscopeEditor::drawCorrelation()
                 const float left = (xk + xLeft) * 0.5f;
                 const float width = juce::jmax (0.0f, (xRight + xk) * 0.5f - left - 1.0f);
                 g.fillRect (left, y, width, 4.0f);
+                correlation.drawn = unionOf (correlation.drawn, juce::Rectangle<float> (left, y, width, 4.0f).getSmallestIntegerContainer().expanded (1));
             }
         }
     }
 
-    blurDisplay (correlation.image);
+    blurDisplay (correlation);
 }

@@ -267,14 +267,45 @@ juce::Rectangle<int> PhasoscopeEditor::getKnobArea() const
 //==============================================================================
 void PhasoscopeEditor::timerCallback()
 {
-    if (isShowing() && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
+    // A frame repaints only the pixels it changed, and the arcs only where they
+    // moved: a frame of silence that left every picture as it was paints nothing.
+    // Whether the editor shows comes from the watcher, which asks the window
+    // system only when that may have changed.
+    if (showingWatcher == nullptr)
+        showingWatcher = std::make_unique<ShowingWatcher> (*this);
+    const bool showing = showingWatcher->isShowing();
+    if (showing && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
     {
         renderDisplays();
-        scope.component->repaint();
-        correlation.component->repaint();
-        pan.component->repaint();
+        for (const auto& area : frameRepaintArea)
+            repaint (area);
     }
-    phaso.setEditorShowing (isShowing());
+    phaso.setEditorShowing (showing);
+}
+
+PhasoscopeEditor::ShowingWatcher::ShowingWatcher (juce::Component& componentToWatch)
+    : juce::ComponentMovementWatcher (&componentToWatch),
+      watched (componentToWatch)
+{
+    update();
+}
+
+bool PhasoscopeEditor::ShowingWatcher::isShowing() const noexcept
+{
+    for (auto* c = &watched; c != nullptr; c = c->getParentComponent())
+    {
+        if (! c->isVisible())
+            return false;
+        if (c->getParentComponent() == nullptr)
+            return c->isOnDesktop() && ! minimised;
+    }
+    return false;
+}
+
+void PhasoscopeEditor::ShowingWatcher::update()
+{
+    auto* peer = watched.getPeer();
+    minimised = peer != nullptr && peer->isMinimised();
 }
 
 void PhasoscopeEditor::mouseUp (const juce::MouseEvent&)

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,13 +40,26 @@ public:
     class PhasoTextButton;
     class BypassComponent;
     class ImageComponent;
+    class ShowingWatcher;
 
-    /** One persistent single-channel picture and the component that shows it. */
+    /** One persistent single-channel picture and the component that shows it.
+        Besides the picture a record keeps what a frame needs to touch only the
+        lit part of it and to repaint only what it changed: the area the frame
+        drew into, the picture as the screen last got it, and the area the last
+        frame changed (empty when it left every pixel as it was). */
     struct DisplayRecord
     {
+        DisplayRecord (int widthToUse, int heightToUse, int marginToUse)
+            : width (widthToUse), height (heightToUse), margin (marginToUse)
+        {
+        }
+
         int width = 0, height = 0, margin = 0;
         juce::Image image;
         std::unique_ptr<ImageComponent> component;
+
+        juce::Rectangle<int> lit, drawn, changed, shownLit;
+        juce::HeapBlock<juce::uint8> shown;
     };
 
     /** Milliseconds of wall-clock time; replaceable for tests. */
@@ -71,8 +85,14 @@ public:
     void syncWithState();
 
     /** One display frame: fades the three pictures by the time since the last
-        frame, draws what arrived since, blurs. */
+        frame, draws what arrived since, blurs, and notes in
+        getFrameRepaintArea what the frame changed on screen: the pixels of
+        the pictures that changed and the slices of the arcs that moved. */
     void renderDisplays();
+
+    /** What the last frame changed, in editor coordinates (empty when it left
+        everything as it was); the timer repaints this. */
+    const juce::RectangleList<int>& getFrameRepaintArea() const noexcept { return frameRepaintArea; }
     void drawScope();
     void drawPan();
     void drawCorrelation();
@@ -117,8 +137,11 @@ private:
     /** The one place that fills the title band. */
     void createTitleBar();
 
-    void fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds);
-    void blurDisplay (juce::Image& image);
+    void fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds);
+    void blurDisplay (DisplayRecord& record);
+    void finishFrame (DisplayRecord& record);
+    void noteMovedArcs();
+    juce::Rectangle<int> getArcArea (float fromRadians, float toRadians) const;
     void flash (juce::Component* button);
 
     void paintFrame (juce::Graphics& g, const PhasoscopeColours& colours);
@@ -142,18 +165,46 @@ private:
 
     juce::int64 lastFrameTime = 0;
     int unit = 0;
-    DisplayRecord scope { 300, 300, 0, {}, {} };
-    DisplayRecord pan { 200, 400, 10, {}, {} };
-    DisplayRecord correlation { 400, 200, 10, {}, {} };
+    DisplayRecord scope { 300, 300, 0 };
+    DisplayRecord pan { 200, 400, 10 };
+    DisplayRecord correlation { 400, 200, 10 };
     juce::MemoryBlock blurWorkBuffer;
     juce::Image frameCache;
+    // The arcs' angles as last painted; not a number until the first paint.
+    juce::RectangleList<int> frameRepaintArea;
+    float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();
     float frameCacheScale = 0.0f;
 
+    std::unique_ptr<ShowingWatcher> showingWatcher;
     Clock clock;
     KeyState keyState;
     juce::Component* keyListenerTarget = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeEditor)
+};
+
+//==============================================================================
+/** Whether the editor is showing (as Component::isShowing), without asking the
+    window system on every tick: isShowing asks the X server whether the
+    window is minimised, a round trip each time. Visibility and the peer are
+    read from the components on every call; the window's minimised state is
+    asked again only when the window, the editor or a parent changes its
+    visibility (minimising sends that) or its peer. */
+class PhasoscopeEditor::ShowingWatcher : private juce::ComponentMovementWatcher
+{
+public:
+    explicit ShowingWatcher (juce::Component& componentToWatch);
+
+    bool isShowing() const noexcept;
+
+private:
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override { update(); }
+    void componentVisibilityChanged() override { update(); }
+    void update();
+
+    juce::Component& watched;
+    bool minimised = false;
 };
 
 //==============================================================================
@@ -197,6 +248,10 @@ class PhasoscopeEditor::ImageComponent : public juce::Component
 public:
     explicit ImageComponent (const juce::Image* imageToShow);
     void paint (juce::Graphics&) override;
+
+    /** The part of the component that shows these image pixels (with a pixel
+        to spare on every side), in its own coordinates. */
+    juce::Rectangle<int> getAreaShowing (juce::Rectangle<int> imageArea) const;
 
 private:
     const juce::Image* image;

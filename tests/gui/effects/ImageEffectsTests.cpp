@@ -346,3 +346,54 @@ TEST (ImageEffects, BlursAllocateNothing)
         EXPECT_EQ (count.count(), 0) << "format " << (int) format;
     }
 }
+
+// The area variants work as if the area were the whole image: inside it the
+// naive box filter of the area's own pixels (its border replicated) and the
+// per-byte fade rule, outside it nothing changes. One work buffer of the whole
+// image's size serves areas of any size, without allocating again.
+TEST (ImageEffects, AreaFadeAndBoxBlurChangeOnlyTheirArea)
+{
+    const juce::Rectangle<int> areas[] = { { 5, 3, 11, 7 }, { 0, 0, 26, 4 }, { 20, 9, 10, 10 } }; // the last one is clipped
+    for (auto format : allFormats)
+        for (const auto& area : areas)
+        {
+            const int channels = channelsOf (format);
+            const auto inside = area.getIntersection ({ 0, 0, 26, 15 });
+            auto image = makeNoise (format, 26, 15, 5);
+            const auto before = bytesOf (image);
+            auto expected = referenceBoxPass (bytesOf (image.getClippedImage (inside).createCopy()), inside.getWidth(),
+                                              inside.getHeight(), channels, 5);
+            expected = referenceBoxPass (expected, inside.getWidth(), inside.getHeight(), channels, 5);
+
+            juce::MemoryBlock work;
+            boxBlurImageArea (image, area, 4, &work);
+            EXPECT_EQ (work.getSize(), getBoxBlurWorkSize (image, 4));
+            EXPECT_EQ (bytesOf (image.getClippedImage (inside).createCopy()), expected) << "format " << (int) format;
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 26; ++x)
+                    if (! inside.contains (x, y))
+                        for (int c = 0; c < channels; ++c)
+                            ASSERT_EQ (byteAt (image, x, y, c), before[(size_t) ((y * 26 + x) * channels + c)]) << x << ", " << y;
+
+            const auto blurred = bytesOf (image);
+            fadeImageArea (image, area, juce::Colours::black, 0.5f);
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 26; ++x)
+                {
+                    const auto old = blurred[(size_t) ((y * 26 + x) * channels)];
+                    // Single channel: old * 0.5^4 truncated; RGB and ARGB: half the
+                    // distance to black's 0 kept, truncated.
+                    const int faded = (int) ((float) old * (format == juce::Image::SingleChannel ? 0.0625f : 0.5f));
+                    ASSERT_EQ ((int) byteAt (image, x, y), inside.contains (x, y) ? faded : (int) old) << x << ", " << y;
+                }
+        }
+
+    KR_SKIP_UNLESS_COUNTING_ALLOCATIONS();
+    auto image = makeNoise (juce::Image::SingleChannel, 64, 48, 2);
+    juce::MemoryBlock work;
+    boxBlurImageArea (image, { 0, 0, 64, 48 }, 10, &work);
+    krtest::ScopedAllocationCount count;
+    for (int size = 5; size < 48; size += 7)
+        boxBlurImageArea (image, { size / 2, 1, size, size }, 10, &work);
+    EXPECT_EQ (count.count(), 0);
+}
