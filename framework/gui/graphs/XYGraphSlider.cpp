@@ -1,44 +1,11 @@
 #include "XYGraphSlider.h"
 
+#include "XYGraphSliderValueLabel.h"
+
 #include <gui/controls/DragRule.h>
 #include <gui/graphs/XYGraph.h>
 #include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
-
-// Return confirms a typed value. The label closes its editor the same way on
-// Return and on a loss of focus, so the confirmation is taken where only the
-// Return key arrives: the editor's own returnPressed.
-class XYGraphSlider::ValueLabel : public juce::Label
-{
-public:
-    ValueLabel() : juce::Label ("Value", "NA") {}
-
-    std::function<void()> onReturn;
-
-protected:
-    juce::TextEditor* createEditorComponent() override
-    {
-        auto* editor = new ValueEditor (getName());
-        editor->onReturnPressed = onReturn;
-        editor->applyFontToAllText (getLookAndFeel().getLabelFont (*this));
-        copyAllExplicitColoursTo (*editor);
-        return editor;
-    }
-
-private:
-    struct ValueEditor : public juce::TextEditor
-    {
-        using juce::TextEditor::TextEditor;
-        std::function<void()> onReturnPressed;
-
-        void returnPressed() override
-        {
-            if (onReturnPressed != nullptr)
-                onReturnPressed();
-            juce::TextEditor::returnPressed();
-        }
-    };
-};
 
 XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, PluginParameter* remove)
     : valueParameter (value), enableParameter (enable), removeParameter (remove)
