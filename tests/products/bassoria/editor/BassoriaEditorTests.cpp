@@ -11,6 +11,7 @@
 
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/keyboard/MidiModulationController.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 
 #include <PngSheet.h>
