@@ -73,21 +73,33 @@ public:
     /** What differs between the products. */
     struct Product
     {
+        Product (juce::String productName, const void* logo, int logoSize, juce::String version, float scaleHeightFactor,
+                 TitleBarFactory titleBarFactory = {}, EditorSizeConstrainer* sizeRule = nullptr)
+            : name (std::move (productName)),
+              logoData (logo),
+              logoDataSize (logoSize),
+              versionText (std::move (version)),
+              heightFactor (scaleHeightFactor),
+              makeTitleBar (std::move (titleBarFactory)),
+              ownSizeRule (sizeRule)
+        {
+        }
+
         /** The title bar's title: the product word. */
         juce::String name;
         /** The title-bar logo (PNG data). */
-        const void* logoData = nullptr;
-        int logoDataSize = 0;
+        const void* logoData;
+        int logoDataSize;
         /** The version the title bar shows ("1.1.2"). */
         juce::String versionText;
         /** The height factor of the product's scale rule (PluginState::getGuiScaleFactor). */
-        float heightFactor = 1.0f;
+        float heightFactor;
         /** The product's own title bar class; PluginTitleBar when empty. */
         TitleBarFactory makeTitleBar;
         /** An editor that is its own constrainer for a size rule of its own
             (it overrides EditorSizeConstrainer::applySizeRule); null gives the
             editor the shell's constrainer, without a product rule. */
-        EditorSizeConstrainer* ownSizeRule = nullptr;
+        EditorSizeConstrainer* ownSizeRule;
     };
 
     using LookAndFeels = std::vector<std::unique_ptr<LookAndFeel_KR>>;
@@ -151,12 +163,10 @@ public:
     }
 
     size_t getNumLookAndFeels() const noexcept { return lookAndFeels.size(); }
-    bool isOwnLookAndFeel (const juce::LookAndFeel* lookAndFeel) const noexcept;
 
     PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
     LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     EditorSizeConstrainer& getSizeConstrainer() noexcept;
-    PluginState& getState() const noexcept { return state; }
 
     /** The title-bar mode: without the scale selector under AUv3, else every control. */
     static PluginTitleBar::Mode titleBarModeFor (const juce::AudioProcessor& processor);
@@ -164,6 +174,7 @@ public:
 private:
     /** Clears the shell's look-and-feels from the component and everything in it. */
     void releaseLookAndFeels (juce::Component& component);
+    bool isOwnLookAndFeel (const juce::LookAndFeel* lookAndFeel) const noexcept;
 
     juce::AudioProcessorEditor& editor;
     juce::KeyListener& shortcutListener;

@@ -72,13 +72,7 @@ public:
         shell.open();
     }
 
-    static EditorShell::Product product()
-    {
-        EditorShell::Product product;
-        product.name = "Tiny";
-        product.versionText = "1.0.0";
-        return product;
-    }
+    static EditorShell::Product product() { return { "Tiny", nullptr, 0, "1.0.0", 1.0f }; }
 
     /** A panel owned by the editor, added to parent (the editor when null). */
     juce::Component& addPanel (const juce::String& name, juce::Component* parent = nullptr)
@@ -102,10 +96,6 @@ public:
 
     std::vector<std::unique_ptr<juce::Component>> panels;
     EditorShell shell;
-};
-
-struct NamedLookAndFeel : public juce::LookAndFeel_V4
-{
 };
 } // namespace
 
@@ -143,7 +133,7 @@ TEST (EditorShell, BuildsItsChromeInTheStoredThemeBeforeAnyPanel)
 
 TEST (EditorShell, ReleasesEveryComponentFromItsLookAndFeelsAndLeavesAHostsOwn)
 {
-    NamedLookAndFeel hostLookAndFeel, foreignLookAndFeel;
+    juce::LookAndFeel_V4 hostLookAndFeel, foreignLookAndFeel;
 
     const struct
     {

@@ -18,16 +18,7 @@
 
 namespace
 {
-EditorShell::Product shellProduct()
-{
-    EditorShell::Product product;
-    product.name = "Bandeon";
-    product.logoData = BandeonEditor::getLogoData();
-    product.logoDataSize = BandeonEditor::getLogoDataSize();
-    product.versionText = KR_PRODUCT_VERSION;
-    product.heightFactor = 1.6f;
-    return product;
-}
+constexpr float heightFactor = 1.6f;
 
 // A press anywhere in the window but the panel, its drop-down's list and the
 // gear closes an unpinned settings panel. The panel's own auto-close follows
@@ -83,7 +74,8 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
     : juce::AudioProcessorEditor (p),
       bandeon (p),
       dspLoadSource ([&p] { return p.getReadouts().getDspLoad(); }),
-      shell (*this, *this, p.getPluginState(), shellProduct(), EditorShell::makeLookAndFeels<LookAndFeel_Bandeon>())
+      shell (*this, *this, p.getPluginState(), { "Bandeon", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor },
+             EditorShell::makeLookAndFeels<LookAndFeel_Bandeon>())
 {
     spectrumEditor = std::make_unique<BandeonSpectrumEditor> (bandeon.getReadouts().getAnalyzer(), bandeon);
     addAndMakeVisible (*spectrumEditor);

@@ -28,18 +28,7 @@ constexpr const char* sectionSwitchIds[BassoriaEditor::numSections] = {
     "V1VCO1Enabl", "V1VCO2Enabl", "V1VCO3Enabl", "V1VCN1Enabl", "LFO1Enbl", "LFO2Enbl", "Env1Enable", "Gat1Enable",
 };
 
-EditorShell::Product shellProduct (BassoriaEditor& editor)
-{
-    EditorShell::Product product;
-    product.name = "Bassoria";
-    product.logoData = BassoriaEditor::getLogoData();
-    product.logoDataSize = BassoriaEditor::getLogoDataSize();
-    product.versionText = KR_PRODUCT_VERSION;
-    product.heightFactor = 1.03f;
-    product.makeTitleBar = EditorShell::titleBarOfType<BassoriaTitleBar>();
-    product.ownSizeRule = &editor;
-    return product;
-}
+constexpr float heightFactor = 1.03f;
 } // namespace
 
 const void* BassoriaEditor::getLogoData() noexcept { return BassoriaEditorData::bassoria_logo_png; }
@@ -51,7 +40,10 @@ BassoriaEditor::BassoriaEditor (BassoriaProcessor& p)
     : juce::AudioProcessorEditor (p),
       EditorSizeConstrainer (*this, p.getPluginState()),
       bassoria (p),
-      shell (*this, *this, p.getPluginState(), shellProduct (*this), EditorShell::makeLookAndFeels<LookAndFeel_Bassoria>())
+      shell (*this, *this, p.getPluginState(),
+             { "Bassoria", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor,
+               EditorShell::titleBarOfType<BassoriaTitleBar>(), this }, // its own title bar and size rule
+             EditorShell::makeLookAndFeels<LookAndFeel_Bassoria>())
 {
     getBassoriaTitleBar()->setOpaque (false);
 

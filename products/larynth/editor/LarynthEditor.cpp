@@ -13,16 +13,7 @@
 
 namespace
 {
-EditorShell::Product shellProduct()
-{
-    EditorShell::Product product;
-    product.name = "Larynth";
-    product.logoData = LarynthEditor::getLogoData();
-    product.logoDataSize = LarynthEditor::getLogoDataSize();
-    product.versionText = KR_PRODUCT_VERSION;
-    product.heightFactor = 1.1f;
-    return product;
-}
+constexpr float heightFactor = 1.1f;
 
 void makeKnob (PluginParameterSlider& knob, const char* tooltip, juce::LookAndFeel& lookAndFeel)
 {
@@ -46,7 +37,7 @@ int LarynthEditor::getLogoDataSize() noexcept
 LarynthEditor::LarynthEditor (LarynthProcessor& p)
     : juce::AudioProcessorEditor (p),
       larynth (p),
-      shell (*this, *this, p.getPluginState(), shellProduct(),
+      shell (*this, *this, p.getPluginState(), { "Larynth", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor },
              EditorShell::makeLookAndFeels<LookAndFeel_Larynth_ButtonArea, LookAndFeel_Larynth_DisplayArea>())
 {
     auto& displayAreaLookAndFeel = getDisplayAreaLookAndFeel();

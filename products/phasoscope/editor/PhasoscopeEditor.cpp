@@ -14,16 +14,7 @@
 
 namespace
 {
-EditorShell::Product shellProduct()
-{
-    EditorShell::Product product;
-    product.name = "Phasoscope";
-    product.logoData = PhasoscopeEditor::getLogoData();
-    product.logoDataSize = PhasoscopeEditor::getLogoDataSize();
-    product.versionText = KR_PRODUCT_VERSION;
-    product.heightFactor = 1.0f;
-    return product;
-}
+constexpr float heightFactor = 1.0f;
 
 struct KnobRow
 {
@@ -54,7 +45,8 @@ PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
     : juce::AudioProcessorEditor (p),
       phaso (p),
       clock ([] { return juce::Time::currentTimeMillis(); }),
-      shell (*this, *this, p.getPluginState(), shellProduct(), EditorShell::makeLookAndFeels<LookAndFeel_Phasoscope>())
+      shell (*this, *this, p.getPluginState(), { "Phasoscope", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor },
+             EditorShell::makeLookAndFeels<LookAndFeel_Phasoscope>())
 {
     lookAndFeel = &shell.getLookAndFeel<LookAndFeel_Phasoscope>();
 
