@@ -24,8 +24,8 @@ class PluginState;
 
     An editor owns one as its LAST member and builds it in its initialiser
     list: the shell makes the look-and-feels (the first becomes the editor's
-    own, and all take the stored theme), the tooltip window and the title bar,
-    the first two children of the editor. The editor then adds its panels and
+    own, and all take the stored theme), then the tooltip window and the title
+    bar, the editor's first children. The editor then adds its panels and
     calls open(), which makes the editor resizable, applies the stored
     preferences and size and starts listening for the shortcuts.
 
@@ -116,8 +116,8 @@ public:
     /** The side margin the scale rule leaves on a desktop system. */
     static constexpr int scaleMargin = 12;
 
-    /** Builds the look-and-feels' theme, the tooltip window and the title bar
-        (see above). shortcutListener is the editor's KeyListener; it receives
+    /** Gives the look-and-feels the stored theme and builds the tooltip window
+        and the title bar (see above). shortcutListener is the editor's KeyListener; it receives
         the top-level component's key events from open() on. With no
         look-and-feel given, the editor gets a plain LookAndFeel_KR. */
     EditorShell (juce::AudioProcessorEditor& editor, juce::KeyListener& shortcutListener, PluginState& state,
