@@ -5,6 +5,64 @@
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
 
+namespace
+{
+std::vector<juce::Component::SafePointer<juce::Component>> childrenOf (juce::Component& component)
+{
+    // Kept as safe pointers: a look-and-feel change may rebuild a component's children.
+    std::vector<juce::Component::SafePointer<juce::Component>> children;
+    for (auto* child : component.getChildren())
+        children.emplace_back (child);
+    return children;
+}
+
+bool isOneOf (const juce::LookAndFeel& lookAndFeel, const EditorShell::LookAndFeels& lookAndFeels)
+{
+    for (auto& own : lookAndFeels)
+        if (own.get() == &lookAndFeel)
+            return true;
+    return false;
+}
+
+/** Clears the look-and-feels from the component and everything in it. Outer
+    components first: once one has let go, a child that set the same
+    look-and-feel itself shows it as its own, and lets go in turn. One that
+    only inherits it changes nothing. */
+void releaseLookAndFeels (juce::Component& component, const EditorShell::LookAndFeels& lookAndFeels)
+{
+    if (isOneOf (component.getLookAndFeel(), lookAndFeels))
+        component.setLookAndFeel (nullptr);
+
+    for (auto& child : childrenOf (component))
+        if (child != nullptr)
+            releaseLookAndFeels (*child, lookAndFeels);
+}
+
+/** Keeps an editor's look-and-feels after its shell has gone, while the
+    editor's panels go, until the editor's Component part is deleted: then
+    the editor lets go of them (no override of the editor's is left to hear
+    of it) and they are deleted, with this keeper. */
+class LookAndFeelKeeper : private juce::ComponentListener
+{
+public:
+    LookAndFeelKeeper (juce::Component& editor, EditorShell::LookAndFeels lookAndFeelsToKeep)
+        : lookAndFeels (std::move (lookAndFeelsToKeep))
+    {
+        editor.addComponentListener (this);
+    }
+
+private:
+    void componentBeingDeleted (juce::Component& editor) override
+    {
+        editor.removeComponentListener (this);
+        releaseLookAndFeels (editor, lookAndFeels);
+        delete this;
+    }
+
+    EditorShell::LookAndFeels lookAndFeels;
+};
+} // namespace
+
 EditorShell::EditorShell (juce::AudioProcessorEditor& editorToKeep, juce::KeyListener& listener, PluginState& stateToUse,
                           Product product, LookAndFeels lookAndFeelsToOwn)
     : editor (editorToKeep),
@@ -54,7 +112,12 @@ EditorShell::~EditorShell()
     if (auto* top = editor.getTopLevelComponent(); top != keyListenerTarget)
         top->removeKeyListener (&shortcutListener);
 
-    releaseLookAndFeels (editor);
+    // Whatever in the editor set a look-and-feel of the shell's on itself
+    // lets go of it now, while everything is there, so that a component that
+    // outlives the editor is left on none of them.
+    for (auto& child : childrenOf (editor))
+        if (child != nullptr)
+            releaseLookAndFeels (*child, lookAndFeels);
 
     // The editor keeps no pointer to a constrainer that goes with the shell.
     if (ownConstrainer.has_value() && editor.getConstrainer() == &*ownConstrainer)
@@ -66,30 +129,9 @@ EditorShell::~EditorShell()
     // The bar points to the tooltip window: it goes first.
     titleBar.reset();
     tooltipWindow.reset();
-}
 
-void EditorShell::releaseLookAndFeels (juce::Component& component)
-{
-    // Outer components first: once one has let go, a child that set the same
-    // look-and-feel itself still shows it as its own, and lets go in turn.
-    if (isOwnLookAndFeel (&component.getLookAndFeel()))
-        component.setLookAndFeel (nullptr);
-
-    // A look-and-feel change may rebuild a component's children.
-    std::vector<juce::Component::SafePointer<juce::Component>> children;
-    for (auto* child : component.getChildren())
-        children.emplace_back (child);
-    for (auto& child : children)
-        if (child != nullptr)
-            releaseLookAndFeels (*child);
-}
-
-bool EditorShell::isOwnLookAndFeel (const juce::LookAndFeel* lookAndFeel) const noexcept
-{
-    for (auto& own : lookAndFeels)
-        if (own.get() == lookAndFeel)
-            return true;
-    return false;
+    // The panels, which go next, still paint with the look-and-feels.
+    new LookAndFeelKeeper (editor, std::move (lookAndFeels));
 }
 
 PluginTitleBar::Mode EditorShell::titleBarModeFor (const juce::AudioProcessor& processor)

@@ -31,13 +31,16 @@ class PluginState;
 
     Teardown: being the last member, the shell goes first, right after the
     editor's destructor body, while every panel is still there. It stops
-    listening for the shortcuts, releases the editor and every component in
-    it from the shell's look-and-feels (so no panel can be left pointing at
-    one, whatever the editor sets where, and no override of the editor meets
-    a half-destroyed editor), then deletes the title bar, the tooltip window
-    and, last, the look-and-feels. The editor's panels follow with nothing of
-    the shell's left on them. A look-and-feel that is not the shell's (a
-    host's or a test's) is left as it is.
+    listening for the shortcuts, releases every component in the editor that
+    set one of the shell's look-and-feels on itself (so nothing that outlives
+    the editor is left on one, whatever the editor set where), and deletes the
+    title bar and the tooltip window. The look-and-feels outlive the editor's
+    panels, which go next: they are deleted last, when the editor's Component
+    part goes, once the editor has let go of them (no override of the
+    editor's is left then to meet a half-destroyed editor). A look-and-feel
+    that is not the shell's (a host's or a test's) is left as it is. The
+    shell's parts are not to be reached once the editor's destructor body
+    has run.
 
     Message thread only. */
 class EditorShell
@@ -172,10 +175,6 @@ public:
     static PluginTitleBar::Mode titleBarModeFor (const juce::AudioProcessor& processor);
 
 private:
-    /** Clears the shell's look-and-feels from the component and everything in it. */
-    void releaseLookAndFeels (juce::Component& component);
-    bool isOwnLookAndFeel (const juce::LookAndFeel* lookAndFeel) const noexcept;
-
     juce::AudioProcessorEditor& editor;
     juce::KeyListener& shortcutListener;
     PluginState& state;
@@ -183,8 +182,8 @@ private:
     EditorKeyState keyState;
     juce::Component* keyListenerTarget = nullptr;
 
-    // Destroyed in reverse: the title bar, the tooltip window it points to,
-    // the constrainer, the look-and-feels last.
+    // The title bar goes before the tooltip window it points to; the
+    // look-and-feels are handed on when the shell goes (see above).
     LookAndFeels lookAndFeels;
     std::optional<EditorSizeConstrainer> ownConstrainer;
     EditorSizeConstrainer* constrainer = nullptr;

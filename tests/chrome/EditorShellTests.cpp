@@ -1,8 +1,8 @@
 // The shell every product editor keeps around its panels: it builds the title
 // bar and tooltip window in the stored theme before any panel is added, and
-// it goes first when the editor goes. No component of the editor, at any
-// depth and however its look-and-feel was set, is left on a look-and-feel of
-// the shell's when that is deleted, while a look-and-feel that is not the
+// when the editor goes its look-and-feels outlive every panel, and no
+// component, at any depth and however its look-and-feel was set, is left on
+// one of them when they are deleted, while a look-and-feel that is not the
 // shell's (a host's) stays where it was set; an editor closed and opened
 // twenty times in a host window keeps its size, theme and shortcuts; an
 // editor deleted while its popup panel, a list and a tooltip show leaves
@@ -28,12 +28,14 @@ namespace
 using titlebartest::TinyProduct;
 
 /** What the shell's look-and-feels find when each of them is deleted: the
-    watched components that still paint with it. */
+    watched components that still paint with it; and how many of the
+    editor's panels went after one of them had. */
 struct LookAndFeelWatch
 {
     std::vector<juce::Component::SafePointer<juce::Component>> components;
     juce::StringArray stillOnIt;
     int deleted = 0;
+    int panelsGoneAfterALookAndFeel = 0;
     std::function<void()> atFirstDeletion;
 };
 
@@ -51,6 +53,17 @@ public:
         for (auto& component : watch->components)
             if (component != nullptr && &component->getLookAndFeel() == this)
                 watch->stillOnIt.add (component->getName());
+    }
+};
+
+/** A panel of the editor's own. */
+struct Panel : public juce::Component
+{
+    using juce::Component::Component;
+    ~Panel() override
+    {
+        if (watch != nullptr && watch->deleted > 0)
+            ++watch->panelsGoneAfterALookAndFeel;
     }
 };
 
@@ -77,7 +90,7 @@ public:
     /** A panel owned by the editor, added to parent (the editor when null). */
     juce::Component& addPanel (const juce::String& name, juce::Component* parent = nullptr)
     {
-        panels.push_back (std::make_unique<juce::Component> (name));
+        panels.push_back (std::make_unique<Panel> (name));
         (parent != nullptr ? *parent : *this).addAndMakeVisible (*panels.back());
         return *panels.back();
     }
@@ -131,7 +144,7 @@ TEST (EditorShell, BuildsItsChromeInTheStoredThemeBeforeAnyPanel)
     EXPECT_EQ (editor.getConstrainer()->getMinimumWidth(), 1150 / 4);
 }
 
-TEST (EditorShell, ReleasesEveryComponentFromItsLookAndFeelsAndLeavesAHostsOwn)
+TEST (EditorShell, ItsLookAndFeelsOutliveThePanelsAndNothingIsLeftOnThemWhenTheyGo)
 {
     juce::LookAndFeel_V4 hostLookAndFeel, foreignLookAndFeel;
 
@@ -149,50 +162,51 @@ TEST (EditorShell, ReleasesEveryComponentFromItsLookAndFeelsAndLeavesAHostsOwn)
         LookAndFeelWatch seen;
         watch = &seen;
 
-        bool foreignKept = false, hostKept = false;
+        // Components of others that the editor holds while it is open and
+        // that outlive it: a widget's popup list set to the editor's own
+        // look-and-feel, one put into a display panel and set like it, and a
+        // window of a foreign look-and-feel with a child set back to the
+        // editor's.
+        juce::Component popupList ("popup list"), intoDisplay ("put into the display panel"),
+            foreignWindow ("foreign window"), foreignChild ("child set back to the editor's");
+        bool hostKept = false;
         {
             auto editor = std::make_unique<ShellEditor> (processor, [&] (ShellEditor& e) {
                 auto& second = e.shell.getLookAndFeel (1);
                 // Set on a panel and again on its child, as the display areas are.
                 auto& display = e.addPanel ("display panel");
                 display.setLookAndFeel (&second);
-                auto& knob = e.addPanel ("knob set like its panel", &display);
-                knob.setLookAndFeel (&second);
+                e.addPanel ("knob set like its panel", &display).setLookAndFeel (&second);
                 e.addPanel ("label inheriting the display", &display);
-                // The editor's own look-and-feel under a foreign one.
-                auto& foreign = e.addPanel ("foreign panel");
-                foreign.setLookAndFeel (&foreignLookAndFeel);
-                e.addPanel ("child set back to the editor's", &foreign).setLookAndFeel (&e.shell.getLookAndFeel (0));
                 e.addPanel ("plain panel");
+
+                popupList.setLookAndFeel (&e.shell.getLookAndFeel (0));
+                e.addAndMakeVisible (popupList);
+                intoDisplay.setLookAndFeel (&second);
+                display.addAndMakeVisible (intoDisplay);
+                foreignWindow.setLookAndFeel (&foreignLookAndFeel);
+                e.addAndMakeVisible (foreignWindow);
+                foreignChild.setLookAndFeel (&e.shell.getLookAndFeel (0));
+                foreignWindow.addAndMakeVisible (foreignChild);
             });
-            editor->setName ("editor");
             if (row.hostSetsItsOwnOnTheEditor)
                 editor->setLookAndFeel (&hostLookAndFeel);
 
-            seen.components.emplace_back (editor.get());
-            for (auto& panel : editor->panels)
-                seen.components.emplace_back (panel.get());
-            // A popup list some widget put into the editor, set explicitly.
-            juce::Component popupList ("popup list of a widget");
-            popupList.setLookAndFeel (&editor->shell.getLookAndFeel (0));
-            editor->addAndMakeVisible (popupList);
-            seen.components.emplace_back (&popupList);
-
-            auto* foreign = editor->panels[3].get();
+            editor->setName ("editor");
+            for (auto* component : { (juce::Component*) editor.get(), &popupList, &intoDisplay, &foreignWindow, &foreignChild })
+                seen.components.emplace_back (component);
             auto* deleted = editor.get();
-            seen.atFirstDeletion = [&, foreign, deleted] {
-                foreignKept = &foreign->getLookAndFeel() == &foreignLookAndFeel;
-                hostKept = &deleted->getLookAndFeel() == &hostLookAndFeel;
-            };
+            seen.atFirstDeletion = [&, deleted] { hostKept = &deleted->getLookAndFeel() == &hostLookAndFeel; };
             editor.reset();
         }
         watch = nullptr;
 
         EXPECT_EQ (seen.deleted, 2) << row.why;
+        EXPECT_EQ (seen.panelsGoneAfterALookAndFeel, 0) << row.why << ": the look-and-feels outlive every panel";
         EXPECT_TRUE (seen.stillOnIt.isEmpty()) << row.why << ": still on a deleted look-and-feel: "
                                                << seen.stillOnIt.joinIntoString (", ");
-        EXPECT_TRUE (foreignKept) << row.why << ": a look-and-feel that is not the shell's stays set";
-        EXPECT_EQ (hostKept, row.hostSetsItsOwnOnTheEditor) << row.why;
+        EXPECT_EQ (&foreignWindow.getLookAndFeel(), &foreignLookAndFeel) << row.why << ": a foreign look-and-feel stays set";
+        EXPECT_EQ (hostKept, row.hostSetsItsOwnOnTheEditor) << row.why << ": so does a host's on the editor";
     }
 }
 
