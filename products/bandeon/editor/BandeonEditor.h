@@ -2,8 +2,7 @@
 
 #include "LookAndFeel_Bandeon.h"
 
-#include <chrome/EditorShortcuts.h>
-#include <chrome/EditorSizeConstrainer.h>
+#include <chrome/EditorShell.h>
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
@@ -68,12 +67,12 @@ public:
 
     //==============================================================================
     // Seams and read access for the tests and the benchmarks.
-    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+    void setKeyState (KeyState newKeyState) { shell.setKeyState (std::move (newKeyState)); }
     /** Replaces where the DSP load (0..1) is read from. */
     void setDspLoadSource (std::function<double()> source) { dspLoadSource = std::move (source); }
 
     int getUnit() const noexcept { return unit; }
-    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
+    PluginTitleBar* getTitleBar() const noexcept { return shell.getTitleBar(); }
     BandeonSpectrumEditor* getSpectrumEditor() const noexcept { return spectrumEditor.get(); }
     SettingsBar* getSettingsBar() const noexcept { return settingsBar.get(); }
     CustomToggleButton* getSettingsButton() const noexcept { return settingsButton.get(); }
@@ -82,8 +81,8 @@ public:
     PluginParameterToggleButton* getBypassButton() const noexcept { return bypassButton.get(); }
     PluginParameterSlider* getOutputSlider() const noexcept { return outputSlider.get(); }
     PluginParameterSlider* getProcessingSlider() const noexcept { return processingSlider.get(); }
-    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
-    LookAndFeel_Bandeon& getBandeonLookAndFeel() noexcept { return *lookAndFeel; }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return shell.getTooltipWindow(); }
+    LookAndFeel_Bandeon& getBandeonLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Bandeon>(); }
     BandeonProcessor& getBandeonProcessor() noexcept { return bandeon; }
 
     /** The parts that fade while bypassed: spectrum, band panel, keyboard
@@ -106,14 +105,7 @@ private:
     void updateBypassFade();
 
     BandeonProcessor& bandeon;
-    // Every size this editor takes: its limits and the drawable limit.
-    EditorSizeConstrainer sizeConstrainer;
 
-    // Children are destroyed before the look-and-feel they paint with, and the
-    // title bar before the tooltip window it points to (see the destructor).
-    std::unique_ptr<LookAndFeel_Bandeon> lookAndFeel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
-    std::unique_ptr<PluginTitleBar> titleBar;
     std::unique_ptr<BandeonSpectrumEditor> spectrumEditor;
     std::unique_ptr<SettingsBar> settingsBar;
     std::unique_ptr<CustomToggleButton> settingsButton;
@@ -127,9 +119,11 @@ private:
     std::unique_ptr<juce::MouseListener> panelCloser;
 
     int unit = 0;
-    KeyState keyState;
     std::function<double()> dspLoadSource;
-    juce::Component* keyListenerTarget = nullptr;
+
+    // The look-and-feel, tooltip window, title bar, size and shortcuts. Last,
+    // so that it goes first and releases every panel from its look-and-feel.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonEditor)
 };

@@ -12,7 +12,7 @@
 
 #include "../LarynthReadouts.h"
 
-#include <chrome/EditorSizeConstrainer.h>
+#include <chrome/EditorShell.h>
 #include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -69,11 +69,11 @@ public:
     void bindToCurrentSnapshot();
 
     //==============================================================================
-    void setKeyDownQuery (KeyDownQuery query) { isKeyDown = std::move (query); }
+    void setKeyDownQuery (KeyDownQuery query);
 
     int getSizeUnit() const noexcept { return unit; }
     int getLayoutCount() const noexcept { return layoutCount; }
-    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
+    PluginTitleBar* getTitleBar() const noexcept { return shell.getTitleBar(); }
     ButtonSection& getButtonSection (int section) const noexcept { return *buttonSections[(size_t) section]; }
     DisplaySection& getDisplaySection (int section) const noexcept { return *displaySections[(size_t) section]; }
     PluginParameterSlider& getMixKnob() const noexcept { return *mixKnob; }
@@ -84,9 +84,9 @@ public:
     DisplayLabel& getSnapshotCaption() const noexcept { return *snapshotCaption; }
     ButtonAreaShader& getButtonAreaShader() const noexcept { return *buttonAreaShader; }
     DisplayAreaShader& getDisplayAreaShader() const noexcept { return *displayAreaShader; }
-    LocalTooltipWindow& getTooltipWindow() const noexcept { return *tooltipWindow; }
-    LookAndFeel_Larynth_ButtonArea& getButtonAreaLookAndFeel() noexcept { return *buttonAreaLookAndFeel; }
-    LookAndFeel_Larynth_DisplayArea& getDisplayAreaLookAndFeel() noexcept { return *displayAreaLookAndFeel; }
+    LocalTooltipWindow& getTooltipWindow() const noexcept { return *shell.getTooltipWindow(); }
+    LookAndFeel_Larynth_ButtonArea& getButtonAreaLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Larynth_ButtonArea> (buttonArea); }
+    LookAndFeel_Larynth_DisplayArea& getDisplayAreaLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Larynth_DisplayArea> (displayArea); }
 
     /** The area the equaliser graph takes. */
     juce::Rectangle<int> getEqualiserArea() const noexcept;
@@ -100,14 +100,11 @@ public:
     static constexpr int bottomMargin = 12;
 
 private:
-    LarynthProcessor& larynth;
-    // Every size this editor takes: its limits and the drawable limit.
-    EditorSizeConstrainer sizeConstrainer;
+    // The shell's look-and-feels: the editor's own, and the display area's.
+    static constexpr size_t buttonArea = 0, displayArea = 1;
 
-    std::unique_ptr<LookAndFeel_Larynth_ButtonArea> buttonAreaLookAndFeel;
-    std::unique_ptr<LookAndFeel_Larynth_DisplayArea> displayAreaLookAndFeel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
-    std::unique_ptr<PluginTitleBar> titleBar;
+    LarynthProcessor& larynth;
+
     std::unique_ptr<ButtonAreaShader> buttonAreaShader;
     std::unique_ptr<DisplayAreaShader> displayAreaShader;
     std::array<std::unique_ptr<ButtonSection>, 2> buttonSections;
@@ -119,10 +116,13 @@ private:
     std::unique_ptr<DisplayLabel> snapshotCaption;
     std::unique_ptr<PluginParameterTextButton> lowLatencyButton;
 
-    KeyDownQuery isKeyDown;
-    juce::Component* keyListenerTarget = nullptr;
     int unit = 0;
     int layoutCount = 0;
+
+    // The two look-and-feels, tooltip window, title bar, size and shortcuts.
+    // Last, so that it goes first and releases every panel from its
+    // look-and-feels.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LarynthEditor)
 };

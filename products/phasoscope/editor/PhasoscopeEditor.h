@@ -2,8 +2,7 @@
 
 #include "LookAndFeel_Phasoscope.h"
 
-#include <chrome/EditorShortcuts.h>
-#include <chrome/EditorSizeConstrainer.h>
+#include <chrome/EditorShell.h>
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/controls/PluginParameterSlider.h>
 
@@ -105,16 +104,16 @@ public:
     //==============================================================================
     // Seams and read access for the tests and the benchmarks.
     void setClock (Clock newClock) { clock = std::move (newClock); }
-    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+    void setKeyState (KeyState newKeyState) { shell.setKeyState (std::move (newKeyState)); }
 
     int getUnit() const noexcept { return unit; }
-    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
-    juce::Component* getTitleBand() const noexcept { return titleBand; }
+    PluginTitleBar* getTitleBar() const noexcept { return shell.getTitleBar(); }
+    juce::Component* getTitleBand() const noexcept { return shell.getTitleBar(); }
     PluginParameterSlider* getKnob (int index) const noexcept;
     PhasoTextButton* getLogButton() const noexcept { return logButton.get(); }
     PhasoTextButton* getSlowButton() const noexcept { return slowButton.get(); }
     BypassComponent* getPausedTag() const noexcept { return pausedTag.get(); }
-    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return shell.getTooltipWindow(); }
     LookAndFeel_Phasoscope& getPhasoLookAndFeel() noexcept { return *lookAndFeel; }
     DisplayRecord& getScopeRecord() noexcept { return scope; }
     DisplayRecord& getPanRecord() noexcept { return pan; }
@@ -134,9 +133,6 @@ private:
     float parameterValue (int slot) const noexcept;
     bool isBypassed() const noexcept;
 
-    /** The one place that fills the title band. */
-    void createTitleBar();
-
     void fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds);
     void blurDisplay (DisplayRecord& record);
     void finishFrame (DisplayRecord& record);
@@ -152,13 +148,9 @@ private:
     void paintPanPanel (juce::Graphics& g, const PhasoscopeColours& colours);
 
     PhasoscopeProcessor& phaso;
-    // Every size this editor takes: its limits and the drawable limit.
-    EditorSizeConstrainer sizeConstrainer;
+    // The shell's look-and-feel, which paint draws with.
+    LookAndFeel_Phasoscope* lookAndFeel = nullptr;
 
-    std::unique_ptr<LookAndFeel_Phasoscope> lookAndFeel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
-    std::unique_ptr<PluginTitleBar> titleBar;
-    juce::Component* titleBand = nullptr;
     std::unique_ptr<PluginParameterSlider> lineKnob, fadeKnob, blurKnob, zoomKnob;
     std::unique_ptr<BypassComponent> pausedTag;
     std::unique_ptr<PhasoTextButton> logButton, slowButton;
@@ -177,8 +169,10 @@ private:
 
     std::unique_ptr<ShowingWatcher> showingWatcher;
     Clock clock;
-    KeyState keyState;
-    juce::Component* keyListenerTarget = nullptr;
+
+    // The look-and-feel, tooltip window, title bar, size and shortcuts. Last,
+    // so that it goes first and releases every panel from its look-and-feel.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeEditor)
 };

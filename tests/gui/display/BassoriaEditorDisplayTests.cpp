@@ -6,9 +6,9 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorPanel.h>
 #include <bassoria/editor/BassoriaEditor.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaTitleBar.h>
 #include <bassoria/editor/FoldingPanel.h>
-#include <bassoria/editor/SettingsPanel.h>
 
 #include <EditorPngCommand.h>
 #include <core/state/PluginState.h>

@@ -2,10 +2,10 @@
 // mouse events: releases that unfold a panel, drags in the gate editor and the
 // response graph, the settings panel's drag limit and the timers' showing test.
 #include <bassoria/BassoriaProcessor.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaPanelHost.h>
 #include <bassoria/editor/GatePanel.h>
 #include <bassoria/editor/LookAndFeel_Bassoria.h>
-#include <bassoria/editor/SettingsPanel.h>
 #include <bassoria/editor/VCFPanel.h>
 #include <bassoria/editor/VCOPanel.h>
 
@@ -148,7 +148,7 @@ TEST (BassoriaPanelsOnDisplay, SettingsPanelDragKeepsFortyPixelsInside)
 {
     BassoriaProcessor processor;
     EditorWindow window;
-    SettingsPanel settings (processor, window);
+    BassoriaEditor::SettingsPanel settings (processor, window);
     window.addAndMakeVisible (settings);
     settings.setSizeUnit (19);
     const auto home = settings.getBounds();

@@ -5,8 +5,8 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorPanel.h>
 #include <bassoria/editor/BassoriaEditor.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaTitleBar.h>
-#include <bassoria/editor/SettingsPanel.h>
 #include <bassoria/editor/VCFPanel.h>
 
 #include <core/state/PluginState.h>
