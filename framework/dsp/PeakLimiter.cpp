@@ -189,7 +189,7 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
     const bool silent = lastNonZero < 0;
     if (silent && zeroRun >= lookAhead)
     {
-        processSilence (out, numSamples);
+        processSilence (in, out, numSamples);
         return;
     }
     const auto trailingZeros = static_cast<std::uint32_t> (numSamples - 1 - lastNonZero);
@@ -243,10 +243,54 @@ bool PeakLimiter::allZero (const float* const* in, int numSamples) const noexcep
     return zero;
 }
 
-void PeakLimiter::processSilence (float* const* out, int numSamples) noexcept
+bool PeakLimiter::isQuiet() const noexcept
+{
+    // Below this level no weighted sum of the block levels reaches 1 (the weights sum to 1,
+    // give or take a few rounding steps), so the gain stays exactly 1.
+    constexpr float quietLevel = 0.99f;
+    if (previousBlockGain != 1.0f || nextBlockGain != 1.0f || follower > quietLevel || holdFollower > quietLevel)
+        return false;
+    const float* peaks = blockPeaks.getChannel (0);
+    const float* level = levels.getChannel (0);
+    for (int j = 0; j < numBlocks; ++j)
+        if (peaks[j] != 0.0f || level[j] > quietLevel)
+            return false;
+    return true;
+}
+
+void PeakLimiter::processSilence (const float* const* in, float* const* out, int numSamples) noexcept
 {
     for (int c = 0; c < numChannels; ++c)
-        std::fill (out[c], out[c] + numSamples, 0.0f);
+        if (out[c] != in[c])
+            std::fill (out[c], out[c] + numSamples, 0.0f);
+
+    if (isQuiet())
+    {
+        // What endOfBlock does with peaks of zero and levels that cannot reach the ceiling:
+        // the followers decay (x - 0 and x * c + 0 are exact), each block's level is the larger
+        // follower, and the gain holds at exactly 1 (1 + t * 0 within every block).
+        const std::uint32_t lookAheadMask = lookAhead - 1;
+        const std::uint32_t position = writeIndex & (blockSize - 1);
+        const auto ends = static_cast<int> ((position + static_cast<std::uint32_t> (numSamples)) / blockSize);
+        float* level = levels.getChannel (0);
+        float f = follower, h = holdFollower;
+        std::uint32_t b = blockIndex;
+        for (int k = 0; k < ends; ++k)
+        {
+            f *= releaseCoeff;
+            h *= holdCoeff;
+            f = f < flushLevel ? 0.0f : f;
+            h = h < flushLevel ? 0.0f : h;
+            level[b] = std::max (f, h);
+            b = (b + 1) & (numBlocks - 1);
+        }
+        follower = f;
+        holdFollower = h;
+        blockIndex = b;
+        writeIndex = (writeIndex + static_cast<std::uint32_t> (numSamples)) & lookAheadMask;
+        gain = 1.0f;
+        return;
+    }
 
     // The peaks of zeros change nothing; the gain glides within each block as process steps
     // it, and every block end runs as there.

@@ -57,7 +57,10 @@ private:
     void endOfBlock() noexcept;
     /** process for a block of zeros while the delay holds only zeros: the output is zero and
         only the gain steps and block ends run. */
-    void processSilence (float* const* out, int numSamples) noexcept;
+    void processSilence (const float* const* in, float* const* out, int numSamples) noexcept;
+    /** True when the gain rests at 1 with no peak in the look-ahead and no level that could
+        bring it down: blocks of zeros then only decay the followers. */
+    bool isQuiet() const noexcept;
     /** True when the first numSamples samples of every channel are zero. */
     bool allZero (const float* const* in, int numSamples) const noexcept;
 

@@ -255,20 +255,31 @@ TEST (PeakLimiter, SilenceBetweenLoudPassagesKeepsTheGainCourse)
             v[i] = 2.5f * std::sin (0.05f * (float) i);
         return v;
     };
-    const auto signal = [&loud] (float quiet)
+    // Silence against the same course with a level far below the followers' resolution, which
+    // steps every sample: after a short pause the gain still recovers; after a long one, and after
+    // a passage that never reached the ceiling, the followers decay through blocks of zeros
+    // while the gain rests at 1.
+    struct Case
     {
-        auto v = loud (3000);
-        v.insert (v.end(), 6000, quiet);
-        const auto again = loud (3000);
-        v.insert (v.end(), again.begin(), again.end());
-        return v;
+        float amplitude;
+        size_t silence;
     };
-    const auto zeros = signal (0.0f);
-    const auto tiny = signal (1e-30f);
-
+    for (const auto& row : { Case { 2.5f, 6000 }, Case { 2.5f, 150000 }, Case { 0.8f, 6000 }, Case { 0.8f, 60000 } })
     for (int blockSize : { 512, 100, 1 })
     {
-        SCOPED_TRACE (blockSize);
+        const auto signal = [&loud, row] (float quiet)
+        {
+            auto v = loud (3000);
+            v.insert (v.end(), row.silence, quiet);
+            const auto again = loud (3000);
+            v.insert (v.end(), again.begin(), again.end());
+            for (auto& x : v)
+                x = std::abs (x) > 1e-20f ? x * row.amplitude / 2.5f : x;
+            return v;
+        };
+        const auto zeros = signal (0.0f);
+        const auto tiny = signal (1e-30f);
+        SCOPED_TRACE (testing::Message() << "amplitude " << row.amplitude << " silence " << row.silence << " block " << blockSize);
         PeakLimiter skipping (1), stepping (1);
         for (auto* l : { &skipping, &stepping })
         {
@@ -279,13 +290,19 @@ TEST (PeakLimiter, SilenceBetweenLoudPassagesKeepsTheGainCourse)
         const auto a = runMono (skipping, zeros, blockSize, &minSkipping);
         const auto b = runMono (stepping, tiny, blockSize, &minStepping);
         EXPECT_EQ (minSkipping, minStepping);
-        EXPECT_LT (minSkipping, 0.5f);
+        if (row.amplitude > 1.0f)
+            EXPECT_LT (minSkipping, 0.5f);
+        else
+            EXPECT_EQ (minSkipping, 1.0f);
         for (size_t i = 0; i < a.size(); ++i)
             ASSERT_NEAR (a[i], b[i], 1e-20f) << "sample " << i;
         // The last loud passage came through limited and identical.
-        for (size_t i = 9100; i < a.size(); ++i)
+        const size_t resumed = 3000 + row.silence + 100;
+        for (size_t i = resumed; i < a.size(); ++i)
             ASSERT_EQ (a[i], b[i]) << "sample " << i;
-        for (size_t i = 3100; i < 9000; ++i)
+        for (size_t i = 3100; i < resumed - 100; ++i)
             ASSERT_EQ (a[i], 0.0f) << "sample " << i;
+        EXPECT_EQ (skipping.getFollower(), stepping.getFollower());
+        EXPECT_EQ (skipping.getHoldFollower(), stepping.getHoldFollower());
     }
 }
