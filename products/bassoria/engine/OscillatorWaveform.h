@@ -126,8 +126,11 @@ public:
             kernel ({ lowSet, highSet, positions, numPositions, fraction, pulseWidth }, values);
     }
 
-    /** Sub-table s of level L (4096 samples). */
-    const float* subTable (int level, int s) const noexcept { return tables.data() + (size_t) (numSubTables * level + s) * tableSize; }
+    /** Sub-table s of level L as 4096 pairs: pair i holds sample i and sample i + 1 (wrapped),
+        what a linear read takes. */
+    const float* subTablePairs (int level, int s) const noexcept { return tables.data() + (size_t) (numSubTables * level + s) * tableSize * 2; }
+    /** Sample n of sub-table s of level L. */
+    float tableSample (int level, int s, int n) const noexcept { return subTablePairs (level, s)[2 * (n & tableMask)]; }
 
     int getWaveformId() const noexcept { return waveformId; }
     int getRecipe (int s) const noexcept { return recipes[s]; }
@@ -162,6 +165,7 @@ private:
     void applyRecipe (int s, int recipe);
 
     std::vector<float> tables;
+    std::vector<float> scratch; // one sub-table as a recipe fills it, before it is paired
     const float* baseTables;
     uint8_t recipes[numSubTables] = { 0, 0, 0, 0 };
     int pendingLevel[numSubTables] = { -1, -1, -1, -1 };

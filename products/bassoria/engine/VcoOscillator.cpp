@@ -71,8 +71,8 @@ void VcoOscillator::selectTables()
 
     for (int s = 0; s < OscillatorWaveform::numSubTables; ++s)
     {
-        lowSet[s] = waveform.subTable (lowLevel, s);
-        highSet[s] = waveform.subTable (highLevel, s);
+        lowSet[s] = waveform.subTablePairs (lowLevel, s);
+        highSet[s] = waveform.subTablePairs (highLevel, s);
     }
 }
 
