@@ -199,33 +199,75 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
     const float inverseBlockSize = 1.0f / static_cast<float> (blockSize);
     const std::uint32_t lookAheadMask = lookAhead - 1;
 
-    for (int i = 0; i < numSamples; ++i)
+    // A stretch at a time that stays within one gain block: the gains of its samples first
+    // (each sample takes the gain the sample before it left, as the per-sample course has it),
+    // then each channel's delay, output and peak over the stretch.
+    for (int i = 0; i < numSamples;)
     {
-        float peak = 0.0f;
+        const std::uint32_t position = writeIndex & (blockSize - 1);
+        const int step = std::min (numSamples - i, static_cast<int> (blockSize - position));
+        const float rise = nextBlockGain - previousBlockGain;
+        float gains[maxBlockSize];
+        gains[0] = gain;
+        for (int k = 1; k < step; ++k)
+            gains[k] = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (k)) * inverseBlockSize * rise;
+        gain = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (step)) * inverseBlockSize * rise;
 
+        float peak = 0.0f;
         for (int c = 0; c < numChannels; ++c)
-        {
-            float* ring = delay.getChannel (c);
-            // NaN and Inf are muted here: as the last stage of an output they
-            // would otherwise reach the host (and Inf would drive the gain to 0).
-            const float raw = in[c][i];
-            const float x = std::abs (raw) < 1e30f ? raw : 0.0f;
-            const float delayed = ring[writeIndex];
-            ring[writeIndex] = x;
-            out[c][i] = delayed * gain;
-            peak = std::max (peak, std::abs (x));
-        }
+            peak = std::max (peak, delayStretch (in[c] + i, out[c] + i, delay.getChannel (c) + writeIndex, gains, step));
 
         peaks[blockIndex] = std::max (peaks[blockIndex], peak * inverseCeiling);
 
-        const auto positionInBlock = static_cast<float> ((writeIndex & (blockSize - 1)) + 1);
-        gain = previousBlockGain + positionInBlock * inverseBlockSize * (nextBlockGain - previousBlockGain);
-
-        writeIndex = (writeIndex + 1) & lookAheadMask;
-
+        writeIndex = (writeIndex + static_cast<std::uint32_t> (step)) & lookAheadMask;
+        i += step;
         if ((writeIndex & (blockSize - 1)) == 0)
             endOfBlock();
     }
+}
+
+float PeakLimiter::delayStretch (const float* in, float* out, float* ring, const float* gains, int count) noexcept
+{
+    // NaN and Inf are muted here: as the last stage of an output they would otherwise reach the
+    // host (and Inf would drive the gain to 0). Each sample is read before its output is
+    // written, so in and out may be the same. The largest of a set does not depend on the order
+    // it is taken in.
+    float peak = 0.0f;
+    int k = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+    typedef float FloatQuad __attribute__ ((vector_size (16)));
+    typedef int IntQuad __attribute__ ((vector_size (16)));
+    const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
+    const FloatQuad largest = { 1e30f, 1e30f, 1e30f, 1e30f };
+    FloatQuad peaks = { 0.0f, 0.0f, 0.0f, 0.0f };
+    for (; k + 4 <= count; k += 4)
+    {
+        FloatQuad raw, delayed, g;
+        __builtin_memcpy (&raw, in + k, sizeof (raw));
+        __builtin_memcpy (&delayed, ring + k, sizeof (delayed));
+        __builtin_memcpy (&g, gains + k, sizeof (g));
+        const FloatQuad magnitude = (FloatQuad) ((IntQuad) raw & magnitudeBits);
+        const IntQuad finite = magnitude < largest;
+        const FloatQuad x = (FloatQuad) ((IntQuad) raw & finite);
+        const FloatQuad clean = (FloatQuad) ((IntQuad) magnitude & finite);
+        __builtin_memcpy (ring + k, &x, sizeof (x));
+        const FloatQuad result = delayed * g;
+        __builtin_memcpy (out + k, &result, sizeof (result));
+        peaks = clean > peaks ? clean : peaks;
+    }
+    for (int lane = 0; lane < 4; ++lane)
+        peak = std::max (peak, peaks[lane]);
+#endif
+    for (; k < count; ++k)
+    {
+        const float raw = in[k];
+        const float x = std::abs (raw) < 1e30f ? raw : 0.0f;
+        const float delayed = ring[k];
+        ring[k] = x;
+        out[k] = delayed * gains[k];
+        peak = std::max (peak, std::abs (x));
+    }
+    return peak;
 }
 
 bool PeakLimiter::allZero (const float* const* in, int numSamples) const noexcept

@@ -52,9 +52,14 @@ public:
     float getBlockPeak (int block) const noexcept { return blockPeaks.getChannel (0)[block]; }
 
     static constexpr int numBlocks = 8;
+    /** The longest gain block: the look-ahead at the highest rates, 512 samples, over eight. */
+    static constexpr int maxBlockSize = 64;
 
 private:
     void endOfBlock() noexcept;
+    /** One channel over count samples of one gain block: the delay ring from the stretch's
+        position, gains[k] for sample k. Returns the largest magnitude taken in. */
+    static float delayStretch (const float* in, float* out, float* ring, const float* gains, int count) noexcept;
     /** process for a block of zeros while the delay holds only zeros: the output is zero and
         only the gain steps and block ends run. */
     void processSilence (const float* const* in, float* const* out, int numSamples) noexcept;
