@@ -541,11 +541,14 @@ void VcoOscillator::renderRun (int count, float* mono, float* right, float* main
         const int length = std::min (count - done, chunk);
         if (! withUnison && ! modulated && syncWrapped == nullptr)
         {
-            // The plain oscillator: one phase, its sum in a local.
+            // The plain oscillator: one phase, its sum in a local. A phase below one cycle plus an
+            // increment of at most half a cycle stays below two cycles, where wrap only takes off
+            // one cycle at or above it (y - 1 x cycle, exact there): that step alone.
             float phase = phases[0];
             for (int j = 0; j < length; ++j)
             {
-                phase = wrap (phase + increment);
+                phase += increment;
+                phase -= phase >= cycle ? cycle : 0.0f;
                 positions[j] = phase;
             }
             phases[0] = phase;
