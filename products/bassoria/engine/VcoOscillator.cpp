@@ -15,7 +15,7 @@ VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, i
     , maxChannels ((uint8_t) maximumChannels)
     , outputs ((size_t) std::max ({ maximumChannels, waveformToUse.getMaxChannels(), 1 }), 0.0f)
     , runPositions ((size_t) runChunk * OscillatorWaveform::maxPhases + paddedPhases, 0.0f)
-    , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
+    , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases + 4, 0.0f)
 {
     setPitch (64.0f);
     update();
@@ -385,8 +385,16 @@ void VcoOscillator::advanceLaneMajor (float* ph, float& fm, float* positions, in
             FloatQuad columns[4];
             transpose (rows, columns);
             const int last = std::min (4, perSample - 4 * q);
+            // The rows lie end to end: the last samples of a row go one by one.
             for (int k = 0; k < last; ++k)
-                __builtin_memcpy (positions + (4 * q + k) * stride + g, &columns[k], sizeof (columns[k]));
+            {
+                float* row = positions + (4 * q + k) * stride + g;
+                if (valid == 4)
+                    __builtin_memcpy (row, &columns[k], sizeof (columns[k]));
+                else
+                    for (int s = 0; s < valid; ++s)
+                        row[s] = columns[k][s];
+            }
         }
     };
 
@@ -414,7 +422,9 @@ void VcoOscillator::mixLaneMajor (const float* values, int stride, int length, i
                                   bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept
 {
     // The mix of renderRun's sample-major loop, four samples at a time: phase i of sample j is
-    // values[i x stride + j], and each sample's sums run over its phases in the same order.
+    // values[i x stride + j], and each sample's sums run over its phases in the same order. The
+    // last quad of a row reaches into the next row (or the rest of the buffer); those lanes are
+    // not kept.
     const int n = perSample - 1;
     const auto load = [values, stride] (int i, int j) noexcept
     {
@@ -519,7 +529,7 @@ void VcoOscillator::renderRun (int count, float* mono, float* right, float* main
         for (int done = 0; done < count;)
         {
             const int length = std::min (count - done, chunk);
-            const int stride = (length + 3) & ~3;
+            const int stride = length;
             alignas (16) float ph[paddedPhases];
             std::copy (phases, phases + paddedPhases, ph);
             float fm = fmPhase;
