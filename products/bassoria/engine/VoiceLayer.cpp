@@ -545,17 +545,6 @@ int VoiceLayer::renderAdding (float* out, int stride, int count, bool monoMix) n
 // render; only the interleaving of independent sources changes, and the sums stay in locals.
 // Mono: one channel (a layer of one channel, or two equal ones, of which channel 0 is computed
 // and its state copied to channel 1 after the run).
-void VoiceLayer::tickPunch (PunchEnvelope& punch, int count) noexcept
-{
-    // At rest a tick leaves the punch as it is. A copy in a local keeps its state in registers.
-    if (punch.isAtRest())
-        return;
-    auto p = punch;
-    for (int j = 0; j < count; ++j)
-        p.tick();
-    punch = p;
-}
-
 void VoiceLayer::advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept
 {
     auto pan = panRamp;
@@ -603,6 +592,33 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     bool anyLowPath = false;
 
     const int numOscillators = (int) oscillators.size();
+    const int numNoise = (int) noiseSources.size();
+    // The punches of the sounding oscillators and of every noise source tick, four at a time
+    // where they can (one envelope's ticks do not depend on another's). Those at rest stay so.
+    {
+        PunchEnvelope* ticking[4];
+        int numTicking = 0;
+        const auto flush = [&] () noexcept
+        {
+            PunchEnvelope::tickTogether (ticking, numTicking, length);
+            numTicking = 0;
+        };
+        const auto add = [&] (PunchEnvelope& p) noexcept
+        {
+            if (p.isAtRest())
+                return;
+            ticking[numTicking++] = &p;
+            if (numTicking == 4)
+                flush();
+        };
+        for (int k = 0; k < numOscillators; ++k)
+            if (settings.oscillators[(size_t) k].waveform != 0)
+                add (oscillatorPunches[(size_t) k]);
+        for (int n = 0; n < numNoise; ++n)
+            add (noisePunches[(size_t) n]);
+        if (numTicking > 0)
+            flush();
+    }
     // Oscillator 0 records where it wraps only when another one follows it.
     bool syncing = false;
     for (int k = 1; k < numOscillators; ++k)
@@ -624,7 +640,6 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
         const bool toLowPath = s.lowPath != 0;
         anyLowPath = anyLowPath || toLowPath;
 
-        tickPunch (oscillatorPunches[(size_t) k], length);
         // Resting ramps hold one value over the run; gliding ones go sample by sample.
         auto& panRamp = oscillatorPans[(size_t) k];
         auto& levelRamp = oscillatorLevels[(size_t) k];
@@ -685,10 +700,8 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
         }
     }
 
-    const int numNoise = (int) noiseSources.size();
     for (int n = 0; n < numNoise; ++n)
     {
-        tickPunch (noisePunches[(size_t) n], length);
         auto& panRamp = noisePans[(size_t) n];
         auto& levelRamp = noiseLevels[(size_t) n];
         float* pans = runPan.data();
@@ -722,9 +735,12 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     double state0 = lowPathState[0], state1 = twoChannels ? lowPathState[1] : 0.0;
     if (anyLowPath || state0 != 0.0 || state1 != 0.0)
     {
+        // Where the envelope's level holds for the rest of the run, so does the gain.
+        const int steadyFrom = std::min (ampEnvelope.getRunSteadyFrom(), length);
         for (int j = 0; j < length; ++j)
         {
-            updateLowPathGain (runEnvelopeLevel[(size_t) j]);
+            if (j <= steadyFrom)
+                updateLowPathGain (runEnvelopeLevel[(size_t) j]);
             const float gain = lowPathGain;
             {
                 const double input = lowLeft[j];
