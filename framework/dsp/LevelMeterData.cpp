@@ -15,10 +15,13 @@ inline float flushTiny (float x) noexcept
     return x < flushPower ? 0.0f : x;
 }
 
-// The largest of v and every abs (x[i]) (a NaN sample leaves it as std::max does). The largest
-// of a set does not depend on the order it is taken in, so the lanes give the same value.
-float maxMagnitude (float v, const float* x, int numSamples) noexcept
+// The largest (Larger) or smallest of v and every abs (x[i]); a NaN sample leaves it as std::max
+// and std::min do. The extreme of a set does not depend on the order it is taken in, so the
+// lanes give the same value.
+template <bool Larger>
+float extremeMagnitude (float v, const float* x, int numSamples) noexcept
 {
+    const auto pick = [] (auto a, auto b) noexcept { return Larger ? (a > b ? a : b) : (a < b ? a : b); };
     int i = 0;
 #if defined(__GNUC__) && ! defined(__clang__)
     typedef float FloatQuad __attribute__ ((vector_size (16)));
@@ -32,47 +35,15 @@ float maxMagnitude (float v, const float* x, int numSamples) noexcept
             FloatQuad a, b;
             __builtin_memcpy (&a, x + i, sizeof (a));
             __builtin_memcpy (&b, x + i + 4, sizeof (b));
-            a = (FloatQuad) ((IntQuad) a & magnitudeBits);
-            b = (FloatQuad) ((IntQuad) b & magnitudeBits);
-            m0 = a > m0 ? a : m0;
-            m1 = b > m1 ? b : m1;
+            m0 = pick ((FloatQuad) ((IntQuad) a & magnitudeBits), m0);
+            m1 = pick ((FloatQuad) ((IntQuad) b & magnitudeBits), m1);
         }
         for (int lane = 0; lane < 4; ++lane)
-            v = std::max (v, std::max (m0[lane], m1[lane]));
+            v = pick (pick (m0[lane], m1[lane]), v);
     }
 #endif
     for (; i < numSamples; ++i)
-        v = std::max (v, std::abs (x[i]));
-    return v;
-}
-
-// The same for the smallest (a NaN sample leaves it as std::min does).
-float minMagnitude (float v, const float* x, int numSamples) noexcept
-{
-    int i = 0;
-#if defined(__GNUC__) && ! defined(__clang__)
-    typedef float FloatQuad __attribute__ ((vector_size (16)));
-    typedef int IntQuad __attribute__ ((vector_size (16)));
-    if (numSamples >= 8)
-    {
-        const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
-        FloatQuad m0 = { v, v, v, v }, m1 = m0;
-        for (; i + 8 <= numSamples; i += 8)
-        {
-            FloatQuad a, b;
-            __builtin_memcpy (&a, x + i, sizeof (a));
-            __builtin_memcpy (&b, x + i + 4, sizeof (b));
-            a = (FloatQuad) ((IntQuad) a & magnitudeBits);
-            b = (FloatQuad) ((IntQuad) b & magnitudeBits);
-            m0 = a < m0 ? a : m0;
-            m1 = b < m1 ? b : m1;
-        }
-        for (int lane = 0; lane < 4; ++lane)
-            v = std::min (v, std::min (m0[lane], m1[lane]));
-    }
-#endif
-    for (; i < numSamples; ++i)
-        v = std::min (v, std::abs (x[i]));
+        v = pick (std::abs (x[i]), v);
     return v;
 }
 } // namespace
@@ -134,7 +105,7 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             {
                 const float* x = channels[c];
                 const float v = fresh ? startLevel : std::max (startLevel, peak[c].load());
-                peak[c].exchange (maxMagnitude (v, x, numSamples));
+                peak[c].exchange (extremeMagnitude<true> (v, x, numSamples));
             }
             break;
 
@@ -143,7 +114,7 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             {
                 const float* x = channels[c];
                 const float v = fresh ? startLevel : std::min (startLevel, peak[c].load());
-                peak[c].exchange (minMagnitude (v, x, numSamples));
+                peak[c].exchange (extremeMagnitude<false> (v, x, numSamples));
             }
             break;
 
