@@ -694,9 +694,46 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
         }
         else if (levelRamp.getCurrent() > 0.0f)
         {
-            const float level = levelRamp.getCurrent(), pan = panRamp.getCurrent();
-            for (int j = 0; j < length; ++j)
-                add (j, level, pan);
+            // A resting level and pan: the pan law's factors once, then loops the compiler can
+            // run four samples at a time, each sample through add's operations.
+            const float level = levelRamp.getCurrent();
+            const float h = std::clamp (panRamp.getCurrent(), 0.0f, 1.0f);
+            const float leftFactor = 1.0f - h * h, rightFactor = 1.0f - (1.0f - h) * (1.0f - h);
+            const auto addChannel = [length, level, twoChannels] (const float* source, float* to, float* low, float factor) noexcept
+            {
+                // One channel: level x f as it is; two: (level x f x factor) x sqrt 2.
+                const float scale = twoChannels ? factor : 1.0f;
+                int j = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+                typedef float FloatQuad __attribute__ ((vector_size (16)));
+                for (; j + 4 <= length; j += 4)
+                {
+                    FloatQuad f, t;
+                    __builtin_memcpy (&f, source + j, sizeof (f));
+                    __builtin_memcpy (&t, to + j, sizeof (t));
+                    const FloatQuad l = twoChannels ? level * f * scale * sqrt2 : level * f;
+                    t += l;
+                    __builtin_memcpy (to + j, &t, sizeof (t));
+                    if (low != nullptr)
+                    {
+                        FloatQuad b;
+                        __builtin_memcpy (&b, low + j, sizeof (b));
+                        b += l;
+                        __builtin_memcpy (low + j, &b, sizeof (b));
+                    }
+                }
+#endif
+                for (; j < length; ++j)
+                {
+                    const float l = twoChannels ? level * source[j] * scale * sqrt2 : level * source[j];
+                    to[j] += l;
+                    if (low != nullptr)
+                        low[j] += l;
+                }
+            };
+            addChannel (oscLeft, left, toLowPath ? lowLeft : nullptr, leftFactor);
+            if constexpr (! Mono)
+                addChannel (oscRight, right, toLowPath ? lowRight : nullptr, rightFactor);
         }
     }
 
@@ -779,9 +816,36 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     const float* envelope = runEnvelopeOutput.data();
     const auto finish = [&] (float* x) noexcept
     {
+        int first = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+        if (saturating && ! soft)
+        {
+            // softClip on four lanes: limited to [-2, 2] first, where x - x |x| / 4 gives the
+            // ends' -1 and 1 exactly, so each lane gets softClip's value.
+            typedef float FloatQuad __attribute__ ((vector_size (16)));
+            typedef int IntQuad __attribute__ ((vector_size (16)));
+            const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+            const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
+            const float makeUpFactor = 0.1f * drive + 0.4f;
+            for (; first + 4 <= length; first += 4)
+            {
+                FloatQuad v, e;
+                __builtin_memcpy (&v, x + first, sizeof (v));
+                __builtin_memcpy (&e, envelope + first, sizeof (e));
+                const FloatQuad makeUp = makeUpFactor * e;
+                const FloatQuad h = 2.0f * v;
+                FloatQuad c = h < low ? low : h;
+                c = c > high ? high : c;
+                const FloatQuad magnitude = (FloatQuad) ((IntQuad) c & magnitudeBits);
+                const FloatQuad l = c - c * magnitude * 0.25f;
+                v = ((l - h) * drive + h) * makeUp;
+                __builtin_memcpy (x + first, &v, sizeof (v));
+            }
+        }
+#endif
         if (saturating)
         {
-            for (int j = 0; j < length; ++j)
+            for (int j = first; j < length; ++j)
             {
                 const float makeUp = (0.1f * drive + 0.4f) * envelope[j];
                 const float h = 2.0f * x[j];
