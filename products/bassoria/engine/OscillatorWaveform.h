@@ -7,7 +7,8 @@
 
 /** The band-limited tables of one oscillator slot, shared by every voice that plays that slot.
 
-    Holds up to four sub-tables per table level (32 levels of 4096 samples each), built from the
+    Holds up to four sub-tables per table level (32 levels of 4096 samples each, each sample kept
+    with its successor so that a linear read is one pair: 4 MB per slot), built from the
     bank's base tables by a recipe chosen from the waveform id, one level per build step, so that a
     waveform change never costs more than one 4096-sample pass at a time. While a sub-table is still
     being built the slot renders silence; once every changed sub-table is complete, the kernel of the
