@@ -46,6 +46,8 @@ void PeakLimiter::prepare()
         ring->setNumChannels (1);
         ring->setNumSamples (numBlocks);
     }
+    // The block levels twice over, so that the window reads the eight from any start in a row.
+    levels.setNumSamples (2 * numBlocks);
 
     // A raised-sine weighting of the eight block levels; the oldest block gets
     // no weight, because its peaks have already left the delay.
@@ -208,9 +210,8 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
         const int step = std::min (numSamples - i, static_cast<int> (blockSize - position));
         const float rise = nextBlockGain - previousBlockGain;
         float gains[maxBlockSize];
+        fillGains (gains, position, step, inverseBlockSize, rise);
         gains[0] = gain;
-        for (int k = 1; k < step; ++k)
-            gains[k] = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (k)) * inverseBlockSize * rise;
         gain = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (step)) * inverseBlockSize * rise;
 
         float peak = 0.0f;
@@ -224,6 +225,26 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
         if ((writeIndex & (blockSize - 1)) == 0)
             endOfBlock();
     }
+}
+
+void PeakLimiter::fillGains (float* gains, std::uint32_t position, int count, float inverseBlockSize, float rise) const noexcept
+{
+    // gains[k] = the gain at position + k of the block's ramp (whole numbers below 2^24 are exact
+    // as floats); four at a time where the target has SIMD registers.
+    int k = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+    typedef float FloatQuad __attribute__ ((vector_size (16)));
+    const auto start = static_cast<float> (position);
+    for (; k + 4 <= count; k += 4)
+    {
+        const auto first = start + static_cast<float> (k);
+        const FloatQuad at = { first, first + 1.0f, first + 2.0f, first + 3.0f };
+        const FloatQuad g = previousBlockGain + at * inverseBlockSize * rise;
+        __builtin_memcpy (gains + k, &g, sizeof (g));
+    }
+#endif
+    for (; k < count; ++k)
+        gains[k] = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (k)) * inverseBlockSize * rise;
 }
 
 float PeakLimiter::delayStretch (const float* in, float* out, float* ring, const float* gains, int count) noexcept
@@ -323,7 +344,7 @@ void PeakLimiter::processSilence (const float* const* in, float* const* out, int
             h *= holdCoeff;
             f = f < flushLevel ? 0.0f : f;
             h = h < flushLevel ? 0.0f : h;
-            level[b] = std::max (f, h);
+            level[b] = level[b + numBlocks] = std::max (f, h);
             b = (b + 1) & (numBlocks - 1);
         }
         follower = f;
@@ -370,11 +391,13 @@ void PeakLimiter::endOfBlock() noexcept
     if (holdFollower < flushLevel)
         holdFollower = 0.0f;
 
-    level[blockIndex] = std::max (m, std::max (follower, holdFollower));
+    level[blockIndex] = level[blockIndex + numBlocks] = std::max (m, std::max (follower, holdFollower));
 
+    // Oldest first: blocks blockIndex + 1 .. blockIndex + 8 of the doubled ring.
     float smoothed = 1e-5f;
+    const float* window8 = level + blockIndex + 1;
     for (int j = 0; j < numBlocks; ++j)
-        smoothed += level[(blockIndex + 1 + static_cast<std::uint32_t> (j)) & (numBlocks - 1)] * w[j];
+        smoothed += window8[j] * w[j];
 
     previousBlockGain = nextBlockGain;
     nextBlockGain = smoothed > 1.0f ? 1.0f / smoothed : 1.0f;

@@ -59,6 +59,8 @@ private:
     void endOfBlock() noexcept;
     /** One channel over count samples of one gain block: the delay ring from the stretch's
         position, gains[k] for sample k. Returns the largest magnitude taken in. */
+    /** gains[k] for k < count: the block's gain ramp at position + k. */
+    void fillGains (float* gains, std::uint32_t position, int count, float inverseBlockSize, float rise) const noexcept;
     static float delayStretch (const float* in, float* out, float* ring, const float* gains, int count) noexcept;
     /** process for a block of zeros while the delay holds only zeros: the output is zero and
         only the gain steps and block ends run. */
