@@ -10,7 +10,7 @@ void setValue (BassoriaProcessor& processor, const char* id, float value)
         p->setRealValue (value);
 }
 
-constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain" };
+constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain", "open" };
 } // namespace
 
 void VoiceCostCase::makeHeavyPatch (BassoriaProcessor& processor)
@@ -63,6 +63,12 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
     buffer.clear();
     const int warmUpBlocks = (int) (0.5 * sampleRate) / blockSize;
 
+    if (scenario == openSynthHeld)
+    {
+        openSynth = std::make_unique<OpenSynthCase> (sampleRate, blockSize);
+        return;
+    }
+
     if (scenario == plainVoiceHeld)
     {
         plainVoice = std::make_unique<PlainReferenceVoice> ((float) sampleRate);
@@ -100,8 +106,18 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
 
 VoiceCostCase::~VoiceCostCase() = default;
 
+std::string VoiceCostCase::describe() const
+{
+    return openSynth != nullptr ? openSynth->describe() : std::string (nameOf (scenario));
+}
+
 void VoiceCostCase::renderBlocks (int numBlocks) noexcept
 {
+    if (openSynth != nullptr)
+    {
+        openSynth->renderBlocks (numBlocks);
+        return;
+    }
     for (int b = 0; b < numBlocks; ++b)
     {
         if (plainVoice != nullptr)

@@ -1062,10 +1062,12 @@ void SynthEngine::render (float* const* outputs, int numSamples, int startSample
 
     bank.update (std::max (0, numSamples));
 
+    lastRenderSilent = true;
     if (numSamples <= 0 || outputs == nullptr)
         return;
 
-    if (! renderSilence (outputs, numSamples, startSample))
+    lastRenderSilent = renderSilence (outputs, numSamples, startSample);
+    if (! lastRenderSilent)
     {
         if (rateFactor >= 2)
             renderPath<1> (outputs, numSamples, startSample);

@@ -65,6 +65,9 @@ public:
 
     /** Overwrites outputs[c][startSample .. startSample + numSamples - 1] of every channel in use. */
     void render (float* const* outputs, int numSamples, int startSample) noexcept;
+    /** True when the last render call wrote only zeros because nothing sounded or rang (or
+        had no samples to write). */
+    bool wasLastRenderSilent() const noexcept { return lastRenderSilent; }
 
     void setSampleRate (float sampleRate) noexcept;
     /** N >= 2: N sub-samples per output sample; N <= -2: one sample every |N| outputs; else 1. */
@@ -286,6 +289,7 @@ private:
     int8_t decimationPhase = 0;
     static constexpr int decimatorSettleSamples = 8192;
     int silentSamples = 0;
+    bool lastRenderSilent = true;
     float decimatorPassbandHz = 0.0f;
     // Some layer-settings ramp glides: the control ticks of this render call step them.
     bool settingsGliding = true;

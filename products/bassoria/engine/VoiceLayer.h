@@ -98,7 +98,6 @@ public:
 private:
     template <bool Mono>
     int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
-    static void tickPunch (PunchEnvelope& punch, int count) noexcept;
     void updateLowPathGain (float envelopeLevel) noexcept
     {
         // Recomputed only when the envelope's level moved: 20 + 64 (1 - b)^32.
