@@ -8,6 +8,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <dsp/FastMath.h>
 #include <dsp/analysis/FFTAnalyzer.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 #include <limits>
@@ -493,7 +494,7 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 void BandeonSpectrumEditor::timerCallback()
 {
     // A disabled editor is fed no more than a hidden one: its curves stay empty.
-    const bool live = isEnabled() && isShowingNow();
+    const bool live = isEnabled() && isShowingOnScreen (*this);
     if (live && analyser.hasNewData())
     {
         updateSpectrumSeries();
@@ -514,32 +515,6 @@ void BandeonSpectrumEditor::timerCallback()
         startTimer (idleIntervalMs);
         emptySpectrumSeries();
     }
-}
-
-bool BandeonSpectrumEditor::isShowingNow()
-{
-    // isShowing ends by asking the window system whether the window is
-    // minimised, a round trip to the X server: the refresh asks it at most
-    // once per idle interval and checks the free part (visible up to a
-    // window on the desktop) at every tick.
-    const juce::Component* top = this;
-    for (const auto* c = top; c != nullptr; c = c->getParentComponent())
-    {
-        if (! c->isVisible())
-            return false;
-        top = c;
-    }
-    if (top->getPeer() == nullptr)
-        return false;
-
-    const auto now = juce::Time::getMillisecondCounter();
-    if (! showingCheckedRecently || now - showingCheckMs >= (juce::uint32) idleIntervalMs)
-    {
-        showingWhenChecked = isShowing();
-        showingCheckMs = now;
-        showingCheckedRecently = true;
-    }
-    return showingWhenChecked;
 }
 
 void BandeonSpectrumEditor::emptySpectrumSeries()

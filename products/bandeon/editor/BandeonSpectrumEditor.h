@@ -153,8 +153,6 @@ private:
     void repaintStripGroups();
     void updateMeters();
     void emptySpectrumSeries();
-    /** isShowing, with the window system's minimised state at most idleIntervalMs old. */
-    bool isShowingNow();
     void listenToParameters (bool shouldListen);
 
     CDSP::FFTAnalyzer& analyser;
@@ -193,9 +191,6 @@ private:
     std::vector<juce::Range<int>> trailStrips;
     std::vector<int> trailColumnFirstRow, trailColumnLastRow;
     bool trailStripsValid = false, trailFramePending = false;
-
-    juce::uint32 showingCheckMs = 0;
-    bool showingCheckedRecently = false, showingWhenChecked = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
 };
