@@ -11,6 +11,7 @@
 #include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -208,7 +209,7 @@ int BandeonSpectrumEditor::bandEdgeColumn (float frequency) const
 void BandeonSpectrumEditor::selectBand (int band)
 {
     if (processor.getBandLayout().selectBand (band))
-        repaint();
+        repaintGraph();
 }
 
 void BandeonSpectrumEditor::addCrossoverAt (float frequency)
@@ -243,7 +244,7 @@ void BandeonSpectrumEditor::repaintIfSelectionMoved (int selectedBefore)
     // The layout's change messages repaint the graph later; a new selection
     // shows at once.
     if (processor.getSelectedBand()->getStepIndex() != selectedBefore)
-        repaint();
+        repaintGraph();
 }
 
 //==============================================================================
@@ -303,7 +304,7 @@ void BandeonSpectrumEditor::changeListenerCallback (juce::ChangeBroadcaster* sou
     }
 
     updateBandComponents();
-    repaint();
+    repaintGraph();
 }
 
 void BandeonSpectrumEditor::applyAnalyzerMode()
@@ -392,21 +393,179 @@ void BandeonSpectrumEditor::lookAndFeelChanged()
 
 void BandeonSpectrumEditor::paint (juce::Graphics& g)
 {
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (getWidth() <= 0 || getHeight() <= 0 || ! (scale > 0.0f) || ! std::isfinite (scale))
+        return;
+
+    const auto offset = getDeviceOffset (scale);
+    updatePicture (scale, offset);
+
+    // The picture's pixels land on the device's: a plain copy.
+    juce::Graphics::ScopedSaveState state (g);
+    g.setColour (juce::Colours::black);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (picture, juce::AffineTransform::translation (-offset.x, -offset.y).scaled (1.0f / scale));
+}
+
+void BandeonSpectrumEditor::paintGraph (juce::Graphics& g)
+{
     auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel != nullptr && isOpaque())
-    {
         paintBackground (g, *lookAndFeel);
-    }
     else if (isOpaque())
-    {
         g.fillAll (juce::Colours::black);
-    }
 
     paintCurves (g);
     noteTrailStrips();
     paintSelectedBand (g);
     paintEdgeFade (g);
     paintGrid (g);
+}
+
+void BandeonSpectrumEditor::repaintGraph()
+{
+    pictureStale.clear();
+    pictureStale.add (getLocalBounds());
+    repaint();
+}
+
+void BandeonSpectrumEditor::repaintArea (juce::Rectangle<int> area)
+{
+    pictureStale.add (area);
+    repaint (area);
+}
+
+juce::Point<float> BandeonSpectrumEditor::getDeviceOffset (float scale) const
+{
+    // The window paints its top component scaled by the device scale, its
+    // children at integer positions inside it.
+    const auto origin = getTopLevelComponent()->getLocalPoint (this, juce::Point<float>()) * scale;
+    return { origin.x - std::floor (origin.x), origin.y - std::floor (origin.y) };
+}
+
+bool BandeonSpectrumEditor::PictureKey::operator== (const PictureKey& other) const noexcept
+{
+    return width == other.width && height == other.height && scale == other.scale && offsetX == other.offsetX
+           && offsetY == other.offsetY && look == other.look && series == other.series;
+}
+
+BandeonSpectrumEditor::PictureKey BandeonSpectrumEditor::makePictureKey (float scale, juce::Point<float> offset) const
+{
+    // FNV-1a over everything the drawing reads besides the curves' points.
+    struct Hash
+    {
+        juce::uint64 value = 14695981039346656037ull;
+        void add (juce::uint64 x) noexcept
+        {
+            for (int i = 0; i < 8; ++i, x >>= 8)
+                value = (value ^ (x & 0xff)) * 1099511628211ull;
+        }
+        void add (float x) noexcept
+        {
+            juce::uint32 bits;
+            std::memcpy (&bits, &x, sizeof (bits));
+            add ((juce::uint64) bits);
+        }
+        void add (juce::Colour c) noexcept { add ((juce::uint64) c.getARGB()); }
+    };
+
+    PictureKey key;
+    key.width = getWidth();
+    key.height = getHeight();
+    key.scale = scale;
+    key.offsetX = offset.x;
+    key.offsetY = offset.y;
+
+    Hash look;
+    const auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
+    look.add ((juce::uint64) (juce::pointer_sized_uint) lookAndFeel);
+    look.add ((juce::uint64) ((isOpaque() ? 1 : 0) | (isEnabled() ? 2 : 0)));
+    if (lookAndFeel != nullptr)
+    {
+        look.add (lookAndFeel->findColour (LookAndFeel_KR::backgroundColourId));
+        look.add (lookAndFeel->findColour (LookAndFeel_KR::panelColourId));
+        look.add (findColour (LookAndFeel_KR::backgroundColourId));
+        look.add (findColour (LookAndFeel_KR::panelColourId));
+        look.add (getGridColour (isEnabled()));
+    }
+    look.add ((juce::uint64) labelFontHeight);
+    look.add ((juce::uint64) (juce::uint32) leftMargin);
+    look.add ((juce::uint64) (juce::uint32) rightMargin);
+    look.add ((juce::uint64) scaleMode);
+    for (const float v : { xMin, xMax, yMin, yMax, persistence, edgeFade })
+        look.add (v);
+
+    const int bands = getNumBands();
+    const int band = processor.getSelectedBand()->getStepIndex();
+    look.add ((juce::uint64) bands);
+    look.add ((juce::uint64) band);
+    if (bands >= 2 && band < bands)
+    {
+        auto& bandLook = *bandLookAndFeels[(size_t) band];
+        look.add (bandLook.findColour (LookAndFeel_KR::accentColourId));
+        look.add ((juce::uint64) (bandLook.isDarkTheme() ? 1 : 0));
+        look.add ((juce::uint64) (juce::uint32) bandEdgeColumn (processor.getBandLowerFrequency (band)));
+        look.add ((juce::uint64) (juce::uint32) bandEdgeColumn (processor.getBandUpperFrequency (band)));
+    }
+    key.look = look.value;
+
+    // A series whose path waits to be rebuilt changed in a way the refresh
+    // did not mark: every key then differs from the last one.
+    Hash seriesHash;
+    for (const auto& s : series)
+    {
+        if (s.dirty && s.numPoints > 0)
+            return key;
+        seriesHash.add ((juce::uint64) s.style);
+        seriesHash.add (s.colour);
+        seriesHash.add (s.lineWidth);
+        seriesHash.add (s.smoothing);
+        seriesHash.add (s.yOffset);
+        seriesHash.add ((juce::uint64) (s.numPoints > 0 ? 1 : 0));
+    }
+    key.series = seriesHash.value == 0 ? 1 : seriesHash.value;
+    return key;
+}
+
+void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offset)
+{
+    const int width = (int) std::ceil (offset.x + scale * (float) getWidth());
+    const int height = (int) std::ceil (offset.y + scale * (float) getHeight());
+    const auto key = makePictureKey (scale, offset);
+
+    if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height)
+    {
+        picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+        pictureKey = {};
+    }
+    if (key.series == 0 || ! (key == pictureKey))
+    {
+        // Rendered whole; a change that came without a repaint of the whole
+        // graph shows everywhere at the next paint.
+        if (pictureKey.width > 0 && ! pictureStale.containsRectangle (getLocalBounds()))
+            repaint();
+        pictureKey = key;
+        pictureStale.clear();
+        pictureStale.add (getLocalBounds());
+    }
+    if (pictureStale.isEmpty())
+        return;
+
+    juce::RectangleList<int> area;
+    for (const auto& r : pictureStale)
+        area.add ((r.toFloat() * scale + offset).getSmallestIntegerContainer().getIntersection (picture.getBounds()));
+    pictureStale.clear();
+    if (area.isEmpty())
+        return;
+
+    if (! isOpaque())
+        for (const auto& r : area)
+            picture.clear (r);
+
+    juce::Graphics g (picture);
+    g.reduceClipRegion (area);
+    g.addTransform (juce::AffineTransform::scale (scale).translated (offset));
+    paintGraph (g);
 }
 
 void BandeonSpectrumEditor::paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel)
@@ -522,7 +681,10 @@ void BandeonSpectrumEditor::emptySpectrumSeries()
     curveStripsValid = false;
     for (int index = 0; index < series.size(); ++index)
         if (series.getReference (index).numPoints > 0)
-            setSeriesData (nullptr, nullptr, 0, 0, 0, index, true);
+        {
+            setSeriesData (nullptr, nullptr, 0, 0, 0, index, false);
+            repaintGraph();
+        }
 }
 
 void BandeonSpectrumEditor::updateSpectrumSeries()
@@ -554,8 +716,9 @@ void BandeonSpectrumEditor::updateSpectrumSeries()
     repaintChangedCurves();
 }
 
-void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& strips)
+bool BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& strips)
 {
+    bool anyFills = false;
     const int width = getWidth(), height = getHeight();
     const auto numStrips = (size_t) ((width + curveStripWidth - 1) / curveStripWidth);
     strips.assign (numStrips, {});
@@ -563,6 +726,9 @@ void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& s
     for (int index = 0; index < series.size(); ++index)
     {
         auto& s = series.getReference (index);
+        const bool fills = s.style != SeriesStyle::none && s.style != SeriesStyle::line && s.style != SeriesStyle::glow
+                           && s.style != SeriesStyle::hueShiftedLine;
+        anyFills = anyFills || fills;
         if (s.numPoints <= 0 || s.style == SeriesStyle::none)
             continue;
         if (s.dirty)
@@ -619,8 +785,17 @@ void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& s
 
             const int firstColumn = std::max (0, (int) std::floor (left - margin));
             const int lastColumn = std::min (width - 1, (int) std::ceil (right + margin));
-            const int firstRow = std::max (0, (int) std::floor (top - margin));
-            const int endRow = std::min (height, (int) std::ceil (bottom + margin) + 1);
+            int firstRow = std::max (0, (int) std::floor (top - margin));
+            int endRow = std::min (height, (int) std::ceil (bottom + margin) + 1);
+            // Under a filled curve outside the graph every row of its columns
+            // is filled (above) or empty (below): its nearest edge row stands
+            // for them, so that the rows between it and the curve's next
+            // position count as changed.
+            if (fills)
+            {
+                firstRow = std::min (firstRow, height - 1);
+                endRow = std::max (endRow, firstRow + 1);
+            }
             if (firstColumn > lastColumn || firstRow >= endRow)
                 continue;
 
@@ -632,6 +807,7 @@ void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& s
             }
         }
     }
+    return anyFills;
 }
 
 void BandeonSpectrumEditor::repaintChangedCurves()
@@ -642,7 +818,7 @@ void BandeonSpectrumEditor::repaintChangedCurves()
     if (getWidth() <= 0 || getHeight() <= 0)
     {
         curveStripsValid = false;
-        repaint();
+        repaintGraph();
         return;
     }
 
@@ -650,19 +826,23 @@ void BandeonSpectrumEditor::repaintChangedCurves()
     // are repainted too, as the layer was lit at the paints since the last
     // frame's (the screen shows no more of it than that).
     const bool trails = persistence > 0.0f;
-    measureCurveStrips (newCurveStrips);
+    const bool fills = measureCurveStrips (newCurveStrips);
     const auto n = newCurveStrips.size();
     if (! curveStripsValid || curveStrips.size() != n || (trails && (! trailStripsValid || trailStrips.size() != n)))
     {
-        repaint();
+        repaintGraph();
     }
     else
     {
         const auto unite = [] (juce::Range<int> a, juce::Range<int> b) { return a.isEmpty() ? b : (b.isEmpty() ? a : a.getUnionWith (b)); };
         changedCurveStrips.resize (n);
+        const int height = getHeight();
         for (size_t strip = 0; strip < n; ++strip)
         {
             changedCurveStrips[strip] = unite (curveStrips[strip], newCurveStrips[strip]);
+            // A fill that appears or goes in a strip reaches down to the bottom.
+            if (fills && curveStrips[strip].isEmpty() != newCurveStrips[strip].isEmpty())
+                changedCurveStrips[strip] = changedCurveStrips[strip].withEnd (height);
             if (trails)
                 changedCurveStrips[strip] = unite (changedCurveStrips[strip], trailStrips[strip]);
         }
@@ -804,7 +984,7 @@ void BandeonSpectrumEditor::repaintStripGroups()
             if (! changed[(size_t) i].isEmpty())
                 rows = rows.isEmpty() ? changed[(size_t) i] : rows.getUnionWith (changed[(size_t) i]);
         if (! rows.isEmpty())
-            repaint (start * curveStripWidth, rows.getStart(), (j - start) * curveStripWidth, rows.getLength());
+            repaintArea ({ start * curveStripWidth, rows.getStart(), (j - start) * curveStripWidth, rows.getLength() });
         j = start;
         --runs;
     }
