@@ -402,24 +402,26 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
 
     // The picture's pixels land on the device's: a plain copy.
     juce::Graphics::ScopedSaveState state (g);
-    g.setColour (juce::Colours::black);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setColour (juce::Colours::black);
     g.drawImageTransformed (picture, juce::AffineTransform::translation (-offset.x, -offset.y).scaled (1.0f / scale));
 }
 
-void BandeonSpectrumEditor::paintGraph (juce::Graphics& g)
+void BandeonSpectrumEditor::paintBackdrop (juce::Graphics& g)
 {
     auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel != nullptr && isOpaque())
         paintBackground (g, *lookAndFeel);
     else if (isOpaque())
         g.fillAll (juce::Colours::black);
+}
 
+void BandeonSpectrumEditor::paintGraph (juce::Graphics& g)
+{
     paintCurves (g);
     noteTrailStrips();
     paintSelectedBand (g);
     paintEdgeFade (g);
-    paintGrid (g);
 }
 
 void BandeonSpectrumEditor::repaintGraph()
@@ -532,6 +534,7 @@ void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offse
     const int width = (int) std::ceil (offset.x + scale * (float) getWidth());
     const int height = (int) std::ceil (offset.y + scale * (float) getHeight());
     const auto key = makePictureKey (scale, offset);
+    const auto toDevice = juce::AffineTransform::scale (scale).translated (offset);
 
     if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height)
     {
@@ -547,6 +550,7 @@ void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offse
         pictureKey = key;
         pictureStale.clear();
         pictureStale.add (getLocalBounds());
+        renderLayers (toDevice);
     }
     if (pictureStale.isEmpty())
         return;
@@ -558,40 +562,99 @@ void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offse
     if (area.isEmpty())
         return;
 
-    if (! isOpaque())
+    // The background as it was drawn into the backdrop, row by row.
+    {
+        const juce::Image::BitmapData from (backdrop, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (picture, juce::Image::BitmapData::readWrite);
         for (const auto& r : area)
-            picture.clear (r);
+            for (int y = r.getY(); y < r.getBottom(); ++y)
+                std::memcpy (to.getPixelPointer (r.getX(), y), from.getPixelPointer (r.getX(), y), (size_t) r.getWidth() * 4);
+    }
 
-    juce::Graphics g (picture);
-    g.reduceClipRegion (area);
-    g.addTransform (juce::AffineTransform::scale (scale).translated (offset));
-    paintGraph (g);
+    {
+        juce::Graphics g (picture);
+        g.reduceClipRegion (area);
+        g.addTransform (toDevice);
+        paintGraph (g);
+    }
+
+    // The grid over everything, blended where the grid layer has pixels:
+    // blending its pixels, each of them drawn onto transparent black, gives
+    // what drawing the grid does.
+    const juce::Image::BitmapData from (gridLayer, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (picture, juce::Image::BitmapData::readWrite);
+    for (const auto& r : area)
+        for (const auto& lit : gridLayerRuns)
+        {
+            const auto both = r.getIntersection (lit);
+            for (int y = both.getY(); y < both.getBottom(); ++y)
+            {
+                const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (both.getX(), y));
+                auto* target = reinterpret_cast<juce::PixelARGB*> (to.getPixelPointer (both.getX(), y));
+                for (int x = 0; x < both.getWidth(); ++x)
+                    if (source[x].getNativeARGB() != 0)
+                        target[x].blend (source[x]);
+            }
+        }
+}
+
+void BandeonSpectrumEditor::renderLayers (const juce::AffineTransform& toDevice)
+{
+    const int width = picture.getWidth(), height = picture.getHeight();
+    for (auto* layer : { &backdrop, &gridLayer })
+    {
+        if (layer->getWidth() != width || layer->getHeight() != height)
+            *layer = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        else
+            layer->clear (layer->getBounds());
+    }
+
+    {
+        juce::Graphics g (backdrop);
+        g.addTransform (toDevice);
+        paintBackdrop (g);
+    }
+    {
+        juce::Graphics g (gridLayer);
+        g.addTransform (toDevice);
+        paintGrid (g);
+    }
+
+    // The grid layer's lit rows, in runs per strip of columns.
+    gridLayerRuns.clear();
+    constexpr int stripWidth = 32;
+    const juce::Image::BitmapData data (gridLayer, juce::Image::BitmapData::readOnly);
+    for (int x0 = 0; x0 < width; x0 += stripWidth)
+    {
+        const int w = std::min (stripWidth, width - x0);
+        int runStart = -1;
+        for (int y = 0; y <= height; ++y)
+        {
+            bool lit = false;
+            if (y < height)
+            {
+                const auto* row = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x0, y));
+                for (int x = 0; x < w && ! lit; ++x)
+                    lit = row[x].getNativeARGB() != 0;
+            }
+            if (lit && runStart < 0)
+                runStart = y;
+            else if (! lit && runStart >= 0)
+            {
+                gridLayerRuns.push_back ({ x0, runStart, w, y - runStart });
+                runStart = -1;
+            }
+        }
+    }
 }
 
 void BandeonSpectrumEditor::paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel)
 {
-    // The gradient costs more than the curve; it changes only with the size,
-    // the theme or the display scale, so it is drawn once into an image of
-    // device pixels and blitted.
+    // Drawn once per look and size, into the backdrop.
     const auto top = lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
     const auto bottom = lookAndFeel.findColour (LookAndFeel_KR::panelColourId).interpolatedWith (top, 0.4f);
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int w = std::max (1, juce::roundToInt ((float) getWidth() * scale));
-    const int h = std::max (1, juce::roundToInt ((float) getHeight() * scale));
-
-    if (! backgroundImage.isValid() || backgroundImage.getWidth() != w || backgroundImage.getHeight() != h
-        || top != backgroundTop || bottom != backgroundBottom)
-    {
-        backgroundImage = juce::Image (juce::Image::RGB, w, h, false);
-        juce::Graphics ig (backgroundImage);
-        ig.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, (float) h, false));
-        ig.fillAll();
-        backgroundTop = top;
-        backgroundBottom = bottom;
-    }
-
-    g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale ((float) getWidth() / (float) w,
-                                                                           (float) getHeight() / (float) h));
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, (float) getHeight(), false));
+    g.fillAll();
 }
 
 void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)

@@ -147,8 +147,13 @@ private:
     void updateBandComponents();
     void updateSplitButton();
     void applyAnalyzerMode();
-    /** Everything the picture holds, drawn into g. */
+    /** What the picture holds under the curves: the background. */
+    void paintBackdrop (juce::Graphics& g);
+    /** What the picture holds between the backdrop and the grid: curves,
+        selected band, edge fade. */
     void paintGraph (juce::Graphics& g);
+    /** Draws the backdrop and the grid layer whole for the picture's key. */
+    void renderLayers (const juce::AffineTransform& toDevice);
     /** What the picture's pixels depend on besides the curves' data and the
         areas marked stale: when it differs, the whole picture is rendered again. */
     struct PictureKey
@@ -199,15 +204,16 @@ private:
     std::unique_ptr<OutputLevelMeter> outputLevelMeter;
     std::unique_ptr<VuMeter::VuBar> limiterMeter;
 
-    juce::Image backgroundImage;
-    juce::Colour backgroundTop, backgroundBottom;
-
     // The graph's own drawing in device pixels (ARGB, as the window's), the
     // key it was rendered for and the areas (in component pixels) to render
     // again at the next paint.
     juce::Image picture;
     PictureKey pictureKey;
     juce::RectangleList<int> pictureStale;
+    // For the picture's key, at its size: the background, the grid alone on
+    // transparent black, and the rectangles of the grid layer that have pixels.
+    juce::Image backdrop, gridLayer;
+    std::vector<juce::Rectangle<int>> gridLayerRuns;
 
     // Per strip of columns, the rows the curves last drawn cover (empty: none);
     // invalid after anything that repaints the whole graph anyway.
