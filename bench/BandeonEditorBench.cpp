@@ -14,6 +14,7 @@
 //   window. Run under a display (tests/gui/display/run-with-display.sh) to
 //   include the real painting; without one the peer paints nothing.
 #include "BenchGui.h"
+#include "ShowingLoop.h"
 
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonEditor.h>
@@ -22,8 +23,6 @@
 #include <benchmark/benchmark.h>
 
 
-#include <atomic>
-#include <thread>
 
 
 namespace
@@ -34,28 +33,6 @@ constexpr int blockSize = 512;
 double nowMs()
 {
     return juce::Time::getMillisecondCounterHiRes();
-}
-
-void sleepUntilMs (double t)
-{
-    const double wait = t - nowMs();
-    if (wait > 0)
-        std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
-}
-
-// The message loop by hand, polled every 2 ms: due timers, posted messages,
-// then the peer paints what was invalidated.
-void runMessageLoop (juce::ComponentPeer* peer, double milliseconds)
-{
-    const double end = nowMs() + milliseconds;
-    while (nowMs() < end)
-    {
-        juce::Timer::callPendingTimersSynchronously();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-        if (peer != nullptr)
-            peer->performAnyPendingRepaintsNow();
-        sleepUntilMs (nowMs() + 2.0);
-    }
 }
 
 struct Fixture
@@ -102,36 +79,12 @@ struct Fixture
 
 // Plays the fixture's noise in real time, one block per block period, from a
 // thread of its own until stopped (nothing when not enabled).
-class RealTimeNoise
+struct RealTimeNoise : RealTimeAudio
 {
-public:
     RealTimeNoise (Fixture& fixture, bool enabled)
+        : RealTimeAudio ([&fixture] { fixture.play (blockSize); }, 1000.0 * blockSize / sampleRate, enabled)
     {
-        if (enabled)
-            audio = std::thread ([this, &fixture] {
-                const double blockMs = 1000.0 * blockSize / sampleRate;
-                auto next = nowMs();
-                while (running.load())
-                {
-                    fixture.play (blockSize);
-                    next += blockMs;
-                    sleepUntilMs (next);
-                }
-            });
     }
-
-    ~RealTimeNoise() { stop(); }
-
-    void stop()
-    {
-        running = false;
-        if (audio.joinable())
-            audio.join();
-    }
-
-private:
-    std::atomic<bool> running { true };
-    std::thread audio;
 };
 
 juce::String modeLabel (const benchmark::State& state)
@@ -297,12 +250,7 @@ void bandeonEditorLoopOverhead (benchmark::State& state)
 {
     ensureBenchGui();
     for (auto _ : state)
-    {
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = nowMs();
-        runMessageLoop (nullptr, 3000);
-        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((nowMs() - wall0) * 0.001);
-    }
+        state.counters["core_fraction"] = measureLoopOverhead (3000);
 }
 } // namespace
 
