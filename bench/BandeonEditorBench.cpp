@@ -30,11 +30,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-double nowMs()
-{
-    return juce::Time::getMillisecondCounterHiRes();
-}
-
 struct Fixture
 {
     Fixture()
@@ -171,15 +166,9 @@ void bandeonEditorShowingLoad (benchmark::State& state)
     for (auto _ : state)
     {
         RealTimeNoise audio (fixture, withAudio);
-
-        runMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = nowMs();
-        runMessageLoop (peer, 3000);
-        const double cpu = threadCpuSeconds() - cpu0;
-        const double wall = (nowMs() - wall0) * 0.001;
+        // The first half second settles: the analyser starts, the refresh finds its rate.
+        state.counters["core_fraction"] = measureShowingShare (peer, 500, 3000);
         audio.stop();
-        state.counters["core_fraction"] = cpu / wall;
     }
     state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
     state.SetLabel (modeLabel (state).toStdString());

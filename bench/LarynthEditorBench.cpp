@@ -272,14 +272,8 @@ void larynthEditorShowingLoad (benchmark::State& state)
     for (auto _ : state)
     {
         RealTimeAudio audio (playBlock, 1000.0 * blockSize / sampleRate, state.range (0) != 0);
-        runMessageLoop (editor.getPeer(), 500);
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = juce::Time::getMillisecondCounterHiRes();
-        runMessageLoop (editor.getPeer(), 3000);
-        const double cpu = threadCpuSeconds() - cpu0;
-        const double wall = (juce::Time::getMillisecondCounterHiRes() - wall0) * 0.001;
+        state.counters["core_fraction"] = measureShowingShare (editor.getPeer(), 500, 3000);
         audio.stop();
-        state.counters["core_fraction"] = cpu / wall;
     }
     state.SetLabel (state.range (0) != 0 ? "sine at 48 kHz, both LFOs moving" : "idle, no audio, both LFOs on");
     editor.removeFromDesktop();

@@ -32,12 +32,18 @@ void runMessageLoop (juce::ComponentPeer* peer, double milliseconds)
     }
 }
 
-double measureLoopOverhead (double milliseconds)
+double measureShowingShare (juce::ComponentPeer* peer, double settleMilliseconds, double milliseconds)
 {
+    runMessageLoop (peer, settleMilliseconds);
     const double cpu0 = threadCpuSeconds();
     const double wall0 = nowMs();
-    runMessageLoop (nullptr, milliseconds);
+    runMessageLoop (peer, milliseconds);
     return (threadCpuSeconds() - cpu0) / ((nowMs() - wall0) * 0.001);
+}
+
+double measureLoopOverhead (double milliseconds)
+{
+    return measureShowingShare (nullptr, 0.0, milliseconds);
 }
 
 RealTimeAudio::RealTimeAudio (std::function<void()> playOneBlock, double blockMilliseconds, bool enabled)

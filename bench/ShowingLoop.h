@@ -15,8 +15,12 @@
     measureLoopOverhead gives, to be taken off an editor's figure. */
 void runMessageLoop (juce::ComponentPeer* peer, double milliseconds);
 
-/** The message thread's CPU time over the wall time of runMessageLoop with no
-    window, for the given time. */
+/** The message thread's CPU time over the wall time of runMessageLoop, for
+    the given time, after a stretch that is not counted (first paints, rates
+    found); with no peer, the loop's own cost. */
+double measureShowingShare (juce::ComponentPeer* peer, double settleMilliseconds, double milliseconds);
+
+/** measureShowingShare with no window. */
 double measureLoopOverhead (double milliseconds);
 
 /** Calls a block function once per block period (blockSize samples at the
