@@ -9,6 +9,7 @@
 #include <chrome/PluginTitleBar.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -328,7 +329,7 @@ void BandeonEditor::layOutBottomRow (int w, int h, int u)
 //==============================================================================
 void BandeonEditor::timerCallback()
 {
-    const bool showing = isShowing();
+    const bool showing = isShowingOnScreen (*this);
     if (showing)
     {
         dspLabel->setText (formatDspLoad (dspLoadSource ? dspLoadSource() : 0.0), juce::dontSendNotification);

@@ -63,10 +63,6 @@ const char* productWidgetsThatQueryTheServer (const std::string& product)
 {
     if (product == "Bassoria")
         return "the timers of Bassoria's LFOPanel (both LFOs), EnvPanel and GatePanel test isShowing on every tick";
-    if (product == "Larynth")
-        return "the timer of Larynth's LarynthEditor::LfoVisualizer tests isShowing on every tick";
-    if (product == "Bandeon")
-        return "BandeonSpectrumEditor::isShowingNow and BandeonEditor's timer test isShowing on every tick";
     return nullptr;
 }
 
