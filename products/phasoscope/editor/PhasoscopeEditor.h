@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -20,6 +21,7 @@ class PluginParameter;
 class PluginTitleBar;
 class LocalTooltipWindow;
 struct PhasoscopeColours;
+class SoftwareRendererTarget;
 
 /** The phase scope's window: title bar, the LINE, FADE, BLUR and ZOOM knobs,
     the LOG and SLOW toggles, the scope with its persistence and blur, the per-band
@@ -254,7 +256,13 @@ public:
     juce::Rectangle<int> getAreaShowing (juce::Rectangle<int> imageArea) const;
 
 private:
+    void paintTintStraight (const SoftwareRendererTarget& target, juce::Point<int> offset, int targetWidth, int targetHeight) const;
+
     const juce::Image* image;
     juce::Image tinted;
     std::vector<int> sourceColumns;
+    int columnsSourceWidth = 0;
+    std::array<juce::PixelARGB, 256> shades;
+    juce::Colour shadesColour;
+    bool shadesValid = false;
 };

@@ -7,6 +7,8 @@
 
 #include "../PhasoscopeProcessor.h"
 
+#include <gui/effects/SoftwareRendererTarget.h>
+
 /** The colours of one paint, read from the look-and-feel. */
 struct PhasoscopeColours
 {
@@ -100,7 +102,11 @@ void PhasoscopeEditor::paint (juce::Graphics& g)
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         paintFrame (cacheGraphics, colours);
     }
-    g.drawImageTransformed (frameCache, juce::AffineTransform::scale (1.0f / scale));
+    // Copied straight into the screen's image where juce would copy it pixel
+    // for pixel: the clip's rectangles need no edge table then.
+    const auto fromCache = juce::AffineTransform::scale (1.0f / scale);
+    if (! SoftwareRendererTarget (g).blitImage (frameCache, fromCache))
+        g.drawImageTransformed (frameCache, fromCache);
 
     if (g.clipRegionIntersects (getScopeArea()))
         paintArcs (g, colours);
