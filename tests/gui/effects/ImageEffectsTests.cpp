@@ -288,7 +288,7 @@ TEST (ImageEffects, BoxBlurSpreadsALineAndKeepsEdges)
 TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
 {
     for (auto format : allFormats)
-        for (int radius : { 1, 2, 3, 4, 9, 62, 64 }) // boxes of 63 and 65: both sides of the division shortcut
+        for (int radius : { 1, 2, 3, 4, 6, 7, 9, 12, 14, 62, 64 }) // every single-channel lane box (3 .. 15); 63 and 65: both sides of the division shortcut
         {
             const int k = ((radius + 1) & ~1) | 1;
             auto image = makeNoise (format, 26, 15, radius + 10);
@@ -306,6 +306,41 @@ TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
     blurImage (three, 3, BlurKind::box);
     blurImage (four, 4, BlurKind::box);
     EXPECT_EQ (bytesOf (three), bytesOf (four)) << "radii 3 and 4 both use a box of 5";
+}
+
+// Pictures that are mostly empty, as faded scope traces are: empty rows, rows
+// lit in one short run, runs that touch the left or right edge or the top or
+// bottom row, a lone pixel, a full row. Each blur must equal the naive filter.
+TEST (ImageEffects, BoxBlurOfASparsePictureMatchesANaiveBoxFilter)
+{
+    struct Run
+    {
+        int y, from, to;
+        juce::uint8 value;
+    };
+    const Run runs[] = {
+        { 0, 30, 33, 255 }, { 3, 0, 2, 200 }, { 4, 0, 2, 17 }, { 9, 40, 40, 255 },
+        { 14, 44, 46, 90 }, { 15, 5, 30, 255 }, { 21, 0, 46, 128 }, { 29, 20, 21, 255 },
+    };
+    const int w = 47, h = 30;
+    auto image = makeImage (juce::Image::SingleChannel, w, h, 0);
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        for (const auto& run : runs)
+            for (int x = run.from; x <= run.to; ++x)
+                *pixels.getPixelPointer (x, run.y) = run.value;
+    }
+    for (int radius = 1; radius <= 16; ++radius)
+    {
+        const int k = ((radius + 1) & ~1) | 1;
+        auto blurred = image.createCopy();
+        auto expected = referenceBoxPass (bytesOf (image), w, h, 1, k);
+        if (radius > 1)
+            expected = referenceBoxPass (expected, w, h, 1, k);
+        juce::MemoryBlock work;
+        blurImage (blurred, radius, BlurKind::box, &work);
+        EXPECT_EQ (bytesOf (blurred), expected) << "radius " << radius;
+    }
 }
 
 TEST (ImageEffects, BlursRespectTheLineStride)
