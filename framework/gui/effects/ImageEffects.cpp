@@ -339,6 +339,55 @@ void fadeChannels (juce::Image::BitmapData& data, juce::Colour colour, float amo
     }
 }
 
+// The columns of a row that may be lit: from first to last (empty when last
+// < first). A bound, not exact: the pixels outside it are zero.
+struct RowSpan
+{
+    int first, last;
+};
+
+// The first and last non-zero byte of count bytes, sixteen at a time; false
+// when all are zero.
+bool findNonZeroSpan (const juce::uint8* row, int count, int& firstOut, int& lastOut) noexcept
+{
+    int first = 0;
+#if KR_IMAGE_EFFECTS_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const auto allZero = [&] (const juce::uint8* p) {
+        return _mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)), zero)) == 0xffff;
+    };
+    for (; first + 16 <= count && allZero (row + first); first += 16)
+    {
+    }
+#endif
+    while (first < count && row[first] == 0)
+        ++first;
+    if (first == count)
+        return false;
+    int last = count - 1;
+#if KR_IMAGE_EFFECTS_SSE2
+    for (; last - 15 > first && allZero (row + last - 15); last -= 16)
+    {
+    }
+#endif
+    while (row[last] == 0)
+        --last;
+    firstOut = first;
+    lastOut = last;
+    return true;
+}
+
+// The lit span of every row.
+void findRowSpans (const juce::Image::BitmapData& data, RowSpan* spans)
+{
+    for (int y = 0; y < data.height; ++y)
+    {
+        RowSpan span { 0, -1 };
+        findNonZeroSpan (data.getLinePointer (y), data.width, span.first, span.last);
+        spans[y] = span;
+    }
+}
+
 //==============================================================================
 // Box filter, one k x k pass in place. Horizontal sums of the last k source rows
 // are kept in a ring; a column-sum row runs down the image. Row y of the output
@@ -448,42 +497,6 @@ const BoxQuotient& boxQuotient (int k)
         return table;
     }();
     return quotients[(size_t) k];
-}
-
-// The columns of a row that may be lit: from first to last (empty when last
-// < first). A bound, not exact: the pixels outside it are zero.
-struct RowSpan
-{
-    int first, last;
-};
-
-// The lit span of every row, found sixteen bytes at a time.
-void findRowSpans (const juce::Image::BitmapData& data, RowSpan* spans)
-{
-    const int width = data.width;
-    const __m128i zero = _mm_setzero_si128();
-    for (int y = 0; y < data.height; ++y)
-    {
-        const auto* row = data.getLinePointer (y);
-        int first = 0;
-        for (; first + 16 <= width; first += 16)
-            if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + first)), zero)) != 0xffff)
-                break;
-        while (first < width && row[first] == 0)
-            ++first;
-        if (first == width)
-        {
-            spans[y] = { 0, -1 };
-            continue;
-        }
-        int last = width - 1;
-        for (; last - 15 > first; last -= 16)
-            if (_mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + last - 15)), zero)) != 0xffff)
-                break;
-        while (row[last] == 0)
-            --last;
-        spans[y] = { first, last };
-    }
 }
 
 // Work bytes of the single-channel pass: the ring of k rows, the column sums
@@ -806,6 +819,44 @@ void fadeImageSingleChannel (juce::Image& image, juce::Colour, float amount)
     fadeSingleChannel (data, amount);
 }
 
+
+//==============================================================================
+juce::Rectangle<int> findLitArea (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds());
+    if (area.isEmpty() || image.getFormat() != juce::Image::SingleChannel)
+        return area;
+    const juce::Image::BitmapData pixels (const_cast<juce::Image&> (image), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::readOnly);
+    if (pixels.pixelStride != 1)
+        return area;
+    int left = pixels.width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        int first, last;
+        // Only what lies outside the columns found so far can widen them.
+        if (top >= 0 && left <= right)
+        {
+            const bool outsideLit = (left > 0 && findNonZeroSpan (row, left, first, last))
+                                    || (right < pixels.width - 1 && findNonZeroSpan (row + right + 1, pixels.width - 1 - right, first, last));
+            if (! outsideLit)
+            {
+                if (findNonZeroSpan (row + left, right - left + 1, first, last))
+                    bottom = y;
+                continue;
+            }
+        }
+        if (! findNonZeroSpan (row, pixels.width, first, last))
+            continue;
+        left = std::min (left, first);
+        right = std::max (right, last);
+        if (top < 0)
+            top = y;
+        bottom = y;
+    }
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1) + area.getPosition();
+}
 
 //==============================================================================
 void blurImage (juce::Image& image, int radius, BlurKind kind, juce::MemoryBlock* workBuffer)

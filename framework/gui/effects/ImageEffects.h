@@ -58,6 +58,12 @@ void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount);
 void fadeImageSingleChannel (juce::Image& image, juce::Colour colour, float amount);
 
 //==============================================================================
+/** The bounding box of the non-zero pixels of a single-channel image inside an
+    area of it (clipped to the image), empty when there are none. For other
+    formats, the area clipped to the image. */
+juce::Rectangle<int> findLitArea (const juce::Image& image, juce::Rectangle<int> area);
+
+//==============================================================================
 /** Blurs the image in place; nothing for radius <= 0 or a null image. The box
     blur keeps its running sums in workBuffer when given (resized per call to
     what the image needs), else in a temporary block. */

@@ -343,6 +343,58 @@ TEST (ImageEffects, BoxBlurOfASparsePictureMatchesANaiveBoxFilter)
     }
 }
 
+// The lit area against a naive search of every pixel: for each column c, a
+// run at c, then rows below that widen what was found by one pixel, by a
+// sixteen-byte step and more, to either side, with empty rows between; and
+// pictures of random runs. Each searched whole and in areas that cut them.
+TEST (ImageEffects, FindLitAreaFindsEveryLitPixel)
+{
+    const int w = 53, h = 21;
+    juce::Random random (3);
+    struct Run
+    {
+        int y, from, length;
+    };
+    for (int picture = 0; picture < 2 * w; ++picture)
+    {
+        std::vector<Run> runs;
+        const int c = picture % w;
+        if (picture < w)
+            runs = { { 2, c, 3 }, { 7, c - 1, 1 }, { 9, c + 3, 1 }, { 12, c - 17, 1 }, { 15, c + 20, 1 }, { 19, c + 8, w } };
+        else
+            for (int run = 0; run < picture % 4; ++run)
+            {
+                const int from = random.nextInt (w);
+                runs.push_back ({ random.nextInt (h), from, 1 + random.nextInt (w - from) });
+            }
+        auto image = makeImage (juce::Image::SingleChannel, w, h, 0);
+        {
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+            for (const auto& run : runs)
+                for (int x = std::max (0, run.from); x < std::min (w, run.from + run.length); ++x)
+                    *pixels.getPixelPointer (x, run.y) = (juce::uint8) (1 + random.nextInt (255));
+        }
+        for (const auto& area : { juce::Rectangle<int> (0, 0, w, h), juce::Rectangle<int> (5, 2, 40, 15), juce::Rectangle<int> (17, 0, 36, 30) })
+        {
+            int left = w, right = -1, top = h, bottom = -1;
+            const auto inside = area.getIntersection ({ 0, 0, w, h });
+            for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                for (int x = inside.getX(); x < inside.getRight(); ++x)
+                    if (byteAt (image, x, y) != 0)
+                    {
+                        left = std::min (left, x);
+                        right = std::max (right, x);
+                        top = std::min (top, y);
+                        bottom = std::max (bottom, y);
+                    }
+            const auto expected = right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+            EXPECT_EQ (findLitArea (image, area), expected) << "picture " << picture << " area " << area.toString();
+        }
+    }
+    EXPECT_EQ (findLitArea (makeImage (juce::Image::RGB, 8, 8, 0), { 2, 2, 10, 10 }), juce::Rectangle<int> (2, 2, 6, 6))
+        << "other formats: the area, clipped";
+}
+
 TEST (ImageEffects, BlursRespectTheLineStride)
 {
     for (auto kind : { BlurKind::stack, BlurKind::box })
