@@ -53,15 +53,16 @@ void copyOpaque (juce::uint8* to, const juce::uint8* from, int count) noexcept
 // What juce's image fill does at full opacity: each pixel blended over the
 // destination (an RGB source is copied, as opaque).
 template <typename DestPixel, typename SourcePixel>
-void blitRows (const juce::Image::BitmapData& dest, const juce::Image::BitmapData& source, juce::Rectangle<int> area, juce::Point<int> offset)
+void blitRows (const juce::Image::BitmapData& dest, const juce::Image::BitmapData& source, juce::Rectangle<int> area, juce::Point<int> offset,
+               bool opaque)
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
         auto* to = reinterpret_cast<DestPixel*> (dest.getPixelPointer (area.getX(), y));
         const auto* from = reinterpret_cast<const SourcePixel*> (source.getPixelPointer (area.getX() - offset.x, y - offset.y));
-        if constexpr (std::is_same_v<DestPixel, SourcePixel> && std::is_same_v<SourcePixel, juce::PixelRGB>)
+        if (std::is_same_v<DestPixel, SourcePixel> && (opaque || std::is_same_v<SourcePixel, juce::PixelRGB>))
         {
-            std::memcpy (to, from, (size_t) area.getWidth() * sizeof (juce::PixelRGB));
+            std::memcpy (static_cast<void*> (to), static_cast<const void*> (from), (size_t) area.getWidth() * sizeof (SourcePixel));
         }
         else if constexpr (std::is_same_v<DestPixel, juce::PixelARGB> && std::is_same_v<SourcePixel, juce::PixelRGB>)
         {
@@ -109,6 +110,16 @@ std::optional<juce::Point<int>> SoftwareRendererTarget::getBlitOffset (const juc
 
 bool SoftwareRendererTarget::blitImage (const juce::Image& source, const juce::AffineTransform& transform) const
 {
+    return blit (source, transform, false);
+}
+
+bool SoftwareRendererTarget::blitOpaqueImage (const juce::Image& source, const juce::AffineTransform& transform) const
+{
+    return blit (source, transform, true);
+}
+
+bool SoftwareRendererTarget::blit (const juce::Image& source, const juce::AffineTransform& transform, bool opaque) const
+{
     const auto sourceFormat = source.getFormat();
     if (! isDirect() || ! source.isValid() || (sourceFormat != juce::Image::RGB && sourceFormat != juce::Image::ARGB)
         || state->fillType.colour.getAlpha() != 255)
@@ -130,11 +141,11 @@ bool SoftwareRendererTarget::blitImage (const juce::Image& source, const juce::A
         if (area.isEmpty())
             continue;
         if (destRGB)
-            sourceRGB ? blitRows<juce::PixelRGB, juce::PixelRGB> (dest, from, area, *offset)
-                      : blitRows<juce::PixelRGB, juce::PixelARGB> (dest, from, area, *offset);
+            sourceRGB ? blitRows<juce::PixelRGB, juce::PixelRGB> (dest, from, area, *offset, opaque)
+                      : blitRows<juce::PixelRGB, juce::PixelARGB> (dest, from, area, *offset, opaque);
         else
-            sourceRGB ? blitRows<juce::PixelARGB, juce::PixelRGB> (dest, from, area, *offset)
-                      : blitRows<juce::PixelARGB, juce::PixelARGB> (dest, from, area, *offset);
+            sourceRGB ? blitRows<juce::PixelARGB, juce::PixelRGB> (dest, from, area, *offset, opaque)
+                      : blitRows<juce::PixelARGB, juce::PixelARGB> (dest, from, area, *offset, opaque);
     }
     return true;
 }

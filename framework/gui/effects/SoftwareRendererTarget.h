@@ -45,7 +45,14 @@ public:
         fill colour); false (and nothing drawn) otherwise. */
     bool blitImage (const juce::Image& source, const juce::AffineTransform& transform) const;
 
+    /** As blitImage, for a source whose every pixel is opaque, which the caller
+        guarantees (an RGB picture converted to ARGB): blending an opaque pixel
+        is copying it, so rows of the same format are copied as they are. */
+    bool blitOpaqueImage (const juce::Image& source, const juce::AffineTransform& transform) const;
+
 private:
+    bool blit (const juce::Image& source, const juce::AffineTransform& transform, bool opaque) const;
+
     SavedState* state = nullptr;
     const juce::RectangleList<int>* clipRectangles = nullptr;
 };

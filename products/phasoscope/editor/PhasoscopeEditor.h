@@ -171,7 +171,7 @@ private:
     DisplayRecord pan { 200, 400, 10 };
     DisplayRecord correlation { 400, 200, 10 };
     juce::MemoryBlock blurWorkBuffer;
-    juce::Image frameCache;
+    juce::Image frameCache, opaqueFrameCache;
     // The arcs' angles as last painted; not a number until the first paint.
     juce::RectangleList<int> frameRepaintArea;
     float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();

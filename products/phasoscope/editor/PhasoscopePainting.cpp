@@ -101,11 +101,21 @@ void PhasoscopeEditor::paint (juce::Graphics& g)
         juce::Graphics cacheGraphics (frameCache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         paintFrame (cacheGraphics, colours);
+        opaqueFrameCache = {};
     }
     // Copied straight into the screen's image where juce would copy it pixel
     // for pixel: the clip's rectangles need no edge table then.
+    // An ARGB screen gets the rows of an ARGB copy as they are.
     const auto fromCache = juce::AffineTransform::scale (1.0f / scale);
-    if (! SoftwareRendererTarget (g).blitImage (frameCache, fromCache))
+    const SoftwareRendererTarget target (g);
+    bool copied = false;
+    if (target.isDirect() && target.getImage().getFormat() == juce::Image::ARGB)
+    {
+        if (! opaqueFrameCache.isValid())
+            opaqueFrameCache = frameCache.convertedToFormat (juce::Image::ARGB);
+        copied = target.blitOpaqueImage (opaqueFrameCache, fromCache);
+    }
+    if (! copied && ! target.blitImage (frameCache, fromCache))
         g.drawImageTransformed (frameCache, fromCache);
 
     if (g.clipRegionIntersects (getScopeArea()))

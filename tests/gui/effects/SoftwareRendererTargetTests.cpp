@@ -138,3 +138,37 @@ TEST (SoftwareRendererTarget, SeesTheClipAndOffsetJuceUses)
     juce::Graphics onSingle (single);
     EXPECT_FALSE (SoftwareRendererTarget (onSingle).isDirect()) << "only RGB and ARGB pictures are written into";
 }
+
+TEST (SoftwareRendererTarget, CopiesAnOpaquePictureAsJuceBlendsIt)
+{
+    const auto opaque = makeSource (juce::Image::RGB).convertedToFormat (juce::Image::ARGB);
+    for (const auto& c : blitCases)
+        for (auto targetFormat : { juce::Image::RGB, juce::Image::ARGB })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (targetFormat == juce::Image::RGB ? " onto RGB" : " onto ARGB"));
+            juce::Image ours (targetFormat, 120, 90, true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (ours);
+                g.setGradientFill (juce::ColourGradient (juce::Colour (0xff204060), 0.0f, 0.0f, juce::Colour (0xffc08040), 120.0f, 90.0f, false));
+                g.fillAll();
+                g.addTransform (c.context.device);
+                g.reduceClipRegion (c.context.clip);
+                if (! c.context.hole.isEmpty())
+                    g.excludeClipRegion (c.context.hole);
+                if (c.context.pathClip)
+                {
+                    juce::Path diamond;
+                    diamond.addTriangle (0.0f, 0.0f, 60.0f, 10.0f, 10.0f, 60.0f);
+                    g.reduceClipRegion (diamond);
+                }
+                g.setColour (c.context.colour);
+                if (c.context.lowQuality)
+                    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+                const bool direct = SoftwareRendererTarget (g).blitOpaqueImage (opaque, c.transform);
+                EXPECT_EQ (direct, c.direct);
+                if (! direct)
+                    g.drawImageTransformed (opaque, c.transform);
+            }
+            EXPECT_EQ (largestDifference (ours, paint (false, targetFormat, opaque, c.transform, c.context)), 0);
+        }
+}
