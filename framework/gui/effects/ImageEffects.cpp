@@ -755,6 +755,43 @@ void fadeSingleChannel (juce::Image::BitmapData& data, float amount)
     // 0 stays 0, so every byte can be multiplied: a loop that vectorises (the
     // sizes are copied first: a byte store could alias them).
     const int width = data.width, height = data.height, stride = data.pixelStride;
+#if KR_IMAGE_EFFECTS_SSE2
+    // Faster still: trunc (p * factor) as (p * m) >> 16 in 16-bit lanes, with
+    // an m that gives the same byte for every p, when there is one.
+    if (stride == 1)
+    {
+        int multiplier = -1;
+        const int nearest = (int) (factor * 65536.0f);
+        for (int m = std::max (0, nearest - 1); m <= std::min (65535, nearest + 1) && multiplier < 0; ++m)
+        {
+            bool same = true;
+            for (int p = 1; p < 256 && same; ++p)
+                same = ((p * m) >> 16) == (int) ((float) p * factor);
+            if (same)
+                multiplier = m;
+        }
+        if (multiplier >= 0)
+        {
+            const __m128i zero = _mm_setzero_si128(), m = _mm_set1_epi16 ((short) (juce::uint16) multiplier);
+            for (int y = 0; y < height; ++y)
+            {
+                auto* pixel = data.getLinePointer (y);
+                int x = 0;
+                for (; x + 16 <= width; x += 16)
+                {
+                    auto* p = reinterpret_cast<__m128i*> (pixel + x);
+                    const __m128i bytes = _mm_loadu_si128 (p);
+                    const __m128i low = _mm_mulhi_epu16 (_mm_unpacklo_epi8 (bytes, zero), m);
+                    const __m128i high = _mm_mulhi_epu16 (_mm_unpackhi_epi8 (bytes, zero), m);
+                    _mm_storeu_si128 (p, _mm_packus_epi16 (low, high));
+                }
+                for (; x < width; ++x)
+                    pixel[x] = (juce::uint8) ((pixel[x] * multiplier) >> 16);
+            }
+            return;
+        }
+    }
+#endif
     for (int y = 0; y < height; ++y)
     {
         auto* pixel = data.getLinePointer (y);

@@ -234,14 +234,45 @@ void blendShades (const juce::Image::BitmapData& dest, const juce::Image::Bitmap
         {
             const int count = juce::jmin (chunk, area.getRight() - x0);
             const int* columns = sourceColumns + (x0 - offset.x);
-            for (int i = 0; i < count; ++i)
-                levels[i] = from[(size_t) columns[i] * stride];
+            if (stride == 1)
+                for (int i = 0; i < count; ++i)
+                    levels[i] = from[columns[i]];
+            else
+                for (int i = 0; i < count; ++i)
+                    levels[i] = from[(size_t) columns[i] * stride];
             auto* pixels = to + x0;
             int i = 0;
 #if KR_PHASOSCOPE_TINT_SSE2
             if constexpr (std::is_same_v<DestPixel, juce::PixelARGB>)
             {
                 const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16 (256);
+                if (shades[255].getAlpha() == 255)
+                {
+                    // An opaque accent: a shade is (accent * (level + 1)) >> 8
+                    // per channel (multiplyAlpha) and its alpha is the level, so
+                    // the blend d + (d * (256 - level)) >> 8 needs no table.
+                    const __m128i accent = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int) shades[255].getNativeARGB()), zero);
+                    const __m128i one = _mm_set1_epi16 (1);
+                    const auto blendHalf = [&] (__m128i level, __m128i screen) {
+                        const __m128i shade = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_add_epi16 (level, one), accent), 8);
+                        return _mm_add_epi16 (shade, _mm_srli_epi16 (_mm_mullo_epi16 (screen, _mm_sub_epi16 (full, level)), 8));
+                    };
+                    for (; i + 4 <= count; i += 4)
+                    {
+                        juce::uint32 four;
+                        std::memcpy (&four, levels + i, 4);
+                        if (four == 0)
+                            continue;
+                        // Each level in the four lanes of its pixel.
+                        const __m128i words = _mm_unpacklo_epi8 (_mm_cvtsi32_si128 ((int) four), zero);
+                        const __m128i pairs = _mm_unpacklo_epi16 (words, words);
+                        auto* p = reinterpret_cast<__m128i*> (pixels + i);
+                        const __m128i screen = _mm_loadu_si128 (p);
+                        const __m128i low = blendHalf (_mm_unpacklo_epi32 (pairs, pairs), _mm_unpacklo_epi8 (screen, zero));
+                        const __m128i high = blendHalf (_mm_unpackhi_epi32 (pairs, pairs), _mm_unpackhi_epi8 (screen, zero));
+                        _mm_storeu_si128 (p, _mm_packus_epi16 (low, high));
+                    }
+                }
                 // d + (d * (256 - alpha)) >> 8 per channel, as juce blends.
                 const auto blendHalf = [&] (__m128i shade, __m128i screen) {
                     __m128i alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (shade, 0xff), 0xff);

@@ -395,6 +395,29 @@ TEST (ImageEffects, FindLitAreaFindsEveryLitPixel)
         << "other formats: the area, clipped";
 }
 
+// Every byte value at a thousand amounts: trunc (b * amount^4) in floats, as
+// the phase scope's persistence has always faded, whatever shortcut the fade
+// takes.
+TEST (ImageEffects, SingleChannelFadeTruncatesEveryByteAtEveryAmount)
+{
+    auto image = makeImage (juce::Image::SingleChannel, 37, 7, 0); // rows of 16 bytes and a tail
+    for (int step = 1; step < 1000; ++step)
+    {
+        const float amount = (float) step / 1000.0f;
+        {
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+            for (int i = 0; i < 37 * 7; ++i)
+                *pixels.getPixelPointer (i % 37, i / 37) = (juce::uint8) (i % 256);
+        }
+        fadeImage (image, juce::Colours::transparentBlack, amount);
+        const float factor = amount * amount * amount * amount;
+        int wrong = 0;
+        for (int i = 0; i < 37 * 7; ++i)
+            wrong += byteAt (image, i % 37, i / 37) != (int) ((float) (i % 256) * factor) ? 1 : 0;
+        EXPECT_EQ (wrong, 0) << "amount " << amount;
+    }
+}
+
 TEST (ImageEffects, BlursRespectTheLineStride)
 {
     for (auto kind : { BlurKind::stack, BlurKind::box })

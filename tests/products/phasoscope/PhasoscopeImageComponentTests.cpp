@@ -131,23 +131,27 @@ TEST_F (ImageComponentFixture, TintsStraightIntoTheWindowAsJuceDrawsTheTintedPic
     PhasoscopeEditor::ImageComponent scope (&picture);
     scope.setLookAndFeel (&lookAndFeel);
     scope.setBounds (7, 5, 96, 96);
-    for (float scale : { 1.0f, 2.0f })
-        for (auto format : { juce::Image::ARGB, juce::Image::RGB })
-        {
-            SCOPED_TRACE (juce::String ("scale ") + juce::String (scale) + (format == juce::Image::RGB ? ", RGB window" : ", ARGB window"));
-            const auto straight = paintThroughClip (scope, format, scale, false);
-            const auto byJuce = paintThroughClip (scope, format, scale, true);
-            int worst = 0, differing = 0;
-            for (int y = 0; y < straight.getHeight(); ++y)
-                for (int x = 0; x < straight.getWidth(); ++x)
-                {
-                    const auto p = straight.getPixelAt (x, y), q = byJuce.getPixelAt (x, y);
-                    const int d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                              std::abs (p.getBlue() - q.getBlue()));
-                    worst = juce::jmax (worst, d);
-                    differing += d > 0 ? 1 : 0;
-                }
-            EXPECT_EQ (worst, 0) << differing << " pixels differ";
-        }
+    const auto themeAccent = lookAndFeel.findColour (LookAndFeel_KR::accentColourId);
+    for (auto accent : { themeAccent, themeAccent.withAlpha ((juce::uint8) 140) })
+        for (float scale : { 1.0f, 2.0f })
+            for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+            {
+                scope.setColour (LookAndFeel_KR::accentColourId, accent);
+                SCOPED_TRACE (juce::String ("scale ") + juce::String (scale) + (format == juce::Image::RGB ? ", RGB window" : ", ARGB window")
+                              + (accent.isOpaque() ? ", opaque accent" : ", translucent accent"));
+                const auto straight = paintThroughClip (scope, format, scale, false);
+                const auto byJuce = paintThroughClip (scope, format, scale, true);
+                int worst = 0, differing = 0;
+                for (int y = 0; y < straight.getHeight(); ++y)
+                    for (int x = 0; x < straight.getWidth(); ++x)
+                    {
+                        const auto p = straight.getPixelAt (x, y), q = byJuce.getPixelAt (x, y);
+                        const int d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                                  std::abs (p.getBlue() - q.getBlue()));
+                        worst = juce::jmax (worst, d);
+                        differing += d > 0 ? 1 : 0;
+                    }
+                EXPECT_EQ (worst, 0) << differing << " pixels differ";
+            }
     scope.setLookAndFeel (nullptr);
 }
