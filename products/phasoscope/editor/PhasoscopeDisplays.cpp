@@ -3,10 +3,10 @@
 #include "PhasoscopeEditor.h"
 #include "PhasoscopeGeometry.h"
 #include "ScopeLineRasteriser.h"
+#include "ScopeMapping.h"
 
 #include "../PhasoscopeProcessor.h"
 
-#include <dsp/FastMath.h>
 #include <gui/effects/ImageEffects.h>
 
 #include <algorithm>
@@ -22,7 +22,6 @@
 namespace
 {
 constexpr juce::int64 maxFrameGapMs = 500;
-constexpr float silenceEnergy = 1e-8f;
 constexpr int maxUnsteppedPoints = 4096;
 
 // Where the image differs from the copy (same size, rows packed) inside an
@@ -133,6 +132,7 @@ void drawLineWithin (juce::Graphics& g, float x1, float y1, float x2, float y2, 
     g.reduceClipRegion (lineArea (x1, y1, x2, y2, thickness));
     g.drawLine (x1, y1, x2, y2, thickness);
 }
+
 } // namespace
 
 // Zero pixels stay zero under a fade, so only the lit area is worked on.
@@ -231,26 +231,11 @@ void PhasoscopeEditor::drawScope()
         const float w = (float) scope.width, h = (float) scope.height;
         const int rightChannel = channels < 2 ? 0 : 1;
 
+        const ScopeMapping mapping { s, w, h, logMode };
         // Image position of sample k; false for a silent sample in Log mode
         // (drawn at the centre).
         const auto position = [&] (juce::uint32 k, float& x, float& y) {
-            const float l = fifo.readSample (0, k);
-            const float r = fifo.readSample (rightChannel, k);
-            float q = 1.0f;
-            if (logMode)
-            {
-                const float e = (l * l + r * r) * 0.5f;
-                if (! (e > silenceEnergy))
-                {
-                    x = w * 0.5f;
-                    y = h * 0.5f;
-                    return false;
-                }
-                q = fastPow (e, -0.25f);
-            }
-            x = ((r - l) * q * s + 0.5f) * w;
-            y = (0.5f - (l + r) * q * s) * h;
-            return true;
+            return mapping.position (fifo.readSample (0, k), fifo.readSample (rightChannel, k), x, y);
         };
 
         const float lineValue = parameterValue (PhasoscopeProcessor::lineSlot);
@@ -262,17 +247,27 @@ void PhasoscopeEditor::drawScope()
             px += 0.5f;
             py += 0.5f;
             lines.startAt (px, py, lineValue * 0.5f);
-            for (juce::uint32 k = 1; k < n; k += step)
+            // The positions of a batch of samples at a time, four in the lanes.
+            constexpr int batch = 256;
+            float lefts[batch], rights[batch], xs[batch], ys[batch];
+            for (juce::uint32 k = 1; k < n;)
             {
-                float qx, qy;
-                position (k, qx, qy);
-                qx += 0.5f;
-                qy += 0.5f;
-                if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
+                int count = 0;
+                for (; count < batch && k < n; ++count, k += step)
                 {
-                    lines.lineTo (qx, qy);
-                    px = qx;
-                    py = qy;
+                    lefts[count] = fifo.readSample (0, k);
+                    rights[count] = fifo.readSample (rightChannel, k);
+                }
+                mapping.positions (lefts, rights, count, xs, ys);
+                for (int i = 0; i < count; ++i)
+                {
+                    const float qx = xs[i] + 0.5f, qy = ys[i] + 0.5f;
+                    if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
+                    {
+                        lines.lineTo (qx, qy);
+                        px = qx;
+                        py = qy;
+                    }
                 }
             }
             scope.drawn = unionOf (scope.drawn, lines.getTouchedArea());
