@@ -352,30 +352,25 @@ bool findNonZeroSpan (const juce::uint8* row, int count, int& firstOut, int& las
 {
     int first = 0, last = count - 1;
 #if KR_IMAGE_EFFECTS_SSE2
-    // The zero bytes of sixteen as bits: the first non-zero one is the lowest
-    // clear bit, the last one the highest.
+    // The non-zero bytes of sixteen as bits: the first one is the lowest set
+    // bit, the last one the highest.
     const __m128i zero = _mm_setzero_si128();
-    const auto zeroBits = [&] (const juce::uint8* p) {
-        return _mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)), zero));
+    const auto litBits = [&] (const juce::uint8* p) {
+        return ~_mm_movemask_epi8 (_mm_cmpeq_epi8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)), zero)) & 0xffff;
     };
     for (; first + 16 <= count; first += 16)
-        if (const int lit = ~zeroBits (row + first) & 0xffff; lit != 0)
+        if (const int lit = litBits (row + first); lit != 0)
         {
             first += juce::countNumberOfBits ((juce::uint32) ((lit & -lit) - 1));
-            for (; last >= first + 15; last -= 16)
-                if (const int litAtEnd = ~zeroBits (row + last - 15) & 0xffff; litAtEnd != 0)
-                {
-                    last -= 15 - juce::findHighestSetBit ((juce::uint32) litAtEnd);
-                    firstOut = first;
-                    lastOut = last;
-                    return true;
-                }
-            while (row[last] == 0)
-                --last;
-            firstOut = first;
-            lastOut = last;
-            return true;
+            break;
         }
+    if (first < count && row[first] != 0)
+        for (; last >= first + 15; last -= 16)
+            if (const int lit = litBits (row + last - 15); lit != 0)
+            {
+                last -= 15 - juce::findHighestSetBit ((juce::uint32) lit);
+                break;
+            }
 #endif
     while (first < count && row[first] == 0)
         ++first;

@@ -1,5 +1,7 @@
 #include <gui/effects/SoftwareRendererTarget.h>
 
+#include <ImageProbe.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -66,19 +68,6 @@ juce::Image paint (bool ours, juce::Image::PixelFormat targetFormat, const juce:
     return image;
 }
 
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(), p.getAlpha() - q.getAlpha() })
-                worst = juce::jmax (worst, std::abs (d));
-        }
-    return worst;
-}
-
 struct BlitCase
 {
     const char* name;
@@ -116,7 +105,7 @@ TEST (SoftwareRendererTarget, BlitsPicturesAsJuceDrawsThem)
                 bool direct = false;
                 const auto ours = paint (true, targetFormat, source, c.transform, c.context, &direct);
                 EXPECT_EQ (direct, c.direct);
-                EXPECT_EQ (largestDifference (ours, paint (false, targetFormat, source, c.transform, c.context)), 0);
+                EXPECT_EQ (krtest::largestChannelDifference (ours, paint (false, targetFormat, source, c.transform, c.context)), 0);
             }
 }
 
@@ -169,6 +158,6 @@ TEST (SoftwareRendererTarget, CopiesAnOpaquePictureAsJuceBlendsIt)
                 if (! direct)
                     g.drawImageTransformed (opaque, c.transform);
             }
-            EXPECT_EQ (largestDifference (ours, paint (false, targetFormat, opaque, c.transform, c.context)), 0);
+            EXPECT_EQ (krtest::largestChannelDifference (ours, paint (false, targetFormat, opaque, c.transform, c.context)), 0);
         }
 }

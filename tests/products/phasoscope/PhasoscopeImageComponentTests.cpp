@@ -141,17 +141,7 @@ TEST_F (ImageComponentFixture, TintsStraightIntoTheWindowAsJuceDrawsTheTintedPic
                               + (accent.isOpaque() ? ", opaque accent" : ", translucent accent"));
                 const auto straight = paintThroughClip (scope, format, scale, false);
                 const auto byJuce = paintThroughClip (scope, format, scale, true);
-                int worst = 0, differing = 0;
-                for (int y = 0; y < straight.getHeight(); ++y)
-                    for (int x = 0; x < straight.getWidth(); ++x)
-                    {
-                        const auto p = straight.getPixelAt (x, y), q = byJuce.getPixelAt (x, y);
-                        const int d = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                                  std::abs (p.getBlue() - q.getBlue()));
-                        worst = juce::jmax (worst, d);
-                        differing += d > 0 ? 1 : 0;
-                    }
-                EXPECT_EQ (worst, 0) << differing << " pixels differ";
+                EXPECT_EQ (krtest::largestChannelDifference (straight, byJuce, false), 0);
             }
     scope.setLookAndFeel (nullptr);
 }
