@@ -1,4 +1,5 @@
 #include "ImageEffects.h"
+#include "BitScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -361,14 +362,14 @@ bool findNonZeroSpan (const juce::uint8* row, int count, int& firstOut, int& las
     for (; first + 16 <= count; first += 16)
         if (const int lit = litBits (row + first); lit != 0)
         {
-            first += juce::countNumberOfBits ((juce::uint32) ((lit & -lit) - 1));
+            first += lowestSetBit ((juce::uint32) lit);
             break;
         }
     if (first < count && row[first] != 0)
         for (; last >= first + 15; last -= 16)
             if (const int lit = litBits (row + last - 15); lit != 0)
             {
-                last -= 15 - juce::findHighestSetBit ((juce::uint32) lit);
+                last -= 15 - highestSetBit ((juce::uint32) lit);
                 break;
             }
 #endif
@@ -470,7 +471,7 @@ void horizontalSums (const juce::uint8* row, int width, int channels, int half, 
 // (sum + area / 2) / area for every box sum of one channel (up to 225 * 255)
 // as a 16-bit multiplication: ((sum + area / 2) * multiplier) >> (16 + shift).
 // The pair is searched once per box size and checked against the division
-// for every sum the box can make; without one the pass divides in floats.
+// for every sum the box can make; without one the general pass runs.
 struct BoxQuotient
 {
     int multiplier = 0, shift = 0; // multiplier 0: none found
@@ -566,21 +567,14 @@ void boxPassSingleChannel (juce::Image::BitmapData& data, const SingleChannelWor
     for (int j = -half; j <= half; ++j)
         addRow (data.getLinePointer (clampRow (j)), in[clampRow (j)], std::true_type());
 
-    const juce::uint32 area = (juce::uint32) (k * k), areaRounding = area / 2;
-    const auto quotient = boxQuotient (k);
-    const __m128i roundingV = _mm_set1_epi16 ((short) areaRounding);
+    // (sum + area / 2) / area, as the general pass rounds, by the quotient's
+    // multiplication (boxBlurSingleChannel makes sure there is one).
+    const auto& quotient = boxQuotient (k);
+    const __m128i roundingV = _mm_set1_epi16 ((short) (k * k / 2));
     const __m128i multiplierV = _mm_set1_epi16 ((short) quotient.multiplier);
     const __m128i shiftV = _mm_cvtsi32_si128 (quotient.shift);
-    const float inverseArea = 1.0f / (float) area;
-    const __m128 rounding = _mm_set1_ps ((float) areaRounding * inverseArea + 0.5f * inverseArea);
-    const __m128 inverse = _mm_set1_ps (inverseArea);
-    const bool multiply = quotient.multiplier != 0;
-    const auto divide = [&] (__m128i sums) { // (sum + area / 2) / area, as the general pass rounds
-        if (multiply)
-            return _mm_packus_epi16 (_mm_srl_epi16 (_mm_mulhi_epu16 (_mm_add_epi16 (sums, roundingV), multiplierV), shiftV), zero);
-        const __m128 low = _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (_mm_unpacklo_epi16 (sums, zero)), inverse), rounding);
-        const __m128 high = _mm_add_ps (_mm_mul_ps (_mm_cvtepi32_ps (_mm_unpackhi_epi16 (sums, zero)), inverse), rounding);
-        return _mm_packus_epi16 (_mm_packs_epi32 (_mm_cvttps_epi32 (low), _mm_cvttps_epi32 (high)), zero);
+    const auto divide = [&] (__m128i sums) {
+        return _mm_packus_epi16 (_mm_srl_epi16 (_mm_mulhi_epu16 (_mm_add_epi16 (sums, roundingV), multiplierV), shiftV), zero);
     };
 
     for (int y = 0; y < height; ++y)
@@ -658,6 +652,8 @@ bool boxBlurSingleChannel (juce::Image::BitmapData& data, int k, int passes, juc
         case 15: pass = boxPassSingleChannel<15>; break;
         default: return false;
     }
+    if (boxQuotient (k).multiplier == 0)
+        return false;
     const auto work = singleChannelWork (workBytes, data.width, data.height, k);
     findRowSpans (data, work.spans[0]);
     for (int i = 0; i < passes; ++i)

@@ -7,6 +7,7 @@
 
 #include "../PhasoscopeProcessor.h"
 
+#include <gui/effects/BitScan.h>
 #include <gui/effects/ImageEffects.h>
 
 #include <algorithm>
@@ -73,15 +74,15 @@ Changes takeChanges (juce::Image& image, juce::uint8* copy, juce::Rectangle<int>
                 _mm_storeu_si128 (keptBytes, now);
                 const int differing = ~same & 0xffff;
                 if (firstChange < 0)
-                    firstChange = x + juce::findHighestSetBit ((juce::uint32) (differing & -differing));
-                lastChange = x + juce::findHighestSetBit ((juce::uint32) differing);
+                    firstChange = x + lowestSetBit ((juce::uint32) differing);
+                lastChange = x + highestSetBit ((juce::uint32) differing);
             }
             if (dark != 0xffff)
             {
                 const int lighted = ~dark & 0xffff;
                 if (firstLit < 0)
-                    firstLit = x + juce::findHighestSetBit ((juce::uint32) (lighted & -lighted));
-                lastLit = x + juce::findHighestSetBit ((juce::uint32) lighted);
+                    firstLit = x + lowestSetBit ((juce::uint32) lighted);
+                lastLit = x + highestSetBit ((juce::uint32) lighted);
             }
         }
 #endif
