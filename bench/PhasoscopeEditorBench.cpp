@@ -26,10 +26,12 @@
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
 #include <phasoscope/editor/ScopeLineRasteriser.h>
+#include <gui/effects/ImageEffects.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -380,6 +382,42 @@ void phasoscopeFrameParts (benchmark::State& state)
     const char* labels[] = { "renderDisplays", "scope repaint", "pan and correlation repaint", "renderDisplays without blur" };
     state.SetLabel (labels[part]);
 }
+
+// The blur of one frame alone: the three pictures as a frame of the sine pair
+// leaves them (Line 3, BlurSize 10), copied back before each blur of the
+// area the frame blurs; the copy is timed apart (range 1).
+void phasoscopeFrameBlur (benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.play (Signal::sinePair, 48000);
+    fixture.editor->renderDisplays();
+    PhasoscopeEditor::DisplayRecord* records[] = { &fixture.editor->getScopeRecord(), &fixture.editor->getPanRecord(),
+                                                   &fixture.editor->getCorrelationRecord() };
+    juce::Image pictures[3], copies[3];
+    juce::Rectangle<int> areas[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        pictures[i] = records[i]->image.createCopy();
+        copies[i] = records[i]->image.createCopy();
+        areas[i] = records[i]->lit.expanded (11).getIntersection (pictures[i].getBounds());
+    }
+    juce::MemoryBlock work;
+    const bool blur = state.range (0) == 0;
+    for (auto _ : state)
+        for (int i = 0; i < 3; ++i)
+        {
+            {
+                const juce::Image::BitmapData from (pictures[i], juce::Image::BitmapData::readOnly);
+                const juce::Image::BitmapData to (copies[i], juce::Image::BitmapData::writeOnly);
+                for (int y = 0; y < from.height; ++y)
+                    std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) from.width);
+            }
+            if (blur)
+                boxBlurImageArea (copies[i], areas[i], 10, &work);
+        }
+    state.SetLabel (blur ? "copy and blur of the lit areas" : "the copy alone");
+}
 } // namespace
+BENCHMARK (phasoscopeFrameBlur)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeSegmentsOnly)->ArgsProduct ({ { 0, 1 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (phasoscopeFrameParts)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);

@@ -3,13 +3,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** Pixel effects applied in place to a juce::Image: a fade toward a colour that
-    leaves decaying trails, and a blur that turns a sharp drawing into a glow.
+    leaves decaying trails, and a blur that turns a sharp drawing into a glow;
+    and the search for the lit part of a single-channel picture, which lets a
+    caller fade and blur only that.
 
     Formats: ARGB (premultiplied, bytes blue, green, red, alpha), RGB (blue,
     green, red) and single channel; other formats are left unchanged. Every
-    function reaches the pixels through one read-write BitmapData over the whole
-    image and honours its line stride. Message thread only; nothing else may draw
-    into the image during a call.
+    function reaches the pixels through one BitmapData over the image (or the
+    area it works on) and honours its line stride. Message thread only; nothing
+    else may draw into the image during a call.
 
     Two blur kinds, chosen by each product at run time:
     - stack: the published StackBlur algorithm; its ring lives in a fixed buffer,
@@ -17,6 +19,8 @@
     - box: a k x k box filter (k the smallest odd number above the radius), run
       twice for radii above 1, border pixels replicated; its running sums live in
       a caller's work buffer, so it allocates nothing once that has its size.
+      On a single-channel picture it sums only the lit part of each row, so a
+      mostly dark picture costs little.
 */
 enum class BlurKind
 {
@@ -56,6 +60,12 @@ void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount);
 
 /** Every non-zero byte b becomes trunc (b * amount^4); the colour is ignored. */
 void fadeImageSingleChannel (juce::Image& image, juce::Colour colour, float amount);
+
+//==============================================================================
+/** The bounding box of the non-zero pixels of a single-channel image inside an
+    area of it (clipped to the image), empty when there are none. For other
+    formats, the area clipped to the image. */
+juce::Rectangle<int> findLitArea (const juce::Image& image, juce::Rectangle<int> area);
 
 //==============================================================================
 /** Blurs the image in place; nothing for radius <= 0 or a null image. The box

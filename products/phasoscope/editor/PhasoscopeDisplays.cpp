@@ -3,101 +3,111 @@
 #include "PhasoscopeEditor.h"
 #include "PhasoscopeGeometry.h"
 #include "ScopeLineRasteriser.h"
+#include "ScopeMapping.h"
 
 #include "../PhasoscopeProcessor.h"
 
-#include <dsp/FastMath.h>
+#include <gui/effects/BitScan.h>
 #include <gui/effects/ImageEffects.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define KR_PHASOSCOPE_DISPLAYS_SSE2 1
+#endif
 
 namespace
 {
 constexpr juce::int64 maxFrameGapMs = 500;
-constexpr float silenceEnergy = 1e-8f;
 constexpr int maxUnsteppedPoints = 4096;
 
-// The bounding box of the non-zero pixels of a single-channel image inside an
-// area of it.
-juce::Rectangle<int> findLitArea (juce::Image& image, juce::Rectangle<int> area)
-{
-    area = area.getIntersection (image.getBounds());
-    if (area.isEmpty())
-        return {};
-    const juce::Image::BitmapData pixels (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                          juce::Image::BitmapData::readOnly);
-    const int w = pixels.width, h = pixels.height;
-    const auto anyLit = [] (const juce::uint8* p, int count) {
-        juce::uint8 any = 0;
-        for (int i = 0; i < count; ++i)
-            any |= p[i];
-        return any != 0;
-    };
-    // Only what lies outside the columns found so far can widen them: most
-    // rows need one test of their two outer parts and of the middle.
-    int left = w, right = -1, top = -1, bottom = -1;
-    for (int y = 0; y < h; ++y)
-    {
-        const auto* row = pixels.getLinePointer (y);
-        bool lit = false;
-        if (left > 0 && anyLit (row, std::min (left, w)))
-        {
-            int first = 0;
-            while (row[first] == 0)
-                ++first;
-            left = first;
-            right = std::max (right, first);
-            lit = true;
-        }
-        if (right < w - 1 && anyLit (row + right + 1, w - 1 - right))
-        {
-            int last = w - 1;
-            while (row[last] == 0)
-                --last;
-            right = last;
-            left = std::min (left, last);
-            lit = true;
-        }
-        if (! lit && left <= right)
-            lit = anyLit (row + left, right - left + 1);
-        if (! lit)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-    }
-    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1) + area.getPosition();
-}
-
 // Where the image differs from the copy (same size, rows packed) inside an
-// area; the copy takes the image's pixels there, so that it matches again.
-juce::Rectangle<int> takeChanges (juce::Image& image, juce::uint8* copy, juce::Rectangle<int> area)
+// area, and where inside it the image is lit; the copy takes the image's
+// pixels there, so that it matches again. One pass, sixteen pixels at a time.
+struct Changes
+{
+    juce::Rectangle<int> changed, lit;
+};
+
+Changes takeChanges (juce::Image& image, juce::uint8* copy, juce::Rectangle<int> area)
 {
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const int w = pixels.width;
-    int left = w, right = -1, top = -1, bottom = -1;
+    const int from = area.getX(), to = area.getRight();
+    struct Bounds
+    {
+        int left = std::numeric_limits<int>::max(), right = -1, top = -1, bottom = -1;
+        void add (int y, int first, int last)
+        {
+            left = std::min (left, first);
+            right = std::max (right, last);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        juce::Rectangle<int> get() const
+        {
+            return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+        }
+    } changed, lit;
+
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        const auto* row = pixels.getLinePointer (y) + area.getX();
-        auto* kept = copy + (size_t) y * (size_t) w + (size_t) area.getX();
-        const auto count = (size_t) area.getWidth();
-        if (std::memcmp (row, kept, count) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        size_t first = 0, last = count - 1;
-        while (row[first] == kept[first])
-            ++first;
-        while (row[last] == kept[last])
-            --last;
-        left = std::min (left, area.getX() + (int) first);
-        right = std::max (right, area.getX() + (int) last);
-        std::memcpy (kept + first, row + first, last - first + 1);
+        const auto* row = pixels.getLinePointer (y);
+        auto* kept = copy + (size_t) y * (size_t) w;
+        int firstChange = -1, lastChange = -1, firstLit = -1, lastLit = -1;
+        int x = from;
+#if KR_PHASOSCOPE_DISPLAYS_SSE2
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 16 <= to; x += 16)
+        {
+            const __m128i now = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
+            auto* keptBytes = reinterpret_cast<__m128i*> (kept + x);
+            const int same = _mm_movemask_epi8 (_mm_cmpeq_epi8 (now, _mm_loadu_si128 (keptBytes)));
+            const int dark = _mm_movemask_epi8 (_mm_cmpeq_epi8 (now, zero));
+            if (same != 0xffff)
+            {
+                _mm_storeu_si128 (keptBytes, now);
+                const int differing = ~same & 0xffff;
+                if (firstChange < 0)
+                    firstChange = x + lowestSetBit ((juce::uint32) differing);
+                lastChange = x + highestSetBit ((juce::uint32) differing);
+            }
+            if (dark != 0xffff)
+            {
+                const int lighted = ~dark & 0xffff;
+                if (firstLit < 0)
+                    firstLit = x + lowestSetBit ((juce::uint32) lighted);
+                lastLit = x + highestSetBit ((juce::uint32) lighted);
+            }
+        }
+#endif
+        for (; x < to; ++x)
+        {
+            if (row[x] != kept[x])
+            {
+                kept[x] = row[x];
+                if (firstChange < 0)
+                    firstChange = x;
+                lastChange = x;
+            }
+            if (row[x] != 0)
+            {
+                if (firstLit < 0)
+                    firstLit = x;
+                lastLit = x;
+            }
+        }
+        if (firstChange >= 0)
+            changed.add (y, firstChange, lastChange);
+        if (firstLit >= 0)
+            lit.add (y, firstLit, lastLit);
     }
-    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+    return { changed.get(), lit.get() };
 }
 
 juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
@@ -123,6 +133,7 @@ void drawLineWithin (juce::Graphics& g, float x1, float y1, float x2, float y2, 
     g.reduceClipRegion (lineArea (x1, y1, x2, y2, thickness));
     g.drawLine (x1, y1, x2, y2, thickness);
 }
+
 } // namespace
 
 // Zero pixels stay zero under a fade, so only the lit area is worked on.
@@ -200,8 +211,9 @@ void PhasoscopeEditor::renderDisplays()
 void PhasoscopeEditor::finishFrame (DisplayRecord& record)
 {
     const auto area = unionOf (unionOf (record.lit, record.drawn), record.shownLit).getIntersection (record.image.getBounds());
-    record.changed = area.isEmpty() ? juce::Rectangle<int>() : takeChanges (record.image, record.shown.get(), area);
-    record.lit = findLitArea (record.image, area);
+    const auto changes = area.isEmpty() ? Changes() : takeChanges (record.image, record.shown.get(), area);
+    record.changed = changes.changed;
+    record.lit = changes.lit;
     record.shownLit = record.lit;
 }
 
@@ -220,26 +232,11 @@ void PhasoscopeEditor::drawScope()
         const float w = (float) scope.width, h = (float) scope.height;
         const int rightChannel = channels < 2 ? 0 : 1;
 
+        const ScopeMapping mapping { s, w, h, logMode };
         // Image position of sample k; false for a silent sample in Log mode
         // (drawn at the centre).
         const auto position = [&] (juce::uint32 k, float& x, float& y) {
-            const float l = fifo.readSample (0, k);
-            const float r = fifo.readSample (rightChannel, k);
-            float q = 1.0f;
-            if (logMode)
-            {
-                const float e = (l * l + r * r) * 0.5f;
-                if (! (e > silenceEnergy))
-                {
-                    x = w * 0.5f;
-                    y = h * 0.5f;
-                    return false;
-                }
-                q = fastPow (e, -0.25f);
-            }
-            x = ((r - l) * q * s + 0.5f) * w;
-            y = (0.5f - (l + r) * q * s) * h;
-            return true;
+            return mapping.position (fifo.readSample (0, k), fifo.readSample (rightChannel, k), x, y);
         };
 
         const float lineValue = parameterValue (PhasoscopeProcessor::lineSlot);
@@ -251,17 +248,27 @@ void PhasoscopeEditor::drawScope()
             px += 0.5f;
             py += 0.5f;
             lines.startAt (px, py, lineValue * 0.5f);
-            for (juce::uint32 k = 1; k < n; k += step)
+            // The positions of a batch of samples at a time, four in the lanes.
+            constexpr int batch = 256;
+            float lefts[batch], rights[batch], xs[batch], ys[batch];
+            for (juce::uint32 k = 1; k < n;)
             {
-                float qx, qy;
-                position (k, qx, qy);
-                qx += 0.5f;
-                qy += 0.5f;
-                if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
+                int count = 0;
+                for (; count < batch && k < n; ++count, k += step)
                 {
-                    lines.lineTo (qx, qy);
-                    px = qx;
-                    py = qy;
+                    lefts[count] = fifo.readSample (0, k);
+                    rights[count] = fifo.readSample (rightChannel, k);
+                }
+                mapping.positions (lefts, rights, count, xs, ys);
+                for (int i = 0; i < count; ++i)
+                {
+                    const float qx = xs[i] + 0.5f, qy = ys[i] + 0.5f;
+                    if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
+                    {
+                        lines.lineTo (qx, qy);
+                        px = qx;
+                        py = qy;
+                    }
                 }
             }
             scope.drawn = unionOf (scope.drawn, lines.getTouchedArea());

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -19,6 +20,7 @@ class PluginParameter;
 class PluginTitleBar;
 class LocalTooltipWindow;
 struct PhasoscopeColours;
+class SoftwareRendererTarget;
 
 /** The phase scope's window: title bar, the LINE, FADE, BLUR and ZOOM knobs,
     the LOG and SLOW toggles, the scope with its persistence and blur, the per-band
@@ -161,7 +163,7 @@ private:
     DisplayRecord pan { 200, 400, 10 };
     DisplayRecord correlation { 400, 200, 10 };
     juce::MemoryBlock blurWorkBuffer;
-    juce::Image frameCache;
+    juce::Image frameCache, opaqueFrameCache;
     // The arcs' angles as last painted; not a number until the first paint.
     juce::RectangleList<int> frameRepaintArea;
     float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();
@@ -248,7 +250,13 @@ public:
     juce::Rectangle<int> getAreaShowing (juce::Rectangle<int> imageArea) const;
 
 private:
+    void paintTintStraight (const SoftwareRendererTarget& target, juce::Point<int> offset, int targetWidth, int targetHeight) const;
+
     const juce::Image* image;
     juce::Image tinted;
     std::vector<int> sourceColumns;
+    int columnsSourceWidth = 0;
+    std::array<juce::PixelARGB, 256> shades;
+    juce::Colour shadesColour;
+    bool shadesValid = false;
 };

@@ -7,6 +7,8 @@
 
 #include "../PhasoscopeProcessor.h"
 
+#include <gui/effects/SoftwareRendererTarget.h>
+
 /** The colours of one paint, read from the look-and-feel. */
 struct PhasoscopeColours
 {
@@ -99,8 +101,22 @@ void PhasoscopeEditor::paint (juce::Graphics& g)
         juce::Graphics cacheGraphics (frameCache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         paintFrame (cacheGraphics, colours);
+        opaqueFrameCache = {};
     }
-    g.drawImageTransformed (frameCache, juce::AffineTransform::scale (1.0f / scale));
+    // Copied straight into the screen's image where juce would copy it pixel
+    // for pixel: the clip's rectangles need no edge table then.
+    // An ARGB screen gets the rows of an ARGB copy as they are.
+    const auto fromCache = juce::AffineTransform::scale (1.0f / scale);
+    const SoftwareRendererTarget target (g);
+    bool copied = false;
+    if (target.isDirect() && target.getImage().getFormat() == juce::Image::ARGB)
+    {
+        if (! opaqueFrameCache.isValid())
+            opaqueFrameCache = frameCache.convertedToFormat (juce::Image::ARGB);
+        copied = target.blitOpaqueImage (opaqueFrameCache, fromCache);
+    }
+    if (! copied && ! target.blitImage (frameCache, fromCache))
+        g.drawImageTransformed (frameCache, fromCache);
 
     if (g.clipRegionIntersects (getScopeArea()))
         paintArcs (g, colours);

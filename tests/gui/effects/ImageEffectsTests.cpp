@@ -288,7 +288,7 @@ TEST (ImageEffects, BoxBlurSpreadsALineAndKeepsEdges)
 TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
 {
     for (auto format : allFormats)
-        for (int radius : { 1, 2, 3, 4, 9, 62, 64 }) // boxes of 63 and 65: both sides of the division shortcut
+        for (int radius : { 1, 2, 3, 4, 6, 7, 9, 12, 14, 62, 64 }) // every single-channel lane box (3 .. 15); 63 and 65: both sides of the division shortcut
         {
             const int k = ((radius + 1) & ~1) | 1;
             auto image = makeNoise (format, 26, 15, radius + 10);
@@ -306,6 +306,116 @@ TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
     blurImage (three, 3, BlurKind::box);
     blurImage (four, 4, BlurKind::box);
     EXPECT_EQ (bytesOf (three), bytesOf (four)) << "radii 3 and 4 both use a box of 5";
+}
+
+// Pictures that are mostly empty, as faded scope traces are: empty rows, rows
+// lit in one short run, runs that touch the left or right edge or the top or
+// bottom row, a lone pixel, a full row. Each blur must equal the naive filter.
+TEST (ImageEffects, BoxBlurOfASparsePictureMatchesANaiveBoxFilter)
+{
+    struct Run
+    {
+        int y, from, to;
+        juce::uint8 value;
+    };
+    const Run runs[] = {
+        { 0, 30, 33, 255 }, { 3, 0, 2, 200 }, { 4, 0, 2, 17 }, { 9, 40, 40, 255 },
+        { 14, 44, 46, 90 }, { 15, 5, 30, 255 }, { 21, 0, 46, 128 }, { 29, 20, 21, 255 },
+    };
+    const int w = 47, h = 30;
+    auto image = makeImage (juce::Image::SingleChannel, w, h, 0);
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        for (const auto& run : runs)
+            for (int x = run.from; x <= run.to; ++x)
+                *pixels.getPixelPointer (x, run.y) = run.value;
+    }
+    for (int radius = 1; radius <= 16; ++radius)
+    {
+        const int k = ((radius + 1) & ~1) | 1;
+        auto blurred = image.createCopy();
+        auto expected = referenceBoxPass (bytesOf (image), w, h, 1, k);
+        if (radius > 1)
+            expected = referenceBoxPass (expected, w, h, 1, k);
+        juce::MemoryBlock work;
+        blurImage (blurred, radius, BlurKind::box, &work);
+        EXPECT_EQ (bytesOf (blurred), expected) << "radius " << radius;
+    }
+}
+
+// The lit area against a naive search of every pixel: for each column c, a
+// run at c, then rows below that widen what was found by one pixel, by a
+// sixteen-byte step and more, to either side, with empty rows between; and
+// pictures of random runs. Each searched whole and in areas that cut them.
+TEST (ImageEffects, FindLitAreaFindsEveryLitPixel)
+{
+    const int w = 53, h = 21;
+    juce::Random random (3);
+    struct Run
+    {
+        int y, from, length;
+    };
+    for (int picture = 0; picture < 2 * w; ++picture)
+    {
+        std::vector<Run> runs;
+        const int c = picture % w;
+        if (picture < w)
+            runs = { { 2, c, 3 }, { 7, c - 1, 1 }, { 9, c + 3, 1 }, { 12, c - 17, 1 }, { 15, c + 20, 1 }, { 19, c + 8, w } };
+        else
+            for (int run = 0; run < picture % 4; ++run)
+            {
+                const int from = random.nextInt (w);
+                runs.push_back ({ random.nextInt (h), from, 1 + random.nextInt (w - from) });
+            }
+        auto image = makeImage (juce::Image::SingleChannel, w, h, 0);
+        {
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+            for (const auto& run : runs)
+                for (int x = std::max (0, run.from); x < std::min (w, run.from + run.length); ++x)
+                    *pixels.getPixelPointer (x, run.y) = (juce::uint8) (1 + random.nextInt (255));
+        }
+        for (const auto& area : { juce::Rectangle<int> (0, 0, w, h), juce::Rectangle<int> (5, 2, 40, 15), juce::Rectangle<int> (17, 0, 36, 30) })
+        {
+            int left = w, right = -1, top = h, bottom = -1;
+            const auto inside = area.getIntersection ({ 0, 0, w, h });
+            for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                for (int x = inside.getX(); x < inside.getRight(); ++x)
+                    if (byteAt (image, x, y) != 0)
+                    {
+                        left = std::min (left, x);
+                        right = std::max (right, x);
+                        top = std::min (top, y);
+                        bottom = std::max (bottom, y);
+                    }
+            const auto expected = right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+            EXPECT_EQ (findLitArea (image, area), expected) << "picture " << picture << " area " << area.toString();
+        }
+    }
+    EXPECT_EQ (findLitArea (makeImage (juce::Image::RGB, 8, 8, 0), { 2, 2, 10, 10 }), juce::Rectangle<int> (2, 2, 6, 6))
+        << "other formats: the area, clipped";
+}
+
+// Every byte value at a thousand amounts: trunc (b * amount^4) in floats, as
+// the phase scope's persistence has always faded, whatever shortcut the fade
+// takes.
+TEST (ImageEffects, SingleChannelFadeTruncatesEveryByteAtEveryAmount)
+{
+    auto image = makeImage (juce::Image::SingleChannel, 37, 7, 0); // rows of 16 bytes and a tail
+    for (int step = 1; step < 1000; ++step)
+    {
+        const float amount = (float) step / 1000.0f;
+        {
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+            for (int i = 0; i < 37 * 7; ++i)
+                *pixels.getPixelPointer (i % 37, i / 37) = (juce::uint8) (i % 256);
+        }
+        fadeImage (image, juce::Colours::transparentBlack, amount);
+        const float factor = amount * amount * amount * amount;
+        int wrong = 0;
+        for (int i = 0; i < 37 * 7; ++i)
+            wrong += byteAt (image, i % 37, i / 37) != (int) ((float) (i % 256) * factor) ? 1 : 0;
+        EXPECT_EQ (wrong, 0) << "amount " << amount;
+    }
 }
 
 TEST (ImageEffects, BlursRespectTheLineStride)
