@@ -54,6 +54,12 @@ public:
     void updateFilter (float cutoffInput, float resonanceInput) noexcept;
     void updateAmpEnvelope() noexcept;
 
+    /** The values of this layer that the update calls read and that move between control ticks:
+        the amplifier envelope's output, then each oscillator's and each noise source's punch
+        offset (output times amount). Same values and same settings give the same updates. */
+    int getNumControlInputs() const noexcept { return 1 + (int) oscillators.size() + (int) noiseSources.size(); }
+    void getControlInputs (float* values) const noexcept;
+
     void reset() noexcept;
 
     /** One sample into getOutput() (one value per channel). */
