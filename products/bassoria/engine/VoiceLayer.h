@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dsp/CpuDispatch.h>
+
 #include "EnvelopeGenerator.h"
 #include "LayerSettings.h"
 #include "NoiseOscillator.h"
@@ -103,7 +105,7 @@ public:
 
 private:
     template <bool Mono>
-    int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
+    KR_AVX2_CLONES int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
     void updateLowPathGain (float envelopeLevel) noexcept
     {
         // Recomputed only when the envelope's level moved: 20 + 64 (1 - b)^32.
