@@ -1,5 +1,7 @@
 #include "OscillatorWaveform.h"
 
+#include <dsp/CpuDispatch.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -432,7 +434,7 @@ struct TruncatedSine
 
 //==============================================================================
 template <class Shape, class R>
-void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+KR_AVX2_CLONES void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
 {
     // The arguments in locals and the output unaliased. Four phases go through the kernel
     // together where the target has SIMD registers, the rest one by one: every phase through the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dsp/CpuDispatch.h>
+
 #include "OscillatorWaveform.h"
 
 #include <dsp/LinearRamp.h>
@@ -125,14 +127,14 @@ private:
         numLaneFlags = 32
     };
     template <int Flags>
-    void advanceLaneMajor (float* ph, float& fm, float* positions, int stride, int perSample, int length, bool withUnison,
+    KR_AVX2_CLONES void advanceLaneMajor (float* ph, float& fm, float* positions, int stride, int perSample, int length, bool withUnison,
                            float* mainPhases) const noexcept;
     using LaneAdvance = void (VcoOscillator::*) (float*, float&, float*, int, int, int, bool, float*) const noexcept;
     template <int... Flags>
     static constexpr std::array<LaneAdvance, sizeof...(Flags)> makeLaneAdvances (std::integer_sequence<int, Flags...>) noexcept;
     static const std::array<LaneAdvance, numLaneFlags> laneAdvances;
     /** renderRun's mix of lane-major kernel values into the run's output. */
-    void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
+    KR_AVX2_CLONES void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
                        bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept;
 #endif
     void updateFrequency();

@@ -325,6 +325,19 @@ void VoiceLayer::updateFilter (float cutoffInput, float resonanceInput) noexcept
     filter.setResonance (lastResonance);
 }
 
+void VoiceLayer::getControlInputs (float* values) const noexcept
+{
+    // The amplifier envelope reaches the updates only through the oscillators' envelope amounts.
+    bool envelopeRead = false;
+    for (const auto& o : settings.oscillators)
+        envelopeRead = envelopeRead || o.envelopeToPitch != 0.0f || o.envelopeToPulseWidth != 0.0f || o.envelopeToUnisonLevel != 0.0f;
+    *values++ = envelopeRead ? ampEnvelope.getOutput() : 0.0f;
+    for (size_t k = 0; k < oscillators.size(); ++k)
+        *values++ = oscillatorPunches[k].getOutput() * settings.oscillators[k].punchAmount;
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+        *values++ = noisePunches[n].getOutput() * settings.noiseSources[n].punchAmount;
+}
+
 void VoiceLayer::updateAmpEnvelope() noexcept
 {
     ampEnvelope.setAttackTime (settings.ampAttack);
