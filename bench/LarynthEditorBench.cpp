@@ -23,6 +23,8 @@
 
 #include <larynth/LarynthProcessor.h>
 #include <larynth/editor/LarynthEditor.h>
+#include <larynth/editor/LarynthEditorDisplaySection.h>
+#include <larynth/editor/LarynthEditorLfoVisualizer.h>
 
 #include <benchmark/benchmark.h>
 

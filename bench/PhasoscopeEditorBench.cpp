@@ -25,6 +25,8 @@
 
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorBypassComponent.h>
+#include <phasoscope/editor/PhasoscopeEditorImageComponent.h>
 #include <phasoscope/editor/ScopeLineRasteriser.h>
 #include <gui/effects/ImageEffects.h>
 

@@ -1,4 +1,6 @@
 #include "BandeonEditor.h"
+#include "BandeonEditorSettingsBar.h"
+#include "BandeonEditorSettingsPanel.h"
 
 #include "BandeonIcons.h"
 #include "../BandeonProcessor.h"

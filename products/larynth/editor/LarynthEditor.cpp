@@ -1,4 +1,9 @@
 #include "LarynthEditor.h"
+#include "LarynthEditorButtonAreaShader.h"
+#include "LarynthEditorButtonSection.h"
+#include "LarynthEditorDisplayAreaShader.h"
+#include "LarynthEditorDisplayLabel.h"
+#include "LarynthEditorDisplaySection.h"
 
 #include "../LarynthProcessor.h"
 

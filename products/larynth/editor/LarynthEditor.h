@@ -1,19 +1,13 @@
 #pragma once
 
 #include <gui/buttons/PluginParameterTextButton.h>
-#include <gui/buttons/PluginParameterToggleButton.h>
-#include <gui/controls/PluginParameterPopupSliderWidget.h>
 #include <gui/controls/PluginParameterSlider.h>
 #include "LookAndFeel_Larynth_ButtonArea.h"
 #include "LookAndFeel_Larynth_DisplayArea.h"
 #include "EQGraph.h"
 #include "SnapshotSelector.h"
-#include "WaveTableVisualizer.h"
-
-#include "../LarynthReadouts.h"
 
 #include <chrome/EditorShell.h>
-#include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -125,146 +119,4 @@ private:
     EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LarynthEditor)
-};
-
-//==============================================================================
-/** One section's main controls in the lower band: on/off, pitch, tune,
-    formant, delay, pan and freeze. Lays itself out only when its unit changes. */
-class LarynthEditor::ButtonSection : public juce::Component
-{
-public:
-    ButtonSection (LarynthProcessor& processor, int sectionIndex);
-    ~ButtonSection() override;
-
-    void setSizeUnit (int newUnit);
-    int getSizeUnit() const noexcept { return unit; }
-    int getLayoutCount() const noexcept { return layoutCount; }
-    void resized() override;
-    void bindToCurrentSnapshot();
-
-    PluginParameterTextButton& getSectionButton() noexcept { return sectionButton; }
-    PluginParameterTextButton& getFreezeButton() noexcept { return freezeButton; }
-    PluginParameterPopupSliderWidget& getPitch() noexcept { return pitch; }
-    PluginParameterPopupSliderWidget& getTune() noexcept { return tune; }
-    PluginParameterPopupSliderWidget& getFormant() noexcept { return formant; }
-    PluginParameterPopupSliderWidget& getDelay() noexcept { return delay; }
-    PluginParameterPopupSliderWidget& getPan() noexcept { return pan; }
-
-private:
-    LarynthProcessor& processor;
-    const int section;
-    int unit = 0;
-    int layoutCount = 0;
-    PluginParameterTextButton sectionButton;
-    PluginParameterPopupSliderWidget pitch, tune;
-    PluginParameterTextButton freezeButton;
-    PluginParameterPopupSliderWidget formant, delay, pan;
-};
-
-//==============================================================================
-/** One section's LFO panel in the middle band: speed, phase, beat sync, wave
-    and the four modulation amounts. Knob names stay fixed across rebinding. */
-class LarynthEditor::DisplaySection : public juce::Component
-{
-public:
-    DisplaySection (LarynthProcessor& processor, int sectionIndex, juce::Component& popupParent);
-    ~DisplaySection() override;
-
-    void setSizeUnit (int newUnit);
-    int getSizeUnit() const noexcept { return unit; }
-    int getLayoutCount() const noexcept { return layoutCount; }
-    void resized() override;
-    void bindToCurrentSnapshot();
-
-    /** The area the LFO visualizer takes. */
-    juce::Rectangle<int> getVisualizerArea() const noexcept;
-
-    /** The record the visualizer's dot reads the LFO phase from: the
-        processor's, unless another one is given here (tests publish phases of
-        their own this way). The record must outlive this panel. */
-    void readPhasesFrom (const LarynthReadouts& record) noexcept { readouts = &record; }
-
-    PluginParameterSlider& getSpeedKnob() noexcept { return speedKnob; }
-    PluginParameterSlider& getPhaseKnob() noexcept { return phaseKnob; }
-    PluginParameterToggleButton& getBeatSyncButton() noexcept { return beatSyncButton; }
-    ItemSelector& getWaveSelector() noexcept { return waveSelector; }
-    PluginParameterSlider& getAmountKnob (int index) noexcept;
-    LfoVisualizer& getVisualizer() noexcept { return *visualizer; }
-
-private:
-    LarynthProcessor& processor;
-    const LarynthReadouts* readouts;
-    const int section;
-    int unit = 0;
-    int layoutCount = 0;
-    ItemSelector waveSelector;
-    PluginParameterSlider speedKnob, phaseKnob;
-    PluginParameterToggleButton beatSyncButton;
-    PluginParameterSlider pitchAmountKnob, delayAmountKnob, panAmountKnob, freezeAmountKnob;
-    std::unique_ptr<LfoVisualizer> visualizer;
-};
-
-//==============================================================================
-/** One section's LFO: the selected wave over a cycle, shifted by the phase
-    offset, and a dot at the engine's LFO phase. Polls the phase (an atomic the
-    processor publishes) every 40 ms while showing with a callback, else ticks
-    every 200 ms doing nothing. */
-class LarynthEditor::LfoVisualizer : public WaveTableVisualizer,
-                                     public juce::ChangeListener,
-                                     public juce::Timer
-{
-public:
-    static constexpr int fastIntervalMs = 40;
-    static constexpr int slowIntervalMs = 200;
-
-    LfoVisualizer (PluginParameter* waveParameter, PluginParameter* phaseParameter);
-    ~LfoVisualizer() override;
-
-    void setWaveParameter (PluginParameter* parameter);
-    void setPhaseParameter (PluginParameter* parameter);
-    PluginParameter* getWaveParameter() const noexcept { return waveParameter; }
-    PluginParameter* getPhaseParameter() const noexcept { return phaseParameter; }
-
-    /** Called on every fast tick; set by the owning panel. */
-    std::function<void()> cursorCallback;
-
-    void timerCallback() override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-private:
-    PluginParameter* waveParameter = nullptr;
-    PluginParameter* phaseParameter = nullptr;
-};
-
-//==============================================================================
-/** A caption in the secondary text colour; takes no clicks. */
-class LarynthEditor::DisplayLabel : public juce::Component
-{
-public:
-    DisplayLabel (const juce::String& text, juce::Justification justification);
-    void paint (juce::Graphics&) override;
-    const juce::String& getText() const noexcept { return text; }
-
-private:
-    juce::String text;
-    juce::Justification justification;
-};
-
-//==============================================================================
-/** The lower band's background: a radial gradient with a bevelled top edge. */
-class LarynthEditor::ButtonAreaShader : public juce::Component
-{
-public:
-    ButtonAreaShader();
-    void paint (juce::Graphics&) override;
-};
-
-//==============================================================================
-/** The middle band's background: an accent-tinted vertical gradient in dark
-    themes, the plain background in light ones. */
-class LarynthEditor::DisplayAreaShader : public juce::Component
-{
-public:
-    DisplayAreaShader();
-    void paint (juce::Graphics&) override;
 };

@@ -1,6 +1,7 @@
 // The display frame of the phase-scope editor: fade, draw what arrived, blur.
 
 #include "PhasoscopeEditor.h"
+#include "PhasoscopeEditorImageComponent.h"
 #include "PhasoscopeGeometry.h"
 #include "ScopeLineRasteriser.h"
 #include "ScopeMapping.h"

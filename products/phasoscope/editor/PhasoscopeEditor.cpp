@@ -1,4 +1,8 @@
 #include "PhasoscopeEditor.h"
+#include "PhasoscopeEditorBypassComponent.h"
+#include "PhasoscopeEditorImageComponent.h"
+#include "PhasoscopeEditorPhasoTextButton.h"
+#include "PhasoscopeEditorShowingWatcher.h"
 
 #include "../PhasoscopeProcessor.h"
 
@@ -39,6 +43,12 @@ const void* PhasoscopeEditor::getLogoData() noexcept
 int PhasoscopeEditor::getLogoDataSize() noexcept
 {
     return PhasoscopeLogoData::PhasoscopeLogo_pngSize;
+}
+
+// Out of line: the record owns its ImageComponent, complete only here.
+PhasoscopeEditor::DisplayRecord::DisplayRecord (int widthToUse, int heightToUse, int marginToUse)
+    : width (widthToUse), height (heightToUse), margin (marginToUse)
+{
 }
 
 PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
@@ -225,31 +235,6 @@ void PhasoscopeEditor::timerCallback()
             repaint (area);
     }
     phaso.setEditorShowing (showing);
-}
-
-PhasoscopeEditor::ShowingWatcher::ShowingWatcher (juce::Component& componentToWatch)
-    : juce::ComponentMovementWatcher (&componentToWatch),
-      watched (componentToWatch)
-{
-    update();
-}
-
-bool PhasoscopeEditor::ShowingWatcher::isShowing() const noexcept
-{
-    for (auto* c = &watched; c != nullptr; c = c->getParentComponent())
-    {
-        if (! c->isVisible())
-            return false;
-        if (c->getParentComponent() == nullptr)
-            return c->isOnDesktop() && ! minimised;
-    }
-    return false;
-}
-
-void PhasoscopeEditor::ShowingWatcher::update()
-{
-    auto* peer = watched.getPeer();
-    minimised = peer != nullptr && peer->isMinimised();
 }
 
 void PhasoscopeEditor::mouseUp (const juce::MouseEvent&)

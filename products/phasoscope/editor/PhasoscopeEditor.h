@@ -3,24 +3,20 @@
 #include "LookAndFeel_Phasoscope.h"
 
 #include <chrome/EditorShell.h>
-#include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/controls/PluginParameterSlider.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <vector>
 
 class PhasoscopeProcessor;
 class PluginParameter;
 class PluginTitleBar;
 class LocalTooltipWindow;
 struct PhasoscopeColours;
-class SoftwareRendererTarget;
 
 /** The phase scope's window: title bar, the LINE, FADE, BLUR and ZOOM knobs,
     the LOG and SLOW toggles, the scope with its persistence and blur, the per-band
@@ -50,10 +46,7 @@ public:
         frame changed (empty when it left every pixel as it was). */
     struct DisplayRecord
     {
-        DisplayRecord (int widthToUse, int heightToUse, int marginToUse)
-            : width (widthToUse), height (heightToUse), margin (marginToUse)
-        {
-        }
+        DisplayRecord (int widthToUse, int heightToUse, int marginToUse);
 
         int width = 0, height = 0, margin = 0;
         juce::Image image;
@@ -177,86 +170,4 @@ private:
     EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeEditor)
-};
-
-//==============================================================================
-/** Whether the editor is showing (as Component::isShowing), without asking the
-    window system on every tick: isShowing asks the X server whether the
-    window is minimised, a round trip each time. Visibility and the peer are
-    read from the components on every call; the window's minimised state is
-    asked again only when the window, the editor or a parent changes its
-    visibility (minimising sends that) or its peer. */
-class PhasoscopeEditor::ShowingWatcher : private juce::ComponentMovementWatcher
-{
-public:
-    explicit ShowingWatcher (juce::Component& componentToWatch);
-
-    bool isShowing() const noexcept;
-
-private:
-    void componentMovedOrResized (bool, bool) override {}
-    void componentPeerChanged() override { update(); }
-    void componentVisibilityChanged() override { update(); }
-    void update();
-
-    juce::Component& watched;
-    bool minimised = false;
-};
-
-//==============================================================================
-/** The LOG and SLOW toggles: a translucent body, the text after a small marker
-    and corner marks. */
-class PhasoscopeEditor::PhasoTextButton : public PluginParameterTextButton
-{
-public:
-    PhasoTextButton (const juce::String& text, PluginParameter* parameter);
-    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
-};
-
-//==============================================================================
-/** The "PAUSED" tag; its marker blinks at 2 Hz. Ignores clicks. */
-class PhasoscopeEditor::BypassComponent : public juce::Component,
-                                          public juce::Timer
-{
-public:
-    static constexpr int blinkIntervalMs = 250;
-
-    BypassComponent();
-    ~BypassComponent() override;
-
-    void setUnitSize (int newUnit);
-    int getUnitSize() const noexcept { return unitSize; }
-    bool isBlinkOn() const noexcept { return blink; }
-
-    void timerCallback() override;
-    void paint (juce::Graphics&) override;
-
-private:
-    int unitSize = 0;
-    bool blink = false;
-};
-
-//==============================================================================
-/** Shows one display picture stretched to its bounds, in the accent colour,
-    each pixel's value acting as its opacity. Ignores clicks. */
-class PhasoscopeEditor::ImageComponent : public juce::Component
-{
-public:
-    explicit ImageComponent (const juce::Image* imageToShow);
-    void paint (juce::Graphics&) override;
-
-    /** The part of the component that shows these image pixels (with a pixel
-        to spare on every side), in its own coordinates. */
-    juce::Rectangle<int> getAreaShowing (juce::Rectangle<int> imageArea) const;
-
-private:
-    void paintTintStraight (const SoftwareRendererTarget& target, juce::Point<int> offset, int targetWidth, int targetHeight) const;
-
-    const juce::Image* image;
-    juce::Image tinted;
-    std::vector<int> sourceColumns;
-    int columnsSourceWidth = 0;
-    std::array<juce::PixelARGB, 256> shades;
-    juce::Colour shadesColour;
-    bool shadesValid = false;
 };

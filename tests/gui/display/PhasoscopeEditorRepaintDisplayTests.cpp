@@ -6,6 +6,7 @@
 // Bypass stays off, so the blinking PAUSED tag is not showing.
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorBypassComponent.h>
 
 #include <common/MessagePump.h>
 

@@ -5,6 +5,7 @@
 // back. Frames run on a manual clock, 2048 samples (one analyser frame) apart.
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorImageComponent.h>
 
 #include "StereoTestSignal.h"
 

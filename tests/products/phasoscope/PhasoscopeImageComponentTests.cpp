@@ -1,4 +1,5 @@
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorImageComponent.h>
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -1,7 +1,4 @@
-// The small components of the phase-scope editor: the LOG and SLOW toggles,
-// the blinking "PAUSED" tag and the display image component.
-
-#include "PhasoscopeEditor.h"
+#include "PhasoscopeEditorImageComponent.h"
 
 #include <gui/effects/SoftwareRendererTarget.h>
 
@@ -15,105 +12,6 @@
  #define KR_PHASOSCOPE_TINT_SSE2 1
 #endif
 
-namespace
-{
-// Corner marks b long along every corner of a w x h component.
-void drawCornerMarks (juce::Graphics& g, int w, int h, float b)
-{
-    if (! (b > 0.0f))
-        return;
-    const float fw = (float) w, fh = (float) h;
-    g.fillRect (0.0f, 0.0f, b, 1.0f);
-    g.fillRect (fw - b, 0.0f, b, 1.0f);
-    g.fillRect (0.0f, fh - 1.0f, b, 1.0f);
-    g.fillRect (fw - b, fh - 1.0f, b, 1.0f);
-    g.fillRect (0.0f, 0.0f, 1.0f, b);
-    g.fillRect (0.0f, fh - b, 1.0f, b);
-    g.fillRect (fw - 1.0f, 0.0f, 1.0f, b);
-    g.fillRect (fw - 1.0f, fh - b, 1.0f, b);
-}
-
-void drawMarker (juce::Graphics& g, int u)
-{
-    g.fillRect (u / 2, 3 * u / 4 - u / 4, u / 4, u / 2);
-}
-} // namespace
-
-//==============================================================================
-PhasoscopeEditor::PhasoTextButton::PhasoTextButton (const juce::String& text, PluginParameter* parameter)
-    : PluginParameterTextButton (text, parameter)
-{
-}
-
-void PhasoscopeEditor::PhasoTextButton::paintButton (juce::Graphics& g, bool, bool)
-{
-    auto* lf = LookAndFeel_KR::find (*this);
-    if (lf == nullptr)
-        return;
-    if (isOpaque())
-        g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
-    g.fillAll (findColour (LookAndFeel_KR::secondaryTextColourId).withAlpha ((juce::uint8) 51));
-    g.fillAll (lf->getFillColourFor (*this, false, false));
-
-    const int u = 2 * getHeight() / 3;
-    g.setFont (lf->getFontForHeight ((float) u));
-    g.setColour (lf->getContentColourFor (*this, false));
-    g.drawSingleLineText (getButtonText(), u, u);
-    drawMarker (g, u);
-    drawCornerMarks (g, getWidth(), getHeight(), 0.3f * (float) u);
-}
-
-//==============================================================================
-PhasoscopeEditor::BypassComponent::BypassComponent()
-{
-    setBufferedToImage (true);
-    setInterceptsMouseClicks (false, false);
-    setOpaque (false);
-    startTimer (blinkIntervalMs);
-}
-
-PhasoscopeEditor::BypassComponent::~BypassComponent()
-{
-    stopTimer();
-}
-
-void PhasoscopeEditor::BypassComponent::setUnitSize (int newUnit)
-{
-    if (newUnit == unitSize)
-        return;
-    unitSize = newUnit;
-    if (isVisible())
-        repaint();
-}
-
-void PhasoscopeEditor::BypassComponent::timerCallback()
-{
-    if (! isShowing())
-        return;
-    blink = ! blink;
-    repaint();
-}
-
-void PhasoscopeEditor::BypassComponent::paint (juce::Graphics& g)
-{
-    auto* lf = LookAndFeel_KR::find (*this);
-    if (isOpaque())
-        g.fillAll (findColour (LookAndFeel_KR::backgroundColourId));
-    else
-        g.fillAll (findColour (LookAndFeel_KR::secondaryTextColourId).withAlpha ((juce::uint8) 51));
-    if (lf == nullptr || unitSize <= 0)
-        return;
-
-    const int u = unitSize;
-    g.setColour (findColour (LookAndFeel_KR::secondaryTextColourId));
-    g.setFont (lf->getFontForHeight ((float) u));
-    g.drawSingleLineText ("PAUSED", u, u);
-    if (blink)
-        drawMarker (g, u);
-    drawCornerMarks (g, getWidth(), getHeight(), 0.3f * (float) u);
-}
-
-//==============================================================================
 PhasoscopeEditor::ImageComponent::ImageComponent (const juce::Image* imageToShow)
     : image (imageToShow)
 {

@@ -1,4 +1,4 @@
-#include "LarynthEditor.h"
+#include "LarynthEditorLfoVisualizer.h"
 
 #include <core/PluginParameter.h>
 #include <gui/mixins/ShowingCheck.h>
