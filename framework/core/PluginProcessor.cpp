@@ -67,6 +67,7 @@ void PluginProcessor::requestLatencyReport (int latencySamples) noexcept
 void PluginProcessor::reportLatency (int latencySamples)
 {
     const juce::ScopedLock sl (latencyLock);
+    latencyReportsPaused = false;
     requestedLatency.store (latencySamples, std::memory_order_relaxed);
     if (latencySamples != getLatencySamples())
         setLatencySamples (latencySamples);
@@ -78,11 +79,20 @@ void PluginProcessor::reportPendingLatency()
         // A plug-in's message thread need not be the thread the host prepares
         // it on (JUCE's Linux VST3 wrapper runs one of its own).
         const juce::ScopedLock sl (latencyLock);
+        if (latencyReportsPaused)
+            return;
         const int latency = requestedLatency.load (std::memory_order_relaxed);
         if (latency != getLatencySamples())
             setLatencySamples (latency);
     }
     notifyChange (latencyChange);
+}
+
+void PluginProcessor::pauseLatencyReports()
+{
+    const juce::ScopedLock sl (latencyLock);
+    latencyReportsPaused = true;
+    latencyCall.cancel();
 }
 
 //==============================================================================

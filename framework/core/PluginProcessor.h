@@ -111,6 +111,14 @@ public:
         value too, so an older request never overwrites it. */
     void reportLatency (int latencySamples);
 
+    /** Host thread, first thing in releaseResources: the message thread tells
+        the host nothing more until the next reportLatency (prepareToPlay).
+        Hosts tear a plug-in down on their own thread right after deactivating
+        it, and JUCE's wrapper then removes the listener that a report from our
+        message thread would be calling. A report running now finishes first;
+        the latest request is kept, and prepareToPlay tells the latency anew. */
+    void pauseLatencyReports();
+
     /** True from a request until the message thread has handled it. */
     bool isLatencyReportPending() const noexcept { return latencyCall.isPending(); }
 
@@ -181,6 +189,7 @@ private:
     std::atomic<bool> editorShowing { false };
     std::atomic<int> requestedLatency { 0 };
     juce::CriticalSection latencyLock;
+    bool latencyReportsPaused = false; // under latencyLock
     std::atomic<juce::uint32> pendingChanges { 0 };
     std::atomic<bool> listening { false };
 

@@ -392,6 +392,7 @@ void BandeonProcessor::prepareToPlay (double sampleRate, int)
 
 void BandeonProcessor::releaseResources()
 {
+    pauseLatencyReports();
     engine->reset();
 }
 

@@ -223,6 +223,7 @@ void BassoriaProcessor::reset()
 
 void BassoriaProcessor::releaseResources()
 {
+    pauseLatencyReports();
     reset();
 }
 

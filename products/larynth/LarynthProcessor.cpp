@@ -285,6 +285,7 @@ void LarynthProcessor::prepareToPlay (double sampleRate, int)
 
 void LarynthProcessor::releaseResources()
 {
+    pauseLatencyReports();
     const juce::ScopedLock sl (getCallbackLock());
     engine->reset();
 }

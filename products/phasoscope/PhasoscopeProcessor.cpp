@@ -102,6 +102,8 @@ void PhasoscopeProcessor::prepareToPlay (double sampleRate, int)
     readouts.leftPower = 0.0f;
     readouts.rightPower = 0.0f;
     readouts.crossPower = 0.0f;
+    // No latency, told anew like every product's after the host released it.
+    reportLatency (0);
 }
 
 void PhasoscopeProcessor::reset()

@@ -44,7 +44,7 @@ public:
     juce::StringArray getAlternateDisplayNames() const override;
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    void releaseResources() override {}
+    void releaseResources() override { pauseLatencyReports(); }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;

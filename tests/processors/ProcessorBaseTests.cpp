@@ -222,6 +222,32 @@ TYPED_TEST (ProcessorBase, LatencyRequestedFromTheAudioSideReachesTheHostOnTheMe
     processor->removeProcessorListener (&recorder);
 }
 
+// A host deactivates a plug-in and then tears it down on its own thread: a
+// report still waiting for the message thread must not reach the host then.
+TYPED_TEST (ProcessorBase, AfterReleaseResourcesNoLatencyIsToldUntilThePlugInIsPreparedAgain)
+{
+    auto processor = this->make();
+    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+    const int prepared = processor->getLatencySamples();
+
+    std::thread audioSide ([&] { processor->requestLatencyReport (prepared + 321); });
+    audioSide.join();
+    processor->releaseResources();
+    EXPECT_FALSE (processor->isLatencyReportPending());
+    processor->requestLatencyReport (prepared + 654);
+    processor->handlePendingLatencyReport();
+    EXPECT_EQ (processor->getLatencySamples(), prepared) << "told after the host released the plug-in";
+
+    // Preparing tells the product's own latency and lets requests through again.
+    processor->prepareToPlay (48000.0, 256);
+    EXPECT_EQ (processor->getLatencySamples(), prepared);
+    processor->requestLatencyReport (prepared + 99);
+    processor->handlePendingLatencyReport();
+    EXPECT_EQ (processor->getLatencySamples(), prepared + 99);
+    processor->releaseResources();
+}
+
 TYPED_TEST (ProcessorBase, EditorShowingFlagIsHeldAndBlocksRunEitherWay)
 {
     auto processor = this->make();
