@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#if KR_CPU_DISPATCH
+    #include <immintrin.h>
+// The kernel shapes' eight-lane instances are inlined into AVX2 functions only: the note on
+// passing AVX vectors between functions of the baseline target does not apply.
+    #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace
 {
@@ -434,7 +442,7 @@ struct TruncatedSine
 
 //==============================================================================
 template <class Shape, class R>
-KR_AVX2_CLONES void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+void runKernelBaseline (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
 {
     // The arguments in locals and the output unaliased. Four phases go through the kernel
     // together where the target has SIMD registers, the rest one by one: every phase through the
@@ -467,6 +475,114 @@ KR_AVX2_CLONES void runKernel (const OscillatorWaveform::KernelArgs& a, float* _
         const float highValue = Shape::template value<R> (high, p, params);
         out[i] = lowValue + (highValue - lowValue) * fraction;
     }
+}
+
+#if KR_CPU_DISPATCH
+// Eight phases at a time for processors with AVX2: each table read gathers its eight entries,
+// and every lane goes through the scalar read's operations (AVX2 brings no fused multiply-add),
+// so the values are those of the baseline kernel.
+typedef float FloatOct __attribute__ ((vector_size (32)));
+
+struct NearestReadOct
+{
+    KR_AVX2_TARGET static FloatOct read (const float* pairs, FloatOct y) noexcept
+    {
+        const __m256i whole = _mm256_cvttps_epi32 ((__m256) y);
+        const __m256i index = _mm256_slli_epi32 (_mm256_and_si256 (whole, _mm256_set1_epi32 (mask)), 1);
+        const __m256 all = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+        return (FloatOct) _mm256_mask_i32gather_ps (_mm256_setzero_ps(), pairs, index, all, 4);
+    }
+};
+
+struct LinearReadOct
+{
+    KR_AVX2_TARGET static FloatOct read (const float* pairs, FloatOct y) noexcept
+    {
+        const __m256i whole = _mm256_cvttps_epi32 ((__m256) y);
+        const FloatOct frac = y - (FloatOct) _mm256_cvtepi32_ps (whole);
+        // One pair per lane as a double: lanes 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in
+        // the second, so that taking the even and the odd floats of both within each half gives
+        // the eight first and the eight second samples in lane order.
+        const __m256i index = _mm256_permutevar8x32_epi32 (_mm256_and_si256 (whole, _mm256_set1_epi32 (mask)),
+                                                           _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
+        const auto* base = reinterpret_cast<const double*> (pairs);
+        const __m256d all = _mm256_castsi256_pd (_mm256_set1_epi64x (-1)), none = _mm256_setzero_pd();
+        const __m256 first = _mm256_castpd_ps (_mm256_mask_i32gather_pd (none, base, _mm256_castsi256_si128 (index), all, 8));
+        const __m256 second = _mm256_castpd_ps (_mm256_mask_i32gather_pd (none, base, _mm256_extracti128_si256 (index, 1), all, 8));
+        const FloatOct a = (FloatOct) _mm256_shuffle_ps (first, second, 0x88);
+        const FloatOct b = (FloatOct) _mm256_shuffle_ps (first, second, 0xdd);
+        return a + (b - a) * frac;
+    }
+};
+
+template <class R>
+struct QuadReadFor;
+template <>
+struct QuadReadFor<NearestReadOct>
+{
+    using type = NearestRead;
+};
+template <>
+struct QuadReadFor<LinearReadOct>
+{
+    using type = LinearRead;
+};
+
+template <class Shape, class R>
+KR_AVX2_TARGET void runKernelWide (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+{
+    // runKernelBaseline eight phases at a time, the rest as it runs them.
+    using Quad = typename QuadReadFor<R>::type;
+    const auto params = Shape::prepare (a.pulseWidth);
+    const int n = a.numPhases;
+    const float fraction = a.fraction;
+    const float* phases = a.phases;
+    const float* const* low = a.low;
+    const float* const* high = a.high;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        FloatOct p;
+        __builtin_memcpy (&p, phases + i, sizeof (p));
+        const FloatOct lowValue = Shape::template value<R> (low, p, params);
+        const FloatOct highValue = Shape::template value<R> (high, p, params);
+        const FloatOct v = lowValue + (highValue - lowValue) * fraction;
+        __builtin_memcpy (out + i, &v, sizeof (v));
+    }
+    if constexpr (Quad::quads)
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            FloatQuad p;
+            __builtin_memcpy (&p, phases + i, sizeof (p));
+            const FloatQuad lowValue = Shape::template value<Quad> (low, p, params);
+            const FloatQuad highValue = Shape::template value<Quad> (high, p, params);
+            const FloatQuad v = lowValue + (highValue - lowValue) * fraction;
+            __builtin_memcpy (out + i, &v, sizeof (v));
+        }
+    }
+    for (; i < n; ++i)
+    {
+        const float p = phases[i];
+        const float lowValue = Shape::template value<Quad> (low, p, params);
+        const float highValue = Shape::template value<Quad> (high, p, params);
+        out[i] = lowValue + (highValue - lowValue) * fraction;
+    }
+}
+#endif
+
+template <class Shape, class R>
+void runKernel (const OscillatorWaveform::KernelArgs& a, float* out) noexcept
+{
+#if KR_CPU_DISPATCH
+    if (kr::cpu::avx2Paths())
+    {
+        using Wide = std::conditional_t<std::is_same_v<R, LinearRead>, LinearReadOct, NearestReadOct>;
+        runKernelWide<Shape, Wide> (a, out);
+        return;
+    }
+#endif
+    runKernelBaseline<Shape, R> (a, out);
 }
 
 template <class Shape>
