@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+    #include <xmmintrin.h>
+#endif
+
 namespace
 {
 // Bit i set: stage i (S0.0, S0.1, S1.0, S1.1) takes part in the topology.
@@ -215,14 +219,23 @@ namespace
 typedef float FloatQuad __attribute__ ((vector_size (16)));
 typedef int IntQuad __attribute__ ((vector_size (16)));
 
-// softClipSelect on four lanes: the same selections and operations per lane.
+// softClipSelect on four lanes: the same selections per lane, as one max and one min
+// instruction (x < -2 ? -2 : x is max (-2, x) and x > 2 ? 2 : x is min (2, x), a NaN passing
+// either way). The quarter is taken of x before the product with |x| rather than after: a
+// power of two scales exactly, so the value is the same, and the product waits for one
+// multiplication less; the filter's state goes through this every sample.
 inline FloatQuad softClipQuad (FloatQuad x) noexcept
 {
     const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+#if defined(__SSE__)
+    x = (FloatQuad) _mm_max_ps ((__m128) low, (__m128) x);
+    x = (FloatQuad) _mm_min_ps ((__m128) high, (__m128) x);
+#else
     x = x < low ? low : x;
     x = x > high ? high : x;
+#endif
     const FloatQuad magnitude = (FloatQuad) ((IntQuad) x & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
-    return x - x * magnitude * 0.25f;
+    return x - (x * 0.25f) * magnitude;
 }
 } // namespace
 
@@ -231,6 +244,39 @@ inline FloatQuad softClipQuad (FloatQuad x) noexcept
 // run() computes ((c3 s0 + c1 x) + s1, (c4 s0 + c2 x) + c3 s1; 1 x s1 is s1), so the values
 // are the same. A third stage without a partner fills its quad with a stage of zeros.
 template <int Stages>
+void VcfFilter::stepRampRows (int count) noexcept
+{
+    // What renderRun's sample-by-sample stepping does: each sample with the present sets, then
+    // one ramp step of every stage still gliding.
+    for (int j = 0; j < count; ++j)
+    {
+        float* row = rampRows + j * rampRowFloats;
+        for (int s = 0; s < Stages; ++s)
+        {
+            const auto& k = stages[s]->getCurrent();
+            float* quad = row + 16 * (s / 2);
+            const int lane = 2 * (s & 1);
+            quad[lane] = k.c3;
+            quad[lane + 1] = k.c4;
+            quad[4 + lane] = k.c1;
+            quad[4 + lane + 1] = k.c2;
+            quad[8 + lane] = 1.0f;
+            quad[8 + lane + 1] = k.c3;
+            quad[12 + (s & 1)] = k.c0;
+        }
+        if constexpr (Stages % 2 != 0)
+        {
+            float* quad = row + 16 * (Stages / 2);
+            quad[2] = quad[3] = quad[6] = quad[7] = quad[11] = quad[13] = 0.0f;
+            quad[10] = 1.0f;
+        }
+        for (int s = 0; s < Stages; ++s)
+            if (stages[s]->getRampRemaining() != 0)
+                stages[s]->advanceCoefficientRamp();
+    }
+}
+
+template <int Stages, bool Ramped>
 void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
 {
     constexpr int numQuads = (Stages + 1) / 2;
@@ -266,6 +312,18 @@ void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
 
     for (int j = 0; j < count; ++j)
     {
+        if constexpr (Ramped)
+        {
+            const float* row = rampRows + j * rampRowFloats;
+            for (int g = 0; g < numQuads; ++g)
+            {
+                __builtin_memcpy (&p[g], row + 16 * g, sizeof (p[g]));
+                __builtin_memcpy (&q[g], row + 16 * g + 4, sizeof (q[g]));
+                __builtin_memcpy (&u[g], row + 16 * g + 8, sizeof (u[g]));
+                c0[2 * g] = row[16 * g + 12];
+                c0[2 * g + 1] = row[16 * g + 13];
+            }
+        }
         // The stage outputs from the old states, stage after stage.
         float y[2 * numQuads + 1];
         y[0] = x[j];
@@ -303,7 +361,7 @@ void VcfFilter::processFrames (float* const* data, int numData, int first, int c
         constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
         for (int c = 0; c < numData; ++c)
         {
-            processSeriesQuads<numSeries> (data[c] + first, count, c);
+            processSeriesQuads<numSeries, false> (data[c] + first, count, c);
             if (count > 0)
                 output[(size_t) c] = data[c][first + count - 1];
         }
@@ -415,6 +473,27 @@ void VcfFilter::renderRun (float* const* data, int numData, int count) noexcept
 
         // A gliding set moves every frame; a resting one holds until the next update point.
         const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
+#if defined(__GNUC__) && ! defined(__clang__)
+        if constexpr (T == series2 || T == series3 || T == series4)
+        {
+            // Stages in series step their ramps up to the next update point first and then run
+            // the stretch frame after frame with each frame's sets: no other update falls in it.
+            if (ramping)
+            {
+                constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
+                const int length = std::min (count - j, toUpdate);
+                stepRampRows<numSeries> (length);
+                for (int c = 0; c < numData; ++c)
+                {
+                    processSeriesQuads<numSeries, true> (data[c] + j, length, c);
+                    output[(size_t) c] = data[c][j + length - 1];
+                }
+                sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+                j += length;
+                continue;
+            }
+        }
+#endif
         const int length = ramping ? 1 : std::min (count - j, toUpdate);
         processFrames<T> (data, numData, j, length);
         if (ramping)
