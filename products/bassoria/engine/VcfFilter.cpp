@@ -279,73 +279,75 @@ void VcfFilter::stepRampRows (int count) noexcept
 template <int Stages, bool Ramped>
 void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
 {
-    constexpr int numQuads = (Stages + 1) / 2;
-    FloatQuad p[numQuads], q[numQuads], u[numQuads], state[numQuads];
-    float c0[2 * numQuads] = {};
-    float* pairs[2 * numQuads] = {};
-    float zeros[2] = { 0.0f, 0.0f };
-    for (int s = 0; s < 2 * numQuads; ++s)
-    {
-        BiquadFilter::CoefficientSet k {};
-        if (s < Stages)
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        constexpr int numQuads = (Stages + 1) / 2;
+        FloatQuad p[numQuads], q[numQuads], u[numQuads], state[numQuads];
+        float c0[2 * numQuads] = {};
+        float* pairs[2 * numQuads] = {};
+        float zeros[2] = { 0.0f, 0.0f };
+        for (int s = 0; s < 2 * numQuads; ++s)
         {
-            k = stages[s]->getCurrent();
-            pairs[s] = stages[s]->getState()->getPair (0, 0) + 2 * channel;
+            BiquadFilter::CoefficientSet k {};
+            if (s < Stages)
+            {
+                k = stages[s]->getCurrent();
+                pairs[s] = stages[s]->getState()->getPair (0, 0) + 2 * channel;
+            }
+            else
+            {
+                k.c0 = k.c1 = k.c2 = k.c3 = k.c4 = 0.0f;
+                pairs[s] = zeros;
+            }
+            c0[s] = k.c0;
+            const int lane = 2 * (s & 1);
+            p[s / 2][lane] = k.c3;
+            p[s / 2][lane + 1] = k.c4;
+            q[s / 2][lane] = k.c1;
+            q[s / 2][lane + 1] = k.c2;
+            u[s / 2][lane] = 1.0f;
+            u[s / 2][lane + 1] = k.c3;
+            state[s / 2][lane] = pairs[s][0];
+            state[s / 2][lane + 1] = pairs[s][1];
         }
-        else
-        {
-            k.c0 = k.c1 = k.c2 = k.c3 = k.c4 = 0.0f;
-            pairs[s] = zeros;
-        }
-        c0[s] = k.c0;
-        const int lane = 2 * (s & 1);
-        p[s / 2][lane] = k.c3;
-        p[s / 2][lane + 1] = k.c4;
-        q[s / 2][lane] = k.c1;
-        q[s / 2][lane + 1] = k.c2;
-        u[s / 2][lane] = 1.0f;
-        u[s / 2][lane + 1] = k.c3;
-        state[s / 2][lane] = pairs[s][0];
-        state[s / 2][lane + 1] = pairs[s][1];
-    }
-    const float inGain = limitInGain, outGain = limitOutGain;
+        const float inGain = limitInGain, outGain = limitOutGain;
 
-    for (int j = 0; j < count; ++j)
-    {
-        if constexpr (Ramped)
+        for (int j = 0; j < count; ++j)
         {
-            const float* row = rampRows + j * rampRowFloats;
+            if constexpr (Ramped)
+            {
+                const float* row = rampRows + j * rampRowFloats;
+                for (int g = 0; g < numQuads; ++g)
+                {
+                    __builtin_memcpy (&p[g], row + 16 * g, sizeof (p[g]));
+                    __builtin_memcpy (&q[g], row + 16 * g + 4, sizeof (q[g]));
+                    __builtin_memcpy (&u[g], row + 16 * g + 8, sizeof (u[g]));
+                    c0[2 * g] = row[16 * g + 12];
+                    c0[2 * g + 1] = row[16 * g + 13];
+                }
+            }
+            // The stage outputs from the old states, stage after stage.
+            float y[2 * numQuads + 1];
+            y[0] = x[j];
+            for (int s = 0; s < Stages; ++s)
+                y[s + 1] = c0[s] * y[s] + state[s / 2][2 * (s & 1)];
             for (int g = 0; g < numQuads; ++g)
             {
-                __builtin_memcpy (&p[g], row + 16 * g, sizeof (p[g]));
-                __builtin_memcpy (&q[g], row + 16 * g + 4, sizeof (q[g]));
-                __builtin_memcpy (&u[g], row + 16 * g + 8, sizeof (u[g]));
-                c0[2 * g] = row[16 * g + 12];
-                c0[2 * g + 1] = row[16 * g + 13];
+                const FloatQuad s0 = __builtin_shuffle (state[g], IntQuad { 0, 0, 2, 2 });
+                const FloatQuad s1 = __builtin_shuffle (state[g], IntQuad { 1, 1, 3, 3 });
+                const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
+                const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
+                const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
+                state[g] = softClipQuad (next * inGain) * outGain;
             }
+            x[j] = y[Stages];
         }
-        // The stage outputs from the old states, stage after stage.
-        float y[2 * numQuads + 1];
-        y[0] = x[j];
-        for (int s = 0; s < Stages; ++s)
-            y[s + 1] = c0[s] * y[s] + state[s / 2][2 * (s & 1)];
-        for (int g = 0; g < numQuads; ++g)
-        {
-            const FloatQuad s0 = __builtin_shuffle (state[g], IntQuad { 0, 0, 2, 2 });
-            const FloatQuad s1 = __builtin_shuffle (state[g], IntQuad { 1, 1, 3, 3 });
-            const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
-            const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
-            const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
-            state[g] = softClipQuad (next * inGain) * outGain;
-        }
-        x[j] = y[Stages];
-    }
 
-    for (int s = 0; s < Stages; ++s)
-    {
-        pairs[s][0] = state[s / 2][2 * (s & 1)];
-        pairs[s][1] = state[s / 2][2 * (s & 1) + 1];
-    }
+        for (int s = 0; s < Stages; ++s)
+        {
+            pairs[s][0] = state[s / 2][2 * (s & 1)];
+            pairs[s][1] = state[s / 2][2 * (s & 1) + 1];
+        }
+    });
 }
 #endif
 
@@ -455,54 +457,56 @@ void VcfFilter::processFrames (float* const* data, int numData, int first, int c
 template <int T>
 void VcfFilter::renderRun (float* const* data, int numData, int count) noexcept
 {
-    constexpr unsigned used = stagesUsedBy (T);
-    if constexpr (used == 0)
-    {
-        for (int c = 0; c < numData && count > 0; ++c)
-            output[(size_t) c] = data[c][count - 1];
-        return;
-    }
-
-    for (int j = 0; j < count;)
-    {
-        updateIfDue<T>();
-        bool ramping = false;
-        for (int i = 0; i < numStages; ++i)
-            if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
-                ramping = true;
-
-        // A gliding set moves every frame; a resting one holds until the next update point.
-        const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
-#if defined(__GNUC__) && ! defined(__clang__)
-        if constexpr (T == series2 || T == series3 || T == series4)
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        constexpr unsigned used = stagesUsedBy (T);
+        if constexpr (used == 0)
         {
-            // Stages in series step their ramps up to the next update point first and then run
-            // the stretch frame after frame with each frame's sets: no other update falls in it.
-            if (ramping)
-            {
-                constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
-                const int length = std::min (count - j, toUpdate);
-                stepRampRows<numSeries> (length);
-                for (int c = 0; c < numData; ++c)
-                {
-                    processSeriesQuads<numSeries, true> (data[c] + j, length, c);
-                    output[(size_t) c] = data[c][j + length - 1];
-                }
-                sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
-                j += length;
-                continue;
-            }
+            for (int c = 0; c < numData && count > 0; ++c)
+                output[(size_t) c] = data[c][count - 1];
+            return;
         }
-#endif
-        const int length = ramping ? 1 : std::min (count - j, toUpdate);
-        processFrames<T> (data, numData, j, length);
-        if (ramping)
+
+        for (int j = 0; j < count;)
+        {
+            updateIfDue<T>();
+            bool ramping = false;
             for (int i = 0; i < numStages; ++i)
                 if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
-                    stages[i]->advanceCoefficientRamp();
-        sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
-        j += length;
-    }
+                    ramping = true;
+
+            // A gliding set moves every frame; a resting one holds until the next update point.
+            const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
+    #if defined(__GNUC__) && ! defined(__clang__)
+            if constexpr (T == series2 || T == series3 || T == series4)
+            {
+                // Stages in series step their ramps up to the next update point first and then run
+                // the stretch frame after frame with each frame's sets: no other update falls in it.
+                if (ramping)
+                {
+                    constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
+                    const int length = std::min (count - j, toUpdate);
+                    stepRampRows<numSeries> (length);
+                    for (int c = 0; c < numData; ++c)
+                    {
+                        processSeriesQuads<numSeries, true> (data[c] + j, length, c);
+                        output[(size_t) c] = data[c][j + length - 1];
+                    }
+                    sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+                    j += length;
+                    continue;
+                }
+            }
+    #endif
+            const int length = ramping ? 1 : std::min (count - j, toUpdate);
+            processFrames<T> (data, numData, j, length);
+            if (ramping)
+                for (int i = 0; i < numStages; ++i)
+                    if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
+                        stages[i]->advanceCoefficientRamp();
+            sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+            j += length;
+        }
+    });
 }
 
 VcfFilter::RunRoutine VcfFilter::runRoutineFor (int t) noexcept

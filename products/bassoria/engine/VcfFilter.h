@@ -102,13 +102,13 @@ private:
     template <int T>
     void updateIfDue() noexcept;
     template <int T>
-    void processFrames (float* const* data, int numData, int first, int count) noexcept;
+    KR_ALWAYS_INLINE inline void processFrames (float* const* data, int numData, int first, int count) noexcept;
     template <int T>
-    KR_AVX2_CLONES void renderRun (float* const* data, int numData, int count) noexcept;
+    void renderRun (float* const* data, int numData, int count) noexcept;
     /** Ramped: the coefficients of sample j come from row j of rampRows (see stepRampRows)
         instead of the stages' present sets. */
     template <int Stages, bool Ramped>
-    KR_AVX2_CLONES void processSeriesQuads (float* x, int count, int channel) noexcept;
+    void processSeriesQuads (float* x, int count, int channel) noexcept;
     /** Steps the ramps of the series stages over count samples (at most coefficientInterval),
         noting in row j the set each stage holds for sample j, laid out as the quads take it. */
     template <int Stages>

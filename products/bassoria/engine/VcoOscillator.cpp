@@ -457,7 +457,7 @@ KR_AVX2_TARGET inline FloatOct wrapForwardOct (FloatOct y) noexcept
 }
 
 // Eight rows of eight lanes become the columns: columns[k] holds lane k of every row.
-KR_AVX2_TARGET inline void transposeOct (const FloatOct* rows, FloatOct* columns) noexcept
+KR_AVX2_TARGET KR_ALWAYS_INLINE inline void transposeOct (const FloatOct* rows, FloatOct* columns) noexcept
 {
     __m256 t[8], u[8];
     for (int i = 0; i < 4; ++i)
@@ -505,7 +505,7 @@ void VcoOscillator::advanceLaneMajorWide (float* ph, float& fm, float* positions
     const float fmStep = fmRatio * increment, depth = fmDepth;
     float fmLocal = fm;
 
-    const auto group = [&] (int g, int valid) noexcept KR_AVX2_TARGET
+    const auto group = [&] (int g, int valid) noexcept KR_AVX2_TARGET KR_ALWAYS_INLINE
     {
         FloatOct deviations = splatOct (0.0f);
         if constexpr (Modulated)
@@ -602,57 +602,59 @@ const std::array<VcoOscillator::LaneAdvance, VcoOscillator::numLaneFlags> VcoOsc
 void VcoOscillator::mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
                                   bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept
 {
-    // The mix of renderRun's sample-major loop, four samples at a time: phase i of sample j is
-    // values[i x stride + j], and each sample's sums run over its phases in the same order. The
-    // last quad of a row reaches into the next row (or the rest of the buffer); those lanes are
-    // not kept.
-    const int n = perSample - 1;
-    const auto load = [values, stride] (int i, int j) noexcept
-    {
-        FloatQuad v;
-        __builtin_memcpy (&v, values + i * stride + j, sizeof (v));
-        return v;
-    };
-    for (int j = 0; j < length; j += 4)
-    {
-        FloatQuad l, r;
-        const FloatQuad main = load (0, j) * gain;
-        if (! withUnison)
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        // The mix of renderRun's sample-major loop, four samples at a time: phase i of sample j is
+        // values[i x stride + j], and each sample's sums run over its phases in the same order. The
+        // last quad of a row reaches into the next row (or the rest of the buffer); those lanes are
+        // not kept.
+        const int n = perSample - 1;
+        const auto load = [values, stride] (int i, int j) noexcept
         {
-            l = r = main;
-        }
-        else if (spreadStereo)
+            FloatQuad v;
+            __builtin_memcpy (&v, values + i * stride + j, sizeof (v));
+            return v;
+        };
+        for (int j = 0; j < length; j += 4)
         {
-            l = r = main;
-            int i = 0;
-            for (; i + 1 < n; i += 2)
+            FloatQuad l, r;
+            const FloatQuad main = load (0, j) * gain;
+            if (! withUnison)
             {
-                l += load (i + 1, j) * unisonLevel;
-                r += load (i + 2, j) * unisonLevel;
+                l = r = main;
             }
-            if (i < n)
-                l += load (i + 1, j) * unisonLevel;
-        }
-        else
-        {
-            FloatQuad sum = splat (0.0f);
-            for (int i = 0; i < n; ++i)
-                sum += load (i + 1, j);
-            l = r = main + sum * unisonLevel * gain;
-        }
-        const int valid = std::min (4, length - j);
-        // Without a right channel a spread pair leaves its right value, as the loop above does.
-        for (int k = 0; k < valid; ++k)
-        {
-            if (outRight != nullptr)
+            else if (spreadStereo)
             {
-                outMono[j + k] = l[k];
-                outRight[j + k] = spreadStereo ? r[k] : l[k];
+                l = r = main;
+                int i = 0;
+                for (; i + 1 < n; i += 2)
+                {
+                    l += load (i + 1, j) * unisonLevel;
+                    r += load (i + 2, j) * unisonLevel;
+                }
+                if (i < n)
+                    l += load (i + 1, j) * unisonLevel;
             }
             else
-                outMono[j + k] = spreadStereo ? r[k] : l[k];
+            {
+                FloatQuad sum = splat (0.0f);
+                for (int i = 0; i < n; ++i)
+                    sum += load (i + 1, j);
+                l = r = main + sum * unisonLevel * gain;
+            }
+            const int valid = std::min (4, length - j);
+            // Without a right channel a spread pair leaves its right value, as the loop above does.
+            for (int k = 0; k < valid; ++k)
+            {
+                if (outRight != nullptr)
+                {
+                    outMono[j + k] = l[k];
+                    outRight[j + k] = spreadStereo ? r[k] : l[k];
+                }
+                else
+                    outMono[j + k] = spreadStereo ? r[k] : l[k];
+            }
         }
-    }
+    });
 }
 #endif
 

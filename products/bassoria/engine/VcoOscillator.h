@@ -143,7 +143,7 @@ private:
     static const std::array<LaneAdvance, numLaneFlags> wideLaneAdvances;
     #endif
     /** renderRun's mix of lane-major kernel values into the run's output. */
-    KR_AVX2_CLONES void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
+    void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
                        bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept;
 #endif
     void updateFrequency();
