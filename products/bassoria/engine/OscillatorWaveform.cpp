@@ -136,7 +136,7 @@ struct NearestRead
 {
     static constexpr bool quads = false;
 
-    static float read (const float* pairs, float y) noexcept
+    KR_ALWAYS_INLINE static float read (const float* pairs, float y) noexcept
     {
         return pairs[2 * ((int) y & mask)];
     }
@@ -146,7 +146,7 @@ struct LinearRead
 {
     static constexpr bool quads = quadKernels;
 
-    static float read (const float* pairs, float y) noexcept
+    KR_ALWAYS_INLINE static float read (const float* pairs, float y) noexcept
     {
         const int whole = (int) y;
         const float frac = y - (float) whole;
@@ -159,7 +159,7 @@ struct LinearRead
 #if defined(__GNUC__) && ! defined(__clang__)
     // Four positions at once, each lane through the scalar read's operations: the truncation,
     // the fraction, one pair per lane (two lanes' pairs to a register), then the interpolation.
-    static FloatQuad read (const float* pairs, FloatQuad y) noexcept
+    KR_ALWAYS_INLINE static FloatQuad read (const float* pairs, FloatQuad y) noexcept
     {
         const IntQuad whole = __builtin_convertvector (y, IntQuad);
         const FloatQuad frac = y - __builtin_convertvector (whole, FloatQuad);
@@ -225,7 +225,7 @@ struct Difference
     static Params prepare (float x) noexcept { return { Width::get (x) }; }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) - R::read (t[0], p + k.w);
     }
@@ -245,7 +245,7 @@ struct NormalisedDifference
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return (R::read (t[0], p) - R::read (t[0], p + k.w)) * k.scale;
     }
@@ -265,7 +265,7 @@ struct SawWithPulse
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[1], p) - R::read (t[1], p + k.w) + k.d * R::read (t[0], p + k.w);
     }
@@ -285,7 +285,7 @@ struct SawWithTwoPulses
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V ahead = p + k.w;
         const V behind = p + sizeF - k.w;
@@ -307,7 +307,7 @@ struct Trapezoid
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return (R::read (t[0], p + k.quarter) + R::read (t[0], p + sizeF - k.quarter)) * k.scale;
     }
@@ -326,7 +326,7 @@ struct TruncatedTrapezoid
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) + (R::read (t[1], p + k.c) - R::read (t[1], p + sizeF - k.c)) * k.scale;
     }
@@ -346,7 +346,7 @@ struct TruncatedTriangle
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V centre = p + 2048.0f;
         return (R::read (t[1], centre + k.w) + R::read (t[1], centre - k.w) - 2.0f * R::read (t[1], centre)) * k.scale;
@@ -368,7 +368,7 @@ struct TruncatedSaw
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) + (R::read (t[1], p) - R::read (t[1], p + k.w)) * k.scale;
     }
@@ -387,7 +387,7 @@ struct SplitTriangle
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V ahead = p + k.w;
         const V behind = p + sizeF - k.w;
@@ -409,7 +409,7 @@ struct SawWithPulseB
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V ahead = p + k.w;
         const V behind = p + sizeF - k.w;
@@ -434,7 +434,7 @@ struct TruncatedSine
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return k.sawWeight * R::read (t[0], p) + k.parabolaWeight * R::read (t[1], p);
     }
