@@ -219,23 +219,28 @@ namespace
 typedef float FloatQuad __attribute__ ((vector_size (16)));
 typedef int IntQuad __attribute__ ((vector_size (16)));
 
-// softClipSelect on four lanes: the same selections per lane, as one max and one min
-// instruction (x < -2 ? -2 : x is max (-2, x) and x > 2 ? 2 : x is min (2, x), a NaN passing
-// either way). The quarter is taken of x before the product with |x| rather than after: a
-// power of two scales exactly, so the value is the same, and the product waits for one
-// multiplication less; the filter's state goes through this every sample.
-inline FloatQuad softClipQuad (FloatQuad x) noexcept
+// softClipSelect (inGain x) x outGain on four lanes, the same selections and values per lane:
+// the clamp as one max and one min instruction (x < -2 ? -2 : x is max (-2, x) and x > 2 ? 2 : x
+// is min (2, x), a NaN passing either way), and the quarter of the clamped value taken straight
+// from x as the clamp of x (inGain / 4) to +-0.5: a power of two scales exactly, so it is the
+// same number, and it no longer waits for the clamp. The filter's state goes through this every
+// sample, one sample after the other.
+inline FloatQuad limitQuad (FloatQuad x, float inGain, float quarterGain, float outGain) noexcept
 {
     const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+    const FloatQuad quarterLow = { -0.5f, -0.5f, -0.5f, -0.5f }, quarterHigh = { 0.5f, 0.5f, 0.5f, 0.5f };
+    FloatQuad c = x * inGain, quarter = x * quarterGain;
 #if defined(__SSE__)
-    x = (FloatQuad) _mm_max_ps ((__m128) low, (__m128) x);
-    x = (FloatQuad) _mm_min_ps ((__m128) high, (__m128) x);
+    c = (FloatQuad) _mm_min_ps ((__m128) high, _mm_max_ps ((__m128) low, (__m128) c));
+    quarter = (FloatQuad) _mm_min_ps ((__m128) quarterHigh, _mm_max_ps ((__m128) quarterLow, (__m128) quarter));
 #else
-    x = x < low ? low : x;
-    x = x > high ? high : x;
+    c = c < low ? low : c;
+    c = c > high ? high : c;
+    quarter = quarter < quarterLow ? quarterLow : quarter;
+    quarter = quarter > quarterHigh ? quarterHigh : quarter;
 #endif
-    const FloatQuad magnitude = (FloatQuad) ((IntQuad) x & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
-    return x - (x * 0.25f) * magnitude;
+    const FloatQuad magnitude = (FloatQuad) ((IntQuad) c & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+    return (c - quarter * magnitude) * outGain;
 }
 } // namespace
 
@@ -309,7 +314,7 @@ void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
             state[s / 2][lane] = pairs[s][0];
             state[s / 2][lane + 1] = pairs[s][1];
         }
-        const float inGain = limitInGain, outGain = limitOutGain;
+        const float inGain = limitInGain, quarterGain = limitInGain * 0.25f, outGain = limitOutGain;
 
         for (int j = 0; j < count; ++j)
         {
@@ -337,7 +342,7 @@ void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
                 const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
                 const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
                 const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
-                state[g] = softClipQuad (next * inGain) * outGain;
+                state[g] = limitQuad (next, inGain, quarterGain, outGain);
             }
             x[j] = y[Stages];
         }
