@@ -51,31 +51,35 @@ void OversamplingDecimator::decimateFixed (const float* input, float* output, in
     kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
         constexpr int m = Count - 1;
     #if defined(__GNUC__) && ! defined(__clang__)
-        if constexpr (m % 2 == 0)
+        if constexpr (m % 2 == 0 && m >= 4)
         {
-            // The states 1..m as pairs of doubles (GCC's portable vector type): each pair's update
-            // is the scalar one lane by lane, s[k + 1] taken from the pair and the next one, and
-            // after s[m] a -0, which adds nothing (-0 + x is x, signed zeros too).
+            // States 1 and 2 as scalars, 3..m as pairs of doubles (GCC's portable vector type):
+            // each update is the scalar one, lane by lane for the pairs, s[k + 1] taken from the
+            // pair and the next one, and after s[m] a -0, which adds nothing (-0 + x is x,
+            // signed zeros too). The output's own recurrence (y, then s1 from y) stays in scalar
+            // registers, so a sample waits for no shuffle of a pair.
             typedef double DoublePair __attribute__ ((vector_size (16)));
             typedef long long IndexPair __attribute__ ((vector_size (16)));
-            constexpr int numPairs = m / 2;
+            constexpr int numPairs = (m - 2) / 2;
             DoublePair pa[numPairs], pb[numPairs], ps[numPairs + 1];
             double* stored = channelState (channel);
-            const double b0 = b[0];
+            const double b0 = b[0], a1 = a[1], b1 = b[1], a2 = a[2], b2 = b[2];
             for (int j = 0; j < numPairs; ++j)
             {
-                pa[j] = DoublePair { a[(size_t) (2 * j + 1)], a[(size_t) (2 * j + 2)] };
-                pb[j] = DoublePair { b[(size_t) (2 * j + 1)], b[(size_t) (2 * j + 2)] };
-                ps[j] = DoublePair { stored[2 * j + 1], stored[2 * j + 2] };
+                pa[j] = DoublePair { a[(size_t) (2 * j + 3)], a[(size_t) (2 * j + 4)] };
+                pb[j] = DoublePair { b[(size_t) (2 * j + 3)], b[(size_t) (2 * j + 4)] };
+                ps[j] = DoublePair { stored[2 * j + 3], stored[2 * j + 4] };
             }
             ps[numPairs] = DoublePair { -0.0, -0.0 };
-            double y = stored[0];
+            double y = stored[0], s1 = stored[1], s2 = stored[2];
             for (int j = 0; j < numOutputs; ++j)
             {
                 for (int sub = 0; sub < factor; ++sub)
                 {
                     const double in = input[j * factor + sub];
-                    y = ps[0][0] + b0 * in;
+                    y = s1 + b0 * in;
+                    s1 = s2 + b1 * in - a1 * y;
+                    s2 = ps[0][0] + b2 * in - a2 * y;
                     const DoublePair ins = { in, in }, ys = { y, y };
                     for (int p = 0; p < numPairs; ++p)
                     {
@@ -86,10 +90,12 @@ void OversamplingDecimator::decimateFixed (const float* input, float* output, in
                 output[j] = (float) y;
             }
             stored[0] = y;
+            stored[1] = s1;
+            stored[2] = s2;
             for (int j = 0; j < numPairs; ++j)
             {
-                stored[2 * j + 1] = ps[j][0];
-                stored[2 * j + 2] = ps[j][1];
+                stored[2 * j + 3] = ps[j][0];
+                stored[2 * j + 4] = ps[j][1];
             }
             return;
         }
