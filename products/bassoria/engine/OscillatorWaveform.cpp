@@ -441,19 +441,17 @@ struct TruncatedSine
 };
 
 //==============================================================================
+// Phases i .. n - 1 of a kernel call: four at a time where the target has SIMD registers, the
+// rest one by one, every phase through the same operations either way.
 template <class Shape, class R>
-void runKernelBaseline (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+KR_ALWAYS_INLINE inline void runKernelFrom (int i, const OscillatorWaveform::KernelArgs& a, const typename Shape::Params& params,
+                                            float* __restrict out) noexcept
 {
-    // The arguments in locals and the output unaliased. Four phases go through the kernel
-    // together where the target has SIMD registers, the rest one by one: every phase through the
-    // same operations either way.
-    const auto params = Shape::prepare (a.pulseWidth);
     const int n = a.numPhases;
     const float fraction = a.fraction;
     const float* phases = a.phases;
     const float* const* low = a.low;
     const float* const* high = a.high;
-    int i = 0;
 #if defined(__GNUC__) && ! defined(__clang__)
     if constexpr (R::quads)
     {
@@ -475,6 +473,13 @@ void runKernelBaseline (const OscillatorWaveform::KernelArgs& a, float* __restri
         const float highValue = Shape::template value<R> (high, p, params);
         out[i] = lowValue + (highValue - lowValue) * fraction;
     }
+}
+
+template <class Shape, class R>
+void runKernelBaseline (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+{
+    // The arguments in locals and the output unaliased.
+    runKernelFrom<Shape, R> (0, a, Shape::prepare (a.pulseWidth), out);
 }
 
 #if KR_CPU_DISPATCH
@@ -549,25 +554,7 @@ KR_AVX2_TARGET void runKernelWide (const OscillatorWaveform::KernelArgs& a, floa
         const FloatOct v = lowValue + (highValue - lowValue) * fraction;
         __builtin_memcpy (out + i, &v, sizeof (v));
     }
-    if constexpr (Quad::quads)
-    {
-        for (; i + 4 <= n; i += 4)
-        {
-            FloatQuad p;
-            __builtin_memcpy (&p, phases + i, sizeof (p));
-            const FloatQuad lowValue = Shape::template value<Quad> (low, p, params);
-            const FloatQuad highValue = Shape::template value<Quad> (high, p, params);
-            const FloatQuad v = lowValue + (highValue - lowValue) * fraction;
-            __builtin_memcpy (out + i, &v, sizeof (v));
-        }
-    }
-    for (; i < n; ++i)
-    {
-        const float p = phases[i];
-        const float lowValue = Shape::template value<Quad> (low, p, params);
-        const float highValue = Shape::template value<Quad> (high, p, params);
-        out[i] = lowValue + (highValue - lowValue) * fraction;
-    }
+    runKernelFrom<Shape, Quad> (i, a, params, out);
 }
 #endif
 
