@@ -342,15 +342,6 @@ double loudnessCompensation (const double* a, const double* b, float fs, float f
 } // namespace
 
 //==============================================================================
-void BiquadFilter::CoefficientSet::computeStateSpaceCoefficients() noexcept
-{
-    c0 = static_cast<float> (b0);
-    c1 = static_cast<float> (b1 - a1 * b0);
-    c2 = static_cast<float> (a1 * a1 * b0 / 2.0 - a1 * b1 / 2.0 + b2 - b0 * a2);
-    c3 = static_cast<float> (-a1 / 2.0);
-    c4 = static_cast<float> (a1 * a1 / 4.0 - a2);
-}
-
 bool BiquadFilter::CoefficientSet::isIdentity() const noexcept
 {
     return kr::approximatelyEqual (c0, 1.0f) && kr::approximatelyEqual (c1, 0.0f) && kr::approximatelyEqual (c2, 0.0f)
@@ -692,43 +683,22 @@ void BiquadFilter::setCoefficients (const double* a, const double* b)
     {
         rampStep = 1.0f;
         current = target;
-        start = target;
         return;
     }
 
-    start = current;
+    const auto& start = current;
     if (kr::approximatelyEqual (target.c0, start.c0) && kr::approximatelyEqual (target.c1, start.c1)
         && kr::approximatelyEqual (target.c2, start.c2) && kr::approximatelyEqual (target.c3, start.c3)
         && kr::approximatelyEqual (target.c4, start.c4))
         return;
 
+    rampDifference.a1 = start.a1 - target.a1;
+    rampDifference.a2 = start.a2 - target.a2;
+    rampDifference.b0 = start.b0 - target.b0;
+    rampDifference.b1 = start.b1 - target.b1;
+    rampDifference.b2 = start.b2 - target.b2;
     rampRemaining = rampLength;
     rampStep = 1.0f / static_cast<float> (rampLength);
-}
-
-bool BiquadFilter::advanceCoefficientRamp() noexcept
-{
-    if (rampRemaining == 0)
-        return false;
-
-    if (rampRemaining == 1)
-    {
-        rampRemaining = 0;
-        current = target;
-        start = target;
-        return true;
-    }
-
-    --rampRemaining;
-    const double t = static_cast<double> (rampRemaining) * rampStep;
-    current.a0 = 1.0;
-    current.a1 = target.a1 + (start.a1 - target.a1) * t;
-    current.a2 = target.a2 + (start.a2 - target.a2) * t;
-    current.b0 = target.b0 + (start.b0 - target.b0) * t;
-    current.b1 = target.b1 + (start.b1 - target.b1) * t;
-    current.b2 = target.b2 + (start.b2 - target.b2) * t;
-    current.computeStateSpaceCoefficients();
-    return true;
 }
 
 void BiquadFilter::processFixed (const float* in, float* out, int channel, int numSamples) noexcept
@@ -804,7 +774,6 @@ void BiquadFilter::reset() noexcept
         state->clear();
     rampRemaining = 0;
     current = target;
-    start = target;
 }
 
 float BiquadFilter::getBiquadPowerResponse (double a0, double a1, double a2, double b0, double b1, double b2,

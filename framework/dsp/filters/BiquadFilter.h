@@ -35,7 +35,14 @@ public:
         double a0 = 1.0, a1 = 0.0, a2 = 0.0, b0 = 1.0, b1 = 0.0, b2 = 0.0;
 
         /** Recomputes c0..c4 from the normalised direct form. */
-        void computeStateSpaceCoefficients() noexcept;
+        void computeStateSpaceCoefficients() noexcept
+        {
+            c0 = static_cast<float> (b0);
+            c1 = static_cast<float> (b1 - a1 * b0);
+            c2 = static_cast<float> (a1 * a1 * b0 / 2.0 - a1 * b1 / 2.0 + b2 - b0 * a2);
+            c3 = static_cast<float> (-a1 / 2.0);
+            c4 = static_cast<float> (a1 * a1 / 4.0 - a2);
+        }
         bool isIdentity() const noexcept;
     };
 
@@ -66,8 +73,30 @@ public:
     /** Takes a direct-form set (normalised by a0 here); ramps when a ramp length is set. */
     void setCoefficients (const double* a, const double* b);
 
-    /** One ramp step; call once per sample before processing it. False when no ramp runs. */
-    bool advanceCoefficientRamp() noexcept;
+    /** One ramp step; call once per sample before processing it. False when no ramp runs.
+        Each direct-form coefficient is the target plus the ramp's start-to-target difference
+        (taken once when the ramp starts) times the remaining fraction; the last step lands on
+        the target exactly. */
+    bool advanceCoefficientRamp() noexcept
+    {
+        if (rampRemaining == 0)
+            return false;
+
+        if (--rampRemaining == 0)
+        {
+            current = target;
+            return true;
+        }
+
+        const double t = static_cast<double> (rampRemaining) * rampStep;
+        current.a1 = target.a1 + rampDifference.a1 * t;
+        current.a2 = target.a2 + rampDifference.a2 * t;
+        current.b0 = target.b0 + rampDifference.b0 * t;
+        current.b1 = target.b1 + rampDifference.b1 * t;
+        current.b2 = target.b2 + rampDifference.b2 * t;
+        current.computeStateSpaceCoefficients();
+        return true;
+    }
 
     /** One sample of one channel through the active sections. The channel must be
         below the active channel count; it is not checked. */
@@ -137,7 +166,12 @@ private:
     uint8_t processedSections = 0; // numSections, or 0 for a filter without state
     uint32_t rampLength = 0;
     std::unique_ptr<BiquadState> state;
-    CoefficientSet current, target, start;
+    CoefficientSet current, target;
+    // The ramp's start minus its target, per direct-form coefficient (a0 stays 1).
+    struct
+    {
+        double a1 = 0.0, a2 = 0.0, b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    } rampDifference;
     uint32_t rampRemaining = 0;
     float rampStep = 1.0f;
     DesignParameters params;

@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#if KR_CPU_DISPATCH
+    #include <immintrin.h>
+// The kernel shapes' eight-lane instances are inlined into AVX2 functions only: the note on
+// passing AVX vectors between functions of the baseline target does not apply.
+    #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace
 {
@@ -128,7 +136,7 @@ struct NearestRead
 {
     static constexpr bool quads = false;
 
-    static float read (const float* pairs, float y) noexcept
+    KR_ALWAYS_INLINE static float read (const float* pairs, float y) noexcept
     {
         return pairs[2 * ((int) y & mask)];
     }
@@ -138,7 +146,7 @@ struct LinearRead
 {
     static constexpr bool quads = quadKernels;
 
-    static float read (const float* pairs, float y) noexcept
+    KR_ALWAYS_INLINE static float read (const float* pairs, float y) noexcept
     {
         const int whole = (int) y;
         const float frac = y - (float) whole;
@@ -151,7 +159,7 @@ struct LinearRead
 #if defined(__GNUC__) && ! defined(__clang__)
     // Four positions at once, each lane through the scalar read's operations: the truncation,
     // the fraction, one pair per lane (two lanes' pairs to a register), then the interpolation.
-    static FloatQuad read (const float* pairs, FloatQuad y) noexcept
+    KR_ALWAYS_INLINE static FloatQuad read (const float* pairs, FloatQuad y) noexcept
     {
         const IntQuad whole = __builtin_convertvector (y, IntQuad);
         const FloatQuad frac = y - __builtin_convertvector (whole, FloatQuad);
@@ -217,7 +225,7 @@ struct Difference
     static Params prepare (float x) noexcept { return { Width::get (x) }; }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) - R::read (t[0], p + k.w);
     }
@@ -237,7 +245,7 @@ struct NormalisedDifference
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return (R::read (t[0], p) - R::read (t[0], p + k.w)) * k.scale;
     }
@@ -257,7 +265,7 @@ struct SawWithPulse
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[1], p) - R::read (t[1], p + k.w) + k.d * R::read (t[0], p + k.w);
     }
@@ -277,7 +285,7 @@ struct SawWithTwoPulses
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V ahead = p + k.w;
         const V behind = p + sizeF - k.w;
@@ -299,7 +307,7 @@ struct Trapezoid
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return (R::read (t[0], p + k.quarter) + R::read (t[0], p + sizeF - k.quarter)) * k.scale;
     }
@@ -318,7 +326,7 @@ struct TruncatedTrapezoid
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) + (R::read (t[1], p + k.c) - R::read (t[1], p + sizeF - k.c)) * k.scale;
     }
@@ -338,7 +346,7 @@ struct TruncatedTriangle
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V centre = p + 2048.0f;
         return (R::read (t[1], centre + k.w) + R::read (t[1], centre - k.w) - 2.0f * R::read (t[1], centre)) * k.scale;
@@ -360,7 +368,7 @@ struct TruncatedSaw
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) + (R::read (t[1], p) - R::read (t[1], p + k.w)) * k.scale;
     }
@@ -379,7 +387,7 @@ struct SplitTriangle
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V ahead = p + k.w;
         const V behind = p + sizeF - k.w;
@@ -401,7 +409,7 @@ struct SawWithPulseB
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         const V ahead = p + k.w;
         const V behind = p + sizeF - k.w;
@@ -426,26 +434,24 @@ struct TruncatedSine
     }
 
     template <class R, class V>
-    static V value (const float* const* t, V p, const Params& k) noexcept
+    KR_ALWAYS_INLINE static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return k.sawWeight * R::read (t[0], p) + k.parabolaWeight * R::read (t[1], p);
     }
 };
 
 //==============================================================================
+// Phases i .. n - 1 of a kernel call: four at a time where the target has SIMD registers, the
+// rest one by one, every phase through the same operations either way.
 template <class Shape, class R>
-KR_AVX2_CLONES void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+KR_ALWAYS_INLINE inline void runKernelFrom (int i, const OscillatorWaveform::KernelArgs& a, const typename Shape::Params& params,
+                                            float* __restrict out) noexcept
 {
-    // The arguments in locals and the output unaliased. Four phases go through the kernel
-    // together where the target has SIMD registers, the rest one by one: every phase through the
-    // same operations either way.
-    const auto params = Shape::prepare (a.pulseWidth);
     const int n = a.numPhases;
     const float fraction = a.fraction;
     const float* phases = a.phases;
     const float* const* low = a.low;
     const float* const* high = a.high;
-    int i = 0;
 #if defined(__GNUC__) && ! defined(__clang__)
     if constexpr (R::quads)
     {
@@ -467,6 +473,103 @@ KR_AVX2_CLONES void runKernel (const OscillatorWaveform::KernelArgs& a, float* _
         const float highValue = Shape::template value<R> (high, p, params);
         out[i] = lowValue + (highValue - lowValue) * fraction;
     }
+}
+
+template <class Shape, class R>
+void runKernelBaseline (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+{
+    // The arguments in locals and the output unaliased.
+    runKernelFrom<Shape, R> (0, a, Shape::prepare (a.pulseWidth), out);
+}
+
+#if KR_CPU_DISPATCH
+// Eight phases at a time for processors with AVX2: each table read gathers its eight entries,
+// and every lane goes through the scalar read's operations (AVX2 brings no fused multiply-add),
+// so the values are those of the baseline kernel.
+typedef float FloatOct __attribute__ ((vector_size (32)));
+
+struct NearestReadOct
+{
+    KR_AVX2_TARGET static FloatOct read (const float* pairs, FloatOct y) noexcept
+    {
+        const __m256i whole = _mm256_cvttps_epi32 ((__m256) y);
+        const __m256i index = _mm256_slli_epi32 (_mm256_and_si256 (whole, _mm256_set1_epi32 (mask)), 1);
+        const __m256 all = _mm256_castsi256_ps (_mm256_set1_epi32 (-1));
+        return (FloatOct) _mm256_mask_i32gather_ps (_mm256_setzero_ps(), pairs, index, all, 4);
+    }
+};
+
+struct LinearReadOct
+{
+    KR_AVX2_TARGET static FloatOct read (const float* pairs, FloatOct y) noexcept
+    {
+        const __m256i whole = _mm256_cvttps_epi32 ((__m256) y);
+        const FloatOct frac = y - (FloatOct) _mm256_cvtepi32_ps (whole);
+        // One pair per lane as a double: lanes 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in
+        // the second, so that taking the even and the odd floats of both within each half gives
+        // the eight first and the eight second samples in lane order.
+        const __m256i index = _mm256_permutevar8x32_epi32 (_mm256_and_si256 (whole, _mm256_set1_epi32 (mask)),
+                                                           _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
+        const auto* base = reinterpret_cast<const double*> (pairs);
+        const __m256d all = _mm256_castsi256_pd (_mm256_set1_epi64x (-1)), none = _mm256_setzero_pd();
+        const __m256 first = _mm256_castpd_ps (_mm256_mask_i32gather_pd (none, base, _mm256_castsi256_si128 (index), all, 8));
+        const __m256 second = _mm256_castpd_ps (_mm256_mask_i32gather_pd (none, base, _mm256_extracti128_si256 (index, 1), all, 8));
+        const FloatOct a = (FloatOct) _mm256_shuffle_ps (first, second, 0x88);
+        const FloatOct b = (FloatOct) _mm256_shuffle_ps (first, second, 0xdd);
+        return a + (b - a) * frac;
+    }
+};
+
+template <class R>
+struct QuadReadFor;
+template <>
+struct QuadReadFor<NearestReadOct>
+{
+    using type = NearestRead;
+};
+template <>
+struct QuadReadFor<LinearReadOct>
+{
+    using type = LinearRead;
+};
+
+template <class Shape, class R>
+KR_AVX2_TARGET void runKernelWide (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+{
+    // runKernelBaseline eight phases at a time, the rest as it runs them.
+    using Quad = typename QuadReadFor<R>::type;
+    const auto params = Shape::prepare (a.pulseWidth);
+    const int n = a.numPhases;
+    const float fraction = a.fraction;
+    const float* phases = a.phases;
+    const float* const* low = a.low;
+    const float* const* high = a.high;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        FloatOct p;
+        __builtin_memcpy (&p, phases + i, sizeof (p));
+        const FloatOct lowValue = Shape::template value<R> (low, p, params);
+        const FloatOct highValue = Shape::template value<R> (high, p, params);
+        const FloatOct v = lowValue + (highValue - lowValue) * fraction;
+        __builtin_memcpy (out + i, &v, sizeof (v));
+    }
+    runKernelFrom<Shape, Quad> (i, a, params, out);
+}
+#endif
+
+template <class Shape, class R>
+void runKernel (const OscillatorWaveform::KernelArgs& a, float* out) noexcept
+{
+#if KR_CPU_DISPATCH
+    if (kr::cpu::avx2Paths())
+    {
+        using Wide = std::conditional_t<std::is_same_v<R, LinearRead>, LinearReadOct, NearestReadOct>;
+        runKernelWide<Shape, Wide> (a, out);
+        return;
+    }
+#endif
+    runKernelBaseline<Shape, R> (a, out);
 }
 
 template <class Shape>

@@ -48,77 +48,85 @@ float OversamplingDecimator::processSample (float x, int channel) noexcept
 template <int Count>
 void OversamplingDecimator::decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept
 {
-    constexpr int m = Count - 1;
-#if defined(__GNUC__) && ! defined(__clang__)
-    if constexpr (m % 2 == 0)
-    {
-        // The states 1..m as pairs of doubles (GCC's portable vector type): each pair's update
-        // is the scalar one lane by lane, s[k + 1] taken from the pair and the next one, and
-        // after s[m] a -0, which adds nothing (-0 + x is x, signed zeros too).
-        typedef double DoublePair __attribute__ ((vector_size (16)));
-        typedef long long IndexPair __attribute__ ((vector_size (16)));
-        constexpr int numPairs = m / 2;
-        DoublePair pa[numPairs], pb[numPairs], ps[numPairs + 1];
-        double* stored = channelState (channel);
-        const double b0 = b[0];
-        for (int j = 0; j < numPairs; ++j)
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        constexpr int m = Count - 1;
+    #if defined(__GNUC__) && ! defined(__clang__)
+        if constexpr (m % 2 == 0 && m >= 4)
         {
-            pa[j] = DoublePair { a[(size_t) (2 * j + 1)], a[(size_t) (2 * j + 2)] };
-            pb[j] = DoublePair { b[(size_t) (2 * j + 1)], b[(size_t) (2 * j + 2)] };
-            ps[j] = DoublePair { stored[2 * j + 1], stored[2 * j + 2] };
+            // States 1 and 2 as scalars, 3..m as pairs of doubles (GCC's portable vector type):
+            // each update is the scalar one, lane by lane for the pairs, s[k + 1] taken from the
+            // pair and the next one, and after s[m] a -0, which adds nothing (-0 + x is x,
+            // signed zeros too). The output's own recurrence (y, then s1 from y) stays in scalar
+            // registers, so a sample waits for no shuffle of a pair.
+            typedef double DoublePair __attribute__ ((vector_size (16)));
+            typedef long long IndexPair __attribute__ ((vector_size (16)));
+            constexpr int numPairs = (m - 2) / 2;
+            DoublePair pa[numPairs], pb[numPairs], ps[numPairs + 1];
+            double* stored = channelState (channel);
+            const double b0 = b[0], a1 = a[1], b1 = b[1], a2 = a[2], b2 = b[2];
+            for (int j = 0; j < numPairs; ++j)
+            {
+                pa[j] = DoublePair { a[(size_t) (2 * j + 3)], a[(size_t) (2 * j + 4)] };
+                pb[j] = DoublePair { b[(size_t) (2 * j + 3)], b[(size_t) (2 * j + 4)] };
+                ps[j] = DoublePair { stored[2 * j + 3], stored[2 * j + 4] };
+            }
+            ps[numPairs] = DoublePair { -0.0, -0.0 };
+            double y = stored[0], s1 = stored[1], s2 = stored[2];
+            for (int j = 0; j < numOutputs; ++j)
+            {
+                for (int sub = 0; sub < factor; ++sub)
+                {
+                    const double in = input[j * factor + sub];
+                    y = s1 + b0 * in;
+                    s1 = s2 + b1 * in - a1 * y;
+                    s2 = ps[0][0] + b2 * in - a2 * y;
+                    const DoublePair ins = { in, in }, ys = { y, y };
+                    for (int p = 0; p < numPairs; ++p)
+                    {
+                        const DoublePair ahead = __builtin_shuffle (ps[p], ps[p + 1], IndexPair { 1, 2 });
+                        ps[p] = ahead + pb[p] * ins - pa[p] * ys;
+                    }
+                }
+                output[j] = (float) y;
+            }
+            stored[0] = y;
+            stored[1] = s1;
+            stored[2] = s2;
+            for (int j = 0; j < numPairs; ++j)
+            {
+                stored[2 * j + 3] = ps[j][0];
+                stored[2 * j + 4] = ps[j][1];
+            }
+            return;
         }
-        ps[numPairs] = DoublePair { -0.0, -0.0 };
-        double y = stored[0];
+    #endif
+        double ka[Count], kb[Count], s[Count];
+        double* stored = state.data() + (size_t) channel * (size_t) capacity;
+        for (int k = 0; k < Count; ++k)
+        {
+            ka[k] = a[(size_t) k];
+            kb[k] = b[(size_t) k];
+            s[k] = stored[k];
+        }
+
         for (int j = 0; j < numOutputs; ++j)
         {
+            double y = 0.0;
             for (int sub = 0; sub < factor; ++sub)
             {
                 const double in = input[j * factor + sub];
-                y = ps[0][0] + b0 * in;
-                const DoublePair ins = { in, in }, ys = { y, y };
-                for (int p = 0; p < numPairs; ++p)
-                {
-                    const DoublePair ahead = __builtin_shuffle (ps[p], ps[p + 1], IndexPair { 1, 2 });
-                    ps[p] = ahead + pb[p] * ins - pa[p] * ys;
-                }
+                y = s[1] + kb[0] * in;
+                for (int k = 1; k < m; ++k)
+                    s[k] = s[k + 1] + kb[k] * in - ka[k] * y;
+                s[m] = kb[m] * in - ka[m] * y;
+                s[0] = y;
             }
             output[j] = (float) y;
         }
-        stored[0] = y;
-        for (int j = 0; j < numPairs; ++j)
-        {
-            stored[2 * j + 1] = ps[j][0];
-            stored[2 * j + 2] = ps[j][1];
-        }
-        return;
-    }
-#endif
-    double ka[Count], kb[Count], s[Count];
-    double* stored = state.data() + (size_t) channel * (size_t) capacity;
-    for (int k = 0; k < Count; ++k)
-    {
-        ka[k] = a[(size_t) k];
-        kb[k] = b[(size_t) k];
-        s[k] = stored[k];
-    }
 
-    for (int j = 0; j < numOutputs; ++j)
-    {
-        double y = 0.0;
-        for (int sub = 0; sub < factor; ++sub)
-        {
-            const double in = input[j * factor + sub];
-            y = s[1] + kb[0] * in;
-            for (int k = 1; k < m; ++k)
-                s[k] = s[k + 1] + kb[k] * in - ka[k] * y;
-            s[m] = kb[m] * in - ka[m] * y;
-            s[0] = y;
-        }
-        output[j] = (float) y;
-    }
-
-    for (int k = 0; k < Count; ++k)
-        stored[k] = s[k];
+        for (int k = 0; k < Count; ++k)
+            stored[k] = s[k];
+    });
 }
 
 void OversamplingDecimator::decimate (const float* input, float* output, int numOutputs, int factor, int channel) noexcept
@@ -148,46 +156,48 @@ template <int Count>
 void OversamplingDecimator::decimateFixedStereo (const float* input0, const float* input1, float* output0, float* output1,
                                                  int numOutputs, int factor) noexcept
 {
-    // The two channels side by side in every operation, so that each step is one operation on
-    // a pair: the same arithmetic per channel as decimateFixed.
-    constexpr int m = Count - 1;
-    double ka[Count], kb[Count], s[Count][2];
-    double* stored0 = channelState (0);
-    double* stored1 = channelState (1);
-    for (int k = 0; k < Count; ++k)
-    {
-        ka[k] = a[(size_t) k];
-        kb[k] = b[(size_t) k];
-        s[k][0] = stored0[k];
-        s[k][1] = stored1[k];
-    }
-
-    for (int j = 0; j < numOutputs; ++j)
-    {
-        double y[2] = { 0.0, 0.0 };
-        for (int sub = 0; sub < factor; ++sub)
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        // The two channels side by side in every operation, so that each step is one operation on
+        // a pair: the same arithmetic per channel as decimateFixed.
+        constexpr int m = Count - 1;
+        double ka[Count], kb[Count], s[Count][2];
+        double* stored0 = channelState (0);
+        double* stored1 = channelState (1);
+        for (int k = 0; k < Count; ++k)
         {
-            const double in[2] = { input0[j * factor + sub], input1[j * factor + sub] };
-            for (int c = 0; c < 2; ++c)
-                y[c] = s[1][c] + kb[0] * in[c];
-            for (int k = 1; k < m; ++k)
-                for (int c = 0; c < 2; ++c)
-                    s[k][c] = s[k + 1][c] + kb[k] * in[c] - ka[k] * y[c];
-            for (int c = 0; c < 2; ++c)
-            {
-                s[m][c] = kb[m] * in[c] - ka[m] * y[c];
-                s[0][c] = y[c];
-            }
+            ka[k] = a[(size_t) k];
+            kb[k] = b[(size_t) k];
+            s[k][0] = stored0[k];
+            s[k][1] = stored1[k];
         }
-        output0[j] = (float) y[0];
-        output1[j] = (float) y[1];
-    }
 
-    for (int k = 0; k < Count; ++k)
-    {
-        stored0[k] = s[k][0];
-        stored1[k] = s[k][1];
-    }
+        for (int j = 0; j < numOutputs; ++j)
+        {
+            double y[2] = { 0.0, 0.0 };
+            for (int sub = 0; sub < factor; ++sub)
+            {
+                const double in[2] = { input0[j * factor + sub], input1[j * factor + sub] };
+                for (int c = 0; c < 2; ++c)
+                    y[c] = s[1][c] + kb[0] * in[c];
+                for (int k = 1; k < m; ++k)
+                    for (int c = 0; c < 2; ++c)
+                        s[k][c] = s[k + 1][c] + kb[k] * in[c] - ka[k] * y[c];
+                for (int c = 0; c < 2; ++c)
+                {
+                    s[m][c] = kb[m] * in[c] - ka[m] * y[c];
+                    s[0][c] = y[c];
+                }
+            }
+            output0[j] = (float) y[0];
+            output1[j] = (float) y[1];
+        }
+
+        for (int k = 0; k < Count; ++k)
+        {
+            stored0[k] = s[k][0];
+            stored1[k] = s[k][1];
+        }
+    });
 }
 
 void OversamplingDecimator::decimateStereo (const float* input0, const float* input1, float* output0, float* output1,

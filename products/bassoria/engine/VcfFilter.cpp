@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+    #include <xmmintrin.h>
+#endif
+
 namespace
 {
 // Bit i set: stage i (S0.0, S0.1, S1.0, S1.1) takes part in the topology.
@@ -215,14 +219,28 @@ namespace
 typedef float FloatQuad __attribute__ ((vector_size (16)));
 typedef int IntQuad __attribute__ ((vector_size (16)));
 
-// softClipSelect on four lanes: the same selections and operations per lane.
-inline FloatQuad softClipQuad (FloatQuad x) noexcept
+// softClipSelect (inGain x) x outGain on four lanes, the same selections and values per lane:
+// the clamp as one max and one min instruction (x < -2 ? -2 : x is max (-2, x) and x > 2 ? 2 : x
+// is min (2, x), a NaN passing either way), and the quarter of the clamped value taken straight
+// from x as the clamp of x (inGain / 4) to +-0.5: a power of two scales exactly, so it is the
+// same number, and it no longer waits for the clamp. The filter's state goes through this every
+// sample, one sample after the other.
+inline FloatQuad limitQuad (FloatQuad x, float inGain, float quarterGain, float outGain) noexcept
 {
     const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
-    x = x < low ? low : x;
-    x = x > high ? high : x;
-    const FloatQuad magnitude = (FloatQuad) ((IntQuad) x & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
-    return x - x * magnitude * 0.25f;
+    const FloatQuad quarterLow = { -0.5f, -0.5f, -0.5f, -0.5f }, quarterHigh = { 0.5f, 0.5f, 0.5f, 0.5f };
+    FloatQuad c = x * inGain, quarter = x * quarterGain;
+#if defined(__SSE__)
+    c = (FloatQuad) _mm_min_ps ((__m128) high, _mm_max_ps ((__m128) low, (__m128) c));
+    quarter = (FloatQuad) _mm_min_ps ((__m128) quarterHigh, _mm_max_ps ((__m128) quarterLow, (__m128) quarter));
+#else
+    c = c < low ? low : c;
+    c = c > high ? high : c;
+    quarter = quarter < quarterLow ? quarterLow : quarter;
+    quarter = quarter > quarterHigh ? quarterHigh : quarter;
+#endif
+    const FloatQuad magnitude = (FloatQuad) ((IntQuad) c & (IntQuad) { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff });
+    return (c - quarter * magnitude) * outGain;
 }
 } // namespace
 
@@ -231,63 +249,110 @@ inline FloatQuad softClipQuad (FloatQuad x) noexcept
 // run() computes ((c3 s0 + c1 x) + s1, (c4 s0 + c2 x) + c3 s1; 1 x s1 is s1), so the values
 // are the same. A third stage without a partner fills its quad with a stage of zeros.
 template <int Stages>
-void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
+void VcfFilter::stepRampRows (int count) noexcept
 {
-    constexpr int numQuads = (Stages + 1) / 2;
-    FloatQuad p[numQuads], q[numQuads], u[numQuads], state[numQuads];
-    float c0[2 * numQuads] = {};
-    float* pairs[2 * numQuads] = {};
-    float zeros[2] = { 0.0f, 0.0f };
-    for (int s = 0; s < 2 * numQuads; ++s)
-    {
-        BiquadFilter::CoefficientSet k {};
-        if (s < Stages)
-        {
-            k = stages[s]->getCurrent();
-            pairs[s] = stages[s]->getState()->getPair (0, 0) + 2 * channel;
-        }
-        else
-        {
-            k.c0 = k.c1 = k.c2 = k.c3 = k.c4 = 0.0f;
-            pairs[s] = zeros;
-        }
-        c0[s] = k.c0;
-        const int lane = 2 * (s & 1);
-        p[s / 2][lane] = k.c3;
-        p[s / 2][lane + 1] = k.c4;
-        q[s / 2][lane] = k.c1;
-        q[s / 2][lane + 1] = k.c2;
-        u[s / 2][lane] = 1.0f;
-        u[s / 2][lane + 1] = k.c3;
-        state[s / 2][lane] = pairs[s][0];
-        state[s / 2][lane + 1] = pairs[s][1];
-    }
-    const float inGain = limitInGain, outGain = limitOutGain;
-
+    // What renderRun's sample-by-sample stepping does: each sample with the present sets, then
+    // one ramp step of every stage still gliding.
     for (int j = 0; j < count; ++j)
     {
-        // The stage outputs from the old states, stage after stage.
-        float y[2 * numQuads + 1];
-        y[0] = x[j];
+        float* row = rampRows + j * rampRowFloats;
         for (int s = 0; s < Stages; ++s)
-            y[s + 1] = c0[s] * y[s] + state[s / 2][2 * (s & 1)];
-        for (int g = 0; g < numQuads; ++g)
         {
-            const FloatQuad s0 = __builtin_shuffle (state[g], IntQuad { 0, 0, 2, 2 });
-            const FloatQuad s1 = __builtin_shuffle (state[g], IntQuad { 1, 1, 3, 3 });
-            const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
-            const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
-            const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
-            state[g] = softClipQuad (next * inGain) * outGain;
+            const auto& k = stages[s]->getCurrent();
+            float* quad = row + 16 * (s / 2);
+            const int lane = 2 * (s & 1);
+            quad[lane] = k.c3;
+            quad[lane + 1] = k.c4;
+            quad[4 + lane] = k.c1;
+            quad[4 + lane + 1] = k.c2;
+            quad[8 + lane] = 1.0f;
+            quad[8 + lane + 1] = k.c3;
+            quad[12 + (s & 1)] = k.c0;
         }
-        x[j] = y[Stages];
+        if constexpr (Stages % 2 != 0)
+        {
+            float* quad = row + 16 * (Stages / 2);
+            quad[2] = quad[3] = quad[6] = quad[7] = quad[11] = quad[13] = 0.0f;
+            quad[10] = 1.0f;
+        }
+        for (int s = 0; s < Stages; ++s)
+            if (stages[s]->getRampRemaining() != 0)
+                stages[s]->advanceCoefficientRamp();
     }
+}
 
-    for (int s = 0; s < Stages; ++s)
-    {
-        pairs[s][0] = state[s / 2][2 * (s & 1)];
-        pairs[s][1] = state[s / 2][2 * (s & 1) + 1];
-    }
+template <int Stages, bool Ramped>
+void VcfFilter::processSeriesQuads (float* x, int count, int channel) noexcept
+{
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        constexpr int numQuads = (Stages + 1) / 2;
+        FloatQuad p[numQuads], q[numQuads], u[numQuads], state[numQuads];
+        float c0[2 * numQuads] = {};
+        float* pairs[2 * numQuads] = {};
+        float zeros[2] = { 0.0f, 0.0f };
+        for (int s = 0; s < 2 * numQuads; ++s)
+        {
+            BiquadFilter::CoefficientSet k {};
+            if (s < Stages)
+            {
+                k = stages[s]->getCurrent();
+                pairs[s] = stages[s]->getState()->getPair (0, 0) + 2 * channel;
+            }
+            else
+            {
+                k.c0 = k.c1 = k.c2 = k.c3 = k.c4 = 0.0f;
+                pairs[s] = zeros;
+            }
+            c0[s] = k.c0;
+            const int lane = 2 * (s & 1);
+            p[s / 2][lane] = k.c3;
+            p[s / 2][lane + 1] = k.c4;
+            q[s / 2][lane] = k.c1;
+            q[s / 2][lane + 1] = k.c2;
+            u[s / 2][lane] = 1.0f;
+            u[s / 2][lane + 1] = k.c3;
+            state[s / 2][lane] = pairs[s][0];
+            state[s / 2][lane + 1] = pairs[s][1];
+        }
+        const float inGain = limitInGain, quarterGain = limitInGain * 0.25f, outGain = limitOutGain;
+
+        for (int j = 0; j < count; ++j)
+        {
+            if constexpr (Ramped)
+            {
+                const float* row = rampRows + j * rampRowFloats;
+                for (int g = 0; g < numQuads; ++g)
+                {
+                    __builtin_memcpy (&p[g], row + 16 * g, sizeof (p[g]));
+                    __builtin_memcpy (&q[g], row + 16 * g + 4, sizeof (q[g]));
+                    __builtin_memcpy (&u[g], row + 16 * g + 8, sizeof (u[g]));
+                    c0[2 * g] = row[16 * g + 12];
+                    c0[2 * g + 1] = row[16 * g + 13];
+                }
+            }
+            // The stage outputs from the old states, stage after stage.
+            float y[2 * numQuads + 1];
+            y[0] = x[j];
+            for (int s = 0; s < Stages; ++s)
+                y[s + 1] = c0[s] * y[s] + state[s / 2][2 * (s & 1)];
+            for (int g = 0; g < numQuads; ++g)
+            {
+                const FloatQuad s0 = __builtin_shuffle (state[g], IntQuad { 0, 0, 2, 2 });
+                const FloatQuad s1 = __builtin_shuffle (state[g], IntQuad { 1, 1, 3, 3 });
+                const float second = 2 * g + 1 < Stages ? y[2 * g + 1] : 0.0f;
+                const FloatQuad inputs = { y[2 * g], y[2 * g], second, second };
+                const FloatQuad next = p[g] * s0 + q[g] * inputs + u[g] * s1;
+                state[g] = limitQuad (next, inGain, quarterGain, outGain);
+            }
+            x[j] = y[Stages];
+        }
+
+        for (int s = 0; s < Stages; ++s)
+        {
+            pairs[s][0] = state[s / 2][2 * (s & 1)];
+            pairs[s][1] = state[s / 2][2 * (s & 1) + 1];
+        }
+    });
 }
 #endif
 
@@ -303,7 +368,7 @@ void VcfFilter::processFrames (float* const* data, int numData, int first, int c
         constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
         for (int c = 0; c < numData; ++c)
         {
-            processSeriesQuads<numSeries> (data[c] + first, count, c);
+            processSeriesQuads<numSeries, false> (data[c] + first, count, c);
             if (count > 0)
                 output[(size_t) c] = data[c][first + count - 1];
         }
@@ -397,33 +462,56 @@ void VcfFilter::processFrames (float* const* data, int numData, int first, int c
 template <int T>
 void VcfFilter::renderRun (float* const* data, int numData, int count) noexcept
 {
-    constexpr unsigned used = stagesUsedBy (T);
-    if constexpr (used == 0)
-    {
-        for (int c = 0; c < numData && count > 0; ++c)
-            output[(size_t) c] = data[c][count - 1];
-        return;
-    }
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        constexpr unsigned used = stagesUsedBy (T);
+        if constexpr (used == 0)
+        {
+            for (int c = 0; c < numData && count > 0; ++c)
+                output[(size_t) c] = data[c][count - 1];
+            return;
+        }
 
-    for (int j = 0; j < count;)
-    {
-        updateIfDue<T>();
-        bool ramping = false;
-        for (int i = 0; i < numStages; ++i)
-            if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
-                ramping = true;
-
-        // A gliding set moves every frame; a resting one holds until the next update point.
-        const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
-        const int length = ramping ? 1 : std::min (count - j, toUpdate);
-        processFrames<T> (data, numData, j, length);
-        if (ramping)
+        for (int j = 0; j < count;)
+        {
+            updateIfDue<T>();
+            bool ramping = false;
             for (int i = 0; i < numStages; ++i)
                 if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
-                    stages[i]->advanceCoefficientRamp();
-        sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
-        j += length;
-    }
+                    ramping = true;
+
+            // A gliding set moves every frame; a resting one holds until the next update point.
+            const int toUpdate = (int) (coefficientInterval - (sampleCounter & (coefficientInterval - 1)));
+    #if defined(__GNUC__) && ! defined(__clang__)
+            if constexpr (T == series2 || T == series3 || T == series4)
+            {
+                // Stages in series step their ramps up to the next update point first and then run
+                // the stretch frame after frame with each frame's sets: no other update falls in it.
+                if (ramping)
+                {
+                    constexpr int numSeries = T == series2 ? 2 : (T == series3 ? 3 : 4);
+                    const int length = std::min (count - j, toUpdate);
+                    stepRampRows<numSeries> (length);
+                    for (int c = 0; c < numData; ++c)
+                    {
+                        processSeriesQuads<numSeries, true> (data[c] + j, length, c);
+                        output[(size_t) c] = data[c][j + length - 1];
+                    }
+                    sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+                    j += length;
+                    continue;
+                }
+            }
+    #endif
+            const int length = ramping ? 1 : std::min (count - j, toUpdate);
+            processFrames<T> (data, numData, j, length);
+            if (ramping)
+                for (int i = 0; i < numStages; ++i)
+                    if (((used >> i) & 1u) != 0 && stages[i]->getRampRemaining() != 0)
+                        stages[i]->advanceCoefficientRamp();
+            sampleCounter = (sampleCounter + (uint32_t) length) & (coefficientInterval - 1);
+            j += length;
+        }
+    });
 }
 
 VcfFilter::RunRoutine VcfFilter::runRoutineFor (int t) noexcept

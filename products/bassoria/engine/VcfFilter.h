@@ -102,11 +102,17 @@ private:
     template <int T>
     void updateIfDue() noexcept;
     template <int T>
-    void processFrames (float* const* data, int numData, int first, int count) noexcept;
+    KR_ALWAYS_INLINE inline void processFrames (float* const* data, int numData, int first, int count) noexcept;
     template <int T>
-    KR_AVX2_CLONES void renderRun (float* const* data, int numData, int count) noexcept;
+    void renderRun (float* const* data, int numData, int count) noexcept;
+    /** Ramped: the coefficients of sample j come from row j of rampRows (see stepRampRows)
+        instead of the stages' present sets. */
+    template <int Stages, bool Ramped>
+    void processSeriesQuads (float* x, int count, int channel) noexcept;
+    /** Steps the ramps of the series stages over count samples (at most coefficientInterval),
+        noting in row j the set each stage holds for sample j, laid out as the quads take it. */
     template <int Stages>
-    KR_AVX2_CLONES void processSeriesQuads (float* x, int count, int channel) noexcept;
+    void stepRampRows (int count) noexcept;
     using RunRoutine = void (VcfFilter::*) (float* const*, int, int) noexcept;
     static RunRoutine runRoutineFor (int topology) noexcept;
 
@@ -136,6 +142,10 @@ private:
     float cachedResonance = 0.0f;
     uint8_t cachedSupercharge = 0;
     float limitInGain = 1.0f, limitOutGain = 1.0f;
+    // Per sample of a ramped stretch and per pair of stages: c3 c4 c3 c4, c1 c2 c1 c2,
+    // 1 c3 1 c3, c0 c0 and two unused.
+    static constexpr int rampRowFloats = 2 * 16;
+    alignas (16) float rampRows[coefficientInterval * rampRowFloats] = {};
     // Set where channels 0 and 1 are known to hold the same states (after a reset or a copy).
     bool statesMatch = true;
 };

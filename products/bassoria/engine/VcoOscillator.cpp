@@ -9,6 +9,10 @@
 #include <cmath>
 #include <type_traits>
 
+#if KR_CPU_DISPATCH
+    #include <immintrin.h>
+#endif
+
 VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, int maximumChannels)
     : waveform (waveformToUse)
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
@@ -409,6 +413,183 @@ void VcoOscillator::advanceLaneMajor (float* ph, float& fm, float* positions, in
     fm = fmLocal;
 }
 
+#if KR_CPU_DISPATCH
+namespace
+{
+// Eight floats for the AVX2 versions: GCC's portable vector type inside functions compiled for
+// AVX2, so every operation is one AVX instruction with the rounding of the scalar one.
+typedef float FloatOct __attribute__ ((vector_size (32)));
+typedef int IntOct __attribute__ ((vector_size (32)));
+
+KR_AVX2_TARGET inline FloatOct splatOct (float x) noexcept { return FloatOct { x, x, x, x, x, x, x, x }; }
+
+// wrapNearQuad, wrapQuad and wrapForwardQuad on eight lanes.
+KR_AVX2_TARGET inline FloatOct wrapNearOct (FloatOct y) noexcept
+{
+    const FloatOct cycle = splatOct (VcoOscillator::cycle), zero = splatOct (0.0f);
+    const IntOct signBit = (IntOct) splatOct (-0.0f), cycleWithoutSign = (IntOct) cycle ^ signBit;
+    FloatOct r = y;
+    r += (FloatOct) (((r < zero) & cycleWithoutSign) ^ signBit);
+    r -= (FloatOct) ((r >= cycle) & (IntOct) cycle);
+    return r;
+}
+
+KR_AVX2_TARGET inline FloatOct wrapOct (FloatOct y) noexcept
+{
+    const FloatOct cycle = splatOct (VcoOscillator::cycle);
+    const FloatOct turns = __builtin_convertvector (__builtin_convertvector (y * (1.0f / VcoOscillator::cycle), IntOct), FloatOct);
+    return wrapNearOct (y - turns * cycle);
+}
+
+template <bool Near>
+KR_AVX2_TARGET inline FloatOct wrapLaneOct (FloatOct y) noexcept
+{
+    if constexpr (Near)
+        return wrapNearOct (y);
+    else
+        return wrapOct (y);
+}
+
+KR_AVX2_TARGET inline FloatOct wrapForwardOct (FloatOct y) noexcept
+{
+    const FloatOct cycle = splatOct (VcoOscillator::cycle);
+    return y - (FloatOct) ((y >= cycle) & (IntOct) cycle);
+}
+
+// Eight rows of eight lanes become the columns: columns[k] holds lane k of every row.
+KR_AVX2_TARGET KR_ALWAYS_INLINE inline void transposeOct (const FloatOct* rows, FloatOct* columns) noexcept
+{
+    __m256 t[8], u[8];
+    for (int i = 0; i < 4; ++i)
+    {
+        t[2 * i] = _mm256_unpacklo_ps ((__m256) rows[2 * i], (__m256) rows[2 * i + 1]);
+        t[2 * i + 1] = _mm256_unpackhi_ps ((__m256) rows[2 * i], (__m256) rows[2 * i + 1]);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        u[4 * i] = _mm256_shuffle_ps (t[4 * i], t[4 * i + 2], 0x44);
+        u[4 * i + 1] = _mm256_shuffle_ps (t[4 * i], t[4 * i + 2], 0xee);
+        u[4 * i + 2] = _mm256_shuffle_ps (t[4 * i + 1], t[4 * i + 3], 0x44);
+        u[4 * i + 3] = _mm256_shuffle_ps (t[4 * i + 1], t[4 * i + 3], 0xee);
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        columns[k] = (FloatOct) _mm256_permute2f128_ps (u[k], u[k + 4], 0x20);
+        columns[k + 4] = (FloatOct) _mm256_permute2f128_ps (u[k], u[k + 4], 0x31);
+    }
+}
+} // namespace
+
+template <int Flags>
+void VcoOscillator::advanceLaneMajorWide (float* ph, float& fm, float* positions, int stride, int perSample, int length,
+                                          bool withUnison, float* mainPhases) const noexcept
+{
+    // advanceLaneMajor eight samples of eight lanes at a time: the same recurrences lane by lane.
+    constexpr bool NearUnison = (Flags & laneNearUnison) != 0, NearModulation = (Flags & laneNearModulation) != 0,
+                   Modulated = (Flags & laneModulated) != 0, Forward = (Flags & laneForward) != 0,
+                   AllActive = (Flags & laneAllActive) != 0;
+    const int n = unisonCount;
+    const int octs = (perSample + 7) / 8;
+    FloatOct steps[paddedPhases / 8], lanes[paddedPhases / 8];
+    IntOct active[paddedPhases / 8];
+    for (int o = 0; o < octs; ++o)
+    {
+        __builtin_memcpy (&lanes[o], ph + 8 * o, sizeof (lanes[o]));
+        for (int k = 0; k < 8; ++k)
+        {
+            const int i = 8 * o + k;
+            steps[o][k] = i == 0 ? increment : (i <= maxUnison ? detuneRatios[i - 1] * increment : 0.0f);
+            active[o][k] = (i == 0 || (withUnison && i <= n)) ? -1 : 0;
+        }
+    }
+    const float fmStep = fmRatio * increment, depth = fmDepth;
+    float fmLocal = fm;
+
+    const auto group = [&] (int g, int valid) noexcept KR_AVX2_TARGET KR_ALWAYS_INLINE
+    {
+        FloatOct deviations = splatOct (0.0f);
+        if constexpr (Modulated)
+        {
+            FloatOct modulator = splatOct (0.0f);
+            for (int s = 0; s < valid; ++s)
+            {
+                fmLocal = wrap (fmLocal + fmStep);
+                modulator[s] = fmLocal;
+            }
+            const FloatOct t = modulator / cycle - 0.5f;
+            const IntOct magnitudeBits = (IntOct) splatOct (-0.0f) ^ -1;
+            const FloatOct magnitude = (FloatOct) ((IntOct) t & magnitudeBits);
+            deviations = (magnitude - 0.5f) * 16.0f * t * depth * cycle;
+            for (int s = valid; s < 8; ++s)
+                deviations[s] = 0.0f;
+        }
+        const __m256i storeMask = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (valid), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+
+        for (int o = 0; o < octs; ++o)
+        {
+            FloatOct lane = lanes[o], kept = lane, rows[8];
+            float mainPhase[8];
+            const FloatOct step = steps[o];
+            const IntOct on = active[o];
+            for (int s = 0; s < 8; ++s)
+            {
+                FloatOct next;
+                if constexpr (Forward && NearUnison)
+                    next = wrapForwardOct (lane + step);
+                else
+                    next = wrapLaneOct<NearUnison> (lane + step);
+                if constexpr (AllActive)
+                    lane = next;
+                else
+                    lane = (FloatOct) (((IntOct) next & on) | ((IntOct) lane & ~on));
+                if (s < valid)
+                    kept = lane;
+                mainPhase[s] = lane[0];
+                if constexpr (Modulated)
+                    rows[s] = wrapLaneOct<NearModulation> (lane + deviations[s]);
+                else
+                    rows[s] = lane;
+            }
+            lanes[o] = kept;
+            if (o == 0 && mainPhases != nullptr)
+                for (int s = 0; s < valid; ++s)
+                    mainPhases[g + s] = mainPhase[s];
+
+            FloatOct columns[8];
+            transposeOct (rows, columns);
+            const int last = std::min (8, perSample - 8 * o);
+            for (int k = 0; k < last; ++k)
+            {
+                float* row = positions + (8 * o + k) * stride + g;
+                if (valid == 8)
+                    __builtin_memcpy (row, &columns[k], sizeof (columns[k]));
+                else
+                    _mm256_maskstore_ps (row, storeMask, (__m256) columns[k]);
+            }
+        }
+    };
+
+    int g = 0;
+    for (; g + 8 <= length; g += 8)
+        group (g, 8);
+    if (g < length)
+        group (g, length - g);
+
+    for (int o = 0; o < octs; ++o)
+        __builtin_memcpy (ph + 8 * o, &lanes[o], sizeof (lanes[o]));
+    fm = fmLocal;
+}
+
+template <int... Flags>
+constexpr std::array<VcoOscillator::LaneAdvance, sizeof...(Flags)> VcoOscillator::makeWideLaneAdvances (std::integer_sequence<int, Flags...>) noexcept
+{
+    return { &VcoOscillator::advanceLaneMajorWide<Flags>... };
+}
+
+const std::array<VcoOscillator::LaneAdvance, VcoOscillator::numLaneFlags> VcoOscillator::wideLaneAdvances =
+    VcoOscillator::makeWideLaneAdvances (std::make_integer_sequence<int, VcoOscillator::numLaneFlags>());
+#endif
+
 template <int... Flags>
 constexpr std::array<VcoOscillator::LaneAdvance, sizeof...(Flags)> VcoOscillator::makeLaneAdvances (std::integer_sequence<int, Flags...>) noexcept
 {
@@ -421,57 +602,59 @@ const std::array<VcoOscillator::LaneAdvance, VcoOscillator::numLaneFlags> VcoOsc
 void VcoOscillator::mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
                                   bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept
 {
-    // The mix of renderRun's sample-major loop, four samples at a time: phase i of sample j is
-    // values[i x stride + j], and each sample's sums run over its phases in the same order. The
-    // last quad of a row reaches into the next row (or the rest of the buffer); those lanes are
-    // not kept.
-    const int n = perSample - 1;
-    const auto load = [values, stride] (int i, int j) noexcept
-    {
-        FloatQuad v;
-        __builtin_memcpy (&v, values + i * stride + j, sizeof (v));
-        return v;
-    };
-    for (int j = 0; j < length; j += 4)
-    {
-        FloatQuad l, r;
-        const FloatQuad main = load (0, j) * gain;
-        if (! withUnison)
+    kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE {
+        // The mix of renderRun's sample-major loop, four samples at a time: phase i of sample j is
+        // values[i x stride + j], and each sample's sums run over its phases in the same order. The
+        // last quad of a row reaches into the next row (or the rest of the buffer); those lanes are
+        // not kept.
+        const int n = perSample - 1;
+        const auto load = [values, stride] (int i, int j) noexcept
         {
-            l = r = main;
-        }
-        else if (spreadStereo)
+            FloatQuad v;
+            __builtin_memcpy (&v, values + i * stride + j, sizeof (v));
+            return v;
+        };
+        for (int j = 0; j < length; j += 4)
         {
-            l = r = main;
-            int i = 0;
-            for (; i + 1 < n; i += 2)
+            FloatQuad l, r;
+            const FloatQuad main = load (0, j) * gain;
+            if (! withUnison)
             {
-                l += load (i + 1, j) * unisonLevel;
-                r += load (i + 2, j) * unisonLevel;
+                l = r = main;
             }
-            if (i < n)
-                l += load (i + 1, j) * unisonLevel;
-        }
-        else
-        {
-            FloatQuad sum = splat (0.0f);
-            for (int i = 0; i < n; ++i)
-                sum += load (i + 1, j);
-            l = r = main + sum * unisonLevel * gain;
-        }
-        const int valid = std::min (4, length - j);
-        // Without a right channel a spread pair leaves its right value, as the loop above does.
-        for (int k = 0; k < valid; ++k)
-        {
-            if (outRight != nullptr)
+            else if (spreadStereo)
             {
-                outMono[j + k] = l[k];
-                outRight[j + k] = spreadStereo ? r[k] : l[k];
+                l = r = main;
+                int i = 0;
+                for (; i + 1 < n; i += 2)
+                {
+                    l += load (i + 1, j) * unisonLevel;
+                    r += load (i + 2, j) * unisonLevel;
+                }
+                if (i < n)
+                    l += load (i + 1, j) * unisonLevel;
             }
             else
-                outMono[j + k] = spreadStereo ? r[k] : l[k];
+            {
+                FloatQuad sum = splat (0.0f);
+                for (int i = 0; i < n; ++i)
+                    sum += load (i + 1, j);
+                l = r = main + sum * unisonLevel * gain;
+            }
+            const int valid = std::min (4, length - j);
+            // Without a right channel a spread pair leaves its right value, as the loop above does.
+            for (int k = 0; k < valid; ++k)
+            {
+                if (outRight != nullptr)
+                {
+                    outMono[j + k] = l[k];
+                    outRight[j + k] = spreadStereo ? r[k] : l[k];
+                }
+                else
+                    outMono[j + k] = spreadStereo ? r[k] : l[k];
+            }
         }
-    }
+    });
 }
 #endif
 
@@ -525,7 +708,11 @@ void VcoOscillator::renderRun (int count, float* mono, float* right, float* main
         const int flags = (nearUnison ? laneNearUnison : 0) | (nearModulation ? laneNearModulation : 0)
                           | (modulated ? laneModulated : 0) | (lowestStep >= 0.0f ? laneForward : 0)
                           | (withUnison && n == maxUnison ? laneAllActive : 0);
+#if KR_CPU_DISPATCH
+        const auto advance = kr::cpu::avx2Paths() ? wideLaneAdvances[flags] : laneAdvances[flags];
+#else
         const auto advance = laneAdvances[flags];
+#endif
         for (int done = 0; done < count;)
         {
             const int length = std::min (count - done, chunk);

@@ -127,14 +127,23 @@ private:
         numLaneFlags = 32
     };
     template <int Flags>
-    KR_AVX2_CLONES void advanceLaneMajor (float* ph, float& fm, float* positions, int stride, int perSample, int length, bool withUnison,
+    void advanceLaneMajor (float* ph, float& fm, float* positions, int stride, int perSample, int length, bool withUnison,
                            float* mainPhases) const noexcept;
     using LaneAdvance = void (VcoOscillator::*) (float*, float&, float*, int, int, int, bool, float*) const noexcept;
     template <int... Flags>
     static constexpr std::array<LaneAdvance, sizeof...(Flags)> makeLaneAdvances (std::integer_sequence<int, Flags...>) noexcept;
     static const std::array<LaneAdvance, numLaneFlags> laneAdvances;
+    #if KR_CPU_DISPATCH
+    /** advanceLaneMajor eight lanes at a time for processors with AVX2; the same positions. */
+    template <int Flags>
+    KR_AVX2_TARGET void advanceLaneMajorWide (float* ph, float& fm, float* positions, int stride, int perSample, int length,
+                                              bool withUnison, float* mainPhases) const noexcept;
+    template <int... Flags>
+    static constexpr std::array<LaneAdvance, sizeof...(Flags)> makeWideLaneAdvances (std::integer_sequence<int, Flags...>) noexcept;
+    static const std::array<LaneAdvance, numLaneFlags> wideLaneAdvances;
+    #endif
     /** renderRun's mix of lane-major kernel values into the run's output. */
-    KR_AVX2_CLONES void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
+    void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
                        bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept;
 #endif
     void updateFrequency();

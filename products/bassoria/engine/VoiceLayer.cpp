@@ -574,325 +574,327 @@ void VoiceLayer::advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float
 template <bool Mono>
 int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noexcept
 {
-    const int length = ampEnvelope.advanceRun (runEnvelopeLevel.data(), runEnvelopeOutput.data(), count);
-    if (length == 0)
-        return 0;
+    return kr::cpu::dispatch ([&] () KR_ALWAYS_INLINE -> int {
+        const int length = ampEnvelope.advanceRun (runEnvelopeLevel.data(), runEnvelopeOutput.data(), count);
+        if (length == 0)
+            return 0;
 
-    const bool twoChannels = numChannels == 2;
-    // The pan law of two channels on a source's value f; one channel takes it as it is.
-    const auto panLeft = [twoChannels] (float f, float pan) noexcept
-    {
-        const float h = std::clamp (pan, 0.0f, 1.0f);
-        return twoChannels ? f * (1.0f - h * h) * sqrt2 : f;
-    };
-    const auto panRight = [] (float f, float pan) noexcept
-    {
-        const float h = std::clamp (pan, 0.0f, 1.0f);
-        return f * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
-    };
-
-    float* left = runLeft.data();
-    float* right = runRight.data();
-    float* lowLeft = runLowLeft.data();
-    float* lowRight = runLowRight.data();
-    std::fill_n (left, length, 0.0f);
-    std::fill_n (lowLeft, length, 0.0f);
-    if constexpr (! Mono)
-    {
-        std::fill_n (right, length, 0.0f);
-        std::fill_n (lowRight, length, 0.0f);
-    }
-    bool anyLowPath = false;
-
-    const int numOscillators = (int) oscillators.size();
-    const int numNoise = (int) noiseSources.size();
-    // The punches of the sounding oscillators and of every noise source tick, four at a time
-    // where they can (one envelope's ticks do not depend on another's). Those at rest stay so.
-    {
-        PunchEnvelope* ticking[4];
-        int numTicking = 0;
-        const auto flush = [&] () noexcept
+        const bool twoChannels = numChannels == 2;
+        // The pan law of two channels on a source's value f; one channel takes it as it is.
+        const auto panLeft = [twoChannels] (float f, float pan) noexcept
         {
-            PunchEnvelope::tickTogether (ticking, numTicking, length);
-            numTicking = 0;
+            const float h = std::clamp (pan, 0.0f, 1.0f);
+            return twoChannels ? f * (1.0f - h * h) * sqrt2 : f;
         };
-        const auto add = [&] (PunchEnvelope& p) noexcept
+        const auto panRight = [] (float f, float pan) noexcept
         {
-            if (p.isAtRest())
-                return;
-            ticking[numTicking++] = &p;
-            if (numTicking == 4)
+            const float h = std::clamp (pan, 0.0f, 1.0f);
+            return f * (1.0f - (1.0f - h) * (1.0f - h)) * sqrt2;
+        };
+
+        float* left = runLeft.data();
+        float* right = runRight.data();
+        float* lowLeft = runLowLeft.data();
+        float* lowRight = runLowRight.data();
+        std::fill_n (left, length, 0.0f);
+        std::fill_n (lowLeft, length, 0.0f);
+        if constexpr (! Mono)
+        {
+            std::fill_n (right, length, 0.0f);
+            std::fill_n (lowRight, length, 0.0f);
+        }
+        bool anyLowPath = false;
+
+        const int numOscillators = (int) oscillators.size();
+        const int numNoise = (int) noiseSources.size();
+        // The punches of the sounding oscillators and of every noise source tick, four at a time
+        // where they can (one envelope's ticks do not depend on another's). Those at rest stay so.
+        {
+            PunchEnvelope* ticking[4];
+            int numTicking = 0;
+            const auto flush = [&] () noexcept
+            {
+                PunchEnvelope::tickTogether (ticking, numTicking, length);
+                numTicking = 0;
+            };
+            const auto add = [&] (PunchEnvelope& p) noexcept
+            {
+                if (p.isAtRest())
+                    return;
+                ticking[numTicking++] = &p;
+                if (numTicking == 4)
+                    flush();
+            };
+            for (int k = 0; k < numOscillators; ++k)
+                if (settings.oscillators[(size_t) k].waveform != 0)
+                    add (oscillatorPunches[(size_t) k]);
+            for (int n = 0; n < numNoise; ++n)
+                add (noisePunches[(size_t) n]);
+            if (numTicking > 0)
                 flush();
-        };
+        }
+        // Oscillator 0 records where it wraps only when another one follows it.
+        bool syncing = false;
+        for (int k = 1; k < numOscillators; ++k)
+            syncing = syncing || settings.oscillators[(size_t) k].hardSync != 0;
+        syncing = syncing && settings.oscillators[0].waveform != 0;
         for (int k = 0; k < numOscillators; ++k)
-            if (settings.oscillators[(size_t) k].waveform != 0)
-                add (oscillatorPunches[(size_t) k]);
-        for (int n = 0; n < numNoise; ++n)
-            add (noisePunches[(size_t) n]);
-        if (numTicking > 0)
-            flush();
-    }
-    // Oscillator 0 records where it wraps only when another one follows it.
-    bool syncing = false;
-    for (int k = 1; k < numOscillators; ++k)
-        syncing = syncing || settings.oscillators[(size_t) k].hardSync != 0;
-    syncing = syncing && settings.oscillators[0].waveform != 0;
-    for (int k = 0; k < numOscillators; ++k)
-    {
-        const auto& s = settings.oscillators[(size_t) k];
-        const bool follows = syncing && k > 0 && s.hardSync != 0;
-        if (s.waveform == 0)
         {
-            // A silent oscillator does not run, but its phases still follow the master.
-            if (follows)
+            const auto& s = settings.oscillators[(size_t) k];
+            const bool follows = syncing && k > 0 && s.hardSync != 0;
+            if (s.waveform == 0)
+            {
+                // A silent oscillator does not run, but its phases still follow the master.
+                if (follows)
+                    for (int j = 0; j < length; ++j)
+                        if (runWrapped[(size_t) j] != 0)
+                            oscillators[(size_t) k]->syncTo (runMasterPhase[(size_t) j], runMasterIncrement[(size_t) j]);
+                continue;
+            }
+            const bool toLowPath = s.lowPath != 0;
+            anyLowPath = anyLowPath || toLowPath;
+
+            // Resting ramps hold one value over the run; gliding ones go sample by sample.
+            auto& panRamp = oscillatorPans[(size_t) k];
+            auto& levelRamp = oscillatorLevels[(size_t) k];
+            const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
+            float* pans = runPan.data();
+            float* levels = runLevel.data();
+            if (gliding)
+                advanceRamps (panRamp, levelRamp, pans, levels, length);
+
+            // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
+            const bool master = k == 0 && syncing;
+            float* oscLeft = runOscLeft.data();
+            float* oscRight = Mono ? nullptr : runOscRight.data();
+            auto& osc = *oscillators[(size_t) k];
+            if (master)
+                osc.renderRun (length, oscLeft, oscRight, runMasterPhase.data(), nullptr, nullptr, nullptr);
+            else if (follows)
+                osc.renderRun (length, oscLeft, oscRight, nullptr, runWrapped.data(), runMasterPhase.data(), runMasterIncrement.data());
+            else
+                osc.renderRun (length, oscLeft, oscRight, nullptr, nullptr, nullptr, nullptr);
+
+            if (master)
+            {
+                const float increment = osc.getIncrement();
                 for (int j = 0; j < length; ++j)
-                    if (runWrapped[(size_t) j] != 0)
-                        oscillators[(size_t) k]->syncTo (runMasterPhase[(size_t) j], runMasterIncrement[(size_t) j]);
-            continue;
-        }
-        const bool toLowPath = s.lowPath != 0;
-        anyLowPath = anyLowPath || toLowPath;
-
-        // Resting ramps hold one value over the run; gliding ones go sample by sample.
-        auto& panRamp = oscillatorPans[(size_t) k];
-        auto& levelRamp = oscillatorLevels[(size_t) k];
-        const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
-        float* pans = runPan.data();
-        float* levels = runLevel.data();
-        if (gliding)
-            advanceRamps (panRamp, levelRamp, pans, levels, length);
-
-        // Oscillator 0 records where it wrapped; those marked for hard sync follow it.
-        const bool master = k == 0 && syncing;
-        float* oscLeft = runOscLeft.data();
-        float* oscRight = Mono ? nullptr : runOscRight.data();
-        auto& osc = *oscillators[(size_t) k];
-        if (master)
-            osc.renderRun (length, oscLeft, oscRight, runMasterPhase.data(), nullptr, nullptr, nullptr);
-        else if (follows)
-            osc.renderRun (length, oscLeft, oscRight, nullptr, runWrapped.data(), runMasterPhase.data(), runMasterIncrement.data());
-        else
-            osc.renderRun (length, oscLeft, oscRight, nullptr, nullptr, nullptr, nullptr);
-
-        if (master)
-        {
-            const float increment = osc.getIncrement();
-            for (int j = 0; j < length; ++j)
-            {
-                const float phase = runMasterPhase[(size_t) j];
-                runWrapped[(size_t) j] = (phase < increment && increment > 0.0f) ? 1 : 0;
-                runMasterIncrement[(size_t) j] = increment;
-            }
-        }
-
-        const auto add = [&] (int j, float level, float pan) noexcept
-        {
-            const float l = panLeft (level * oscLeft[j], pan);
-            left[j] += l;
-            if (toLowPath)
-                lowLeft[j] += l;
-            if constexpr (! Mono)
-            {
-                const float r = panRight (level * oscRight[j], pan);
-                right[j] += r;
-                if (toLowPath)
-                    lowRight[j] += r;
-            }
-        };
-        if (gliding)
-        {
-            for (int j = 0; j < length; ++j)
-                if (levels[j] > 0.0f)
-                    add (j, levels[j], pans[j]);
-        }
-        else if (levelRamp.getCurrent() > 0.0f)
-        {
-            // A resting level and pan: the pan law's factors once, then loops the compiler can
-            // run four samples at a time, each sample through add's operations.
-            const float level = levelRamp.getCurrent();
-            const float h = std::clamp (panRamp.getCurrent(), 0.0f, 1.0f);
-            const float leftFactor = 1.0f - h * h, rightFactor = 1.0f - (1.0f - h) * (1.0f - h);
-            const auto addChannel = [length, level, twoChannels] (const float* source, float* to, float* low, float factor) noexcept
-            {
-                // One channel: level x f as it is; two: (level x f x factor) x sqrt 2.
-                const float scale = twoChannels ? factor : 1.0f;
-                int j = 0;
-#if defined(__GNUC__) && ! defined(__clang__)
-                typedef float FloatQuad __attribute__ ((vector_size (16)));
-                for (; j + 4 <= length; j += 4)
                 {
-                    FloatQuad f, t;
-                    __builtin_memcpy (&f, source + j, sizeof (f));
-                    __builtin_memcpy (&t, to + j, sizeof (t));
-                    const FloatQuad l = twoChannels ? level * f * scale * sqrt2 : level * f;
-                    t += l;
-                    __builtin_memcpy (to + j, &t, sizeof (t));
-                    if (low != nullptr)
-                    {
-                        FloatQuad b;
-                        __builtin_memcpy (&b, low + j, sizeof (b));
-                        b += l;
-                        __builtin_memcpy (low + j, &b, sizeof (b));
-                    }
+                    const float phase = runMasterPhase[(size_t) j];
+                    runWrapped[(size_t) j] = (phase < increment && increment > 0.0f) ? 1 : 0;
+                    runMasterIncrement[(size_t) j] = increment;
                 }
-#endif
-                for (; j < length; ++j)
+            }
+
+            const auto add = [&] (int j, float level, float pan) noexcept
+            {
+                const float l = panLeft (level * oscLeft[j], pan);
+                left[j] += l;
+                if (toLowPath)
+                    lowLeft[j] += l;
+                if constexpr (! Mono)
                 {
-                    const float l = twoChannels ? level * source[j] * scale * sqrt2 : level * source[j];
-                    to[j] += l;
-                    if (low != nullptr)
-                        low[j] += l;
+                    const float r = panRight (level * oscRight[j], pan);
+                    right[j] += r;
+                    if (toLowPath)
+                        lowRight[j] += r;
                 }
             };
-            addChannel (oscLeft, left, toLowPath ? lowLeft : nullptr, leftFactor);
-            if constexpr (! Mono)
-                addChannel (oscRight, right, toLowPath ? lowRight : nullptr, rightFactor);
-        }
-    }
-
-    for (int n = 0; n < numNoise; ++n)
-    {
-        auto& panRamp = noisePans[(size_t) n];
-        auto& levelRamp = noiseLevels[(size_t) n];
-        float* pans = runPan.data();
-        float* levels = runLevel.data();
-        const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
-        if (gliding)
-            advanceRamps (panRamp, levelRamp, pans, levels, length);
-        if (! noiseSounds (n))
-            continue;
-        if (! gliding)
-        {
-            std::fill_n (pans, length, panRamp.getCurrent());
-            std::fill_n (levels, length, levelRamp.getCurrent());
-        }
-
-        auto& noise = *noiseSources[(size_t) n];
-        const float* outputs = noise.getOutput();
-        for (int j = 0; j < length; ++j)
-        {
-            noise.render();
-            left[j] += panLeft (levels[j] * outputs[0], pans[j]);
-            if constexpr (! Mono)
-                right[j] += panRight (levels[j] * outputs[1], pans[j]);
-        }
-    }
-
-    // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the
-    // body of the marked oscillators stays audible in the tail. While its input and state are
-    // zero it adds exactly zero and is skipped.
-    const double coefficient = lowPathCoefficient;
-    double state0 = lowPathState[0], state1 = twoChannels ? lowPathState[1] : 0.0;
-    if (anyLowPath || state0 != 0.0 || state1 != 0.0)
-    {
-        // Where the envelope's level holds for the rest of the run, so does the gain.
-        const int steadyFrom = std::min (ampEnvelope.getRunSteadyFrom(), length);
-        for (int j = 0; j < length; ++j)
-        {
-            if (j <= steadyFrom)
-                updateLowPathGain (runEnvelopeLevel[(size_t) j]);
-            const float gain = lowPathGain;
+            if (gliding)
             {
-                const double input = lowLeft[j];
-                state0 = (state0 - input) * coefficient + input;
-                if (std::abs (state0) < 1.0e-20)
-                    state0 = 0.0;
-                left[j] += gain * (float) state0;
+                for (int j = 0; j < length; ++j)
+                    if (levels[j] > 0.0f)
+                        add (j, levels[j], pans[j]);
             }
-            if constexpr (! Mono)
+            else if (levelRamp.getCurrent() > 0.0f)
             {
-                const double input = lowRight[j];
-                state1 = (state1 - input) * coefficient + input;
-                if (std::abs (state1) < 1.0e-20)
-                    state1 = 0.0;
-                right[j] += gain * (float) state1;
+                // A resting level and pan: the pan law's factors once, then loops the compiler can
+                // run four samples at a time, each sample through add's operations.
+                const float level = levelRamp.getCurrent();
+                const float h = std::clamp (panRamp.getCurrent(), 0.0f, 1.0f);
+                const float leftFactor = 1.0f - h * h, rightFactor = 1.0f - (1.0f - h) * (1.0f - h);
+                const auto addChannel = [length, level, twoChannels] (const float* source, float* to, float* low, float factor) noexcept
+                {
+                    // One channel: level x f as it is; two: (level x f x factor) x sqrt 2.
+                    const float scale = twoChannels ? factor : 1.0f;
+                    int j = 0;
+    #if defined(__GNUC__) && ! defined(__clang__)
+                    typedef float FloatQuad __attribute__ ((vector_size (16)));
+                    for (; j + 4 <= length; j += 4)
+                    {
+                        FloatQuad f, t;
+                        __builtin_memcpy (&f, source + j, sizeof (f));
+                        __builtin_memcpy (&t, to + j, sizeof (t));
+                        const FloatQuad l = twoChannels ? level * f * scale * sqrt2 : level * f;
+                        t += l;
+                        __builtin_memcpy (to + j, &t, sizeof (t));
+                        if (low != nullptr)
+                        {
+                            FloatQuad b;
+                            __builtin_memcpy (&b, low + j, sizeof (b));
+                            b += l;
+                            __builtin_memcpy (low + j, &b, sizeof (b));
+                        }
+                    }
+    #endif
+                    for (; j < length; ++j)
+                    {
+                        const float l = twoChannels ? level * source[j] * scale * sqrt2 : level * source[j];
+                        to[j] += l;
+                        if (low != nullptr)
+                            low[j] += l;
+                    }
+                };
+                addChannel (oscLeft, left, toLowPath ? lowLeft : nullptr, leftFactor);
+                if constexpr (! Mono)
+                    addChannel (oscRight, right, toLowPath ? lowRight : nullptr, rightFactor);
             }
         }
-    }
-    if constexpr (Mono)
-        state1 = state0;
-    lowPathState[0] = state0;
-    if (twoChannels)
-        lowPathState[1] = state1;
 
-    if (filter.isEnabled())
-    {
-        float* data[2] = { left, right };
-        filter.processLimitedRun (data, Mono ? 1 : 2, length, 0.0001f, 10000.0f);
-        if (Mono && twoChannels)
-            filter.copyChannelState (0, 1);
-    }
+        for (int n = 0; n < numNoise; ++n)
+        {
+            auto& panRamp = noisePans[(size_t) n];
+            auto& levelRamp = noiseLevels[(size_t) n];
+            float* pans = runPan.data();
+            float* levels = runLevel.data();
+            const bool gliding = panRamp.isRunning() || levelRamp.isRunning();
+            if (gliding)
+                advanceRamps (panRamp, levelRamp, pans, levels, length);
+            if (! noiseSounds (n))
+                continue;
+            if (! gliding)
+            {
+                std::fill_n (pans, length, panRamp.getCurrent());
+                std::fill_n (levels, length, levelRamp.getCurrent());
+            }
 
-    const float drive = settings.drive.getCurrent();
-    const bool saturating = drive >= 0.0f && settings.saturationType <= 1;
-    const bool soft = settings.saturationType == 1;
-    const float* envelope = runEnvelopeOutput.data();
-    const auto finish = [&] (float* x) noexcept
-    {
-        int first = 0;
-#if defined(__GNUC__) && ! defined(__clang__)
-        if (saturating && ! soft)
-        {
-            // softClip on four lanes: limited to [-2, 2] first, where x - x |x| / 4 gives the
-            // ends' -1 and 1 exactly, so each lane gets softClip's value.
-            typedef float FloatQuad __attribute__ ((vector_size (16)));
-            typedef int IntQuad __attribute__ ((vector_size (16)));
-            const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
-            const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
-            const float makeUpFactor = 0.1f * drive + 0.4f;
-            for (; first + 4 <= length; first += 4)
-            {
-                FloatQuad v, e;
-                __builtin_memcpy (&v, x + first, sizeof (v));
-                __builtin_memcpy (&e, envelope + first, sizeof (e));
-                const FloatQuad makeUp = makeUpFactor * e;
-                const FloatQuad h = 2.0f * v;
-                FloatQuad c = h < low ? low : h;
-                c = c > high ? high : c;
-                const FloatQuad magnitude = (FloatQuad) ((IntQuad) c & magnitudeBits);
-                const FloatQuad l = c - c * magnitude * 0.25f;
-                v = ((l - h) * drive + h) * makeUp;
-                __builtin_memcpy (x + first, &v, sizeof (v));
-            }
-        }
-#endif
-        if (saturating)
-        {
-            for (int j = first; j < length; ++j)
-            {
-                const float makeUp = (0.1f * drive + 0.4f) * envelope[j];
-                const float h = 2.0f * x[j];
-                const float l = soft ? saturateSoft (h) : softClip (h);
-                x[j] = ((l - h) * drive + h) * makeUp;
-            }
-        }
-        else
-        {
+            auto& noise = *noiseSources[(size_t) n];
+            const float* outputs = noise.getOutput();
             for (int j = 0; j < length; ++j)
-                x[j] *= envelope[j];
+            {
+                noise.render();
+                left[j] += panLeft (levels[j] * outputs[0], pans[j]);
+                if constexpr (! Mono)
+                    right[j] += panRight (levels[j] * outputs[1], pans[j]);
+            }
         }
-    };
-    finish (left);
-    if constexpr (! Mono)
-        finish (right);
 
-    float* outLeft = out;
-    for (int j = 0; j < length; ++j)
-        outLeft[j] += left[j];
-    if (twoChannels && ! monoMix)
-    {
-        float* outRight = out + stride;
-        const float* r = Mono ? left : right;
+        // The low path: a 10 Hz one-pole whose gain rises steeply as the envelope falls, so the
+        // body of the marked oscillators stays audible in the tail. While its input and state are
+        // zero it adds exactly zero and is skipped.
+        const double coefficient = lowPathCoefficient;
+        double state0 = lowPathState[0], state1 = twoChannels ? lowPathState[1] : 0.0;
+        if (anyLowPath || state0 != 0.0 || state1 != 0.0)
+        {
+            // Where the envelope's level holds for the rest of the run, so does the gain.
+            const int steadyFrom = std::min (ampEnvelope.getRunSteadyFrom(), length);
+            for (int j = 0; j < length; ++j)
+            {
+                if (j <= steadyFrom)
+                    updateLowPathGain (runEnvelopeLevel[(size_t) j]);
+                const float gain = lowPathGain;
+                {
+                    const double input = lowLeft[j];
+                    state0 = (state0 - input) * coefficient + input;
+                    if (std::abs (state0) < 1.0e-20)
+                        state0 = 0.0;
+                    left[j] += gain * (float) state0;
+                }
+                if constexpr (! Mono)
+                {
+                    const double input = lowRight[j];
+                    state1 = (state1 - input) * coefficient + input;
+                    if (std::abs (state1) < 1.0e-20)
+                        state1 = 0.0;
+                    right[j] += gain * (float) state1;
+                }
+            }
+        }
+        if constexpr (Mono)
+            state1 = state0;
+        lowPathState[0] = state0;
+        if (twoChannels)
+            lowPathState[1] = state1;
+
+        if (filter.isEnabled())
+        {
+            float* data[2] = { left, right };
+            filter.processLimitedRun (data, Mono ? 1 : 2, length, 0.0001f, 10000.0f);
+            if (Mono && twoChannels)
+                filter.copyChannelState (0, 1);
+        }
+
+        const float drive = settings.drive.getCurrent();
+        const bool saturating = drive >= 0.0f && settings.saturationType <= 1;
+        const bool soft = settings.saturationType == 1;
+        const float* envelope = runEnvelopeOutput.data();
+        const auto finish = [&] (float* x) noexcept
+        {
+            int first = 0;
+    #if defined(__GNUC__) && ! defined(__clang__)
+            if (saturating && ! soft)
+            {
+                // softClip on four lanes: limited to [-2, 2] first, where x - x |x| / 4 gives the
+                // ends' -1 and 1 exactly, so each lane gets softClip's value.
+                typedef float FloatQuad __attribute__ ((vector_size (16)));
+                typedef int IntQuad __attribute__ ((vector_size (16)));
+                const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+                const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
+                const float makeUpFactor = 0.1f * drive + 0.4f;
+                for (; first + 4 <= length; first += 4)
+                {
+                    FloatQuad v, e;
+                    __builtin_memcpy (&v, x + first, sizeof (v));
+                    __builtin_memcpy (&e, envelope + first, sizeof (e));
+                    const FloatQuad makeUp = makeUpFactor * e;
+                    const FloatQuad h = 2.0f * v;
+                    FloatQuad c = h < low ? low : h;
+                    c = c > high ? high : c;
+                    const FloatQuad magnitude = (FloatQuad) ((IntQuad) c & magnitudeBits);
+                    const FloatQuad l = c - c * magnitude * 0.25f;
+                    v = ((l - h) * drive + h) * makeUp;
+                    __builtin_memcpy (x + first, &v, sizeof (v));
+                }
+            }
+    #endif
+            if (saturating)
+            {
+                for (int j = first; j < length; ++j)
+                {
+                    const float makeUp = (0.1f * drive + 0.4f) * envelope[j];
+                    const float h = 2.0f * x[j];
+                    const float l = soft ? saturateSoft (h) : softClip (h);
+                    x[j] = ((l - h) * drive + h) * makeUp;
+                }
+            }
+            else
+            {
+                for (int j = 0; j < length; ++j)
+                    x[j] *= envelope[j];
+            }
+        };
+        finish (left);
+        if constexpr (! Mono)
+            finish (right);
+
+        float* outLeft = out;
         for (int j = 0; j < length; ++j)
-            outRight[j] += r[j];
-    }
+            outLeft[j] += left[j];
+        if (twoChannels && ! monoMix)
+        {
+            float* outRight = out + stride;
+            const float* r = Mono ? left : right;
+            for (int j = 0; j < length; ++j)
+                outRight[j] += r[j];
+        }
 
-    mix[0] = left[length - 1];
-    lowPathInput[0] = lowLeft[length - 1];
-    if (twoChannels)
-    {
-        mix[1] = Mono ? left[length - 1] : right[length - 1];
-        lowPathInput[1] = Mono ? lowLeft[length - 1] : lowRight[length - 1];
-    }
-    return length;
+        mix[0] = left[length - 1];
+        lowPathInput[0] = lowLeft[length - 1];
+        if (twoChannels)
+        {
+            mix[1] = Mono ? left[length - 1] : right[length - 1];
+            lowPathInput[1] = Mono ? lowLeft[length - 1] : lowRight[length - 1];
+        }
+        return length;
+    });
 }

@@ -105,7 +105,7 @@ public:
 
 private:
     template <bool Mono>
-    KR_AVX2_CLONES int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
+    int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
     void updateLowPathGain (float envelopeLevel) noexcept
     {
         // Recomputed only when the envelope's level moved: 20 + 64 (1 - b)^32.

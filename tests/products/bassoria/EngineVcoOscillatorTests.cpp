@@ -2,6 +2,7 @@
 
 #include <bassoria/engine/VcoOscillator.h>
 #include <bassoria/engine/WavetableBank.h>
+#include <dsp/CpuDispatch.h>
 
 #include <gtest/gtest.h>
 
@@ -592,4 +593,77 @@ TEST (EngineVcoOscillator, RunsRenderWhatTicksRender)
             ASSERT_EQ (ticked->getMainPhase(), run->getMainPhase()) << "block " << block;
         }
     }
+}
+
+// Processors with AVX2 read the tables eight phases at a time and advance unison and modulated
+// runs eight lanes at a time; the baseline versions run elsewhere. Both must give the same bits
+// for every waveform, with nearest and interpolating reads, through runs of every length a
+// block leaves (tails of one to seven phases, whole groups of eight) and single ticks.
+TEST (EngineVcoOscillator, BaselineAndAvx2PathsRenderTheSameBits)
+{
+    if (! kr::cpu::avx2Available())
+        std::printf ("[dispatch] no AVX2 here: the baseline paths are compared with themselves\n");
+
+    struct Variant
+    {
+        const char* what;
+        int unison;
+        float unisonLevel, fmDepth, note;
+    };
+    const Variant variants[] = {
+        { "plain", 0, 0.0f, 0.0f, 36.0f },
+        { "twelve unison phases, modulated", 12, 0.6f, 0.4f, 40.0f },
+        { "six unison phases (lanes held)", 6, 0.6f, 0.0f, 52.0f },
+        { "modulation beyond a cycle", 4, 0.5f, 1.6f, 90.0f },
+    };
+    const int lengths[] = { 1, 7, 64, 13, 200, 9, 3 };
+
+    // A bank of its own without interpolation for the nearest reads.
+    WavetableBank nearestBank { 1, 2, 1, 1, 44100.0f };
+    for (int interpolate = 0; interpolate < 2; ++interpolate)
+        for (int id = 1; id <= OscillatorWaveform::numWaveforms; ++id)
+        {
+            auto& bank = interpolate != 0 ? slot().bank : nearestBank;
+            bank.setWaveform (0, 0, id);
+            bank.update (-1);
+            bank.setNumChannels (2);
+            auto& w = bank.waveform (0, 0);
+            ASSERT_EQ (w.isInterpolating(), interpolate != 0);
+            for (const auto& v : variants)
+            {
+                SCOPED_TRACE (std::string (v.what) + ", waveform " + std::to_string (id) + (interpolate != 0 ? ", linear" : ", nearest"));
+                const auto renderAll = [&] (bool wide)
+                {
+                    const bool previous = kr::cpu::setAvx2Paths (wide);
+                    VcoOscillator vco (w, 2, 2);
+                    vco.setSampleRate (voiceRate);
+                    vco.setUnisonCount (v.unison);
+                    vco.setDetune (0.7f);
+                    vco.setPitch (v.note);
+                    vco.setFm (1.5f, v.fmDepth);
+                    vco.setPulseWidth (0.3f);
+                    vco.setUnisonLevel (v.unisonLevel);
+                    vco.reset (true, true);
+                    std::vector<float> out, left (256), right (256), phases (256);
+                    for (int block = 0; block < 14; ++block)
+                    {
+                        const int n = lengths[block % (int) std::size (lengths)];
+                        vco.renderRun (n, left.data(), right.data(), phases.data(), nullptr, nullptr, nullptr);
+                        out.insert (out.end(), left.begin(), left.begin() + n);
+                        out.insert (out.end(), right.begin(), right.begin() + n);
+                        out.insert (out.end(), phases.begin(), phases.begin() + n);
+                        vco.tick();
+                        out.insert (out.end(), vco.getOutputs(), vco.getOutputs() + 2);
+                    }
+                    kr::cpu::setAvx2Paths (previous);
+                    return out;
+                };
+                const auto wide = renderAll (true), baseline = renderAll (false);
+                ASSERT_EQ (wide.size(), baseline.size());
+                for (size_t i = 0; i < wide.size(); ++i)
+                    ASSERT_EQ (wide[i], baseline[i]) << "value " << i;
+                // Not silence by accident: the comparison covers a sounding oscillator.
+                EXPECT_GT (std::abs (baseline[3]) + std::abs (baseline[40]) + std::abs (baseline[100]), 0.0f);
+            }
+        }
 }

@@ -3,6 +3,7 @@
 // at full load. Faster code must still match these within -100 dB of each render's RMS.
 #include <common/BassoriaHeavyPatch.h>
 #include <common/ReferenceRender.h>
+#include <common/ScopedBaselinePaths.h>
 
 #include <BassoriaBinaryData.h>
 #include <bassoria/BassoriaProcessor.h>
@@ -90,14 +91,12 @@ struct ProcessorCase
     double seconds;
     int fullStart, fullLength; // a stored full render of these frames (length 0: none)
 };
-} // namespace
 
-TEST (BassoriaReference, ProgramsAndPatchesRenderAsBefore)
+void checkProgramsAndPatches()
 {
     krtest::ReferenceStore store (referenceFolder(), "bassoria-processor");
     const auto none = [] (BassoriaProcessor&) {};
     const auto eco = [] (BassoriaProcessor& p) { setValue (p, "EcoMode", 1); };
-
     const ProcessorCase cases[] = {
         { "default-held", none, false, 48000.0, 512, 1.0, 0, 0 },
         { "default-demo", none, true, 48000.0, 512, 2.0, 0, 6000 },
@@ -125,6 +124,22 @@ TEST (BassoriaReference, ProgramsAndPatchesRenderAsBefore)
             store.checkFullSampleWise (c.name, audio, c.fullStart, c.fullLength);
     }
     std::printf ("[reference] %d renders bit-exact\n", store.getBitExactCount());
+}
+} // namespace
+
+TEST (BassoriaReference, ProgramsAndPatchesRenderAsBefore)
+{
+    checkProgramsAndPatches();
+}
+
+// The baseline versions of the paths chosen at run time, which processors without AVX2 and
+// the sanitizer builds run, held against the same references in this build.
+TEST (BassoriaReference, ProgramsAndPatchesRenderAsBeforeOnTheBaselinePaths)
+{
+    if (! kr::cpu::avx2Paths())
+        std::printf ("[reference] this processor or build runs the baseline paths anyway\n");
+    const krtest::ScopedBaselinePaths baseline;
+    checkProgramsAndPatches();
 }
 
 TEST (BassoriaReference, EveryFactoryProgramPlaysItsDemoPhraseAsBefore)
