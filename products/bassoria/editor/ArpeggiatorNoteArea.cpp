@@ -2,6 +2,7 @@
 
 #include <bassoria/BassoriaProcessor.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -107,7 +108,7 @@ void Area::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Area::timerCallback()
 {
-    if (! isShowing() || ! isOn (enableParameter))
+    if (! isShowingOnScreen (*this) || ! isOn (enableParameter))
     {
         playingBeat = -1;
         if (getTimerInterval() != slowTimerMs)

@@ -1,6 +1,7 @@
 #include "ArpeggiatorEditor.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -33,7 +34,7 @@ void Preview::setVisible (bool shouldBeVisible)
 void Preview::timerCallback()
 {
     elapsedMs = juce::Time::getMillisecondCounterHiRes() - startMs;
-    if (isShowing())
+    if (isShowingOnScreen (*this))
         repaint();
 }
 

@@ -20,6 +20,8 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    /** Whether the panel counts as on screen; isShowingOnScreen unless
+        replaced (tests). Asks the window server nothing. */
     std::function<bool()> showingTest;
 
     BassoriaProcessor& processor;

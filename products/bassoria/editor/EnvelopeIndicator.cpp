@@ -1,6 +1,7 @@
 #include "EnvelopeIndicator.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 #include <limits>
@@ -30,7 +31,7 @@ void EnvelopeIndicator::setLevel (float v)
     if (row != topRow)
     {
         topRow = row;
-        if (isShowing())
+        if (isShowingOnScreen (*this))
             repaint();
     }
 }

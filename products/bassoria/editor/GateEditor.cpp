@@ -3,6 +3,7 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -71,7 +72,7 @@ void GateEditor::setHighlightedStep (juce::uint8 step)
     if (step == highlightedStep)
         return;
     highlightedStep = step;
-    if (isShowing())
+    if (isShowingOnScreen (*this))
         repaint();
 }
 

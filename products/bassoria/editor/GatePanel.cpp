@@ -4,6 +4,7 @@
 #include "PatternPresets.h"
 
 #include <bassoria/BassoriaProcessor.h>
+#include <gui/mixins/ShowingCheck.h>
 #include <gui/lookandfeel/PlatformTraits.h>
 
 GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaPanelHost& panelHost)
@@ -129,7 +130,7 @@ void GatePanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void GatePanel::timerCallback()
 {
-    const bool showing = showingTest ? showingTest() : isShowing();
+    const bool showing = showingTest ? showingTest() : isShowingOnScreen (*this);
     if (showing && isEnabled() && enable->getStepIndex() != 0)
     {
         const auto& readouts = processor.getReadouts();

@@ -1,6 +1,7 @@
 #include "LFOPanel.h"
 
 #include <bassoria/BassoriaProcessor.h>
+#include <gui/mixins/ShowingCheck.h>
 
 LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& panelHost)
     : FoldingPanel (panelHost)
@@ -140,7 +141,7 @@ void LFOPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void LFOPanel::timerCallback()
 {
-    const bool showing = showingTest ? showingTest() : isShowing();
+    const bool showing = showingTest ? showingTest() : isShowingOnScreen (*this);
     float level = 0.0f;
     if (showing && isEnabled() && enable->getStepIndex() != 0)
     {

@@ -29,7 +29,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
 
-    /** Whether the panel counts as on screen; isShowing unless replaced (tests). */
+    /** Whether the panel counts as on screen; isShowingOnScreen unless
+        replaced (tests). Asks the window server nothing. */
     std::function<bool()> showingTest;
 
     BassoriaProcessor& processor;

@@ -61,8 +61,6 @@ QuietCounts measureQuietEditor (PluginProcessor& processor)
     a round trip on X11): their window-server case is skipped until they stop. */
 const char* productWidgetsThatQueryTheServer (const std::string& product)
 {
-    if (product == "Bassoria")
-        return "the timers of Bassoria's LFOPanel (both LFOs), EnvPanel and GatePanel test isShowing on every tick";
     if (product == "Larynth")
         return "the timer of Larynth's LarynthEditor::LfoVisualizer tests isShowing on every tick";
     if (product == "Bandeon")
