@@ -3,6 +3,7 @@
 #include "ArpeggiatorNoteEditorSlot.h"
 #include "ArpeggiatorNoteGeometry.h"
 #include "ArpeggiatorNoteRules.h"
+#include "DisplayTicker.h"
 #include "NoteClipboard.h"
 
 #include <gui/buttons/CustomToggleButton.h>
@@ -179,7 +180,6 @@ class ArpeggiatorEditor::ArpeggiatorNoteArea : public juce::Component,
                                                public juce::ChangeListener,
                                                public juce::KeyListener,
                                                public MultiTouchManager,
-                                               public juce::Timer,
                                                public juce::SettableTooltipClient
 {
 public:
@@ -199,7 +199,9 @@ public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     using juce::Component::keyPressed;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void timerCallback() override;
+    /** The playing-beat poll, every fastTimerMs or slowTimerMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
     // Coordinates.
     ArpeggiatorNoteGeometry& getGeometry() noexcept { return geometry; }
@@ -280,4 +282,5 @@ private:
     PluginParameter *lengthParameter, *gridParameter, *snapParameter, *monoParameter, *warpParameter,
         *velocityDragParameter, *enableParameter, *syncParameter;
     PluginParameter *viewXMin, *viewXMax, *viewYMin, *viewYMax;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 };

@@ -65,12 +65,12 @@ Area::ArpeggiatorNoteArea (BassoriaProcessor& p, int bottomOctave, int topOctave
     setWantsKeyboardFocus (true);
     addKeyListener (this);
     playingBeat = -1;
-    startTimer (slowTimerMs);
+    ticker.start (slowTimerMs);
 }
 
 Area::~ArpeggiatorNoteArea()
 {
-    stopTimer();
+    ticker.stop();
     removeKeyListener (this);
     for (auto* s : { lengthParameter, gridParameter, snapParameter, monoParameter, warpParameter,
                      velocityDragParameter, enableParameter, syncParameter })
@@ -112,11 +112,11 @@ void Area::timerCallback()
     {
         playingBeat = -1;
         if (getTimerInterval() != slowTimerMs)
-            startTimer (slowTimerMs);
+            ticker.start (slowTimerMs);
         return;
     }
     if (getTimerInterval() != fastTimerMs)
-        startTimer (fastTimerMs);
+        ticker.start (fastTimerMs);
     const auto position = (double) processor.getReadouts().songPositionBeats.load();
     const auto start = processor.getArpeggiator().getStartPosition();
     const auto beat = Rules::playingBeat (true, isOn (syncParameter), position, start, geometry.length);

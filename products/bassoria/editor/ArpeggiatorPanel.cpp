@@ -72,12 +72,12 @@ ArpeggiatorPanel::ArpeggiatorPanel (BassoriaProcessor& owner, BassoriaPanelHost&
 
     setMinimumOnscreenAmounts (40, 40, 40, 40);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 ArpeggiatorPanel::~ArpeggiatorPanel()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void ArpeggiatorPanel::applyPreset (int itemId)

@@ -39,12 +39,12 @@ EnvPanel::EnvPanel (BassoriaProcessor& owner, int envelopeIndex, BassoriaPanelHo
              releaseKnob.get(), loopingButton.get(), indicator.get() })
         addPanelChild (*c);
 
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 EnvPanel::~EnvPanel()
 {
-    stopTimer();
+    ticker.stop();
     indicator.reset();
     loopingButton.reset();
     releaseKnob.reset();

@@ -67,12 +67,12 @@ GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaP
 
     updateSpeedCaption();
     speedAsDuration->addChangeListener (this);
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 GatePanel::~GatePanel()
 {
-    stopTimer();
+    ticker.stop();
     speedAsDuration->removeChangeListener (this);
 
     indicator.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayTicker.h"
 #include "EnvelopeIndicator.h"
 #include "FoldingPanel.h"
 #include "GateEditor.h"
@@ -13,8 +14,7 @@
     highlighted, the pattern presets menu and the output indicator (polled
     every 40 ms). */
 class GatePanel : public FoldingPanel,
-                  public juce::ChangeListener,
-                  public juce::Timer
+                  public juce::ChangeListener
 {
 public:
     static constexpr int timerIntervalMs = 40;
@@ -37,7 +37,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override;
+    /** The poll, every timerIntervalMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
     /** Whether the panel counts as on screen; isShowingOnScreen unless
         replaced (tests). Asks the window server nothing. */
@@ -64,6 +66,7 @@ private:
     juce::PopupMenu presetMenu;
     PluginParameter* enable;
     PluginParameter* speedAsDuration;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GatePanel)
 };

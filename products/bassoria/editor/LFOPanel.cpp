@@ -83,12 +83,12 @@ LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& p
     for (auto* parameterToFollow : { keyMode, speedAsDuration, continuous })
         parameterToFollow->addChangeListener (this);
 
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 LFOPanel::~LFOPanel()
 {
-    stopTimer();
+    ticker.stop();
     for (auto* parameterToFollow : { keyMode, speedAsDuration, continuous })
         parameterToFollow->removeChangeListener (this);
 

@@ -108,12 +108,12 @@ SettingsPanel::SettingsPanel (BassoriaProcessor& owner, BassoriaPanelHost& panel
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 
     timerCallback();
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 SettingsPanel::~SettingsPanel()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void SettingsPanel::timerCallback()

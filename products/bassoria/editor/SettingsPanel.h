@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BassoriaPanelHost.h"
+#include "DisplayTicker.h"
 #include "PluginParameterUpDownSlider.h"
 
 #include <gui/buttons/PluginParameterTextButton.h>
@@ -18,7 +19,6 @@ class BassoriaProcessor;
     the editor. The BPM slider is disabled while the host gives a tempo
     (polled every 240 ms). Message thread only. */
 class SettingsPanel : public PopupPanel,
-                      public juce::Timer,
                       public juce::ComponentBoundsConstrainer
 {
 public:
@@ -32,7 +32,9 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void timerCallback() override;
+    /** The poll, every timerIntervalMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
     /** One titled box: tinted header strip and body, split with a 2 pixel gap
         around the split row when it is above 0. */
@@ -59,6 +61,7 @@ public:
 
 private:
     juce::ComponentDragger dragger;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
 };
