@@ -21,6 +21,9 @@
 
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/BassoriaEditor.h>
+#include <bassoria/editor/FoldingTabComponent.h>
+#include <bassoria/editor/GatePanel.h>
+#include <bassoria/editor/LFOPanel.h>
 
 #include <core/state/PluginState.h>
 
@@ -233,6 +236,40 @@ void bassoriaEditorFullRepaint (benchmark::State& state)
     }
 }
 
+// What one step of a live display costs to paint: the editor painted with
+// the clip of an LFO panel's level indicator (arg 0) or of the gate's step
+// editor (arg 1), as the window repaints them while a note plays.
+void bassoriaEditorLiveDisplayRepaint (benchmark::State& state)
+{
+    ensureBenchGui();
+    BassoriaProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    BassoriaEditor editor (processor);
+    editor.showGatePanel (false);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    while (animator.isAnimating())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    auto* column = editor.getRightColumn();
+    auto* gate = dynamic_cast<GatePanel*> (column->getPanel (3));
+    auto* lfo = dynamic_cast<LFOPanel*> (column->getPanel (0));
+    juce::Component* target = state.range (0) == 0 ? (juce::Component*) lfo->indicator.get() : (juce::Component*) gate->stepEditor.get();
+    const auto area = editor.getLocalArea (target, target->getLocalBounds());
+
+    juce::Image canvas (juce::Image::RGB, 1150, 430, true);
+    {
+        juce::Graphics g (canvas);
+        editor.paintEntireComponent (g, false);
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, false);
+    }
+    state.SetLabel (state.range (0) == 0 ? "an LFO level indicator" : "the gate's step editor");
+}
+
 // The loop alone, an empty window of the editor's size and no processor:
 // JUCE's blocking loop step (arg 1) as a host's loop waits, and
 // runDispatchLoopUntil's 1 ms polling (arg 0), which a host does not do.
@@ -311,5 +348,6 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
 
 BENCHMARK (bassoriaEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bassoriaEditorFullRepaint)->Unit (benchmark::kMillisecond);
+BENCHMARK (bassoriaEditorLiveDisplayRepaint)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bassoriaEmptyWindowCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (bassoriaEditorOpenCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
