@@ -71,9 +71,21 @@ void GateEditor::setHighlightedStep (juce::uint8 step)
 {
     if (step == highlightedStep)
         return;
+    const auto changed = getHighlightChangeArea (highlightedStep, step);
     highlightedStep = step;
     if (isShowingOnScreen (*this))
-        repaint();
+        for (const auto& cell : changed)
+            repaint (cell);
+}
+
+juce::RectangleList<int> GateEditor::getHighlightChangeArea (int fromStep, int toStep) const
+{
+    const int n = juce::jmin (getStepCount(), shapes.size());
+    juce::RectangleList<int> cells;
+    for (int step : { fromStep, toStep })
+        if (juce::isPositiveAndBelow (step, n))
+            cells.add (getStepBounds (step));
+    return cells;
 }
 
 juce::Rectangle<int> GateEditor::getStepBounds (int i) const
@@ -160,8 +172,12 @@ void GateEditor::paint (juce::Graphics& g)
     { return (juce::uint8) (int) (dark ? 255.0f - (255.0f - (float) c) / 1.2f : (float) c / 1.2f); };
     const auto shaded = juce::Colour (shade (panel.getRed()), shade (panel.getGreen()), shade (panel.getBlue()));
 
+    // Only the cells that meet the area being painted (a change of the
+    // playing step repaints two cells).
     for (int j = 0; j < n; ++j)
     {
+        if (! g.clipRegionIntersects (getStepBounds (j)))
+            continue;
         g.setColour (((j & 1) != 0 ? panel : shaded).withAlpha (alphaFor (j)));
         lf->fillRoundedArea (g, getStepBounds (j));
     }
@@ -170,6 +186,8 @@ void GateEditor::paint (juce::Graphics& g)
     const auto accent = lf->findColour (LookAndFeel_KR::accentColourId);
     for (int j = 0; j < n; ++j)
     {
+        if (! g.clipRegionIntersects (getStepBounds (j)))
+            continue;
         g.setColour (accent.withAlpha (alphaFor (j)));
         g.fillPath (makeGateShape (getStepBounds (j).toFloat(), shapes[j]->getStepIndex(),
                                    levels[j]->getRealValue() * 0.01f, dutyFraction));

@@ -161,3 +161,43 @@ TEST_F (GateEditorFixture, NoHighlightDrawsEveryCellDimmed)
     const auto expected = background.overlaidWith (panel.withAlpha ((juce::uint8) 166));
     EXPECT_TRUE (krtest::coloursMatch (image.getPixelAt (editor.getStepBounds (1).getCentreX(), 20), expected, 2));
 }
+
+// A move of the playing step repaints two cells: painted before and after,
+// at scales 1 and 2, the editor differs only inside the old and the new
+// step's cells, whatever their shapes, levels and the duty.
+TEST_F (GateEditorFixture, AMoveOfThePlayingStepChangesOnlyItsTwoCells)
+{
+    param ("Gat1Length").setRealValue (8.0f);
+    param ("Gat1Duty").setRealValue (37.0f);
+    for (int j = 0; j < 8; ++j)
+    {
+        shape (j).setStepIndex ((juce::uint16) (j % 3));
+        level (j).setRealValue ((float) (100 - 9 * j));
+    }
+    const auto behind = juce::Colour (0xff203040);
+    const std::pair<int, int> moves[] = { { 0, 1 }, { 3, 4 }, { 7, 0 }, { 2, 6 }, { GateEditor::noStep, 5 }, { 5, GateEditor::noStep } };
+    for (const float scale : { 1.0f, 2.0f })
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE (juce::String (move.first) + " to " + juce::String (move.second) + " x" + juce::String (scale));
+            const auto paintAt = [&] (int step) {
+                editor.setHighlightedStep ((juce::uint8) step);
+                return krtest::paintToImage (200, 40, scale, [&] (juce::Graphics& g) { editor.paint (g); }, behind);
+            };
+            const auto before = paintAt (move.first);
+            const auto after = paintAt (move.second);
+            const auto cells = editor.getHighlightChangeArea (move.first, move.second);
+            EXPECT_EQ (cells.getNumRectangles(), (move.first == GateEditor::noStep || move.second == GateEditor::noStep) ? 1 : 2);
+            for (int y = 0; y < before.getHeight(); ++y)
+                for (int x = 0; x < before.getWidth(); ++x)
+                    if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    {
+                        const juce::Rectangle<float> covered ((float) x / scale, (float) y / scale, 1.0f / scale, 1.0f / scale);
+                        bool inside = false;
+                        for (const auto& cell : cells)
+                            inside = inside || covered.intersects (cell.toFloat());
+                        ASSERT_TRUE (inside) << "pixel " << x << ", " << y;
+                    }
+        }
+    EXPECT_TRUE (editor.getHighlightChangeArea (12, 13).isEmpty()) << "steps past the length have no cell";
+}

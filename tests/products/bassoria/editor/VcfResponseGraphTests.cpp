@@ -212,3 +212,61 @@ TEST (EnvelopeIndicator, ShortBarsAndNarrowIndicatorsShowOnlyTheBackground)
     EXPECT_TRUE (krtest::coloursMatch (image.getPixelAt (1, 80), background, 2));
     indicator.setLookAndFeel (nullptr);
 }
+
+namespace
+{
+/** Whether every device pixel that differs between two paints lies (in part)
+    inside the logical area; the first one that does not, in the message. */
+::testing::AssertionResult changesLieInside (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, float scale)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+            {
+                const juce::Rectangle<float> covered ((float) x / scale, (float) y / scale, 1.0f / scale, 1.0f / scale);
+                if (! covered.intersects (area.toFloat()))
+                    return ::testing::AssertionFailure() << "pixel " << x << ", " << y << " changed outside " << area.toString();
+            }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// A move of the bar's top repaints only its changed area: painted before and
+// after, at the scales a host uses, the bar differs nowhere else. In the
+// middle of a tall bar that area is a few rows, not the whole indicator.
+TEST (EnvelopeIndicator, AMoveOfTheTopChangesPixelsOnlyInsideItsChangedArea)
+{
+    LookAndFeel_Bassoria lf;
+    EnvelopeIndicator indicator;
+    indicator.setLookAndFeel (&lf);
+    indicator.setOpaque (false); // as in its panel, over the header band
+    const auto behind = juce::Colour (0xff405060);
+
+    const juce::Point<int> sizes[] = { { 9, 19 }, { 19, 38 }, { 10, 102 }, { 5, 40 }, { 2, 30 }, { 4, 4 } };
+    const std::pair<float, float> moves[] = { { 0.5f, 0.55f }, { 0.55f, 0.5f }, { 0.0f, 1.0f }, { 1.0f, 0.0f },
+                                              { 0.1f, 0.12f }, { 0.02f, 0.2f }, { 0.97f, 0.9f }, { 0.3f, 0.31f } };
+    for (const auto size : sizes)
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
+            for (const auto& move : moves)
+            {
+                SCOPED_TRACE (size.toString() + " x" + juce::String (scale) + ": " + juce::String (move.first) + " to "
+                              + juce::String (move.second));
+                indicator.setSize (size.x, size.y);
+                const auto paintAt = [&] (float level) {
+                    indicator.setLevel (level);
+                    return krtest::paintToImage (size.x, size.y, scale, [&] (juce::Graphics& g) { indicator.paint (g); }, behind);
+                };
+                const auto before = paintAt (move.first);
+                const int fromRow = indicator.getTopRow();
+                const auto after = paintAt (move.second);
+                const auto area = indicator.getChangedArea (fromRow, indicator.getTopRow());
+                EXPECT_TRUE (changesLieInside (before, after, area, scale));
+            }
+
+    indicator.setSize (9, 19);
+    indicator.setLevel (0.5f);
+    const int from = indicator.getTopRow();
+    indicator.setLevel (0.56f);
+    EXPECT_LE (indicator.getChangedArea (from, indicator.getTopRow()).getHeight(), 8) << "a step in the middle";
+    indicator.setLookAndFeel (nullptr);
+}
