@@ -253,6 +253,9 @@ public:
     void setCurrentNote (int index) noexcept { currentNote = index; }
     bool hasMultipleSelection() const noexcept { return multipleSelection; }
     int getPlayingBeat() const noexcept { return playingBeat; }
+    /** The pixel columns that lighting or unlighting a beat's cells changes
+        (empty for no beat). */
+    juce::Rectangle<int> getBeatColumn (int beat) const;
     bool isMono() const noexcept { return mono; }
     const NoteClipboard& getClipboard() const noexcept { return clipboard; }
     TemporaryNotes& getPreview() noexcept { return *preview; }

@@ -122,9 +122,23 @@ void Area::timerCallback()
     const auto beat = Rules::playingBeat (true, isOn (syncParameter), position, start, geometry.length);
     if (beat != playingBeat)
     {
+        // Only the old and the new beat's columns change.
+        for (const auto column : { getBeatColumn (playingBeat), getBeatColumn (beat) })
+            if (! column.isEmpty())
+                repaint (column);
         playingBeat = beat;
-        repaint();
     }
+}
+
+juce::Rectangle<int> Area::getBeatColumn (int beat) const
+{
+    if (beat < 0 || beat >= (int) std::lround (geometry.length))
+        return {};
+    const auto v = ArpeggiatorNoteGeometry::toPixel (getXForBeat ((float) beat));
+    const auto x1 = ArpeggiatorNoteGeometry::toPixel (getXForBeat ((float) (beat + 1)));
+    // One column more on the right: the next beat's first grid line covers
+    // this beat's last column.
+    return juce::Rectangle<int> (v, 0, x1 - v + 1, getHeight()).getIntersection (getLocalBounds());
 }
 
 void Area::setTimeView (float start, float end)

@@ -80,11 +80,13 @@ void GateEditor::setHighlightedStep (juce::uint8 step)
 
 juce::RectangleList<int> GateEditor::getHighlightChangeArea (int fromStep, int toStep) const
 {
+    // One column more on the right of each cell: a clip that ends where a
+    // path ends leaves JUCE's renderer a trace of coverage in its last column.
     const int n = juce::jmin (getStepCount(), shapes.size());
     juce::RectangleList<int> cells;
     for (int step : { fromStep, toStep })
         if (juce::isPositiveAndBelow (step, n))
-            cells.add (getStepBounds (step));
+            cells.add (getStepBounds (step).withTrimmedRight (-1).getIntersection (getLocalBounds()));
     return cells;
 }
 

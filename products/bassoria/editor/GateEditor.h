@@ -26,7 +26,8 @@ public:
     void setHighlightedStep (juce::uint8 step);
 
     /** The cells that a move of the playing step from one step to another
-        changes (steps past the length have no cell), each repainted alone. */
+        changes (steps past the length have no cell), each with the column on
+        its right, each repainted alone. */
     juce::RectangleList<int> getHighlightChangeArea (int fromStep, int toStep) const;
     juce::uint8 getHighlightedStep() const noexcept { return highlightedStep; }
 

@@ -213,28 +213,12 @@ TEST (EnvelopeIndicator, ShortBarsAndNarrowIndicatorsShowOnlyTheBackground)
     indicator.setLookAndFeel (nullptr);
 }
 
-namespace
-{
-/** Whether every device pixel that differs between two paints lies (in part)
-    inside the logical area; the first one that does not, in the message. */
-::testing::AssertionResult changesLieInside (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, float scale)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-            {
-                const juce::Rectangle<float> covered ((float) x / scale, (float) y / scale, 1.0f / scale, 1.0f / scale);
-                if (! covered.intersects (area.toFloat()))
-                    return ::testing::AssertionFailure() << "pixel " << x << ", " << y << " changed outside " << area.toString();
-            }
-    return ::testing::AssertionSuccess();
-}
-} // namespace
-
-// A move of the bar's top repaints only its changed area: painted before and
-// after, at the scales a host uses, the bar differs nowhere else. In the
-// middle of a tall bar that area is a few rows, not the whole indicator.
-TEST (EnvelopeIndicator, AMoveOfTheTopChangesPixelsOnlyInsideItsChangedArea)
+// A move of the bar's top repaints only its changed area: the bar painted
+// whole at the old level, then again only inside that area at the new one,
+// gives what a whole paint at the new level gives, at the scales a host
+// uses. In the middle of a tall bar that area is a few rows, not the whole
+// indicator.
+TEST (EnvelopeIndicator, AMoveOfTheTopRepaintsOnlyItsChangedArea)
 {
     LookAndFeel_Bassoria lf;
     EnvelopeIndicator indicator;
@@ -252,15 +236,25 @@ TEST (EnvelopeIndicator, AMoveOfTheTopChangesPixelsOnlyInsideItsChangedArea)
                 SCOPED_TRACE (size.toString() + " x" + juce::String (scale) + ": " + juce::String (move.first) + " to "
                               + juce::String (move.second));
                 indicator.setSize (size.x, size.y);
-                const auto paintAt = [&] (float level) {
-                    indicator.setLevel (level);
-                    return krtest::paintToImage (size.x, size.y, scale, [&] (juce::Graphics& g) { indicator.paint (g); }, behind);
+                const auto paint = [&] (juce::Image& image, juce::Rectangle<int> clip) {
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    g.reduceClipRegion (clip);
+                    g.fillAll (behind);
+                    indicator.paint (g);
                 };
-                const auto before = paintAt (move.first);
+                const auto whole = indicator.getLocalBounds();
+                juce::Image screen (juce::Image::ARGB, (int) std::ceil ((float) size.x * scale), (int) std::ceil ((float) size.y * scale), true);
+                indicator.setLevel (move.first);
+                paint (screen, whole);
                 const int fromRow = indicator.getTopRow();
-                const auto after = paintAt (move.second);
-                const auto area = indicator.getChangedArea (fromRow, indicator.getTopRow());
-                EXPECT_TRUE (changesLieInside (before, after, area, scale));
+                indicator.setLevel (move.second);
+                paint (screen, indicator.getChangedArea (fromRow, indicator.getTopRow()));
+                auto expected = screen.createCopy();
+                paint (expected, whole);
+                for (int y = 0; y < screen.getHeight(); ++y)
+                    for (int x = 0; x < screen.getWidth(); ++x)
+                        ASSERT_EQ (screen.getPixelAt (x, y), expected.getPixelAt (x, y)) << "pixel " << x << ", " << y;
             }
 
     indicator.setSize (9, 19);
