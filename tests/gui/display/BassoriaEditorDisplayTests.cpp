@@ -1,7 +1,8 @@
 // The Bassoria editor under a display: opened from the built VST3 bundle at
 // scales 1 and 2 (size and PNGs), painted in a dark and a light theme at both
 // scales for a person to look at, what the screen shows after the live
-// displays moved against a full paint, the folding columns' 400 ms height
+// displays moved against a full paint, each live display repainted by a new
+// value while the rest stays quiet, the folding columns' 400 ms height
 // slide and the jump of a width change, the FX and Arp buttons clicked
 // through the window's peer, and the undo shortcut flashing its button.
 #include <bassoria/BassoriaProcessor.h>
@@ -18,6 +19,7 @@
 #include <XWindowPixels.h>
 #include <core/state/PluginState.h>
 
+#include <IdlePaintCounter.h>
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <PngSheet.h>
@@ -290,6 +292,81 @@ TEST (BassoriaEditorOnDisplay, AfterTheLiveDisplaysMovedTheScreenShowsAFullPaint
             ASSERT_TRUE (window.waitForTheLiveValues());
             check ("held-gate-" + name);
         }
+}
+
+namespace
+{
+/** The paints of one component (by class and its parent's class) in a paint
+    counter's report; -1 when it is not there. */
+int paintsIn (const juce::String& report, const juce::String& component)
+{
+    for (const auto& line : juce::StringArray::fromLines (report))
+        if (line.startsWith (component + ":"))
+            return line.fromLastOccurrenceOf (",", false, false).trim().getIntValue();
+    return -1;
+}
+
+struct NewValueCase
+{
+    const char* name;
+    const char* display; // as the paint counter names it
+    std::function<void (BassoriaProcessor&)> change;
+};
+
+class BassoriaLiveDisplay : public ::testing::TestWithParam<NewValueCase>
+{
+};
+} // namespace
+
+// A quiet editor (the sources on, no audio) whose live value changes once:
+// the display that shows it repaints, however little else does.
+TEST_P (BassoriaLiveDisplay, ANewValueStillRepaintsItsDisplay)
+{
+    BassoriaProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    for (const char* id : { "LFO1Enbl", "LFO2Enbl", "Env1Enable", "Gat1Enable" })
+        processor.findParameter (id)->setStepIndex (1);
+    BassoriaEditor editor (processor);
+    if (juce::String (GetParam().display).startsWith ("GateEditor"))
+        editor.showGatePanel (false);
+    if (juce::String (GetParam().display).startsWith ("VcfResponseGraph"))
+        editor.setSize (1150, 1000); // the filter panel shows its graph when tall
+
+    krtest::IdlePaintWindow window (editor);
+    window.measure (1500, 600, [&] { GetParam().change (processor); });
+    EXPECT_GT (paintsIn (window.report(), GetParam().display), 0) << window.report();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Values, BassoriaLiveDisplay,
+    ::testing::Values (
+        NewValueCase { "FirstLfo", "EnvelopeIndicator in LFOPanel", [] (BassoriaProcessor& p) { p.getReadouts().lfoDisplay[0].store (0.8f); } },
+        NewValueCase { "Envelope", "EnvelopeIndicator in EnvPanel", [] (BassoriaProcessor& p) { p.getReadouts().envelopeDisplay.store (0.6f); } },
+        NewValueCase { "GateOutput", "EnvelopeIndicator in GatePanel", [] (BassoriaProcessor& p) { p.getReadouts().gateDisplayValue.store (0.9f); } },
+        NewValueCase { "GateStep", "GateEditor in GatePanel", [] (BassoriaProcessor& p) { p.getReadouts().gateDisplayStep.store (3); } },
+        NewValueCase { "FilterCutoff", "VcfResponseGraph in VCFPanel", [] (BassoriaProcessor& p) { p.findParameter ("V1VCFNote")->setRealValue (30.0f); } }),
+    [] (const ::testing::TestParamInfo<NewValueCase>& info) { return std::string (info.param.name); });
+
+// With a popup open and nothing new to show (no audio, the arpeggiator off,
+// its lamp and the meters at rest), once the popup's fade has ended the
+// editor paints nothing.
+TEST (BassoriaEditorOnDisplay, AQuietEditorWithAPopupOpenPaintsNothing)
+{
+    for (const bool arpeggiator : { false, true })
+    {
+        SCOPED_TRACE (arpeggiator ? "arpeggiator" : "settings");
+        BassoriaProcessor processor;
+        processor.getPluginState().setGuiScaleMode (0);
+        BassoriaEditor editor (processor);
+        krtest::IdlePaintWindow window (editor);
+        if (arpeggiator)
+            editor.toggleArpeggiatorPopup();
+        else
+            editor.toggleSettingsPopup();
+        window.measure (1500, 2000);
+        EXPECT_TRUE (arpeggiator ? editor.getArpeggiatorPanel()->isVisible() : editor.getSettingsPanel()->isVisible());
+        EXPECT_EQ (window.paints(), 0) << window.report();
+    }
 }
 
 TEST (BassoriaEditorOnDisplay, OpeningATabSlidesTheHeightsAndAWidthChangeJumps)
