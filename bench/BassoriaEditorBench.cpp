@@ -238,7 +238,9 @@ void bassoriaEditorFullRepaint (benchmark::State& state)
 
 // What one step of a live display costs to paint: the editor painted with
 // the clip of an LFO panel's level indicator (arg 0) or of the gate's step
-// editor (arg 1), as the window repaints them while a note plays.
+// editor (arg 1), as a whole display repaints, and with the clip of what one
+// step of them changes (the indicator's rows for a move of its top by two
+// rows, arg 2; two cells of the gate's playing step, arg 3).
 void bassoriaEditorLiveDisplayRepaint (benchmark::State& state)
 {
     ensureBenchGui();
@@ -253,8 +255,19 @@ void bassoriaEditorLiveDisplayRepaint (benchmark::State& state)
     auto* column = editor.getRightColumn();
     auto* gate = dynamic_cast<GatePanel*> (column->getPanel (3));
     auto* lfo = dynamic_cast<LFOPanel*> (column->getPanel (0));
-    juce::Component* target = state.range (0) == 0 ? (juce::Component*) lfo->indicator.get() : (juce::Component*) gate->stepEditor.get();
-    const auto area = editor.getLocalArea (target, target->getLocalBounds());
+    auto& indicator = *lfo->indicator;
+    auto& steps = *gate->stepEditor;
+    juce::RectangleList<int> area;
+    switch (state.range (0))
+    {
+        case 0: area.add (editor.getLocalArea (&indicator, indicator.getLocalBounds())); break;
+        case 1: area.add (editor.getLocalArea (&steps, steps.getLocalBounds())); break;
+        case 2: area.add (editor.getLocalArea (&indicator, indicator.getChangedArea (8, 10))); break;
+        default:
+            for (const auto& cell : steps.getHighlightChangeArea (2, 3))
+                area.add (editor.getLocalArea (&steps, cell));
+            break;
+    }
 
     juce::Image canvas (juce::Image::RGB, 1150, 430, true);
     {
@@ -267,7 +280,9 @@ void bassoriaEditorLiveDisplayRepaint (benchmark::State& state)
         g.reduceClipRegion (area);
         editor.paintEntireComponent (g, false);
     }
-    state.SetLabel (state.range (0) == 0 ? "an LFO level indicator" : "the gate's step editor");
+    const char* labels[] = { "an LFO level indicator, whole", "the gate's step editor, whole",
+                             "an LFO level indicator, the rows of one step", "the gate's step editor, two cells" };
+    state.SetLabel (labels[juce::jlimit (0, 3, (int) state.range (0))]);
 }
 
 // The loop alone, an empty window of the editor's size and no processor:
@@ -348,6 +363,6 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
 
 BENCHMARK (bassoriaEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bassoriaEditorFullRepaint)->Unit (benchmark::kMillisecond);
-BENCHMARK (bassoriaEditorLiveDisplayRepaint)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (bassoriaEditorLiveDisplayRepaint)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bassoriaEmptyWindowCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (bassoriaEditorOpenCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
