@@ -314,7 +314,7 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
     const bool playing = state.range (0) != 0;
     constexpr double rate = 48000.0;
     constexpr int block = 512;
-    constexpr double seconds = 2.0;
+    constexpr double seconds = 1.5;
 
     BassoriaProcessor processor;
     processor.getPluginState().setGuiScaleMode (0);
@@ -365,4 +365,4 @@ BENCHMARK (bassoriaEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bassoriaEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bassoriaEditorLiveDisplayRepaint)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bassoriaEmptyWindowCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (bassoriaEditorOpenCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (bassoriaEditorOpenCoreShare)->Arg (0)->Arg (1)->Iterations (6)->Unit (benchmark::kMillisecond)->UseRealTime();
