@@ -21,42 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
-
-#include <atomic>
-#include <thread>
-
-
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-double nowMs()
-{
-    return juce::Time::getMillisecondCounterHiRes();
-}
-
-void sleepUntilMs (double t)
-{
-    const double wait = t - nowMs();
-    if (wait > 0)
-        std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
-}
-
-// The message loop by hand, polled every 2 ms: due timers, posted messages,
-// then the peer paints what was invalidated.
-void runMessageLoop (juce::ComponentPeer* peer, double milliseconds)
-{
-    const double end = nowMs() + milliseconds;
-    while (nowMs() < end)
-    {
-        juce::Timer::callPendingTimersSynchronously();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-        if (peer != nullptr)
-            peer->performAnyPendingRepaintsNow();
-        sleepUntilMs (nowMs() + 2.0);
-    }
-}
 
 struct Fixture
 {
@@ -98,40 +66,6 @@ struct Fixture
     juce::Image canvas;
     juce::AudioBuffer<float> block { 2, blockSize };
     juce::Random random { 3 };
-};
-
-// Plays the fixture's noise in real time, one block per block period, from a
-// thread of its own until stopped (nothing when not enabled).
-class RealTimeNoise
-{
-public:
-    RealTimeNoise (Fixture& fixture, bool enabled)
-    {
-        if (enabled)
-            audio = std::thread ([this, &fixture] {
-                const double blockMs = 1000.0 * blockSize / sampleRate;
-                auto next = nowMs();
-                while (running.load())
-                {
-                    fixture.play (blockSize);
-                    next += blockMs;
-                    sleepUntilMs (next);
-                }
-            });
-    }
-
-    ~RealTimeNoise() { stop(); }
-
-    void stop()
-    {
-        running = false;
-        if (audio.joinable())
-            audio.join();
-    }
-
-private:
-    std::atomic<bool> running { true };
-    std::thread audio;
 };
 
 juce::String modeLabel (const benchmark::State& state)
@@ -217,16 +151,12 @@ void bandeonEditorShowingLoad (benchmark::State& state)
 
     for (auto _ : state)
     {
-        RealTimeNoise audio (fixture, withAudio);
+        RealTimeAudio audio ([&fixture] { fixture.play (blockSize); }, 1000.0 * blockSize / sampleRate, withAudio);
 
-        runMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = nowMs();
-        runMessageLoop (peer, 3000);
-        const double cpu = threadCpuSeconds() - cpu0;
-        const double wall = (nowMs() - wall0) * 0.001;
+        runBenchMessageLoop (peer, 500); // settle: the analyser starts, the refresh finds its rate
+        const auto load = measureBenchMessageLoop (peer, 3000);
         audio.stop();
-        state.counters["core_fraction"] = cpu / wall;
+        state.counters["core_fraction"] = load.coreFraction;
     }
     state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
     state.SetLabel (modeLabel (state).toStdString());
@@ -275,12 +205,12 @@ void bandeonEditorRepaintArea (benchmark::State& state)
 
     for (auto _ : state)
     {
-        RealTimeNoise audio (fixture, withAudio);
+        RealTimeAudio audio ([&fixture] { fixture.play (blockSize); }, 1000.0 * blockSize / sampleRate, withAudio);
 
-        runMessageLoop (peer, 500);
+        runBenchMessageLoop (peer, 500);
         window.pixels = window.graphPixels = 0;
         window.paints = 0;
-        runMessageLoop (peer, 3000);
+        runBenchMessageLoop (peer, 3000);
         audio.stop();
     }
     state.counters["paints_per_s"] = window.paints / 3.0;
@@ -298,10 +228,7 @@ void bandeonEditorLoopOverhead (benchmark::State& state)
     ensureBenchGui();
     for (auto _ : state)
     {
-        const double cpu0 = threadCpuSeconds();
-        const double wall0 = nowMs();
-        runMessageLoop (nullptr, 3000);
-        state.counters["core_fraction"] = (threadCpuSeconds() - cpu0) / ((nowMs() - wall0) * 0.001);
+        state.counters["core_fraction"] = measureBenchMessageLoop (nullptr, 3000).coreFraction;
     }
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorEditor.h>
+#include <bassoria/editor/ArpeggiatorNoteArea.h>
 #include <core/PluginParameter.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -42,3 +42,63 @@ double threadCpuSeconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
+
+double benchNowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void benchSleepUntilMs (double t)
+{
+    const double wait = t - benchNowMs();
+    if (wait > 0)
+        std::this_thread::sleep_for (std::chrono::microseconds ((int) (wait * 1000.0)));
+}
+
+void runBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds)
+{
+    const double end = benchNowMs() + milliseconds;
+    while (benchNowMs() < end)
+    {
+        juce::Timer::callPendingTimersSynchronously();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        if (peer != nullptr)
+            peer->performAnyPendingRepaintsNow();
+        benchSleepUntilMs (benchNowMs() + 2.0);
+    }
+}
+
+LoopLoad measureBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds)
+{
+    const double cpu0 = threadCpuSeconds();
+    const double wall0 = benchNowMs();
+    runBenchMessageLoop (peer, milliseconds);
+    const double wall = (benchNowMs() - wall0) * 0.001;
+    return { (threadCpuSeconds() - cpu0) / wall, wall };
+}
+
+RealTimeAudio::RealTimeAudio (std::function<void()> playOneBlock, double blockMilliseconds, bool enabled)
+{
+    if (enabled)
+        audio = std::thread ([this, play = std::move (playOneBlock), blockMilliseconds] {
+            auto next = benchNowMs();
+            while (running.load())
+            {
+                play();
+                next += blockMilliseconds;
+                benchSleepUntilMs (next);
+            }
+        });
+}
+
+RealTimeAudio::~RealTimeAudio()
+{
+    stop();
+}
+
+void RealTimeAudio::stop()
+{
+    running = false;
+    if (audio.joinable())
+        audio.join();
+}

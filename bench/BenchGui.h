@@ -1,5 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace juce
+{
+class ComponentPeer;
+}
+
 /** The benchmarks' one JUCE GUI start-up, shared by every benchmark that builds
     components or opens windows: made on first use (with the X error handler a
     virtual display without a window manager needs, and the update check off)
@@ -15,3 +24,36 @@ void shutdownBenchGui();
 /** The CPU time the calling thread has used so far, in seconds: with the wall
     clock, an open editor's share of a core on the message thread. */
 double threadCpuSeconds();
+
+/** Milliseconds of the high-resolution counter. */
+double benchNowMs();
+
+/** Sleeps until the high-resolution counter reaches t milliseconds. */
+void benchSleepUntilMs (double t);
+
+/** The message loop by hand for a while, polled every 2 ms: due timers, posted
+    messages, then the peer (when given) paints what was invalidated. */
+void runBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds);
+
+/** runBenchMessageLoop, measured: the calling thread's CPU time over the wall
+    time of the run, and the run's wall time in seconds. */
+struct LoopLoad
+{
+    double coreFraction = 0.0, seconds = 0.0;
+};
+LoopLoad measureBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds);
+
+/** Audio in real time: calls playOneBlock once per block period from a thread
+    of its own until stopped or destroyed (nothing when not enabled). */
+class RealTimeAudio
+{
+public:
+    RealTimeAudio (std::function<void()> playOneBlock, double blockMilliseconds, bool enabled);
+    ~RealTimeAudio();
+
+    void stop();
+
+private:
+    std::atomic<bool> running { true };
+    std::thread audio;
+};

@@ -12,14 +12,23 @@
 // - the same step through the node itself: the peak's node is dragged 3 px
 //   (pointer to gain, the node re-placed on the step), the band and the sum
 //   are recomputed as its change message does, and the graph with the node,
-//   its panel and the curves repaints.
+//   its panel and the curves repaints;
+// - the window on the desktop for three seconds with every timer running and
+//   both LFOs on, idle (no audio: the dots stand still) and with a sine fed in
+//   real time from a second thread (the dots move): core_fraction is the
+//   message thread's CPU time over the wall time, and
+//   larynthEditorLoopOverhead is what the hand-run loop costs without a
+//   window. Run under a display (xvfb-run -a) to include the real painting.
 #include "BenchGui.h"
 
 #include <larynth/LarynthProcessor.h>
 #include <larynth/editor/LarynthEditor.h>
+#include <larynth/editor/LarynthEditorDisplaySection.h>
+#include <larynth/editor/LarynthEditorLfoVisualizer.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -227,3 +236,59 @@ BENCHMARK (BM_LarynthEditorChildRepaint)
     ->ArgsProduct ({ benchmark::CreateDenseRange (0, 15, 1), { 100, 150, 200 } })
     ->Unit (benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+// range(0) = 1 plays a 220 Hz sine at -12 dBFS in real time meanwhile.
+void larynthEditorShowingLoad (benchmark::State& state)
+{
+    ensureBenchGui();
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    LarynthProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    setWaves (processor, 1, 6);
+    LarynthEditor editor (processor);
+    editor.setSize (900, 600);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    const auto playBlock = [&]
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto value = (float) (0.25 * std::sin (phase));
+            phase += juce::MathConstants<double>::twoPi * 220.0 / sampleRate;
+            block.setSample (0, i, value);
+            block.setSample (1, i, value);
+        }
+        processor.processBlock (block, midi);
+    };
+
+    for (auto _ : state)
+    {
+        RealTimeAudio audio (playBlock, 1000.0 * blockSize / sampleRate, state.range (0) != 0);
+        runBenchMessageLoop (editor.getPeer(), 500); // settle: first paints, the LFO dots found
+        state.counters["core_fraction"] = measureBenchMessageLoop (editor.getPeer(), 3000).coreFraction;
+        audio.stop();
+    }
+    state.SetLabel (state.range (0) != 0 ? "sine at 48 kHz, both LFOs moving" : "idle, no audio, both LFOs on");
+    editor.removeFromDesktop();
+    processor.editorBeingDeleted (&editor);
+}
+
+void larynthEditorLoopOverhead (benchmark::State& state)
+{
+    ensureBenchGui();
+    for (auto _ : state)
+        state.counters["core_fraction"] = measureBenchMessageLoop (nullptr, 3000).coreFraction;
+}
+} // namespace
+
+BENCHMARK (larynthEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (larynthEditorShowingLoad)->ArgName ("audio")->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "VoiceCostCase.h"
 
+#include "../tests/common/BassoriaHeavyPatch.h"
+
 #include <bassoria/BassoriaProcessor.h>
 
 namespace
@@ -10,35 +12,12 @@ void setValue (BassoriaProcessor& processor, const char* id, float value)
         p->setRealValue (value);
 }
 
-constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain" };
+constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain", "open" };
 } // namespace
 
 void VoiceCostCase::makeHeavyPatch (BassoriaProcessor& processor)
 {
-    setValue (processor, "PlayMode", 0);
-    for (int k = 1; k <= 3; ++k)
-    {
-        const auto v = "V1VCO" + juce::String (k);
-        setValue (processor, (v + "Enabl").toRawUTF8(), 1);
-        setValue (processor, (v + "Level").toRawUTF8(), 40);
-        setValue (processor, (v + "Unisn").toRawUTF8(), 100);
-        setValue (processor, (v + "UniNp").toRawUTF8(), 12);
-        setValue (processor, (v + "Stereo").toRawUTF8(), 1);
-        setValue (processor, (v + "FMDepth").toRawUTF8(), 30);
-    }
-    setValue (processor, "V1VCN1Enabl", 1);
-    setValue (processor, "V1VCN1Level", 30);
-    setValue (processor, "V1VCN1Wavef", 3);
-    setValue (processor, "V1VCFConfg", 8);
-    setValue (processor, "V1VCFDrive", 50);
-    setValue (processor, "Env1Enable", 1);
-    setValue (processor, "V1Env1VCFNote", 40);
-    setValue (processor, "LFO2Enbl", 1);
-    setValue (processor, "V1LFO2VCFNote", 20);
-    setValue (processor, "Gat1Enable", 1);
-    setValue (processor, "V1Gat1VCO1Level", 50);
-    for (auto* id : { "ChoEnabl", "RevEnabl", "DelEnabl", "LimEnabl" })
-        setValue (processor, id, 1);
+    krtest::applyBassoriaHeavyPatch (processor);
 }
 
 bool VoiceCostCase::scenarioNamed (const std::string& name, Scenario& out)
@@ -62,6 +41,12 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
 {
     buffer.clear();
     const int warmUpBlocks = (int) (0.5 * sampleRate) / blockSize;
+
+    if (scenario == openSynthHeld)
+    {
+        openSynth = std::make_unique<OpenSynthCase> (sampleRate, blockSize);
+        return;
+    }
 
     if (scenario == plainVoiceHeld)
     {
@@ -100,8 +85,18 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
 
 VoiceCostCase::~VoiceCostCase() = default;
 
+std::string VoiceCostCase::describe() const
+{
+    return openSynth != nullptr ? openSynth->describe() : std::string (nameOf (scenario));
+}
+
 void VoiceCostCase::renderBlocks (int numBlocks) noexcept
 {
+    if (openSynth != nullptr)
+    {
+        openSynth->renderBlocks (numBlocks);
+        return;
+    }
     for (int b = 0; b < numBlocks; ++b)
     {
         if (plainVoice != nullptr)

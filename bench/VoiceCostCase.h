@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenSynthCase.h"
 #include "PlainReferenceVoice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -25,7 +26,8 @@ public:
         heavyFiveNotes,
         economyHeld,
         threeOscillatorsHeld,
-        plainVoiceHeld
+        plainVoiceHeld,
+        openSynthHeld
     };
 
     static constexpr double sampleRate = 48000.0;
@@ -33,11 +35,19 @@ public:
     VoiceCostCase (Scenario scenario, int blockSize);
     ~VoiceCostCase();
 
+    /** False only for the open synthesizer when its library is not there (describe says why). */
+    bool isAvailable() const noexcept { return openSynth == nullptr || openSynth->isLoaded(); }
+    /** What plays: the open synthesizer's library and version, else the situation's name. */
+    std::string describe() const;
+
     /** Renders numBlocks blocks (the part to measure). */
     void renderBlocks (int numBlocks) noexcept;
 
     int getBlockSize() const noexcept { return blockSize; }
-    float lastSample() const noexcept { return buffer.getReadPointer (buffer.getNumChannels() - 1)[blockSize - 1]; }
+    float lastSample() const noexcept
+    {
+        return openSynth != nullptr ? openSynth->lastSample() : buffer.getReadPointer (buffer.getNumChannels() - 1)[blockSize - 1];
+    }
 
     static bool scenarioNamed (const std::string& name, Scenario& out);
     /** The heavy patch: five voices, three oscillators of twelve unison voices each with FM and
@@ -51,6 +61,7 @@ private:
     int blockSize;
     std::unique_ptr<BassoriaProcessor> processor;
     std::unique_ptr<PlainReferenceVoice> plainVoice;
+    std::unique_ptr<OpenSynthCase> openSynth;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
 };

@@ -1,6 +1,7 @@
 #include "AudioDeviceDialog.h"
 
 #include "AudioDeviceSettingsPanel.h"
+#include "DeviceSelectorLayout.h"
 #include "MidiInputSelectorComponentListBox.h"
 
 juce::String AudioDeviceDialog::noDeviceText()
@@ -89,42 +90,21 @@ void AudioDeviceDialog::setItemHeight (int newItemHeight)
 void AudioDeviceDialog::resized()
 {
     const int h = itemHeight;
-    const int s = h / 4;
-    const int x0 = juce::roundToInt (0.35 * getWidth());
-    const int cw = juce::roundToInt (0.6 * getWidth());
-    int y = 15;
-    int free = 3000;
-
-    auto advance = [&] (int amount)
-    {
-        amount = juce::jmin (free, juce::jmax (0, amount));
-        y += amount;
-        free -= amount;
-    };
-    auto placeLabel = [&] (juce::Label* label, juce::Component& control)
-    {
-        if (label != nullptr)
-            label->setBounds (15, control.getY(), control.getX() - 20, h);
-    };
+    DeviceSelectorLayout layout (getWidth(), h, h / 4, 15);
+    const int s = layout.space;
 
     if (deviceTypeDropDown != nullptr)
-    {
-        const int row = juce::jmin (h, free);
-        deviceTypeDropDown->setBounds (x0, y, cw, row);
-        placeLabel (deviceTypeLabel.get(), *deviceTypeDropDown);
-        advance (row);
-        advance (3 * s);
-    }
+        layout.placeRow (*deviceTypeDropDown, deviceTypeLabel.get(), 3 * s);
 
     if (audioDeviceSettingsComp != nullptr)
     {
         // The panel sets its own height when laid out at the width.
-        audioDeviceSettingsComp->setBounds (0, y, getWidth(), audioDeviceSettingsComp->getHeight());
+        audioDeviceSettingsComp->setBounds (0, layout.y, getWidth(), audioDeviceSettingsComp->getHeight());
         audioDeviceSettingsComp->resized();
-        const int height = juce::jmin (free, audioDeviceSettingsComp->getHeight());
-        audioDeviceSettingsComp->setBounds (0, y, getWidth(), height);
-        advance (height);
-        advance (s);
+        const int height = juce::jmin (layout.free, audioDeviceSettingsComp->getHeight());
+        audioDeviceSettingsComp->setBounds (0, layout.y, getWidth(), height);
+        layout.advance (height);
+        layout.advance (s);
     }
 
     if (midiInputsList != nullptr)
@@ -133,25 +113,17 @@ void AudioDeviceDialog::resized()
         midiInputsList->setRowHeight (rowHeight);
         const int outline = midiInputsList->getOutlineThickness();
         const int rows = midiInputsList->getNumRows();
-        const int height = juce::jmin (free, juce::jmax (2 * rowHeight + 2 * outline,
-                                                         juce::jmin (rows * rowHeight + 2 * outline,
-                                                                     juce::jmin (8 * h, getHeight() - h - y - s))));
-        midiInputsList->setBounds (x0, y, cw, height);
-        placeLabel (midiInputsLabel.get(), *midiInputsList);
-        advance (height);
-        advance (s);
+        const int height = juce::jmin (layout.free,
+                                       juce::jmax (2 * rowHeight + 2 * outline,
+                                                   juce::jmin (rows * rowHeight + 2 * outline,
+                                                               juce::jmin (8 * h, getHeight() - h - layout.y - s))));
+        layout.place (*midiInputsList, midiInputsLabel.get(), height, s);
     }
 
     if (midiOutputSelector != nullptr)
-    {
-        const int row = juce::jmin (free, h);
-        midiOutputSelector->setBounds (x0, y, cw, row);
-        placeLabel (midiOutputLabel.get(), *midiOutputSelector);
-        advance (row);
-        advance (s);
-    }
+        layout.placeRow (*midiOutputSelector, midiOutputLabel.get(), s);
 
-    setSize (getWidth(), y + juce::jmin (free, h));
+    setSize (getWidth(), layout.y + layout.rowHeight());
 }
 
 void AudioDeviceDialog::changeListenerCallback (juce::ChangeBroadcaster*)

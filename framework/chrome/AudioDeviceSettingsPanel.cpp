@@ -2,6 +2,7 @@
 
 #include "AudioDeviceDialog.h"
 #include "ChannelSelectorListBox.h"
+#include "DeviceSelectorLayout.h"
 #include "SimpleDeviceManagerInputLevelMeter.h"
 
 #include <core/ApproximatelyEqual.h>
@@ -123,126 +124,88 @@ void AudioDeviceSettingsPanel::resized()
         return;
 
     const int h = dialog->getItemHeight();
-    const int s = h / 3;
-    const int x0 = juce::roundToInt (0.35 * getWidth());
-    const int cw = juce::roundToInt (0.6 * getWidth());
-    int y = 0;
-    int free = 3000;
-
-    auto advance = [&] (int amount)
-    {
-        amount = juce::jmin (free, juce::jmax (0, amount));
-        y += amount;
-        free -= amount;
-    };
-    auto placeLabel = [&] (juce::Label* label, juce::Component& control)
-    {
-        if (label != nullptr)
-        {
-            label->setBounds (15, control.getY(), control.getX() - 20, h);
-            label->setVisible (control.isVisible());
-        }
-    };
+    DeviceSelectorLayout layout (getWidth(), h, h / 3, 0);
+    const int s = layout.space;
+    const int x0 = layout.columnX;
+    const int cw = layout.columnWidth;
 
     if (outputDeviceDropDown != nullptr)
     {
-        const int row = juce::jmin (h, free);
-        int dropDownWidth = cw;
         if (testButton != nullptr)
         {
             testButton->changeWidthToFitText (h);
             const int bw = juce::jmin (cw, testButton->getWidth());
-            testButton->setBounds (x0 + cw - bw, y, bw, row);
-            dropDownWidth = cw - bw - juce::jmin (cw - bw, s);
+            layout.placeRowBeside (*outputDeviceDropDown, outputDeviceLabel.get(), testButton.get(), bw, s);
         }
-        outputDeviceDropDown->setBounds (x0, y, dropDownWidth, row);
-        placeLabel (outputDeviceLabel.get(), *outputDeviceDropDown);
-        advance (row);
-        advance (s);
+        else
+        {
+            layout.placeRow (*outputDeviceDropDown, outputDeviceLabel.get(), s);
+        }
     }
 
     if (inputDeviceDropDown != nullptr)
     {
-        const int row = juce::jmin (free, h);
         const int mw = juce::jmin (cw, testButton != nullptr ? testButton->getWidth() : cw / 6);
-        if (inputLevelMeter != nullptr)
-            inputLevelMeter->setBounds (x0 + cw - mw, y, mw, row);
-        inputDeviceDropDown->setBounds (x0, y, (cw - mw) - juce::jmin (cw - mw, s), row);
-        placeLabel (inputDeviceLabel.get(), *inputDeviceDropDown);
-        advance (row);
-        advance (s);
+        layout.placeRowBeside (*inputDeviceDropDown, inputDeviceLabel.get(), inputLevelMeter.get(), mw, s);
     }
 
     const int listRowHeight = juce::jmin (3 * h / 2, 32);
-    auto placeList = [&] (ChannelSelectorListBox* list, juce::Label* label)
+    for (auto [list, label] : { std::pair (outputChanList.get(), outputChanLabel.get()),
+                                std::pair (inputChanList.get(), inputChanLabel.get()) })
     {
         if (list == nullptr)
-            return;
+            continue;
         list->setRowHeight (listRowHeight);
-        const int height = juce::jmin (free, list->bestHeight (listMaxHeight));
-        list->setBounds (x0, y, cw, height);
-        placeLabel (label, *list);
-        advance (height);
-        advance (s);
-    };
-    placeList (outputChanList.get(), outputChanLabel.get());
-    placeList (inputChanList.get(), inputChanLabel.get());
+        layout.place (*list, label, juce::jmin (layout.free, list->bestHeight (listMaxHeight)), s);
+    }
 
-    advance (2 * s);
+    layout.advance (2 * s);
 
     if (showAdvancedSettingsButton != nullptr && sampleRateDropDown != nullptr && bufferSizeDropDown != nullptr)
     {
-        const int row = juce::jmin (free, h);
-        showAdvancedSettingsButton->setBounds (x0, y, cw, row);
+        layout.placeRow (*showAdvancedSettingsButton, nullptr, s);
         showAdvancedSettingsButton->changeWidthToFitText();
-        advance (row);
-        advance (s);
     }
 
     const bool advancedVisible = showAdvancedSettingsButton == nullptr || showAdvancedSettingsButton->getToggleState();
 
-    auto placeRateRow = [&] (juce::ComboBox* dropDown, juce::Label* label)
+    for (auto [dropDown, label] : { std::pair (sampleRateDropDown.get(), sampleRateLabel.get()),
+                                    std::pair (bufferSizeDropDown.get(), bufferSizeLabel.get()) })
     {
         if (dropDown == nullptr)
-            return;
+            continue;
         dropDown->setVisible (advancedVisible);
         if (advancedVisible)
-        {
-            const int row = juce::jmin (free, h);
-            dropDown->setBounds (x0, y, cw, row);
-            advance (row);
-            advance (s);
-        }
-        placeLabel (label, *dropDown);
-    };
-    placeRateRow (sampleRateDropDown.get(), sampleRateLabel.get());
-    placeRateRow (bufferSizeDropDown.get(), bufferSizeLabel.get());
+            layout.placeRow (*dropDown, label, s);
+        else
+            layout.placeLabel (label, *dropDown);
+    }
 
-    advance (s);
+    layout.advance (s);
 
     if (showUIButton != nullptr || resetDeviceButton != nullptr)
     {
-        const int row = juce::jmin (free, h);
+        const int row = layout.rowHeight();
         int x = x0;
         if (showUIButton != nullptr)
         {
             showUIButton->setVisible (advancedVisible);
             showUIButton->changeWidthToFitText (row);
             const int width = juce::jmin (cw, showUIButton->getWidth());
-            showUIButton->setBounds (x, y, width, row);
+            showUIButton->setBounds (x, layout.y, width, row);
             x += width + juce::jmin (juce::jmax (0, cw - width), s);
         }
         if (resetDeviceButton != nullptr)
         {
             resetDeviceButton->setVisible (advancedVisible);
             resetDeviceButton->changeWidthToFitText (row);
-            resetDeviceButton->setTopLeftPosition (x, y);
+            resetDeviceButton->setTopLeftPosition (x, layout.y);
         }
-        advance (row);
-        advance (s);
+        layout.advance (row);
+        layout.advance (s);
     }
 
-    setSize (getWidth(), y);
+    setSize (getWidth(), layout.y);
 }
 
 void AudioDeviceSettingsPanel::changeListenerCallback (juce::ChangeBroadcaster*)

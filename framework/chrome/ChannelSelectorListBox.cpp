@@ -1,23 +1,14 @@
 #include "ChannelSelectorListBox.h"
 
-#include "DeviceListRowPainter.h"
-
 AudioDeviceSettingsPanel::ChannelSelectorListBox::ChannelSelectorListBox (const DeviceSetupDetails& details, int kindToUse,
                                                                           const juce::String& emptyText)
-    : juce::ListBox ({}, nullptr),
+    : DeviceSelectorListBox (emptyText, true),
       setup (details),
-      kind (kindToUse),
-      noItemsMessage (emptyText)
+      kind (kindToUse)
 {
     refreshItems();
-    setModel (this);
-    DeviceListRows::makeSeeThrough (*this);
+    becomeOwnModel();
     setOutlineThickness (0);
-}
-
-AudioDeviceSettingsPanel::ChannelSelectorListBox::~ChannelSelectorListBox()
-{
-    setModel (nullptr);
 }
 
 juce::String AudioDeviceSettingsPanel::ChannelSelectorListBox::joinPairNames (const juce::String& first,
@@ -138,45 +129,4 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::flipEnablement (int row)
     }
 
     setup.manager->setAudioDeviceSetup (config, true);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::paint (juce::Graphics& g)
-{
-    DeviceListRows::paintListBackground (g, *this, items.size(), noItemsMessage);
-}
-
-int AudioDeviceSettingsPanel::ChannelSelectorListBox::getNumRows()
-{
-    return items.size();
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::paintListBoxItem (int row, juce::Graphics& g, int width, int height,
-                                                                         bool)
-{
-    if (juce::isPositiveAndBelow (row, items.size()))
-        DeviceListRows::paintRow (g, *this, width, height, items[row], isRowTicked (row), true);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
-{
-    selectRow (row);
-
-    if (e.x < getRowHeight())
-        flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::returnKeyPressed (int row)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceSettingsPanel::ChannelSelectorListBox::colourChanged()
-{
-    juce::ListBox::colourChanged();
-    DeviceListRows::makeSeeThrough (*this);
 }

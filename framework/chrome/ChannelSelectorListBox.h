@@ -1,14 +1,14 @@
 #pragma once
 
 #include "AudioDeviceSettingsPanel.h"
+#include "DeviceSelectorListBox.h"
 
 /** The list of an open device's input or output channels, with a tick box per
     row (a stereo pair per row with stereo pairs on). A click on the tick box,
     a double click or Return switches the row's channels in the device
     manager's setup, keeping the minimum and maximum counts of the details.
-    The list is its own model. Message thread only. */
-class AudioDeviceSettingsPanel::ChannelSelectorListBox : public juce::ListBox,
-                                                         public juce::ListBoxModel
+    Its rows paint under any look-and-feel. Message thread only. */
+class AudioDeviceSettingsPanel::ChannelSelectorListBox : public DeviceSelectorListBox
 {
 public:
     enum Kind
@@ -18,7 +18,6 @@ public:
     };
 
     ChannelSelectorListBox (const DeviceSetupDetails& details, int kind, const juce::String& emptyText);
-    ~ChannelSelectorListBox() override;
 
     /** Reads the open device's channel names into the rows. */
     void refreshItems();
@@ -27,14 +26,15 @@ public:
     int bestHeight (int maxHeight);
 
     const juce::StringArray& getItems() const noexcept { return items; }
-    const juce::String& getEmptyText() const noexcept { return noItemsMessage; }
     int getKind() const noexcept { return kind; }
 
     /** True when the row's channel (or one of its pair) is active. */
-    bool isRowTicked (int row) const;
+    bool isRowTicked (int row) const override;
 
     /** Switches the row's channels in the device manager's setup. */
-    void flipEnablement (int row);
+    void flipEnablement (int row) override;
+
+    juce::String getRowText (int row) const override { return items[row]; }
 
     /** The row text of two channels of a pair: "In 1 + 2" of "In 1" and "In 2".
         The common start (ignoring case) is cut back to end at white space. */
@@ -45,18 +45,11 @@ public:
         bit when the new one lies above it, else the highest. */
     static void flipBit (juce::BigInteger& bits, int index, int minNumber, int maxNumber);
 
-    void paint (juce::Graphics&) override;
-    void colourChanged() override;
-    int getNumRows() override;
-    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
-    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
-    void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
-    void returnKeyPressed (int row) override;
+    int getNumRows() override { return items.size(); }
 
 private:
     const DeviceSetupDetails setup;
     const int kind;
-    const juce::String noItemsMessage;
     juce::StringArray items;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelSelectorListBox)

@@ -1,21 +1,12 @@
 #include "MidiInputSelectorComponentListBox.h"
 
-#include "DeviceListRowPainter.h"
-
 AudioDeviceDialog::MidiInputSelectorComponentListBox::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& manager,
                                                                                        const juce::String& emptyText)
-    : juce::ListBox ({}, nullptr),
-      deviceManager (manager),
-      noItemsMessage (emptyText)
+    : DeviceSelectorListBox (emptyText, false),
+      deviceManager (manager)
 {
     refreshDevices();
-    setModel (this);
-    DeviceListRows::makeSeeThrough (*this);
-}
-
-AudioDeviceDialog::MidiInputSelectorComponentListBox::~MidiInputSelectorComponentListBox()
-{
-    setModel (nullptr);
+    becomeOwnModel();
 }
 
 bool AudioDeviceDialog::MidiInputSelectorComponentListBox::refreshDevices()
@@ -27,22 +18,9 @@ bool AudioDeviceDialog::MidiInputSelectorComponentListBox::refreshDevices()
     return true;
 }
 
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::paint (juce::Graphics& g)
+bool AudioDeviceDialog::MidiInputSelectorComponentListBox::isRowTicked (int row) const
 {
-    DeviceListRows::paintListBackground (g, *this, items.size(), noItemsMessage);
-}
-
-int AudioDeviceDialog::MidiInputSelectorComponentListBox::getNumRows()
-{
-    return items.size();
-}
-
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::paintListBoxItem (int row, juce::Graphics& g, int width,
-                                                                             int height, bool)
-{
-    if (juce::isPositiveAndBelow (row, items.size()))
-        DeviceListRows::paintRow (g, *this, width, height, items[row].name,
-                                  deviceManager.isMidiInputDeviceEnabled (items[row].identifier), false);
+    return juce::isPositiveAndBelow (row, items.size()) && deviceManager.isMidiInputDeviceEnabled (items[row].identifier);
 }
 
 void AudioDeviceDialog::MidiInputSelectorComponentListBox::flipEnablement (int row)
@@ -52,28 +30,4 @@ void AudioDeviceDialog::MidiInputSelectorComponentListBox::flipEnablement (int r
         const auto identifier = items[row].identifier;
         deviceManager.setMidiInputDeviceEnabled (identifier, ! deviceManager.isMidiInputDeviceEnabled (identifier));
     }
-}
-
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
-{
-    selectRow (row);
-
-    if (e.x < getRowHeight())
-        flipEnablement (row);
-}
-
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::returnKeyPressed (int row)
-{
-    flipEnablement (row);
-}
-
-void AudioDeviceDialog::MidiInputSelectorComponentListBox::colourChanged()
-{
-    juce::ListBox::colourChanged();
-    DeviceListRows::makeSeeThrough (*this);
 }

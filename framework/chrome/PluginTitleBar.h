@@ -20,8 +20,8 @@ class AudioSettingsDialog;
     parameter changes, Load and Save (the program browser), the theme picker,
     the window-scale selector and the configuration menu.
 
-    Modes: 0 every control, 1 all but the window-scale selector, 2 title, logo,
-    version and theme picker only (plus the configuration menu in the
+    Modes (Mode): 0 every control, 1 all but the window-scale selector, 2 title,
+    logo, version and theme picker only (plus the configuration menu in the
     stand-alone application). Controls that a mode or a missing processor,
     state or editor leaves out are null and take no room in the layout.
 
@@ -40,6 +40,15 @@ public:
     class Resizer;
     class ConfigMenu;
     class VersionInfoDisplay;
+
+    /** Which controls the bar builds; the mode argument and getMode take these
+        numbers. */
+    enum Mode : juce::uint8
+    {
+        allControls = 0,
+        noScaleSelector = 1,
+        minimal = 2
+    };
 
     /** What the bar needs of a program browser: the window itself, its mode
         (0 load, 1 save), bringing it back and its size unit. */

@@ -14,6 +14,38 @@ inline float flushTiny (float x) noexcept
 {
     return x < flushPower ? 0.0f : x;
 }
+
+// The largest (Larger) or smallest of v and every abs (x[i]); a NaN sample leaves it as std::max
+// and std::min do. The extreme of a set does not depend on the order it is taken in, so the
+// lanes give the same value.
+template <bool Larger>
+float extremeMagnitude (float v, const float* x, int numSamples) noexcept
+{
+    const auto pick = [] (auto a, auto b) noexcept { return Larger ? (a > b ? a : b) : (a < b ? a : b); };
+    int i = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+    typedef float FloatQuad __attribute__ ((vector_size (16)));
+    typedef int IntQuad __attribute__ ((vector_size (16)));
+    if (numSamples >= 8)
+    {
+        const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
+        FloatQuad m0 = { v, v, v, v }, m1 = m0;
+        for (; i + 8 <= numSamples; i += 8)
+        {
+            FloatQuad a, b;
+            __builtin_memcpy (&a, x + i, sizeof (a));
+            __builtin_memcpy (&b, x + i + 4, sizeof (b));
+            m0 = pick ((FloatQuad) ((IntQuad) a & magnitudeBits), m0);
+            m1 = pick ((FloatQuad) ((IntQuad) b & magnitudeBits), m1);
+        }
+        for (int lane = 0; lane < 4; ++lane)
+            v = pick (pick (m0[lane], m1[lane]), v);
+    }
+#endif
+    for (; i < numSamples; ++i)
+        v = pick (std::abs (x[i]), v);
+    return v;
+}
 } // namespace
 
 LevelMeterData::LevelMeterData (int numChannelsToUse, int maxChannelsToAllocate, int modeToUse)
@@ -72,10 +104,8 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             for (int c = 0; c < activeChannels; ++c)
             {
                 const float* x = channels[c];
-                float v = fresh ? startLevel : std::max (startLevel, peak[c].load());
-                for (int i = 0; i < numSamples; ++i)
-                    v = std::max (v, std::abs (x[i]));
-                peak[c].exchange (v);
+                const float v = fresh ? startLevel : std::max (startLevel, peak[c].load());
+                peak[c].exchange (extremeMagnitude<true> (v, x, numSamples));
             }
             break;
 
@@ -83,10 +113,8 @@ void LevelMeterData::process (const float* const* channels, int numSamples) noex
             for (int c = 0; c < activeChannels; ++c)
             {
                 const float* x = channels[c];
-                float v = fresh ? startLevel : std::min (startLevel, peak[c].load());
-                for (int i = 0; i < numSamples; ++i)
-                    v = std::min (v, std::abs (x[i]));
-                peak[c].exchange (v);
+                const float v = fresh ? startLevel : std::min (startLevel, peak[c].load());
+                peak[c].exchange (extremeMagnitude<false> (v, x, numSamples));
             }
             break;
 

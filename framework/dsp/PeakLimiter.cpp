@@ -46,6 +46,8 @@ void PeakLimiter::prepare()
         ring->setNumChannels (1);
         ring->setNumSamples (numBlocks);
     }
+    // The block levels twice over, so that the window reads the eight from any start in a row.
+    levels.setNumSamples (2 * numBlocks);
 
     // A raised-sine weighting of the eight block levels; the oldest block gets
     // no weight, because its peaks have already left the delay.
@@ -189,7 +191,7 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
     const bool silent = lastNonZero < 0;
     if (silent && zeroRun >= lookAhead)
     {
-        processSilence (out, numSamples);
+        processSilence (in, out, numSamples);
         return;
     }
     const auto trailingZeros = static_cast<std::uint32_t> (numSamples - 1 - lastNonZero);
@@ -199,33 +201,94 @@ void PeakLimiter::process (const float* const* in, float* const* out, int numSam
     const float inverseBlockSize = 1.0f / static_cast<float> (blockSize);
     const std::uint32_t lookAheadMask = lookAhead - 1;
 
-    for (int i = 0; i < numSamples; ++i)
+    // A stretch at a time that stays within one gain block: the gains of its samples first
+    // (each sample takes the gain the sample before it left, as the per-sample course has it),
+    // then each channel's delay, output and peak over the stretch.
+    for (int i = 0; i < numSamples;)
     {
-        float peak = 0.0f;
+        const std::uint32_t position = writeIndex & (blockSize - 1);
+        const int step = std::min (numSamples - i, static_cast<int> (blockSize - position));
+        const float rise = nextBlockGain - previousBlockGain;
+        float gains[maxBlockSize];
+        fillGains (gains, position, step, inverseBlockSize, rise);
+        gains[0] = gain;
+        gain = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (step)) * inverseBlockSize * rise;
 
+        float peak = 0.0f;
         for (int c = 0; c < numChannels; ++c)
-        {
-            float* ring = delay.getChannel (c);
-            // NaN and Inf are muted here: as the last stage of an output they
-            // would otherwise reach the host (and Inf would drive the gain to 0).
-            const float raw = in[c][i];
-            const float x = std::abs (raw) < 1e30f ? raw : 0.0f;
-            const float delayed = ring[writeIndex];
-            ring[writeIndex] = x;
-            out[c][i] = delayed * gain;
-            peak = std::max (peak, std::abs (x));
-        }
+            peak = std::max (peak, delayStretch (in[c] + i, out[c] + i, delay.getChannel (c) + writeIndex, gains, step));
 
         peaks[blockIndex] = std::max (peaks[blockIndex], peak * inverseCeiling);
 
-        const auto positionInBlock = static_cast<float> ((writeIndex & (blockSize - 1)) + 1);
-        gain = previousBlockGain + positionInBlock * inverseBlockSize * (nextBlockGain - previousBlockGain);
-
-        writeIndex = (writeIndex + 1) & lookAheadMask;
-
+        writeIndex = (writeIndex + static_cast<std::uint32_t> (step)) & lookAheadMask;
+        i += step;
         if ((writeIndex & (blockSize - 1)) == 0)
             endOfBlock();
     }
+}
+
+void PeakLimiter::fillGains (float* gains, std::uint32_t position, int count, float inverseBlockSize, float rise) const noexcept
+{
+    // gains[k] = the gain at position + k of the block's ramp (whole numbers below 2^24 are exact
+    // as floats); four at a time where the target has SIMD registers.
+    int k = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+    typedef float FloatQuad __attribute__ ((vector_size (16)));
+    const auto start = static_cast<float> (position);
+    for (; k + 4 <= count; k += 4)
+    {
+        const auto first = start + static_cast<float> (k);
+        const FloatQuad at = { first, first + 1.0f, first + 2.0f, first + 3.0f };
+        const FloatQuad g = previousBlockGain + at * inverseBlockSize * rise;
+        __builtin_memcpy (gains + k, &g, sizeof (g));
+    }
+#endif
+    for (; k < count; ++k)
+        gains[k] = previousBlockGain + static_cast<float> (position + static_cast<std::uint32_t> (k)) * inverseBlockSize * rise;
+}
+
+float PeakLimiter::delayStretch (const float* in, float* out, float* ring, const float* gains, int count) noexcept
+{
+    // NaN and Inf are muted here: as the last stage of an output they would otherwise reach the
+    // host (and Inf would drive the gain to 0). Each sample is read before its output is
+    // written, so in and out may be the same. The largest of a set does not depend on the order
+    // it is taken in.
+    float peak = 0.0f;
+    int k = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+    typedef float FloatQuad __attribute__ ((vector_size (16)));
+    typedef int IntQuad __attribute__ ((vector_size (16)));
+    const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
+    const FloatQuad largest = { 1e30f, 1e30f, 1e30f, 1e30f };
+    FloatQuad peaks = { 0.0f, 0.0f, 0.0f, 0.0f };
+    for (; k + 4 <= count; k += 4)
+    {
+        FloatQuad raw, delayed, g;
+        __builtin_memcpy (&raw, in + k, sizeof (raw));
+        __builtin_memcpy (&delayed, ring + k, sizeof (delayed));
+        __builtin_memcpy (&g, gains + k, sizeof (g));
+        const FloatQuad magnitude = (FloatQuad) ((IntQuad) raw & magnitudeBits);
+        const IntQuad finite = magnitude < largest;
+        const FloatQuad x = (FloatQuad) ((IntQuad) raw & finite);
+        const FloatQuad clean = (FloatQuad) ((IntQuad) magnitude & finite);
+        __builtin_memcpy (ring + k, &x, sizeof (x));
+        const FloatQuad result = delayed * g;
+        __builtin_memcpy (out + k, &result, sizeof (result));
+        peaks = clean > peaks ? clean : peaks;
+    }
+    for (int lane = 0; lane < 4; ++lane)
+        peak = std::max (peak, peaks[lane]);
+#endif
+    for (; k < count; ++k)
+    {
+        const float raw = in[k];
+        const float x = std::abs (raw) < 1e30f ? raw : 0.0f;
+        const float delayed = ring[k];
+        ring[k] = x;
+        out[k] = delayed * gains[k];
+        peak = std::max (peak, std::abs (x));
+    }
+    return peak;
 }
 
 bool PeakLimiter::allZero (const float* const* in, int numSamples) const noexcept
@@ -243,10 +306,54 @@ bool PeakLimiter::allZero (const float* const* in, int numSamples) const noexcep
     return zero;
 }
 
-void PeakLimiter::processSilence (float* const* out, int numSamples) noexcept
+bool PeakLimiter::isQuiet() const noexcept
+{
+    // Below this level no weighted sum of the block levels reaches 1 (the weights sum to 1,
+    // give or take a few rounding steps), so the gain stays exactly 1.
+    constexpr float quietLevel = 0.99f;
+    if (previousBlockGain != 1.0f || nextBlockGain != 1.0f || follower > quietLevel || holdFollower > quietLevel)
+        return false;
+    const float* peaks = blockPeaks.getChannel (0);
+    const float* level = levels.getChannel (0);
+    for (int j = 0; j < numBlocks; ++j)
+        if (peaks[j] != 0.0f || level[j] > quietLevel)
+            return false;
+    return true;
+}
+
+void PeakLimiter::processSilence (const float* const* in, float* const* out, int numSamples) noexcept
 {
     for (int c = 0; c < numChannels; ++c)
-        std::fill (out[c], out[c] + numSamples, 0.0f);
+        if (out[c] != in[c])
+            std::fill (out[c], out[c] + numSamples, 0.0f);
+
+    if (isQuiet())
+    {
+        // What endOfBlock does with peaks of zero and levels that cannot reach the ceiling:
+        // the followers decay (x - 0 and x * c + 0 are exact), each block's level is the larger
+        // follower, and the gain holds at exactly 1 (1 + t * 0 within every block).
+        const std::uint32_t lookAheadMask = lookAhead - 1;
+        const std::uint32_t position = writeIndex & (blockSize - 1);
+        const auto ends = static_cast<int> ((position + static_cast<std::uint32_t> (numSamples)) / blockSize);
+        float* level = levels.getChannel (0);
+        float f = follower, h = holdFollower;
+        std::uint32_t b = blockIndex;
+        for (int k = 0; k < ends; ++k)
+        {
+            f *= releaseCoeff;
+            h *= holdCoeff;
+            f = f < flushLevel ? 0.0f : f;
+            h = h < flushLevel ? 0.0f : h;
+            level[b] = level[b + numBlocks] = std::max (f, h);
+            b = (b + 1) & (numBlocks - 1);
+        }
+        follower = f;
+        holdFollower = h;
+        blockIndex = b;
+        writeIndex = (writeIndex + static_cast<std::uint32_t> (numSamples)) & lookAheadMask;
+        gain = 1.0f;
+        return;
+    }
 
     // The peaks of zeros change nothing; the gain glides within each block as process steps
     // it, and every block end runs as there.
@@ -284,11 +391,13 @@ void PeakLimiter::endOfBlock() noexcept
     if (holdFollower < flushLevel)
         holdFollower = 0.0f;
 
-    level[blockIndex] = std::max (m, std::max (follower, holdFollower));
+    level[blockIndex] = level[blockIndex + numBlocks] = std::max (m, std::max (follower, holdFollower));
 
+    // Oldest first: blocks blockIndex + 1 .. blockIndex + 8 of the doubled ring.
     float smoothed = 1e-5f;
+    const float* window8 = level + blockIndex + 1;
     for (int j = 0; j < numBlocks; ++j)
-        smoothed += level[(blockIndex + 1 + static_cast<std::uint32_t> (j)) & (numBlocks - 1)] * w[j];
+        smoothed += window8[j] * w[j];
 
     previousBlockGain = nextBlockGain;
     nextBlockGain = smoothed > 1.0f ? 1.0f / smoothed : 1.0f;

@@ -52,12 +52,22 @@ public:
     float getBlockPeak (int block) const noexcept { return blockPeaks.getChannel (0)[block]; }
 
     static constexpr int numBlocks = 8;
+    /** The longest gain block: the look-ahead at the highest rates, 512 samples, over eight. */
+    static constexpr int maxBlockSize = 64;
 
 private:
     void endOfBlock() noexcept;
+    /** One channel over count samples of one gain block: the delay ring from the stretch's
+        position, gains[k] for sample k. Returns the largest magnitude taken in. */
+    /** gains[k] for k < count: the block's gain ramp at position + k. */
+    void fillGains (float* gains, std::uint32_t position, int count, float inverseBlockSize, float rise) const noexcept;
+    static float delayStretch (const float* in, float* out, float* ring, const float* gains, int count) noexcept;
     /** process for a block of zeros while the delay holds only zeros: the output is zero and
         only the gain steps and block ends run. */
-    void processSilence (float* const* out, int numSamples) noexcept;
+    void processSilence (const float* const* in, float* const* out, int numSamples) noexcept;
+    /** True when the gain rests at 1 with no peak in the look-ahead and no level that could
+        bring it down: blocks of zeros then only decay the followers. */
+    bool isQuiet() const noexcept;
     /** True when the first numSamples samples of every channel are zero. */
     bool allZero (const float* const* in, int numSamples) const noexcept;
 

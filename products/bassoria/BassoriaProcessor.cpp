@@ -278,12 +278,16 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     // The engine renders only when the buffer holds every channel it expects.
     const bool channelsFit = buffer.getNumChannels() >= engine->getNumChannels();
+    bool engineSilent = true;
     renderCutAtEvents (
         *driving, numSamples,
-        [this, channels, channelsFit] (int start, int count)
+        [this, channels, channelsFit, &engineSilent] (int start, int count)
         {
             if (channelsFit)
+            {
                 engine->render (channels, count, start);
+                engineSilent = engineSilent && engine->wasLastRenderSilent();
+            }
         },
         [this] (const juce::MidiMessageMetadata& event)
         { handleMidiMessage (event.getMessage()); });
@@ -296,7 +300,11 @@ void BassoriaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         chorus->process (channels, channels, numSamples);
         reverb->process (channels, channels, numSamples);
         delay->process (channels, channels, numSamples);
-        masterGain->applyGain (channels, numSamples, numChannels);
+        // Zeros from the engine through effects that are all off are zeros still: a resting
+        // gain has nothing to scale.
+        const bool bufferSilent = engineSilent && ! chorus->isEnabled() && ! reverb->isEnabled() && ! delay->isEnabled();
+        if (! bufferSilent || masterGain->isRunning())
+            masterGain->applyGain (channels, numSamples, numChannels);
         limiter->process (channels, channels, numSamples);
         pushLimiterGain (limiter->getMinGain());
         readouts.outputMeter.process (channels, numSamples);

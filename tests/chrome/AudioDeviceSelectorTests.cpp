@@ -8,6 +8,7 @@
 #include <chrome/AudioDeviceSettingsPanel.h>
 #include <chrome/ChannelSelectorListBox.h>
 #include <chrome/SimpleDeviceManagerInputLevelMeter.h>
+#include <gui/buttons/PluginParameterTextButton.h>
 
 #include <gtest/gtest.h>
 
@@ -399,4 +400,58 @@ TEST (AudioDeviceSelector, TwoTypesGetATypeDropDownThatSwitchesTheManagerAndRebu
     EXPECT_EQ (dialog.getSettingsPanel()->getOutputDropDown()->getText(), "B");
     EXPECT_EQ (dialog.getSettingsPanel()->getY(), 15 + 18 + 3 * (18 / 4)) << "below the type row";
     manager.closeAudioDevice();
+}
+
+TEST (AudioDeviceSelector, ThePanelsRowsStandInTheColumnWithTheirLabelsBeside)
+{
+    // Width 450, item height 18: column from round(157.5) = 158, 270 wide; space 18 / 3 = 6.
+    auto spec = device ("Fake Duplex");
+    spec.inputNames = { "In 1", "In 2" };
+    FakeSelector selector ({ spec }, 48000.0, 256, 2, 2, 18, 2);
+    auto& panel = selector.panel();
+    ASSERT_NE (panel.getTestButton(), nullptr);
+    ASSERT_NE (panel.getOutputChannelList(), nullptr);
+    ASSERT_NE (panel.getInputChannelList(), nullptr);
+    ASSERT_NE (panel.getSampleRateDropDown(), nullptr);
+    ASSERT_NE (panel.getBufferSizeDropDown(), nullptr);
+
+    const int x0 = 158, cw = 270, s = 6, h = 18;
+    const int bw = panel.getTestButton()->getWidth(); // fitted to its text
+    ASSERT_GT (bw, 0);
+    ASSERT_LT (bw, cw - s);
+    const int listHeight = 2 * 27; // one pair still takes two rows of min(27, 32)
+
+    struct Row
+    {
+        const char* what;
+        juce::Component* component;
+        juce::Rectangle<int> expected;
+    };
+    const Row rows[] = {
+        { "output drop-down: the column less the Test button and a space", panel.getOutputDropDown(), { x0, 0, cw - bw - s, h } },
+        { "Test button at the column's right end", panel.getTestButton(), { x0 + cw - bw, 0, bw, h } },
+        { "input drop-down, the meter as wide as the Test button", panel.getInputDropDown(), { x0, h + s, cw - bw - s, h } },
+        { "input level meter", panel.getInputLevelMeter(), { x0 + cw - bw, h + s, bw, h } },
+        { "output channels first", panel.getOutputChannelList(), { x0, 2 * (h + s), cw, listHeight } },
+        { "then the input channels", panel.getInputChannelList(), { x0, 2 * (h + s) + listHeight + s, cw, listHeight } },
+        { "sample rate after two spaces more", panel.getSampleRateDropDown(), { x0, 2 * (h + s) + 2 * (listHeight + s) + 2 * s, cw, h } },
+        { "buffer size", panel.getBufferSizeDropDown(), { x0, 3 * (h + s) + 2 * (listHeight + s) + 2 * s, cw, h } },
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_NE (row.component, nullptr) << row.what;
+        EXPECT_EQ (row.component->getBounds(), row.expected) << row.what;
+    }
+
+    // Every label at (15, control y, control x - 20, h), left of its control.
+    for (auto* label : { panel.getOutputLabel(), panel.getInputLabel() })
+    {
+        ASSERT_NE (label, nullptr);
+        EXPECT_EQ (label->getX(), 15);
+        EXPECT_EQ (label->getWidth(), x0 - 20);
+        EXPECT_EQ (label->getHeight(), h);
+        EXPECT_TRUE (label->isVisible());
+    }
+    EXPECT_EQ (panel.getOutputLabel()->getY(), 0);
+    EXPECT_EQ (panel.getInputLabel()->getY(), h + s);
 }

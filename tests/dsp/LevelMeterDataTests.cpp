@@ -238,3 +238,32 @@ TEST (LevelMeterData, LongSilenceAfterLoudSignalLeavesNoDenormals)
         EXPECT_TRUE (cls == FP_ZERO || cls == FP_NORMAL);
     }
 }
+
+TEST (LevelMeterData, PeakAndMinimumOfAnyBlockLengthAndPosition)
+{
+    // The extreme sample at every position of blocks of every length around the lane widths,
+    // with a NaN elsewhere (ignored, as std::max and std::min ignore it) and signs mixed.
+    for (int length = 1; length <= 21; ++length)
+        for (int at = 0; at < length; ++at)
+            for (int mode : { (int) LevelMeterData::peakMode, (int) LevelMeterData::minimumMode })
+            {
+                SCOPED_TRACE (testing::Message() << "length " << length << " at " << at << " mode " << mode);
+                std::vector<float> block ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                    block[(size_t) i] = (i % 2 == 0 ? 0.5f : -0.5f) + 0.01f * (float) (i % 3);
+                const bool peak = mode == LevelMeterData::peakMode;
+                block[(size_t) at] = peak ? -0.875f : 0.125f;
+                if (length > 2)
+                    block[(size_t) ((at + 1) % length)] = std::nanf ("");
+
+                float expected = peak ? 0.0f : 1.0f;
+                for (float x : block)
+                    if (! std::isnan (x))
+                        expected = peak ? std::max (expected, std::abs (x)) : std::min (expected, std::abs (x));
+
+                LevelMeterData meter (1, 1, mode);
+                feed (meter, block);
+                EXPECT_EQ (meter.getPeak (0), expected);
+                EXPECT_EQ (meter.getPeak (0), peak ? 0.875f : 0.125f);
+            }
+}

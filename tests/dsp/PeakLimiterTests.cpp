@@ -255,20 +255,31 @@ TEST (PeakLimiter, SilenceBetweenLoudPassagesKeepsTheGainCourse)
             v[i] = 2.5f * std::sin (0.05f * (float) i);
         return v;
     };
-    const auto signal = [&loud] (float quiet)
+    // Silence against the same course with a level far below the followers' resolution, which
+    // steps every sample: after a short pause the gain still recovers; after a long one, and after
+    // a passage that never reached the ceiling, the followers decay through blocks of zeros
+    // while the gain rests at 1.
+    struct Case
     {
-        auto v = loud (3000);
-        v.insert (v.end(), 6000, quiet);
-        const auto again = loud (3000);
-        v.insert (v.end(), again.begin(), again.end());
-        return v;
+        float amplitude;
+        size_t silence;
     };
-    const auto zeros = signal (0.0f);
-    const auto tiny = signal (1e-30f);
-
+    for (const auto& row : { Case { 2.5f, 6000 }, Case { 2.5f, 150000 }, Case { 0.8f, 6000 }, Case { 0.8f, 60000 } })
     for (int blockSize : { 512, 100, 1 })
     {
-        SCOPED_TRACE (blockSize);
+        const auto signal = [&loud, row] (float quiet)
+        {
+            auto v = loud (3000);
+            v.insert (v.end(), row.silence, quiet);
+            const auto again = loud (3000);
+            v.insert (v.end(), again.begin(), again.end());
+            for (auto& x : v)
+                x = std::abs (x) > 1e-20f ? x * row.amplitude / 2.5f : x;
+            return v;
+        };
+        const auto zeros = signal (0.0f);
+        const auto tiny = signal (1e-30f);
+        SCOPED_TRACE (testing::Message() << "amplitude " << row.amplitude << " silence " << row.silence << " block " << blockSize);
         PeakLimiter skipping (1), stepping (1);
         for (auto* l : { &skipping, &stepping })
         {
@@ -279,13 +290,140 @@ TEST (PeakLimiter, SilenceBetweenLoudPassagesKeepsTheGainCourse)
         const auto a = runMono (skipping, zeros, blockSize, &minSkipping);
         const auto b = runMono (stepping, tiny, blockSize, &minStepping);
         EXPECT_EQ (minSkipping, minStepping);
-        EXPECT_LT (minSkipping, 0.5f);
+        if (row.amplitude > 1.0f)
+            EXPECT_LT (minSkipping, 0.5f);
+        else
+            EXPECT_EQ (minSkipping, 1.0f);
         for (size_t i = 0; i < a.size(); ++i)
             ASSERT_NEAR (a[i], b[i], 1e-20f) << "sample " << i;
         // The last loud passage came through limited and identical.
-        for (size_t i = 9100; i < a.size(); ++i)
+        const size_t resumed = 3000 + row.silence + 100;
+        for (size_t i = resumed; i < a.size(); ++i)
             ASSERT_EQ (a[i], b[i]) << "sample " << i;
-        for (size_t i = 3100; i < 9000; ++i)
+        for (size_t i = 3100; i < resumed - 100; ++i)
             ASSERT_EQ (a[i], 0.0f) << "sample " << i;
+        EXPECT_EQ (skipping.getFollower(), stepping.getFollower());
+        EXPECT_EQ (skipping.getHoldFollower(), stepping.getHoldFollower());
     }
+}
+
+namespace
+{
+// The limiter's course written out sample by sample as its algorithm reads, with its settings at
+// their defaults: the delay ring, the per-block peak, the gain ramp within a block and the block
+// end's followers, window and gains.
+struct PlainLimiter
+{
+    PlainLimiter (int channels, float fs) : numChannels (channels)
+    {
+        lookAhead = fs < 64000.0f ? 64u : (fs < 128000.0f ? 128u : (fs < 256000.0f ? 256u : 512u));
+        blockSize = lookAhead / 8;
+        ring.assign ((size_t) channels, std::vector<float> (lookAhead, 0.0f));
+        float sum = 0.0f;
+        w[0] = 0.0f;
+        for (int i = 0; i < 7; ++i)
+        {
+            w[i + 1] = (float) std::sqrt ((1.0 - std::cos ((i + 0.5) * 2.0 * 3.141592653589793 / 7)) / 2.0);
+            sum += w[i + 1];
+        }
+        for (float& x : w)
+            x /= sum;
+        const auto coeff = [this, fs] (float t) { return std::exp (-(float) blockSize / std::max (1.0f, t * fs)); };
+        attack = coeff (0.02f);
+        release = coeff (0.6f);
+        hold = coeff (0.01f);
+    }
+
+    void process (const float* const* in, float* const* out, int n)
+    {
+        minGain = 1.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            float peak = 0.0f;
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const float x = std::abs (in[c][i]) < 1e30f ? in[c][i] : 0.0f;
+                const float delayed = ring[(size_t) c][writeIndex];
+                ring[(size_t) c][writeIndex] = x;
+                out[c][i] = delayed * gain;
+                peak = std::max (peak, std::abs (x));
+            }
+            peaks[blockIndex] = std::max (peaks[blockIndex], peak);
+            gain = previous + (float) ((writeIndex % blockSize) + 1) * (1.0f / (float) blockSize) * (next - previous);
+            writeIndex = (writeIndex + 1) % lookAhead;
+            if (writeIndex % blockSize != 0)
+                continue;
+            float m = peaks[0];
+            for (float p : peaks)
+                m = std::max (m, p);
+            follower = (follower - m) * (m >= follower ? attack : release) + m;
+            holdFollower = (holdFollower - m) * hold + m;
+            follower = follower < 1e-15f ? 0.0f : follower;
+            holdFollower = holdFollower < 1e-15f ? 0.0f : holdFollower;
+            levels[blockIndex] = std::max (m, std::max (follower, holdFollower));
+            float level = 1e-5f;
+            for (unsigned j = 0; j < 8; ++j)
+                level += levels[(blockIndex + 1 + j) % 8] * w[j];
+            previous = next;
+            next = level > 1.0f ? 1.0f / level : 1.0f;
+            minGain = std::min (minGain, next);
+            blockIndex = (blockIndex + 1) % 8;
+            peaks[blockIndex] = 0.0f;
+        }
+    }
+
+    int numChannels;
+    unsigned lookAhead = 64, blockSize = 8, writeIndex = 0, blockIndex = 0;
+    std::vector<std::vector<float>> ring;
+    float w[8] = {}, peaks[8] = {}, levels[8] = {};
+    float attack = 0.0f, release = 0.0f, hold = 0.0f, follower = 0.0f, holdFollower = 0.0f;
+    float gain = 1.0f, previous = 1.0f, next = 1.0f, minGain = 1.0f;
+};
+} // namespace
+
+TEST (PeakLimiter, AnyBlockSizeFollowsThePerSampleCourse)
+{
+    // Stereo bursts above and below the ceiling, with NaN, Inf and silence among them, at the
+    // rates of every look-ahead, in blocks that start and end anywhere within a gain block.
+    for (float fs : { 48000.0f, 96000.0f, 192000.0f, 384000.0f })
+        for (int blockSize : { 1, 3, 8, 13, 64, 100, 512, 1031 })
+        {
+            SCOPED_TRACE (testing::Message() << fs << " Hz, blocks of " << blockSize);
+            const int length = 12000;
+            std::vector<float> input[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                input[c].resize ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                {
+                    const float envelope = (i / 1500) % 3 == 0 ? 2.5f : ((i / 1500) % 3 == 1 ? 0.4f : 0.0f);
+                    input[c][(size_t) i] = envelope * std::sin (0.013f * (float) i * (float) (c + 1));
+                }
+                input[c][700] = std::nanf ("");
+                input[c][2001 + c] = std::numeric_limits<float>::infinity();
+            }
+            PeakLimiter limiter (2);
+            limiter.setSampleRate (fs);
+            limiter.reset();
+            PlainLimiter plain (2, fs);
+            std::vector<float> out[2], expected[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                out[c].resize ((size_t) length);
+                expected[c].resize ((size_t) length);
+            }
+            for (int pos = 0; pos < length; pos += blockSize)
+            {
+                const int n = std::min (blockSize, length - pos);
+                const float* in[] = { input[0].data() + pos, input[1].data() + pos };
+                float* o[] = { out[0].data() + pos, out[1].data() + pos };
+                float* e[] = { expected[0].data() + pos, expected[1].data() + pos };
+                limiter.process (in, o, n);
+                plain.process (in, e, n);
+                ASSERT_EQ (limiter.getMinGain(), plain.minGain) << "block at " << pos;
+            }
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (out[c][(size_t) i], expected[c][(size_t) i]) << "channel " << c << " sample " << i;
+        }
 }

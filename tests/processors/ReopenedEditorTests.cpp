@@ -1,15 +1,20 @@
 // Every product editor against one opened fresh: after a window resize each
 // component in the window, at every depth, must sit where the fresh editor puts
 // it (a child laid out from a stale size or unit shows as differing bounds or
-// text placement, whichever widget it is), and an editor opened over an undo
-// history shows it in its title bar.
+// text placement, whichever widget it is), an editor opened over an undo
+// history shows it in its title bar, and an editor closed and opened again
+// twenty times, each time closed with its theme list open, opens at the size
+// and in the theme the last one left, while the processor's and the
+// parameters' change messages after each close reach no closed editor.
 #include <bandeon/BandeonProcessor.h>
 #include <bassoria/BassoriaProcessor.h>
 #include <larynth/LarynthProcessor.h>
 #include <phasoscope/PhasoscopeProcessor.h>
 
 #include <chrome/PluginTitleBar.h>
+#include <chrome/ThemePicker.h>
 #include <core/state/PluginState.h>
+#include <gui/lookandfeel/LookAndFeel_KR.h>
 
 #include <common/SteppedUndoClock.h>
 
@@ -86,9 +91,66 @@ class EditorTitleBarHistory : public ::testing::Test
 {
 };
 
+template <typename Product>
+class EditorClosedAndReopened : public ::testing::Test
+{
+};
+
 using Products = ::testing::Types<BassoriaProcessor, BandeonProcessor, LarynthProcessor, PhasoscopeProcessor>;
 TYPED_TEST_SUITE (EditorResizeLayout, Products);
 TYPED_TEST_SUITE (EditorTitleBarHistory, Products);
+TYPED_TEST_SUITE (EditorClosedAndReopened, Products);
+
+TYPED_TEST (EditorClosedAndReopened, TwentyTimesOpensAtTheLastSizeAndThemeAndLeavesNoListenerBehind)
+{
+    TypeParam processor;
+    auto& state = processor.getPluginState();
+    state.setGuiScaleMode (0);
+    const int w0 = state.getDefaultGuiWidth(), h0 = state.getDefaultGuiHeight();
+
+    // Sizes every product's rule keeps as they are: the default's proportions.
+    int width = w0, height = h0, theme = state.getGuiColourTheme();
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ASSERT_NE (editor, nullptr);
+        ASSERT_EQ (editor->getWidth(), width) << "cycle " << cycle;
+        ASSERT_EQ (editor->getHeight(), height) << "cycle " << cycle;
+        auto* lookAndFeel = dynamic_cast<LookAndFeel_KR*> (&editor->getLookAndFeel());
+        ASSERT_NE (lookAndFeel, nullptr);
+        ASSERT_EQ (lookAndFeel->getTheme(), theme) << "cycle " << cycle;
+
+        width = w0 + 8 * (cycle + 1);
+        height = (int) ((juce::int64) width * h0 / w0) + 1;
+        editor->setBoundsConstrained ({ 0, 0, width, height });
+        pump();
+        ASSERT_EQ (editor->getWidth(), width) << "cycle " << cycle;
+        ASSERT_EQ (editor->getHeight(), height) << "cycle " << cycle;
+
+        // A state load elsewhere changes the theme; the processor's change message brings it.
+        theme = (theme + 3) % LookAndFeel_KR::numThemes;
+        state.setGuiColourTheme (theme);
+        processor.sendChangeMessage();
+        pump();
+        ASSERT_EQ (lookAndFeel->getTheme(), theme) << "cycle " << cycle;
+
+        auto* bar = findTitleBar (*editor);
+        ASSERT_NE (bar, nullptr);
+        ASSERT_NE (bar->getThemePicker(), nullptr);
+        bar->getThemePicker()->showPopup (true);
+        ASSERT_TRUE (bar->getThemePicker()->isPopupOpen()) << "cycle " << cycle;
+        editor.reset();
+
+        // Messages that would reach a closed editor still listening.
+        processor.sendChangeMessage();
+        for (int slot = 0; slot < processor.getNumParameterSlots(); slot += 7)
+            if (auto* parameter = processor.getParameterForSlot (slot); parameter != nullptr && parameter->getNumSteps() > 1)
+                parameter->setStepIndex ((juce::uint16) (parameter->getStepIndex() == 0 ? 1 : 0));
+        pump();
+        EXPECT_EQ (state.getGuiWidth(), width) << "cycle " << cycle << ": closing stores no other size";
+        EXPECT_EQ (state.getGuiHeight(), height) << "cycle " << cycle;
+    }
+}
 
 TYPED_TEST (EditorTitleBarHistory, AnEditorOpenedOverAnUndoHistoryEnablesUndoAndRedoAtOnce)
 {

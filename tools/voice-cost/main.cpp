@@ -1,5 +1,5 @@
 // kr-voice-cost SCENARIO [SECONDS]: sets up one voice-cost situation (held, silent, heavy, eco,
-// vco3, plain), then renders SECONDS (default 2) of 512-sample blocks at 48 kHz inside
+// vco3, plain, or open: the open synthesizer's default note, when its library is there), then renders SECONDS (default 2) of 512-sample blocks at 48 kHz inside
 // kr_voice_cost_measure, the one function voice-cost.sh has callgrind count. Prints the number
 // of output samples rendered there.
 #include <VoiceCostCase.h>
@@ -23,7 +23,7 @@ int main (int argc, char** argv)
     VoiceCostCase::Scenario scenario;
     if (argc < 2 || ! VoiceCostCase::scenarioNamed (argv[1], scenario))
     {
-        std::fprintf (stderr, "usage: kr-voice-cost held|silent|heavy|eco|vco3|plain [seconds]\n");
+        std::fprintf (stderr, "usage: kr-voice-cost held|silent|heavy|eco|vco3|plain|open [seconds]\n");
         return 2;
     }
     const double seconds = argc > 2 ? std::atof (argv[2]) : 2.0;
@@ -41,17 +41,23 @@ int main (int argc, char** argv)
     setenv ("HOME", home.c_str(), 1);
     unsetenv ("XDG_CONFIG_HOME");
 
-    int samples = 0;
+    int samples = 0, status = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         constexpr int blockSize = 512;
         VoiceCostCase c (scenario, blockSize);
+        if (! c.isAvailable())
+            std::fprintf (stderr, "kr-voice-cost: %s\n", c.describe().c_str());
+        status = c.isAvailable() ? 0 : 3;
         const int numBlocks = std::max (1, (int) (seconds * VoiceCostCase::sampleRate) / blockSize);
-        kr_voice_cost_measure (c, numBlocks);
+        if (status == 0)
+            kr_voice_cost_measure (c, numBlocks);
         samples = numBlocks * blockSize;
-        std::printf ("%s %d output samples, last %g\n", VoiceCostCase::nameOf (scenario), samples, (double) c.lastSample());
+        if (status == 0)
+            std::printf ("%s %d output samples, last %g, %s\n", VoiceCostCase::nameOf (scenario), samples, (double) c.lastSample(),
+                     c.describe().c_str());
     }
     std::error_code ignored;
     std::filesystem::remove_all (home, ignored);
-    return 0;
+    return status;
 }

@@ -1,23 +1,12 @@
 #include "GradientFills.h"
+#include "SoftwareRendererTarget.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
-
-// juce's software renderer keeps its transform and clip in a stack of saved
-// states that it does not expose. A member pointer named through a derived
-// class reads the current one; the class is never made.
-struct SoftwareStateAccess : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static SoftwareState* currentState (juce::LowLevelGraphicsContext& context)
-    {
-        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
-        return renderer != nullptr ? &*(renderer->*(&SoftwareStateAccess::stack)) : nullptr;
-    }
-};
+using SoftwareState = SoftwareRendererTarget::SavedState;
 
 // While it lives, the graphics context's user space is its device space (the
 // image's pixels) and its clip is unchanged; the context's state is restored
@@ -31,7 +20,7 @@ public:
     {
         g.saveState();
         g.setColour (juce::Colours::black);
-        SoftwareStateAccess::currentState (g.getInternalContext())->transform = {};
+        SoftwareRendererTarget::currentState (g.getInternalContext())->transform = {};
     }
     ~DeviceSpace() { g.restoreState(); }
 
@@ -243,7 +232,7 @@ bool isExactImage (juce::Rectangle<int> area, const juce::AffineTransform& trans
 
 void fillRectWithGradient (juce::Graphics& g, const juce::ColourGradient& gradient, juce::Rectangle<int> area)
 {
-    auto* state = SoftwareStateAccess::currentState (g.getInternalContext());
+    auto* state = SoftwareRendererTarget::currentState (g.getInternalContext());
     if (state == nullptr || state->clip == nullptr || state->transform.isRotated || area.isEmpty() || ! allOpaque (gradient))
         return fillDirectly (g, gradient, area);
 

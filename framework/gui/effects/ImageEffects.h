@@ -3,13 +3,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** Pixel effects applied in place to a juce::Image: a fade toward a colour that
-    leaves decaying trails, and a blur that turns a sharp drawing into a glow.
+    leaves decaying trails, and a blur that turns a sharp drawing into a glow;
+    and the search for the lit part of a single-channel picture, which lets a
+    caller fade and blur only that.
 
     Formats: ARGB (premultiplied, bytes blue, green, red, alpha), RGB (blue,
     green, red) and single channel; other formats are left unchanged. Every
-    function reaches the pixels through one read-write BitmapData over the whole
-    image and honours its line stride. Message thread only; nothing else may draw
-    into the image during a call.
+    function reaches the pixels through one BitmapData over the image (or the
+    area it works on) and honours its line stride. Message thread only; nothing
+    else may draw into the image during a call.
 
     Two blur kinds, chosen by each product at run time:
     - stack: the published StackBlur algorithm; its ring lives in a fixed buffer,
@@ -17,6 +19,8 @@
     - box: a k x k box filter (k the smallest odd number above the radius), run
       twice for radii above 1, border pixels replicated; its running sums live in
       a caller's work buffer, so it allocates nothing once that has its size.
+      On a single-channel picture it sums only the lit part of each row, so a
+      mostly dark picture costs little.
 */
 enum class BlurKind
 {
@@ -43,6 +47,11 @@ enum class FadeAmountRule
 void fadeImage (juce::Image& image, juce::Colour colour, float amount,
                 FadeAmountRule rule = FadeAmountRule::standard);
 
+/** As fadeImage, over one area of the image (clipped to it); the rest is left
+    as it is. */
+void fadeImageArea (juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, float amount,
+                    FadeAmountRule rule = FadeAmountRule::standard);
+
 /** Per format; the image must be non-null and of that format. Each byte p moves
     toward the colour's byte t: t + trunc ((p - t) * amount), rounded toward t.
     Amounts outside 0..1 are taken as the nearest end. */
@@ -51,6 +60,12 @@ void fadeImageRGB (juce::Image& image, juce::Colour colour, float amount);
 
 /** Every non-zero byte b becomes trunc (b * amount^4); the colour is ignored. */
 void fadeImageSingleChannel (juce::Image& image, juce::Colour colour, float amount);
+
+//==============================================================================
+/** The bounding box of the non-zero pixels of a single-channel image inside an
+    area of it (clipped to the image), empty when there are none. For other
+    formats, the area clipped to the image. */
+juce::Rectangle<int> findLitArea (const juce::Image& image, juce::Rectangle<int> area);
 
 //==============================================================================
 /** Blurs the image in place; nothing for radius <= 0 or a null image. The box
@@ -69,6 +84,12 @@ void blurImageSingleChannel (juce::Image& image, unsigned int radius);
     for radius 1, two otherwise; each pass writes (sum of k x k + k^2 / 2) / k^2
     with the border replicated. */
 void boxBlurImage (juce::Image& image, int radius, juce::MemoryBlock* workBuffer = nullptr);
+
+/** As boxBlurImage, over one area of the image (clipped to it) as if the area
+    were the whole image: its border pixels are replicated, and nothing outside
+    it is read or written. The work buffer is sized for the whole image
+    (getBoxBlurWorkSize), so one buffer serves areas of any size. */
+void boxBlurImageArea (juce::Image& image, juce::Rectangle<int> area, int radius, juce::MemoryBlock* workBuffer = nullptr);
 
 /** Bytes of work buffer the box blur needs for an image (0 when it does nothing). */
 size_t getBoxBlurWorkSize (const juce::Image& image, int radius);

@@ -7,7 +7,8 @@
     DragRule::handle: the bar's centre follows the pointer exactly, or with Shift
     by 0.0005 of the normalised range per pixel. A value outside the graph's x
     range stands at the nearest end; the bar stays within the columns the
-    parameter can reach. */
+    parameter can reach. Placement, drag and painting are the base class's,
+    along x; this class lays out its buttons and says where its line runs. */
 class XYGraphHorizontalSlider : public XYGraphSlider
 {
 public:

@@ -83,6 +83,48 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 protected:
+    /** The graph axis a variant moves along. The placement, the drag and the
+        painting below are written once for both axes; a variant passes its
+        axis and says where its parts stand. */
+    enum class Axis
+    {
+        x, ///< moves left and right, drawn as a vertical bar
+        y  ///< moves up and down, drawn as a horizontal bar
+    };
+
+    /** Where a variant draws its handle. "Along" runs the way the dashed line
+        does (down the bar of an x slider, right along the bar of a y slider),
+        in the slider's own pixels; the line stands at the middle of the bar. */
+    struct HandleGeometry
+    {
+        float lineStart, lineEnd;       ///< the dashed line, drawn only when it has length
+        float fadeStart, fadeEnd;       ///< the fill fades to transparent between these
+        float triangleTip, triangleBase; ///< the triangle, u wide at its base
+        float enabledAlpha;             ///< the content colour's alpha while on (0.3 while off)
+        juce::Rectangle<int> valueBox;  ///< the hovered value's box
+    };
+
+    /** The bar (thickness across its axis, the graph's full extent along the
+        other) centred on the pixel of the value, which is limited to the graph's
+        range on that axis; then constrainPosition. */
+    void placeOnAxis (Axis axis, int thickness);
+
+    /** Keeps the bar's centre between the pixels of the part of the graph's
+        range the value parameter can reach; the other coordinate becomes 0.
+        Nothing when that part is empty. */
+    void constrainOnAxis (Axis axis, juce::Point<int>& position);
+
+    /** The drag by DragRule::handle: right and up raise the value; the bar's
+        centre follows the pointer, or with Shift the normalised value moves by
+        0.0005 per pixel. The anchor moves only when the step changes. */
+    void dragOnAxis (Axis axis, const juce::MouseEvent& event);
+
+    /** Paints the handle (needs LookAndFeel_KR and a value parameter). */
+    void paintHandle (Axis axis, juce::Graphics& g, const HandleGeometry& geometry);
+
+    /** Both buttons' background mode (BackgroundMode). */
+    void setButtonsBackgroundMode (juce::uint8 mode);
+
     XYGraph* getGraph() const;
 
     /** The pointer in the top-level component's coordinates. */

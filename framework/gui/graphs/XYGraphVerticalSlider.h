@@ -7,7 +7,8 @@
     down by DragRule::handle (upward increases the value; with Shift 0.0005 of
     the normalised range per pixel). Its buttons and value box stand at its left end; its dashed line
     runs to the right inset. The bar stays within the rows the parameter can
-    reach. No product builds it; it completes the framework's graph sliders. */
+    reach. Placement, drag and painting are the base class's, along y. No
+    product builds it; it completes the framework's graph sliders. */
 class XYGraphVerticalSlider : public XYGraphSlider
 {
 public:

@@ -1,5 +1,7 @@
 #include "PluginParameterMidiKeyboard.h"
 
+#include "MidiModulationController.h"
+
 #include <core/ApproximatelyEqual.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -16,7 +18,7 @@ PluginParameterMidiKeyboard::PluginParameterMidiKeyboard (juce::MidiKeyboardStat
                                                           PluginParameter* parameter)
     : keyboard (keyboardState, controllerState)
     , octaveParameter (parameter)
-    , controller (controllerState)
+    , controller (std::make_unique<MidiModulationController> (controllerState))
 {
     const bool flags[7][3] = { { true, false, false }, { true, false, false }, { true, false, false },
                                { false, true, false }, { false, false, true }, { false, true, false },
@@ -24,7 +26,7 @@ PluginParameterMidiKeyboard::PluginParameterMidiKeyboard (juce::MidiKeyboardStat
     for (size_t i = 0; i < edgeShadows.size(); ++i)
         edgeShadows[i] = std::make_unique<EdgeShadow> (flags[i][0], flags[i][1], flags[i][2]);
 
-    controller.layoutUnit = 0;
+    controller->layoutUnit = 0;
     setOpaque (true);
     setRepaintsOnMouseActivity (false);
     setInterceptsMouseClicks (false, true);
@@ -41,7 +43,7 @@ PluginParameterMidiKeyboard::PluginParameterMidiKeyboard (juce::MidiKeyboardStat
     addAndMakeVisible (octaveUpButton);
     for (auto& shadow : edgeShadows)
         addAndMakeVisible (*shadow);
-    addAndMakeVisible (controller);
+    addAndMakeVisible (*controller);
 
     updateKeyboardRange();
 }
@@ -62,7 +64,7 @@ void PluginParameterMidiKeyboard::changeListenerCallback (juce::ChangeBroadcaste
 void PluginParameterMidiKeyboard::setMidiChannel (int channel)
 {
     keyboard.setMidiChannel (channel);
-    controller.midiChannel = channel;
+    controller->midiChannel = channel;
 }
 
 void PluginParameterMidiKeyboard::setKeyWidth (float width)
@@ -75,9 +77,9 @@ void PluginParameterMidiKeyboard::setKeyWidth (float width)
 
 void PluginParameterMidiKeyboard::setLayoutUnit (int unit)
 {
-    if (unit == controller.layoutUnit)
+    if (unit == controller->layoutUnit)
         return;
-    controller.layoutUnit = unit;
+    controller->layoutUnit = unit;
     resized();
 }
 
@@ -115,12 +117,12 @@ void PluginParameterMidiKeyboard::resized()
     octaveDownButton.setBounds (w - n, 0, n, h / 2);
     octaveUpButton.setBounds (w - n, h / 2, n, h - h / 2);
     keyboard.setBounds (c, 0, w - c - n, h);
-    controller.setBounds (0, 0, c, h);
+    controller->setBounds (0, 0, c, h);
 
-    if (controller.layoutUnit != controller.appliedLayoutUnit)
+    if (controller->layoutUnit != controller->appliedLayoutUnit)
     {
-        controller.appliedLayoutUnit = controller.layoutUnit;
-        controller.layoutChildren();
+        controller->appliedLayoutUnit = controller->layoutUnit;
+        controller->layoutChildren();
     }
 
     const int d = h / 12;

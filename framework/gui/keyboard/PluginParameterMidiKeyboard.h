@@ -7,7 +7,7 @@
 #include <gui/mixins/MouseEventAnimator.h>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 /** The on-screen MIDI keyboard strip: from left to right the modulation wheel,
     pitch-bend wheel and sustain pedal, the playable keyboard and a column of
@@ -23,100 +23,11 @@ class PluginParameterMidiKeyboard : public juce::Component,
                                     public juce::ChangeListener
 {
 public:
-    /** A wheel that springs back to rest (0.5 centred, else 0) when let go. */
-    class ModulationSlider : public juce::Component,
-                             public MouseEventAnimator,
-                             public juce::SettableTooltipClient
-    {
-    public:
-        explicit ModulationSlider (bool centred);
-
-        /** Stores a value in 0..1 and repaints; no callback. Out-of-range values
-            and approximately equal ones change nothing. */
-        void setValue (float newValue);
-        float getValue() const noexcept { return value; }
-        float getRestValue() const noexcept { return isCentred ? 0.5f : 0.0f; }
-        int getDragAnchorY() const noexcept { return dragAnchorY; }
-
-        /** Called whenever the user or the spring changes the value. */
-        std::function<void()> onValueChange;
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void visibilityChanged() override;
-        void enablementChanged() override;
-        void paint (juce::Graphics&) override;
-        void resized() override;
-
-        /** The spring, then the animator's step. */
-        void timerCallback() override;
-
-        const bool isCentred;
-
-    private:
-        void putToRest();
-        bool isHeldByAnySource() const;
-
-        float value = 0.0f;
-        int dragAnchorY = 0;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationSlider)
-    };
-
-    /** The sustain pedal: a mouse or pen click toggles it, a touch holds it while
-        the finger is down and a double tap leaves it on. */
-    class SustainButton : public juce::ToggleButton,
-                          public MouseEventAnimator
-    {
-    public:
-        SustainButton();
-
-        /** The pointer rules by input type (the mouse callbacks use them). */
-        void pointerDown (juce::MouseInputSource::InputSourceType);
-        void pointerUp (juce::MouseInputSource::InputSourceType);
-        void pointerDoubleClick (juce::MouseInputSource::InputSourceType);
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void mouseDoubleClick (const juce::MouseEvent&) override;
-        void paintButton (juce::Graphics&, bool, bool) override;
-        void buttonStateChanged() override {}
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SustainButton)
-    };
-
-    /** The wheels and the pedal; a 50 ms timer shows the controller state's
-        values (also those the host sets), so nothing is sent back. */
-    class MidiModulationController : public juce::Component,
-                                     public juce::Timer
-    {
-    public:
-        explicit MidiModulationController (MidiControllerState* controllerState);
-        ~MidiModulationController() override;
-
-        /** Lays the three children out in the current size. */
-        void layoutChildren();
-
-        void paint (juce::Graphics&) override;
-        void resized() override;
-        void timerCallback() override;
-
-        ModulationSlider pitchWheel { true };
-        ModulationSlider modulationWheel { false };
-        SustainButton sustainButton;
-
-        MidiControllerState* const controllerState;
-        int midiChannel = 1;
-        int layoutUnit = 0;
-        int appliedLayoutUnit = 0;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiModulationController)
-    };
+    // The wheels, the pedal and the block that holds them, each in its own pair
+    // of files: ModulationSlider.h, SustainButton.h, MidiModulationController.h.
+    class ModulationSlider;
+    class SustainButton;
+    class MidiModulationController;
 
     /** An octave button: up (direction 1) or down (0). */
     class NavButton : public juce::Component,
@@ -172,7 +83,7 @@ public:
     void updateKeyboardRange();
 
     MidiCustomKeyboard& getKeyboard() noexcept { return keyboard; }
-    MidiModulationController& getController() noexcept { return controller; }
+    MidiModulationController& getController() noexcept { return *controller; }
     NavButton& getOctaveDownButton() noexcept { return octaveDownButton; }
     NavButton& getOctaveUpButton() noexcept { return octaveUpButton; }
     EdgeShadow& getEdgeShadow (int index) noexcept { return *edgeShadows[(size_t) index]; }
@@ -187,7 +98,7 @@ private:
     NavButton octaveDownButton { *this, 0 };
     NavButton octaveUpButton { *this, 1 };
     std::array<std::unique_ptr<EdgeShadow>, 7> edgeShadows;
-    MidiModulationController controller;
+    std::unique_ptr<MidiModulationController> controller;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterMidiKeyboard)
 };

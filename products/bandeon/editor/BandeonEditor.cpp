@@ -1,4 +1,6 @@
 #include "BandeonEditor.h"
+#include "BandeonEditorSettingsBar.h"
+#include "BandeonEditorSettingsPanel.h"
 
 #include "BandeonIcons.h"
 #include "../BandeonProcessor.h"
@@ -7,9 +9,9 @@
 
 #include <BandeonLogoData.h>
 #include <chrome/PluginTitleBar.h>
-#include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -19,7 +21,6 @@
 
 namespace
 {
-constexpr int desktopScaleMargin = 12;
 constexpr float heightFactor = 1.6f;
 
 // A press anywhere in the window but the panel, its drop-down's list and the
@@ -75,24 +76,10 @@ juce::String BandeonEditor::formatDspLoad (double load)
 BandeonEditor::BandeonEditor (BandeonProcessor& p)
     : juce::AudioProcessorEditor (p),
       bandeon (p),
-      sizeConstrainer (*this, p.getPluginState()),
-      keyState (EditorKeyState::fromSystem()),
-      dspLoadSource ([&p] { return p.getReadouts().getDspLoad(); })
+      dspLoadSource ([&p] { return p.getReadouts().getDspLoad(); }),
+      shell (*this, *this, p.getPluginState(), { "Bandeon", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor },
+             EditorShell::makeLookAndFeels<LookAndFeel_Bandeon>())
 {
-    auto& state = bandeon.getPluginState();
-
-    lookAndFeel = std::make_unique<LookAndFeel_Bandeon>();
-    if (state.getGuiColourTheme() != lookAndFeel->getTheme())
-        lookAndFeel->setTheme (state.getGuiColourTheme());
-    setLookAndFeel (lookAndFeel.get());
-
-    tooltipWindow = std::make_unique<LocalTooltipWindow> (this);
-
-    const auto mode = (juce::uint8) (p.wrapperType == juce::AudioProcessor::wrapperType_AudioUnitv3 ? 1 : 0);
-    titleBar = std::make_unique<PluginTitleBar> ("Bandeon", &state, &bandeon, this, tooltipWindow.get(), mode,
-                                                 getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, bandeon.getName());
-    addAndMakeVisible (*titleBar);
-
     spectrumEditor = std::make_unique<BandeonSpectrumEditor> (bandeon.getReadouts().getAnalyzer(), bandeon);
     addAndMakeVisible (*spectrumEditor);
     for (auto* part : { (juce::Component*) spectrumEditor->getInfoDisplay(), (juce::Component*) spectrumEditor->getFrequencyKeyboard(),
@@ -153,22 +140,12 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
     addAndMakeVisible (*processingSlider);
 
     setOpaque (true);
-    setResizable (true, true);
-    setConstrainer (&sizeConstrainer);
-
-    updateFromState();
-    if (getWidth() == 0 || getHeight() == 0)
-        setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
-    sendLookAndFeelChange();
-    setWantsKeyboardFocus (true);
+    shell.open();
     startTimer (timerIntervalMs);
 
     bandeon.addChangeListener (this);
     bandeon.getLimiterEnable()->addChangeListener (this);
     bandeon.getBypass()->addChangeListener (this);
-
-    keyListenerTarget = getTopLevelComponent();
-    keyListenerTarget->addKeyListener (this);
 
     bandeon.setEditorShowing (true);
 }
@@ -180,30 +157,12 @@ BandeonEditor::~BandeonEditor()
     bandeon.removeChangeListener (this);
     bandeon.getLimiterEnable()->removeChangeListener (this);
     bandeon.getBypass()->removeChangeListener (this);
-    if (keyListenerTarget != nullptr)
-        keyListenerTarget->removeKeyListener (this);
-    if (auto* top = getTopLevelComponent(); top != keyListenerTarget)
-        top->removeKeyListener (this);
 
     for (int i = 0; i < 3; ++i)
         if (auto* part = getFadedPart (i))
             juce::Desktop::getInstance().getAnimator().cancelAnimation (part, false);
 
-    tooltipWindow->setLookAndFeel (nullptr);
     bandeon.setEditorShowing (false);
-
-    processingSlider.reset();
-    outputSlider.reset();
-    bypassButton.reset();
-    dspLabel.reset();
-    settingsPanel.reset();
-    settingsButton.reset();
-    settingsBar.reset();
-    spectrumEditor.reset();
-    titleBar.reset();
-    tooltipWindow.reset();
-    setLookAndFeel (nullptr);
-    lookAndFeel.reset();
 }
 
 //==============================================================================
@@ -252,8 +211,7 @@ void BandeonEditor::toggleSettingsPanel()
 //==============================================================================
 void BandeonEditor::updateFromState()
 {
-    if (lookAndFeel != nullptr)
-        applyEditorPreferences (*this, bandeon.getPluginState(), *lookAndFeel, titleBar.get(), tooltipWindow.get());
+    shell.applyPreferences();
 }
 
 void BandeonEditor::paint (juce::Graphics& g)
@@ -263,30 +221,23 @@ void BandeonEditor::paint (juce::Graphics& g)
 
 void BandeonEditor::resized()
 {
-    if (sizeConstrainer.limitToDrawableSize())
+    if (shell.limitToDrawableSize())
         return;
 
     const int w = getWidth(), h = getHeight();
-    auto& state = bandeon.getPluginState();
-    state.setGuiSize (w, h);
-    const float s = state.getGuiScaleFactor (desktopScaleMargin, heightFactor, false);
+    const float s = shell.storeSizeAndGetScale (w, h);
 
     unit = (int) (16.0f * s + 0.5f);
     const int u = unit;
     const int titleUnit = u;
 
-    if (titleBar != nullptr)
-    {
-        if (titleBar->getSizeUnit() != titleUnit)
-            titleBar->setSizeUnit (titleUnit);
-        titleBar->setBounds (0, 0, w, 4 * titleUnit);
-    }
+    shell.placeTitleBar ({ 0, 0, w, 4 * titleUnit }, titleUnit);
 
     layOutSpectrumParts (w, h, u, titleUnit);
     layOutBottomRow (w, h, u);
 
     const int tipHeight = (int) (14.0f * s + 0.5f);
-    if (tooltipWindow != nullptr && tooltipWindow->getTextHeight() != tipHeight)
+    if (auto* tooltipWindow = getTooltipWindow(); tooltipWindow != nullptr && tooltipWindow->getTextHeight() != tipHeight)
         tooltipWindow->setTextHeight (tipHeight);
 }
 
@@ -380,7 +331,7 @@ void BandeonEditor::layOutBottomRow (int w, int h, int u)
 //==============================================================================
 void BandeonEditor::timerCallback()
 {
-    const bool showing = isShowing();
+    const bool showing = isShowingOnScreen (*this);
     if (showing)
     {
         dspLabel->setText (formatDspLoad (dspLoadSource ? dspLoadSource() : 0.0), juce::dontSendNotification);
@@ -407,5 +358,5 @@ void BandeonEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 bool BandeonEditor::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    return handleEditorShortcut (isKeyDown, titleBar.get(), keyState);
+    return shell.handleShortcut (isKeyDown);
 }

@@ -2,13 +2,10 @@
 
 #include "LookAndFeel_Bandeon.h"
 
-#include <chrome/EditorShortcuts.h>
-#include <chrome/EditorSizeConstrainer.h>
+#include <chrome/EditorShell.h>
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
-#include <gui/dialogs/PopupPanel.h>
-#include <gui/selectors/ItemSelector.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,12 +65,12 @@ public:
 
     //==============================================================================
     // Seams and read access for the tests and the benchmarks.
-    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+    void setKeyState (KeyState newKeyState) { shell.setKeyState (std::move (newKeyState)); }
     /** Replaces where the DSP load (0..1) is read from. */
     void setDspLoadSource (std::function<double()> source) { dspLoadSource = std::move (source); }
 
     int getUnit() const noexcept { return unit; }
-    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
+    PluginTitleBar* getTitleBar() const noexcept { return shell.getTitleBar(); }
     BandeonSpectrumEditor* getSpectrumEditor() const noexcept { return spectrumEditor.get(); }
     SettingsBar* getSettingsBar() const noexcept { return settingsBar.get(); }
     CustomToggleButton* getSettingsButton() const noexcept { return settingsButton.get(); }
@@ -82,8 +79,8 @@ public:
     PluginParameterToggleButton* getBypassButton() const noexcept { return bypassButton.get(); }
     PluginParameterSlider* getOutputSlider() const noexcept { return outputSlider.get(); }
     PluginParameterSlider* getProcessingSlider() const noexcept { return processingSlider.get(); }
-    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
-    LookAndFeel_Bandeon& getBandeonLookAndFeel() noexcept { return *lookAndFeel; }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return shell.getTooltipWindow(); }
+    LookAndFeel_Bandeon& getBandeonLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Bandeon>(); }
     BandeonProcessor& getBandeonProcessor() noexcept { return bandeon; }
 
     /** The parts that fade while bypassed: spectrum, band panel, keyboard
@@ -106,14 +103,7 @@ private:
     void updateBypassFade();
 
     BandeonProcessor& bandeon;
-    // Every size this editor takes: its limits and the drawable limit.
-    EditorSizeConstrainer sizeConstrainer;
 
-    // Children are destroyed before the look-and-feel they paint with, and the
-    // title bar before the tooltip window it points to (see the destructor).
-    std::unique_ptr<LookAndFeel_Bandeon> lookAndFeel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
-    std::unique_ptr<PluginTitleBar> titleBar;
     std::unique_ptr<BandeonSpectrumEditor> spectrumEditor;
     std::unique_ptr<SettingsBar> settingsBar;
     std::unique_ptr<CustomToggleButton> settingsButton;
@@ -127,62 +117,11 @@ private:
     std::unique_ptr<juce::MouseListener> panelCloser;
 
     int unit = 0;
-    KeyState keyState;
     std::function<double()> dspLoadSource;
-    juce::Component* keyListenerTarget = nullptr;
+
+    // The look-and-feel, tooltip window, title bar, size and shortcuts. Last,
+    // so that it goes first and releases every panel from its look-and-feel.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonEditor)
-};
-
-//==============================================================================
-/** The painted background of the bottom right control row: a bar whose left
-    end slopes softly down, with a drop shadow, a vertical gradient and a thin
-    outline. Takes no clicks; painted through a cached image, only under a
-    LookAndFeel_KR. */
-class BandeonEditor::SettingsBar : public juce::Component
-{
-public:
-    SettingsBar();
-
-    /** The outline for a bar of this size; its top, right and bottom edges lie
-        just outside the component. */
-    static juce::Path createOutline (float width, float height);
-
-    void paint (juce::Graphics&) override;
-};
-
-//==============================================================================
-/** The floating panel of the settings that are not per band: input gain, the
-    analyser's display mode, the output limiter, the oversampling ("HQ") switch
-    and the crossover order. It sits 2 units left of the editor's right edge,
-    just above the bottom row, closes with its close button or when the focus
-    leaves it (not for the mode drop-down's list) and has a pin. Every control
-    writes its parameter; the panel keeps no state. Message thread only. */
-class BandeonEditor::SettingsPanel : public PopupPanel
-{
-public:
-    SettingsPanel (BandeonProcessor& processor, BandeonEditor& editor);
-    ~SettingsPanel() override;
-
-    void updateBounds() override;
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-    PluginParameterSlider& getInputGainSlider() noexcept { return *inputGain; }
-    PluginParameterToggleButton& getHqButton() noexcept { return *hqButton; }
-    ItemSelector& getAnalyzerModeSelector() noexcept { return *analyzerMode; }
-    PluginParameterToggleButton& getLimiterButton() noexcept { return *limiterButton; }
-    PluginParameterToggleButton& getCrossoverOrderButton() noexcept { return *crossoverOrder; }
-
-private:
-    BandeonProcessor* const processor;
-    BandeonEditor* const editor;
-
-    std::unique_ptr<PluginParameterSlider> inputGain;
-    std::unique_ptr<PluginParameterToggleButton> hqButton;
-    std::unique_ptr<ItemSelector> analyzerMode;
-    std::unique_ptr<PluginParameterToggleButton> limiterButton;
-    std::unique_ptr<PluginParameterToggleButton> crossoverOrder;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
 };

@@ -8,8 +8,10 @@
 #include <bandeon/BandeonProcessor.h>
 #include <dsp/FastMath.h>
 #include <dsp/analysis/FFTAnalyzer.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -207,7 +209,7 @@ int BandeonSpectrumEditor::bandEdgeColumn (float frequency) const
 void BandeonSpectrumEditor::selectBand (int band)
 {
     if (processor.getBandLayout().selectBand (band))
-        repaint();
+        repaintGraph();
 }
 
 void BandeonSpectrumEditor::addCrossoverAt (float frequency)
@@ -242,7 +244,7 @@ void BandeonSpectrumEditor::repaintIfSelectionMoved (int selectedBefore)
     // The layout's change messages repaint the graph later; a new selection
     // shows at once.
     if (processor.getSelectedBand()->getStepIndex() != selectedBefore)
-        repaint();
+        repaintGraph();
 }
 
 //==============================================================================
@@ -302,7 +304,7 @@ void BandeonSpectrumEditor::changeListenerCallback (juce::ChangeBroadcaster* sou
     }
 
     updateBandComponents();
-    repaint();
+    repaintGraph();
 }
 
 void BandeonSpectrumEditor::applyAnalyzerMode()
@@ -391,47 +393,268 @@ void BandeonSpectrumEditor::lookAndFeelChanged()
 
 void BandeonSpectrumEditor::paint (juce::Graphics& g)
 {
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (getWidth() <= 0 || getHeight() <= 0 || ! (scale > 0.0f) || ! std::isfinite (scale))
+        return;
+
+    const auto offset = getDeviceOffset (scale);
+    updatePicture (scale, offset);
+
+    // The picture's pixels land on the device's: a plain copy.
+    juce::Graphics::ScopedSaveState state (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.setColour (juce::Colours::black);
+    g.drawImageTransformed (picture, juce::AffineTransform::translation (-offset.x, -offset.y).scaled (1.0f / scale));
+}
+
+void BandeonSpectrumEditor::paintBackdrop (juce::Graphics& g)
+{
     auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
     if (lookAndFeel != nullptr && isOpaque())
-    {
         paintBackground (g, *lookAndFeel);
-    }
     else if (isOpaque())
-    {
         g.fillAll (juce::Colours::black);
-    }
+}
 
+void BandeonSpectrumEditor::paintGraph (juce::Graphics& g)
+{
     paintCurves (g);
     noteTrailStrips();
     paintSelectedBand (g);
     paintEdgeFade (g);
-    paintGrid (g);
+}
+
+void BandeonSpectrumEditor::repaintGraph()
+{
+    pictureStale.clear();
+    pictureStale.add (getLocalBounds());
+    repaint();
+}
+
+void BandeonSpectrumEditor::repaintArea (juce::Rectangle<int> area)
+{
+    pictureStale.add (area);
+    repaint (area);
+}
+
+juce::Point<float> BandeonSpectrumEditor::getDeviceOffset (float scale) const
+{
+    // The window paints its top component scaled by the device scale, its
+    // children at integer positions inside it.
+    const auto origin = getTopLevelComponent()->getLocalPoint (this, juce::Point<float>()) * scale;
+    return { origin.x - std::floor (origin.x), origin.y - std::floor (origin.y) };
+}
+
+bool BandeonSpectrumEditor::PictureKey::operator== (const PictureKey& other) const noexcept
+{
+    return width == other.width && height == other.height && scale == other.scale && offsetX == other.offsetX
+           && offsetY == other.offsetY && look == other.look && series == other.series;
+}
+
+BandeonSpectrumEditor::PictureKey BandeonSpectrumEditor::makePictureKey (float scale, juce::Point<float> offset) const
+{
+    // FNV-1a over everything the drawing reads besides the curves' points.
+    struct Hash
+    {
+        juce::uint64 value = 14695981039346656037ull;
+        void add (juce::uint64 x) noexcept
+        {
+            for (int i = 0; i < 8; ++i, x >>= 8)
+                value = (value ^ (x & 0xff)) * 1099511628211ull;
+        }
+        void add (float x) noexcept
+        {
+            juce::uint32 bits;
+            std::memcpy (&bits, &x, sizeof (bits));
+            add ((juce::uint64) bits);
+        }
+        void add (juce::Colour c) noexcept { add ((juce::uint64) c.getARGB()); }
+    };
+
+    PictureKey key;
+    key.width = getWidth();
+    key.height = getHeight();
+    key.scale = scale;
+    key.offsetX = offset.x;
+    key.offsetY = offset.y;
+
+    Hash look;
+    const auto* lookAndFeel = LookAndFeel_Bandeon::find (*this);
+    look.add ((juce::uint64) (juce::pointer_sized_uint) lookAndFeel);
+    look.add ((juce::uint64) ((isOpaque() ? 1 : 0) | (isEnabled() ? 2 : 0)));
+    if (lookAndFeel != nullptr)
+    {
+        look.add (lookAndFeel->findColour (LookAndFeel_KR::backgroundColourId));
+        look.add (lookAndFeel->findColour (LookAndFeel_KR::panelColourId));
+        look.add (findColour (LookAndFeel_KR::backgroundColourId));
+        look.add (findColour (LookAndFeel_KR::panelColourId));
+        look.add (getGridColour (isEnabled()));
+    }
+    look.add ((juce::uint64) labelFontHeight);
+    look.add ((juce::uint64) (juce::uint32) leftMargin);
+    look.add ((juce::uint64) (juce::uint32) rightMargin);
+    look.add ((juce::uint64) scaleMode);
+    for (const float v : { xMin, xMax, yMin, yMax, persistence, edgeFade })
+        look.add (v);
+
+    const int bands = getNumBands();
+    const int band = processor.getSelectedBand()->getStepIndex();
+    look.add ((juce::uint64) bands);
+    look.add ((juce::uint64) band);
+    if (bands >= 2 && band < bands)
+    {
+        auto& bandLook = *bandLookAndFeels[(size_t) band];
+        look.add (bandLook.findColour (LookAndFeel_KR::accentColourId));
+        look.add ((juce::uint64) (bandLook.isDarkTheme() ? 1 : 0));
+        look.add ((juce::uint64) (juce::uint32) bandEdgeColumn (processor.getBandLowerFrequency (band)));
+        look.add ((juce::uint64) (juce::uint32) bandEdgeColumn (processor.getBandUpperFrequency (band)));
+    }
+    key.look = look.value;
+
+    // A series whose path waits to be rebuilt changed in a way the refresh
+    // did not mark: every key then differs from the last one.
+    Hash seriesHash;
+    for (const auto& s : series)
+    {
+        if (s.dirty && s.numPoints > 0)
+            return key;
+        seriesHash.add ((juce::uint64) s.style);
+        seriesHash.add (s.colour);
+        seriesHash.add (s.lineWidth);
+        seriesHash.add (s.smoothing);
+        seriesHash.add (s.yOffset);
+        seriesHash.add ((juce::uint64) (s.numPoints > 0 ? 1 : 0));
+    }
+    key.series = seriesHash.value == 0 ? 1 : seriesHash.value;
+    return key;
+}
+
+void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offset)
+{
+    const int width = (int) std::ceil (offset.x + scale * (float) getWidth());
+    const int height = (int) std::ceil (offset.y + scale * (float) getHeight());
+    const auto key = makePictureKey (scale, offset);
+    const auto toDevice = juce::AffineTransform::scale (scale).translated (offset);
+
+    if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height)
+    {
+        picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+        pictureKey = {};
+    }
+    if (key.series == 0 || ! (key == pictureKey))
+    {
+        // Rendered whole; a change that came without a repaint of the whole
+        // graph shows everywhere at the next paint.
+        if (pictureKey.width > 0 && ! pictureStale.containsRectangle (getLocalBounds()))
+            repaint();
+        pictureKey = key;
+        pictureStale.clear();
+        pictureStale.add (getLocalBounds());
+        renderLayers (toDevice);
+    }
+    if (pictureStale.isEmpty())
+        return;
+
+    juce::RectangleList<int> area;
+    for (const auto& r : pictureStale)
+        area.add ((r.toFloat() * scale + offset).getSmallestIntegerContainer().getIntersection (picture.getBounds()));
+    pictureStale.clear();
+    if (area.isEmpty())
+        return;
+
+    // The background as it was drawn into the backdrop, row by row.
+    {
+        const juce::Image::BitmapData from (backdrop, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (picture, juce::Image::BitmapData::readWrite);
+        for (const auto& r : area)
+            for (int y = r.getY(); y < r.getBottom(); ++y)
+                std::memcpy (to.getPixelPointer (r.getX(), y), from.getPixelPointer (r.getX(), y), (size_t) r.getWidth() * 4);
+    }
+
+    {
+        juce::Graphics g (picture);
+        g.reduceClipRegion (area);
+        g.addTransform (toDevice);
+        paintGraph (g);
+    }
+
+    // The grid over everything, blended where the grid layer has pixels:
+    // blending its pixels, each of them drawn onto transparent black, gives
+    // what drawing the grid does.
+    const juce::Image::BitmapData from (gridLayer, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (picture, juce::Image::BitmapData::readWrite);
+    for (const auto& r : area)
+        for (const auto& lit : gridLayerRuns)
+        {
+            const auto both = r.getIntersection (lit);
+            for (int y = both.getY(); y < both.getBottom(); ++y)
+            {
+                const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (both.getX(), y));
+                auto* target = reinterpret_cast<juce::PixelARGB*> (to.getPixelPointer (both.getX(), y));
+                for (int x = 0; x < both.getWidth(); ++x)
+                    if (source[x].getNativeARGB() != 0)
+                        target[x].blend (source[x]);
+            }
+        }
+}
+
+void BandeonSpectrumEditor::renderLayers (const juce::AffineTransform& toDevice)
+{
+    const int width = picture.getWidth(), height = picture.getHeight();
+    for (auto* layer : { &backdrop, &gridLayer })
+    {
+        if (layer->getWidth() != width || layer->getHeight() != height)
+            *layer = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        else
+            layer->clear (layer->getBounds());
+    }
+
+    {
+        juce::Graphics g (backdrop);
+        g.addTransform (toDevice);
+        paintBackdrop (g);
+    }
+    {
+        juce::Graphics g (gridLayer);
+        g.addTransform (toDevice);
+        paintGrid (g);
+    }
+
+    // The grid layer's lit rows, in runs per strip of columns.
+    gridLayerRuns.clear();
+    constexpr int stripWidth = 32;
+    const juce::Image::BitmapData data (gridLayer, juce::Image::BitmapData::readOnly);
+    for (int x0 = 0; x0 < width; x0 += stripWidth)
+    {
+        const int w = std::min (stripWidth, width - x0);
+        int runStart = -1;
+        for (int y = 0; y <= height; ++y)
+        {
+            bool lit = false;
+            if (y < height)
+            {
+                const auto* row = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x0, y));
+                for (int x = 0; x < w && ! lit; ++x)
+                    lit = row[x].getNativeARGB() != 0;
+            }
+            if (lit && runStart < 0)
+                runStart = y;
+            else if (! lit && runStart >= 0)
+            {
+                gridLayerRuns.push_back ({ x0, runStart, w, y - runStart });
+                runStart = -1;
+            }
+        }
+    }
 }
 
 void BandeonSpectrumEditor::paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel)
 {
-    // The gradient costs more than the curve; it changes only with the size,
-    // the theme or the display scale, so it is drawn once into an image of
-    // device pixels and blitted.
+    // Drawn once per look and size, into the backdrop.
     const auto top = lookAndFeel.findColour (LookAndFeel_KR::backgroundColourId);
     const auto bottom = lookAndFeel.findColour (LookAndFeel_KR::panelColourId).interpolatedWith (top, 0.4f);
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int w = std::max (1, juce::roundToInt ((float) getWidth() * scale));
-    const int h = std::max (1, juce::roundToInt ((float) getHeight() * scale));
-
-    if (! backgroundImage.isValid() || backgroundImage.getWidth() != w || backgroundImage.getHeight() != h
-        || top != backgroundTop || bottom != backgroundBottom)
-    {
-        backgroundImage = juce::Image (juce::Image::RGB, w, h, false);
-        juce::Graphics ig (backgroundImage);
-        ig.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, (float) h, false));
-        ig.fillAll();
-        backgroundTop = top;
-        backgroundBottom = bottom;
-    }
-
-    g.drawImageTransformed (backgroundImage, juce::AffineTransform::scale ((float) getWidth() / (float) w,
-                                                                           (float) getHeight() / (float) h));
+    g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, (float) getHeight(), false));
+    g.fillAll();
 }
 
 void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
@@ -493,7 +716,7 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 void BandeonSpectrumEditor::timerCallback()
 {
     // A disabled editor is fed no more than a hidden one: its curves stay empty.
-    const bool live = isEnabled() && isShowingNow();
+    const bool live = isEnabled() && isShowingOnScreen (*this);
     if (live && analyser.hasNewData())
     {
         updateSpectrumSeries();
@@ -516,38 +739,15 @@ void BandeonSpectrumEditor::timerCallback()
     }
 }
 
-bool BandeonSpectrumEditor::isShowingNow()
-{
-    // isShowing ends by asking the window system whether the window is
-    // minimised, a round trip to the X server: the refresh asks it at most
-    // once per idle interval and checks the free part (visible up to a
-    // window on the desktop) at every tick.
-    const juce::Component* top = this;
-    for (const auto* c = top; c != nullptr; c = c->getParentComponent())
-    {
-        if (! c->isVisible())
-            return false;
-        top = c;
-    }
-    if (top->getPeer() == nullptr)
-        return false;
-
-    const auto now = juce::Time::getMillisecondCounter();
-    if (! showingCheckedRecently || now - showingCheckMs >= (juce::uint32) idleIntervalMs)
-    {
-        showingWhenChecked = isShowing();
-        showingCheckMs = now;
-        showingCheckedRecently = true;
-    }
-    return showingWhenChecked;
-}
-
 void BandeonSpectrumEditor::emptySpectrumSeries()
 {
     curveStripsValid = false;
     for (int index = 0; index < series.size(); ++index)
         if (series.getReference (index).numPoints > 0)
-            setSeriesData (nullptr, nullptr, 0, 0, 0, index, true);
+        {
+            setSeriesData (nullptr, nullptr, 0, 0, 0, index, false);
+            repaintGraph();
+        }
 }
 
 void BandeonSpectrumEditor::updateSpectrumSeries()
@@ -579,8 +779,9 @@ void BandeonSpectrumEditor::updateSpectrumSeries()
     repaintChangedCurves();
 }
 
-void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& strips)
+bool BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& strips)
 {
+    bool anyFills = false;
     const int width = getWidth(), height = getHeight();
     const auto numStrips = (size_t) ((width + curveStripWidth - 1) / curveStripWidth);
     strips.assign (numStrips, {});
@@ -588,6 +789,9 @@ void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& s
     for (int index = 0; index < series.size(); ++index)
     {
         auto& s = series.getReference (index);
+        const bool fills = s.style != SeriesStyle::none && s.style != SeriesStyle::line && s.style != SeriesStyle::glow
+                           && s.style != SeriesStyle::hueShiftedLine;
+        anyFills = anyFills || fills;
         if (s.numPoints <= 0 || s.style == SeriesStyle::none)
             continue;
         if (s.dirty)
@@ -644,8 +848,17 @@ void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& s
 
             const int firstColumn = std::max (0, (int) std::floor (left - margin));
             const int lastColumn = std::min (width - 1, (int) std::ceil (right + margin));
-            const int firstRow = std::max (0, (int) std::floor (top - margin));
-            const int endRow = std::min (height, (int) std::ceil (bottom + margin) + 1);
+            int firstRow = std::max (0, (int) std::floor (top - margin));
+            int endRow = std::min (height, (int) std::ceil (bottom + margin) + 1);
+            // Under a filled curve outside the graph every row of its columns
+            // is filled (above) or empty (below): its nearest edge row stands
+            // for them, so that the rows between it and the curve's next
+            // position count as changed.
+            if (fills)
+            {
+                firstRow = std::min (firstRow, height - 1);
+                endRow = std::max (endRow, firstRow + 1);
+            }
             if (firstColumn > lastColumn || firstRow >= endRow)
                 continue;
 
@@ -657,6 +870,7 @@ void BandeonSpectrumEditor::measureCurveStrips (std::vector<juce::Range<int>>& s
             }
         }
     }
+    return anyFills;
 }
 
 void BandeonSpectrumEditor::repaintChangedCurves()
@@ -667,7 +881,7 @@ void BandeonSpectrumEditor::repaintChangedCurves()
     if (getWidth() <= 0 || getHeight() <= 0)
     {
         curveStripsValid = false;
-        repaint();
+        repaintGraph();
         return;
     }
 
@@ -675,19 +889,23 @@ void BandeonSpectrumEditor::repaintChangedCurves()
     // are repainted too, as the layer was lit at the paints since the last
     // frame's (the screen shows no more of it than that).
     const bool trails = persistence > 0.0f;
-    measureCurveStrips (newCurveStrips);
+    const bool fills = measureCurveStrips (newCurveStrips);
     const auto n = newCurveStrips.size();
     if (! curveStripsValid || curveStrips.size() != n || (trails && (! trailStripsValid || trailStrips.size() != n)))
     {
-        repaint();
+        repaintGraph();
     }
     else
     {
         const auto unite = [] (juce::Range<int> a, juce::Range<int> b) { return a.isEmpty() ? b : (b.isEmpty() ? a : a.getUnionWith (b)); };
         changedCurveStrips.resize (n);
+        const int height = getHeight();
         for (size_t strip = 0; strip < n; ++strip)
         {
             changedCurveStrips[strip] = unite (curveStrips[strip], newCurveStrips[strip]);
+            // A fill that appears or goes in a strip reaches down to the bottom.
+            if (fills && curveStrips[strip].isEmpty() != newCurveStrips[strip].isEmpty())
+                changedCurveStrips[strip] = changedCurveStrips[strip].withEnd (height);
             if (trails)
                 changedCurveStrips[strip] = unite (changedCurveStrips[strip], trailStrips[strip]);
         }
@@ -829,7 +1047,7 @@ void BandeonSpectrumEditor::repaintStripGroups()
             if (! changed[(size_t) i].isEmpty())
                 rows = rows.isEmpty() ? changed[(size_t) i] : rows.getUnionWith (changed[(size_t) i]);
         if (! rows.isEmpty())
-            repaint (start * curveStripWidth, rows.getStart(), (j - start) * curveStripWidth, rows.getLength());
+            repaintArea ({ start * curveStripWidth, rows.getStart(), (j - start) * curveStripWidth, rows.getLength() });
         j = start;
         --runs;
     }

@@ -45,10 +45,14 @@ class FFTAnalyzer;
     One timer refreshes the curve and every meter: 10 or 20 ms while showing
     and enabled, 120 ms with the curves emptied otherwise. A new frame
     repaints only the strips where the curve moved (its fill depends on the row
-    alone); with trails also where the trails lit the glow layer at any paint
+    alone); with trails also where the trails lit the glow layer at any render
     since the last frame's, which is all that their fading changes. It reads only what
     the processor publishes (analyser frames, meter records and flags).
-    Message thread only. */
+
+    What the graph itself draws (background, curves, selected band, grid) is
+    kept as a picture in device pixels and rendered again only where the graph
+    changed; a paint for anything else (a meter or handle on it, a hover) only
+    copies the picture. Message thread only. */
 class BandeonSpectrumEditor : public DataGraph,
                               public BandeonSpectrumHost,
                               public juce::Timer,
@@ -112,6 +116,9 @@ public:
     LookAndFeel_Bandeon& getBandLookAndFeel (int band) const noexcept { return *bandLookAndFeels[(size_t) band]; }
     BandeonProcessor& getProcessor() const noexcept { return processor; }
 
+    /** Renders the whole graph again and repaints it. */
+    void repaintGraph();
+
     /** The refresh's idle interval in milliseconds. */
     static constexpr int idleIntervalMs = 120;
 
@@ -140,21 +147,44 @@ private:
     void updateBandComponents();
     void updateSplitButton();
     void applyAnalyzerMode();
+    /** What the picture holds under the curves: the background. */
+    void paintBackdrop (juce::Graphics& g);
+    /** What the picture holds between the backdrop and the grid: curves,
+        selected band, edge fade. */
+    void paintGraph (juce::Graphics& g);
+    /** Draws the backdrop and the grid layer whole for the picture's key. */
+    void renderLayers (const juce::AffineTransform& toDevice);
+    /** What the picture's pixels depend on besides the curves' data and the
+        areas marked stale: when it differs, the whole picture is rendered again. */
+    struct PictureKey
+    {
+        int width = 0, height = 0;
+        float scale = 0.0f, offsetX = 0.0f, offsetY = 0.0f;
+        juce::uint64 look = 0, series = 0;
+        bool operator== (const PictureKey& other) const noexcept;
+    };
+    PictureKey makePictureKey (float scale, juce::Point<float> offset) const;
+    /** The fraction of a device pixel by which the graph's origin lies off
+        the device pixel grid at this scale. */
+    juce::Point<float> getDeviceOffset (float scale) const;
+    /** Renders what is stale, or everything when the key changed. */
+    void updatePicture (float scale, juce::Point<float> offset);
+    /** Marks an area for rendering again and repaints it. */
+    void repaintArea (juce::Rectangle<int> area);
     void paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel);
     void paintSelectedBand (juce::Graphics& g);
     void updateSpectrumSeries();
     /** Repaints, in strips of curveStripWidth columns, only the rows where the
         curves were or are now drawn; everything else repaints in full. */
     void repaintChangedCurves();
-    void measureCurveStrips (std::vector<juce::Range<int>>& strips);
+    /** Per strip, the rows the curves cover; true when one of them is filled. */
+    bool measureCurveStrips (std::vector<juce::Range<int>>& strips);
     /** After a paint: adds the strips the trails lit in the glow layer, grown
         by what the next paint's blur spreads, to trailStrips. */
     void noteTrailStrips();
     void repaintStripGroups();
     void updateMeters();
     void emptySpectrumSeries();
-    /** isShowing, with the window system's minimised state at most idleIntervalMs old. */
-    bool isShowingNow();
     void listenToParameters (bool shouldListen);
 
     CDSP::FFTAnalyzer& analyser;
@@ -174,8 +204,16 @@ private:
     std::unique_ptr<OutputLevelMeter> outputLevelMeter;
     std::unique_ptr<VuMeter::VuBar> limiterMeter;
 
-    juce::Image backgroundImage;
-    juce::Colour backgroundTop, backgroundBottom;
+    // The graph's own drawing in device pixels (ARGB, as the window's), the
+    // key it was rendered for and the areas (in component pixels) to render
+    // again at the next paint.
+    juce::Image picture;
+    PictureKey pictureKey;
+    juce::RectangleList<int> pictureStale;
+    // For the picture's key, at its size: the background, the grid alone on
+    // transparent black, and the rectangles of the grid layer that have pixels.
+    juce::Image backdrop, gridLayer;
+    std::vector<juce::Rectangle<int>> gridLayerRuns;
 
     // Per strip of columns, the rows the curves last drawn cover (empty: none);
     // invalid after anything that repaints the whole graph anyway.
@@ -193,9 +231,6 @@ private:
     std::vector<juce::Range<int>> trailStrips;
     std::vector<int> trailColumnFirstRow, trailColumnLastRow;
     bool trailStripsValid = false, trailFramePending = false;
-
-    juce::uint32 showingCheckMs = 0;
-    bool showingCheckedRecently = false, showingWhenChecked = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
 };

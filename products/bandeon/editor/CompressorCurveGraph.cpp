@@ -4,6 +4,7 @@
 #include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 #include <limits>
@@ -291,7 +292,7 @@ void CompressorCurveGraph::holdMinimumGain (float gainDb)
         const bool changed = ! kr::approximatelyEqual (gainDb, heldMinimumGain);
         heldMinimumGain = gainDb;
         minimumHoldExpiry = t + holdTimeMs;
-        if (changed && isShowing())
+        if (changed && isShowingOnScreen (*this))
             repaint (getMarkerStrip (false));
     }
 }
@@ -304,7 +305,7 @@ void CompressorCurveGraph::holdMaximumGain (float gainDb)
         const bool changed = ! kr::approximatelyEqual (gainDb, heldMaximumGain);
         heldMaximumGain = gainDb;
         maximumHoldExpiry = t + holdTimeMs;
-        if (changed && isShowing())
+        if (changed && isShowingOnScreen (*this))
             repaint (getMarkerStrip (true));
     }
 }

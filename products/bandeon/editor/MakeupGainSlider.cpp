@@ -7,6 +7,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <core/PluginParameter.h>
 #include <gui/graphs/XYGraph.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -80,7 +81,7 @@ bool MakeupGainSlider::updateHolds (float minimumGainDb, float maximumGainDb)
         maximumHoldExpiry = now + holdMs;
     }
 
-    if (changed && isVisible() && isShowing())
+    if (changed && isShowingOnScreen (*this))
         repaint();
     return changed;
 }

@@ -1,5 +1,7 @@
 #include "ArpeggiatorEditor.h"
 
+#include "ArpeggiatorNoteArea.h"
+
 #include <bassoria/BassoriaProcessor.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -1,4 +1,4 @@
-#include "ArpeggiatorEditor.h"
+#include "ArpeggiatorNoteArea.h"
 
 #include <bassoria/BassoriaProcessor.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>

@@ -1,4 +1,4 @@
-#include "ArpeggiatorEditor.h"
+#include "ArpeggiatorNoteArea.h"
 
 #include <core/PluginParameter.h>
 

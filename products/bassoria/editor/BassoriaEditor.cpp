@@ -6,7 +6,7 @@
 #include "EnvPanel.h"
 #include "GatePanel.h"
 #include "LFOPanel.h"
-#include "SettingsPanel.h"
+#include "BassoriaEditorSettingsPanel.h"
 #include "VCFPanel.h"
 #include "VCNPanel.h"
 #include "VCOPanel.h"
@@ -14,7 +14,6 @@
 #include "../BassoriaProcessor.h"
 
 #include <BassoriaEditorData.h>
-#include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
@@ -28,6 +27,8 @@ namespace
 constexpr const char* sectionSwitchIds[BassoriaEditor::numSections] = {
     "V1VCO1Enabl", "V1VCO2Enabl", "V1VCO3Enabl", "V1VCN1Enabl", "LFO1Enbl", "LFO2Enbl", "Env1Enable", "Gat1Enable",
 };
+
+constexpr float heightFactor = 1.03f;
 } // namespace
 
 const void* BassoriaEditor::getLogoData() noexcept { return BassoriaEditorData::bassoria_logo_png; }
@@ -39,14 +40,12 @@ BassoriaEditor::BassoriaEditor (BassoriaProcessor& p)
     : juce::AudioProcessorEditor (p),
       EditorSizeConstrainer (*this, p.getPluginState()),
       bassoria (p),
-      keyState (EditorKeyState::fromSystem())
+      shell (*this, *this, p.getPluginState(),
+             { "Bassoria", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor,
+               EditorShell::titleBarOfType<BassoriaTitleBar>(), this }, // its own title bar and size rule
+             EditorShell::makeLookAndFeels<LookAndFeel_Bassoria>())
 {
-    lookAndFeel = std::make_unique<LookAndFeel_Bassoria>();
-    setLookAndFeel (lookAndFeel.get());
-
-    tooltipWindow = std::make_unique<LocalTooltipWindow> (this);
-
-    createTitleBar();
+    getBassoriaTitleBar()->setOpaque (false);
 
     keyboard = std::make_unique<PluginParameterMidiKeyboard> (bassoria.keyboardState, &bassoria.controllerState,
                                                               parameter ("KeyboardOct"));
@@ -96,17 +95,7 @@ BassoriaEditor::BassoriaEditor (BassoriaProcessor& p)
         sectionSwitches[(size_t) i] = { parameter (sectionSwitchIds[i]), i < 4 ? leftColumn.get() : rightColumn.get(), i % 4 };
 
     setOpaque (true);
-    setResizable (true, true);
-    setConstrainer (this);
-
-    applyGuiPreferences();
-    if (getWidth() == 0 || getHeight() == 0)
-    {
-        auto& state = bassoria.getPluginState();
-        setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
-    }
-    sendLookAndFeelChange();
-    setWantsKeyboardFocus (true);
+    shell.open();
 
     bassoria.addChangeListener (this);
     if (midiChannel != nullptr)
@@ -114,8 +103,6 @@ BassoriaEditor::BassoriaEditor (BassoriaProcessor& p)
     for (auto& s : sectionSwitches)
         if (s.parameter != nullptr)
             s.parameter->addChangeListener (this);
-    keyListenerTarget = getTopLevelComponent();
-    keyListenerTarget->addKeyListener (this);
 
     changeListenerCallback (&bassoria);
     bassoria.setEditorShowing (true);
@@ -130,49 +117,17 @@ BassoriaEditor::~BassoriaEditor()
     for (auto& s : sectionSwitches)
         if (s.parameter != nullptr)
             s.parameter->removeChangeListener (this);
-    if (keyListenerTarget != nullptr)
-        keyListenerTarget->removeKeyListener (this);
-    if (auto* top = getTopLevelComponent(); top != keyListenerTarget)
-        top->removeKeyListener (this);
-
-    tooltipWindow->setLookAndFeel (nullptr);
-    tooltipWindow->sendLookAndFeelChange();
-
-    // Children before the look-and-feel they paint with, in reverse order of creation.
-    arpeggiatorPanel.reset();
-    settingsPanel.reset();
-    rightColumn.reset();
-    leftColumn.reset();
-    gatePanel.reset();
-    envPanel.reset();
-    for (auto& panel : lfoPanels)
-        panel.reset();
-    vcfPanel.reset();
-    vcnPanel.reset();
-    for (auto& panel : vcoPanels)
-        panel.reset();
-    rightWood.reset();
-    leftWood.reset();
-    keyboard.reset();
-    titleBar.reset();
-    tooltipWindow.reset();
-
-    setLookAndFeel (nullptr);
-    sendLookAndFeelChange();
-    lookAndFeel.reset();
 }
 
-void BassoriaEditor::createTitleBar()
+BassoriaTitleBar* BassoriaEditor::getBassoriaTitleBar() const noexcept
 {
-    titleBar = std::make_unique<BassoriaTitleBar> ("Bassoria", &bassoria.getPluginState(), &bassoria, this, tooltipWindow.get(),
-                                                 (juce::uint8) 0, getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION,
-                                                 bassoria.getName());
-    titleBar->setOpaque (false);
-    addAndMakeVisible (*titleBar);
+    // The shell made it with this product's factory.
+    return static_cast<BassoriaTitleBar*> (shell.getTitleBar());
 }
 
 void BassoriaEditor::connectPopupButtons()
 {
+    auto* titleBar = getBassoriaTitleBar();
     if (auto* fx = titleBar->getFxButton())
         fx->onClick = [this] { toggleSettingsPopup(); };
     if (auto* arp = titleBar->getArpButton())
@@ -187,28 +142,21 @@ PluginParameter* BassoriaEditor::parameter (const char* identifier) const
 //==============================================================================
 void BassoriaEditor::resized()
 {
-    if (limitToDrawableSize())
+    if (shell.limitToDrawableSize())
         return;
 
     const int W = getWidth(), H = getHeight();
     const int e = juce::jmax (0, W - (11 * H) / 4) / 2;
     const int b = sideMarginPixels;
 
-    auto& state = bassoria.getPluginState();
-    state.setGuiSize (W - 2 * e, H);
-    const float f = state.getGuiScaleFactor (b, 1.03f, false);
+    const float f = shell.storeSizeAndGetScale (W - 2 * e, H);
 
     const int u = (int) (19.0f * f + 0.5f);
     const int m = (int) (26.0f * f + 0.5f);
     sizeUnit = u;
     sideMargin = m;
 
-    if (titleBar != nullptr)
-    {
-        if (titleBar->getSizeUnit() != u)
-            titleBar->setSizeUnit (u);
-        titleBar->setBounds (m, 0, W - 2 * m, 4 * u);
-    }
+    shell.placeTitleBar ({ m, 0, W - 2 * m, 4 * u }, u);
 
     leftWood->setBounds (e, 0, m, H);
     rightWood->setBounds (W - m - e, 0, m, H);
@@ -249,7 +197,7 @@ void BassoriaEditor::resized()
     settingsPanel->setSizeUnit (u);
     arpeggiatorPanel->setSizeUnit (u);
 
-    tooltipWindow->setTextHeight ((int) (18.0f * f + 0.5f));
+    getTooltipWindow()->setTextHeight ((int) (18.0f * f + 0.5f));
 }
 
 void BassoriaEditor::applySizeRule (juce::Rectangle<int>& bounds) const
@@ -293,8 +241,7 @@ void BassoriaEditor::paint (juce::Graphics& g)
 //==============================================================================
 void BassoriaEditor::applyGuiPreferences()
 {
-    if (lookAndFeel != nullptr)
-        applyEditorPreferences (*this, bassoria.getPluginState(), *lookAndFeel, titleBar.get(), tooltipWindow.get());
+    shell.applyPreferences();
 }
 
 void BassoriaEditor::updateKeyboardChannel()
@@ -339,7 +286,7 @@ void BassoriaEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 bool BassoriaEditor::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    return handleEditorShortcut (isKeyDown, titleBar.get(), keyState);
+    return shell.handleShortcut (isKeyDown);
 }
 
 //==============================================================================
@@ -382,7 +329,7 @@ bool BassoriaEditor::showGatePanel (bool skip)
 
 juce::Component* BassoriaEditor::getLeftWoodPanel() { return leftWood.get(); }
 juce::Component* BassoriaEditor::getRightWoodPanel() { return rightWood.get(); }
-juce::Component* BassoriaEditor::getTitleBar() { return titleBar.get(); }
+juce::Component* BassoriaEditor::getTitleBar() { return shell.getTitleBar(); }
 juce::Component* BassoriaEditor::getKeyboardStrip() { return keyboard.get(); }
 
 //==============================================================================

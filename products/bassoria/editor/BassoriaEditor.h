@@ -4,8 +4,7 @@
 #include "FoldingTabComponent.h"
 #include "LookAndFeel_Bassoria.h"
 
-#include <chrome/EditorShortcuts.h>
-#include <chrome/EditorSizeConstrainer.h>
+#include <chrome/EditorShell.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,7 +24,6 @@ class VCFPanel;
 class LFOPanel;
 class EnvPanel;
 class GatePanel;
-class SettingsPanel;
 class ArpeggiatorPanel;
 
 /** The bass synthesizer's window: the title bar, two wooden side strips, the
@@ -51,6 +49,7 @@ class BassoriaEditor : public juce::AudioProcessorEditor,
 {
 public:
     class WoodPanel;
+    class SettingsPanel;
 
     /** Which keys are down now; replaceable for tests. */
     using KeyState = EditorKeyState;
@@ -107,19 +106,19 @@ public:
 
     //==============================================================================
     // Read access and seams for the tests and the benchmarks.
-    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+    void setKeyState (KeyState newKeyState) { shell.setKeyState (std::move (newKeyState)); }
 
     int getSizeUnit() const noexcept { return sizeUnit; }
     int getSideMargin() const noexcept { return sideMargin; }
-    BassoriaTitleBar* getBassoriaTitleBar() const noexcept { return titleBar.get(); }
+    BassoriaTitleBar* getBassoriaTitleBar() const noexcept;
     PluginParameterMidiKeyboard* getKeyboard() const noexcept { return keyboard.get(); }
     FoldingTabComponent* getLeftColumn() const noexcept { return leftColumn.get(); }
     FoldingTabComponent* getRightColumn() const noexcept { return rightColumn.get(); }
     VCFPanel* getFilterPanel() const noexcept { return vcfPanel.get(); }
     SettingsPanel* getSettingsPanel() const noexcept { return settingsPanel.get(); }
     ArpeggiatorPanel* getArpeggiatorPanel() const noexcept { return arpeggiatorPanel.get(); }
-    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
-    LookAndFeel_Bassoria& getBassoriaLookAndFeel() noexcept { return *lookAndFeel; }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return shell.getTooltipWindow(); }
+    LookAndFeel_Bassoria& getBassoriaLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Bassoria>(); }
     const juce::Image& getWoodImage() const noexcept { return woodImage; }
 
     /** The embedded pictures: the 1024 x 1024 title-bar logo and the wood strip. */
@@ -129,8 +128,6 @@ public:
     static int getWoodDataSize() noexcept;
 
 private:
-    /** The one place that builds the title bar. */
-    void createTitleBar();
     /** Where the title bar's FX and Arp buttons get their actions. */
     void connectPopupButtons();
 
@@ -145,10 +142,7 @@ private:
     };
 
     BassoriaProcessor& bassoria;
-    KeyState keyState;
 
-    std::unique_ptr<LookAndFeel_Bassoria> lookAndFeel;
-    std::unique_ptr<BassoriaTitleBar> titleBar;
     std::unique_ptr<PluginParameterMidiKeyboard> keyboard;
     juce::Image woodImage;
     std::unique_ptr<WoodPanel> leftWood, rightWood;
@@ -161,13 +155,16 @@ private:
     std::unique_ptr<FoldingTabComponent> leftColumn, rightColumn;
     std::unique_ptr<SettingsPanel> settingsPanel;
     std::unique_ptr<ArpeggiatorPanel> arpeggiatorPanel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
 
     PluginParameter* midiChannel = nullptr;
     std::array<SectionSwitch, numSections> sectionSwitches {};
-    juce::Component* keyListenerTarget = nullptr;
     int sizeUnit = 0;
     int sideMargin = 0;
+
+    // The look-and-feel, tooltip window, title bar, size and shortcuts (the
+    // size rule is this editor's own, above). Last, so that it goes first and
+    // releases every panel from its look-and-feel.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BassoriaEditor)
 };

@@ -209,9 +209,11 @@ int EnvelopeGenerator::advanceRun (float* levels, float* outputs, int count) noe
         {
             std::fill (levels + n, levels + count, level);
             std::fill (outputs + n, outputs + count, output);
+            runSteadyFrom = n - 1;
             return count;
         }
     }
+    runSteadyFrom = n;
     return n;
 }
 

@@ -44,6 +44,9 @@ public:
         output after tick j into levels[j] and outputs[j]. Returns the number of ticks. A
         sustain whose tick no longer changes anything repeats for the rest of the run. */
     int advanceRun (float* levels, float* outputs, int count) noexcept;
+    /** After advanceRun: the first tick from which the run's levels and outputs all repeat
+        (the run's length when they do not). */
+    int getRunSteadyFrom() const noexcept { return runSteadyFrom; }
 
     void setAttackTime (float seconds) noexcept;
     void setDecayTime (float seconds) noexcept;
@@ -119,4 +122,5 @@ private:
     float sustainLevel = 0.0f;
     float output = 0.0f;
     float outputSmoothing = 0.0f;
+    int runSteadyFrom = 0;
 };

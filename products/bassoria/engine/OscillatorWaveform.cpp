@@ -1,5 +1,7 @@
 #include "OscillatorWaveform.h"
 
+#include <dsp/CpuDispatch.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -108,25 +110,65 @@ constexpr uint8_t waveformRecipes[OscillatorWaveform::numWaveforms + 1][Oscillat
 };
 
 //==============================================================================
-// Table reads. Positions are never negative; every index wraps with the table mask.
+// Table reads. A sub-table is stored as pairs: entry i holds T[i] and T[(i + 1) AND 4095], so a
+// linear read takes one pair. Positions are never negative; every index wraps with the table mask.
+#if defined(__GNUC__) && ! defined(__clang__)
+// Four floats operated on together: GCC's portable vector type, lowered to the target's SIMD
+// registers (or to scalars where it has none).
+typedef float FloatQuad __attribute__ ((vector_size (16)));
+typedef int IntQuad __attribute__ ((vector_size (16)));
+typedef unsigned UnsignedQuad __attribute__ ((vector_size (16)));
+typedef long long PairDuo __attribute__ ((vector_size (16)));
+constexpr bool quadKernels = true;
+#else
+constexpr bool quadKernels = false;
+#endif
+
 struct NearestRead
 {
-    static float read (const float* table, float y) noexcept
+    static constexpr bool quads = false;
+
+    static float read (const float* pairs, float y) noexcept
     {
-        return table[(int) y & mask];
+        return pairs[2 * ((int) y & mask)];
     }
 };
 
 struct LinearRead
 {
-    static float read (const float* table, float y) noexcept
+    static constexpr bool quads = quadKernels;
+
+    static float read (const float* pairs, float y) noexcept
     {
         const int whole = (int) y;
         const float frac = y - (float) whole;
-        const float a = table[whole & mask];
-        const float b = table[(whole + 1) & mask];
+        const float* pair = pairs + 2 * (whole & mask);
+        const float a = pair[0];
+        const float b = pair[1];
         return a + (b - a) * frac;
     }
+
+#if defined(__GNUC__) && ! defined(__clang__)
+    // Four positions at once, each lane through the scalar read's operations: the truncation,
+    // the fraction, one pair per lane (two lanes' pairs to a register), then the interpolation.
+    static FloatQuad read (const float* pairs, FloatQuad y) noexcept
+    {
+        const IntQuad whole = __builtin_convertvector (y, IntQuad);
+        const FloatQuad frac = y - __builtin_convertvector (whole, FloatQuad);
+        // Unsigned: the lanes become addresses without a sign extension each.
+        const UnsignedQuad index = (UnsignedQuad) (whole & mask) * 2u;
+        long long q0, q1, q2, q3;
+        __builtin_memcpy (&q0, pairs + index[0], sizeof (q0));
+        __builtin_memcpy (&q1, pairs + index[1], sizeof (q1));
+        __builtin_memcpy (&q2, pairs + index[2], sizeof (q2));
+        __builtin_memcpy (&q3, pairs + index[3], sizeof (q3));
+        const FloatQuad first = (FloatQuad) (PairDuo { q0, q1 });
+        const FloatQuad second = (FloatQuad) (PairDuo { q2, q3 });
+        const FloatQuad a = __builtin_shuffle (first, second, IntQuad { 0, 2, 4, 6 });
+        const FloatQuad b = __builtin_shuffle (first, second, IntQuad { 1, 3, 5, 7 });
+        return a + (b - a) * frac;
+    }
+#endif
 };
 
 float fractionalPart (float y) noexcept { return y - std::floor (y); }
@@ -174,8 +216,8 @@ struct Difference
     };
     static Params prepare (float x) noexcept { return { Width::get (x) }; }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) - R::read (t[0], p + k.w);
     }
@@ -194,8 +236,8 @@ struct NormalisedDifference
         return { w, sizeF * sizeF / ((w - sizeF) * w) };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return (R::read (t[0], p) - R::read (t[0], p + k.w)) * k.scale;
     }
@@ -214,8 +256,8 @@ struct SawWithPulse
         return { w, w / sizeF };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[1], p) - R::read (t[1], p + k.w) + k.d * R::read (t[0], p + k.w);
     }
@@ -234,11 +276,11 @@ struct SawWithTwoPulses
         return { w, w / sizeF };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
-        const float ahead = p + k.w;
-        const float behind = p + sizeF - k.w;
+        const V ahead = p + k.w;
+        const V behind = p + sizeF - k.w;
         return R::read (t[0], behind) - R::read (t[0], p) + R::read (t[1], p) - R::read (t[1], ahead)
                + k.d * (R::read (t[2], ahead) + R::read (t[3], behind));
     }
@@ -256,8 +298,8 @@ struct Trapezoid
         return { w * 0.25f, 8192.0f / (w - sizeF) };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return (R::read (t[0], p + k.quarter) + R::read (t[0], p + sizeF - k.quarter)) * k.scale;
     }
@@ -275,8 +317,8 @@ struct TruncatedTrapezoid
         return { c, sizeF / (sizeF - 2.0f * c) };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) + (R::read (t[1], p + k.c) - R::read (t[1], p + sizeF - k.c)) * k.scale;
     }
@@ -295,10 +337,10 @@ struct TruncatedTriangle
         return { w, -8192.0f / w };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
-        const float centre = p + 2048.0f;
+        const V centre = p + 2048.0f;
         return (R::read (t[1], centre + k.w) + R::read (t[1], centre - k.w) - 2.0f * R::read (t[1], centre)) * k.scale;
     }
 };
@@ -317,8 +359,8 @@ struct TruncatedSaw
         return { w, sizeF / w };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return R::read (t[0], p) + (R::read (t[1], p) - R::read (t[1], p + k.w)) * k.scale;
     }
@@ -336,11 +378,11 @@ struct SplitTriangle
         return { w, sizeF / w };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
-        const float ahead = p + k.w;
-        const float behind = p + sizeF - k.w;
+        const V ahead = p + k.w;
+        const V behind = p + sizeF - k.w;
         return R::read (t[0], behind) - R::read (t[0], ahead)
                - k.scale * (2.0f * R::read (t[1], p) - R::read (t[1], behind) - R::read (t[1], ahead));
     }
@@ -358,13 +400,13 @@ struct SawWithPulseB
         return { w, w / sizeF };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
-        const float ahead = p + k.w;
-        const float behind = p + sizeF - k.w;
-        const float sawAhead = R::read (t[0], ahead);
-        const float sawBehind = R::read (t[0], behind);
+        const V ahead = p + k.w;
+        const V behind = p + sizeF - k.w;
+        const V sawAhead = R::read (t[0], ahead);
+        const V sawBehind = R::read (t[0], behind);
         return R::read (t[0], p) - sawAhead + R::read (t[1], behind) - R::read (t[1], ahead)
                + k.d * (sawAhead + sawBehind);
     }
@@ -383,8 +425,8 @@ struct TruncatedSine
         return { 4.0f * c * norm, 8.0f * norm };
     }
 
-    template <class R>
-    static float value (const float* const* t, float p, const Params& k) noexcept
+    template <class R, class V>
+    static V value (const float* const* t, V p, const Params& k) noexcept
     {
         return k.sawWeight * R::read (t[0], p) + k.parabolaWeight * R::read (t[1], p);
     }
@@ -392,17 +434,33 @@ struct TruncatedSine
 
 //==============================================================================
 template <class Shape, class R>
-void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
+KR_AVX2_CLONES void runKernel (const OscillatorWaveform::KernelArgs& a, float* __restrict out) noexcept
 {
-    // The arguments in locals and the output unaliased: the loop over the phases then runs in
-    // SIMD lanes (the table reads one by one), each phase through the same operations.
+    // The arguments in locals and the output unaliased. Four phases go through the kernel
+    // together where the target has SIMD registers, the rest one by one: every phase through the
+    // same operations either way.
     const auto params = Shape::prepare (a.pulseWidth);
     const int n = a.numPhases;
     const float fraction = a.fraction;
     const float* phases = a.phases;
     const float* const* low = a.low;
     const float* const* high = a.high;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+    if constexpr (R::quads)
+    {
+        for (; i + 4 <= n; i += 4)
+        {
+            FloatQuad p;
+            __builtin_memcpy (&p, phases + i, sizeof (p));
+            const FloatQuad lowValue = Shape::template value<R> (low, p, params);
+            const FloatQuad highValue = Shape::template value<R> (high, p, params);
+            const FloatQuad v = lowValue + (highValue - lowValue) * fraction;
+            __builtin_memcpy (out + i, &v, sizeof (v));
+        }
+    }
+#endif
+    for (; i < n; ++i)
     {
         const float p = phases[i];
         const float lowValue = Shape::template value<R> (low, p, params);
@@ -476,7 +534,8 @@ float gainForChannels (int n) noexcept
 
 //==============================================================================
 OscillatorWaveform::OscillatorWaveform (const float* baseTablesToUse, int channels, int maximumChannels)
-    : tables ((size_t) numLevels * numSubTables * tableSize, 0.0f)
+    : tables ((size_t) numLevels * numSubTables * tableSize * 2, 0.0f)
+    , scratch ((size_t) tableSize, 0.0f)
     , baseTables (baseTablesToUse)
     , numChannels ((uint8_t) std::min (channels, maximumChannels))
     , maxChannels ((uint8_t) maximumChannels)
@@ -581,7 +640,7 @@ bool OscillatorWaveform::buildStep()
     }
 
     const int level = pendingLevel[s];
-    float* out = tables.data() + (size_t) (numSubTables * level + s) * tableSize;
+    float* out = scratch.data();
     const float* base = baseTables + (size_t) (3 * level) * tableSize;
     std::fill (out, out + tableSize, 0.0f);
 
@@ -589,6 +648,14 @@ bool OscillatorWaveform::buildStep()
     {
         pendingLevel[s] = -1;
         return false;
+    }
+
+    // Each sample with its successor, the pair a linear read takes.
+    float* pairs = tables.data() + (size_t) (numSubTables * level + s) * tableSize * 2;
+    for (int n = 0; n < tableSize; ++n)
+    {
+        pairs[2 * n] = out[n];
+        pairs[2 * n + 1] = out[(n + 1) & mask];
     }
 
     --pendingLevel[s];

@@ -7,7 +7,8 @@
 
 /** The band-limited tables of one oscillator slot, shared by every voice that plays that slot.
 
-    Holds up to four sub-tables per table level (32 levels of 4096 samples each), built from the
+    Holds up to four sub-tables per table level (32 levels of 4096 samples each, each sample kept
+    with its successor so that a linear read is one pair: 4 MB per slot), built from the
     bank's base tables by a recipe chosen from the waveform id, one level per build step, so that a
     waveform change never costs more than one 4096-sample pass at a time. While a sub-table is still
     being built the slot renders silence; once every changed sub-table is complete, the kernel of the
@@ -126,8 +127,11 @@ public:
             kernel ({ lowSet, highSet, positions, numPositions, fraction, pulseWidth }, values);
     }
 
-    /** Sub-table s of level L (4096 samples). */
-    const float* subTable (int level, int s) const noexcept { return tables.data() + (size_t) (numSubTables * level + s) * tableSize; }
+    /** Sub-table s of level L as 4096 pairs: pair i holds sample i and sample i + 1 (wrapped),
+        what a linear read takes. */
+    const float* subTablePairs (int level, int s) const noexcept { return tables.data() + (size_t) (numSubTables * level + s) * tableSize * 2; }
+    /** Sample n of sub-table s of level L. */
+    float tableSample (int level, int s, int n) const noexcept { return subTablePairs (level, s)[2 * (n & tableMask)]; }
 
     int getWaveformId() const noexcept { return waveformId; }
     int getRecipe (int s) const noexcept { return recipes[s]; }
@@ -162,6 +166,7 @@ private:
     void applyRecipe (int s, int recipe);
 
     std::vector<float> tables;
+    std::vector<float> scratch; // one sub-table as a recipe fills it, before it is paired
     const float* baseTables;
     uint8_t recipes[numSubTables] = { 0, 0, 0, 0 };
     int pendingLevel[numSubTables] = { -1, -1, -1, -1 };

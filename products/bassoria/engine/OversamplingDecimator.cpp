@@ -49,6 +49,50 @@ template <int Count>
 void OversamplingDecimator::decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept
 {
     constexpr int m = Count - 1;
+#if defined(__GNUC__) && ! defined(__clang__)
+    if constexpr (m % 2 == 0)
+    {
+        // The states 1..m as pairs of doubles (GCC's portable vector type): each pair's update
+        // is the scalar one lane by lane, s[k + 1] taken from the pair and the next one, and
+        // after s[m] a -0, which adds nothing (-0 + x is x, signed zeros too).
+        typedef double DoublePair __attribute__ ((vector_size (16)));
+        typedef long long IndexPair __attribute__ ((vector_size (16)));
+        constexpr int numPairs = m / 2;
+        DoublePair pa[numPairs], pb[numPairs], ps[numPairs + 1];
+        double* stored = channelState (channel);
+        const double b0 = b[0];
+        for (int j = 0; j < numPairs; ++j)
+        {
+            pa[j] = DoublePair { a[(size_t) (2 * j + 1)], a[(size_t) (2 * j + 2)] };
+            pb[j] = DoublePair { b[(size_t) (2 * j + 1)], b[(size_t) (2 * j + 2)] };
+            ps[j] = DoublePair { stored[2 * j + 1], stored[2 * j + 2] };
+        }
+        ps[numPairs] = DoublePair { -0.0, -0.0 };
+        double y = stored[0];
+        for (int j = 0; j < numOutputs; ++j)
+        {
+            for (int sub = 0; sub < factor; ++sub)
+            {
+                const double in = input[j * factor + sub];
+                y = ps[0][0] + b0 * in;
+                const DoublePair ins = { in, in }, ys = { y, y };
+                for (int p = 0; p < numPairs; ++p)
+                {
+                    const DoublePair ahead = __builtin_shuffle (ps[p], ps[p + 1], IndexPair { 1, 2 });
+                    ps[p] = ahead + pb[p] * ins - pa[p] * ys;
+                }
+            }
+            output[j] = (float) y;
+        }
+        stored[0] = y;
+        for (int j = 0; j < numPairs; ++j)
+        {
+            stored[2 * j + 1] = ps[j][0];
+            stored[2 * j + 2] = ps[j][1];
+        }
+        return;
+    }
+#endif
     double ka[Count], kb[Count], s[Count];
     double* stored = state.data() + (size_t) channel * (size_t) capacity;
     for (int k = 0; k < Count; ++k)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dsp/CpuDispatch.h>
+
 #include <dsp/filters/EllipticFilter.h>
 
 #include <cstdint>
@@ -44,9 +46,9 @@ public:
 
 private:
     template <int Count>
-    void decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
+    KR_AVX2_CLONES void decimateFixed (const float* input, float* output, int numOutputs, int factor, int channel) noexcept;
     template <int Count>
-    void decimateFixedStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
+    KR_AVX2_CLONES void decimateFixedStereo (const float* input0, const float* input1, float* output0, float* output1, int numOutputs,
                               int factor) noexcept;
     double* channelState (int channel) noexcept { return state.data() + (size_t) channel * (size_t) capacity; }
     const double* channelState (int channel) const noexcept { return state.data() + (size_t) channel * (size_t) capacity; }

@@ -28,6 +28,9 @@ public:
         output = (output - level) * smoothingCoefficient + level;
     }
 
+    /** count ticks of each of up to four envelopes, side by side (each as tick() would). */
+    static void tickTogether (PunchEnvelope* const* punches, int numPunches, int count) noexcept;
+
     float getOutput() const noexcept { return output; }
     /** Level and output zero: a tick changes nothing. */
     bool isAtRest() const noexcept { return level == 0.0f && output == 0.0f; }

@@ -4,6 +4,7 @@
 #include <dsp/FastMath.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace
@@ -66,6 +67,8 @@ SynthEngine::SynthEngine (int voiceCount, int layerCount, int vcoCount, int nois
             voice->envelopes.push_back (std::make_unique<EnvelopeGenerator> (true));
         setRampValue (voice->glide, 64.0f);
         voice->randomOffsets.assign ((size_t) (numLayers * offsetsPerLayer()), 0.0f);
+        voice->matrixInputs.assign ((size_t) (numLayers * matrixInputsPerLayer()), 0.0f);
+        voice->matrixEpochs.assign ((size_t) numLayers, 0);
         voices.push_back (std::move (voice));
     }
 
@@ -115,6 +118,12 @@ SynthEngine::SynthEngine (int voiceCount, int layerCount, int vcoCount, int nois
     gateOutput.assign (numGates, 0.0f);
     envelopeEnabled.assign (numEnvelopes, 0);
     envelopeOutput.assign (numEnvelopes, 0.0f);
+    lfoRouted.assign ((size_t) numLayers * numLfos, 1);
+    gateRouted.assign ((size_t) numLayers * numGates, 1);
+    previousLfoOutput.assign (numLfos, 0.0f);
+    previousGateOutput.assign (numGates, 0.0f);
+    sharedInputsMoved.assign (numLayers, 1);
+    matrixScratch.assign ((size_t) matrixInputsPerLayer(), 0.0f);
 
     setRampValue (pitchBend, 0.0f);
     setRampValue (modWheel, 0.0f);
@@ -348,6 +357,7 @@ void SynthEngine::handleNote (int note, int velocity, bool isNoteOn) noexcept
     if (note < 0 || note > 127)
         return;
     velocity = std::clamp (velocity, 0, 127);
+    startMatrixEpoch();
 
     if (isNoteOn)
     {
@@ -612,6 +622,7 @@ void SynthEngine::globalUpdate() noexcept
 
     // A resting ramp's step changes nothing: the settings are stepped while some ramp glides
     // (a new target can only come between render calls, which look again).
+    settingsStepped = settingsGliding;
     if (settingsGliding)
     {
         bool gliding = false;
@@ -621,22 +632,130 @@ void SynthEngine::globalUpdate() noexcept
     }
 }
 
+namespace
+{
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (float)) == 0;
+}
+} // namespace
+
+void SynthEngine::findRoutedSources() noexcept
+{
+    routedSourcesStale = false;
+    const auto any = [] (const std::vector<float>& amounts, size_t i) { return amounts[i] != 0.0f; };
+    for (int layer = 0; layer < numLayers; ++layer)
+    {
+        for (int l = 0; l < numLfos; ++l)
+        {
+            bool routed = any (lfoVcf[0], vcfSlot (layer, l, numLfos)) || any (lfoVcf[1], vcfSlot (layer, l, numLfos));
+            bool vibrato = false;
+            for (int k = 0; k < numVcos; ++k)
+            {
+                const size_t i = vcoSlot (layer, k, l, numLfos);
+                for (int d = 0; d < numVcoDestinations; ++d)
+                    routed = routed || any (lfoVco[d], i);
+                vibrato = vibrato || any (wheelVibrato, i);
+            }
+            for (int n = 0; n < numNoise; ++n)
+                routed = routed || any (lfoNoise[0], noiseSlot (layer, n, l, numLfos)) || any (lfoNoise[1], noiseSlot (layer, n, l, numLfos));
+            lfoRouted[(size_t) (layer * numLfos + l)] = (uint8_t) ((routed ? 1 : 0) | (vibrato ? 2 : 0));
+        }
+        for (int g = 0; g < numGates; ++g)
+        {
+            bool routed = any (gateVcf[0], vcfSlot (layer, g, numGates)) || any (gateVcf[1], vcfSlot (layer, g, numGates));
+            for (int k = 0; k < numVcos; ++k)
+                for (int d = 0; d < numVcoDestinations; ++d)
+                    routed = routed || any (gateVco[d], vcoSlot (layer, k, g, numGates));
+            for (int n = 0; n < numNoise; ++n)
+                routed = routed || any (gateNoise[0], noiseSlot (layer, n, g, numGates)) || any (gateNoise[1], noiseSlot (layer, n, g, numGates));
+            gateRouted[(size_t) (layer * numGates + g)] = routed ? 1 : 0;
+        }
+    }
+}
+
+void SynthEngine::compareSharedInputs() noexcept
+{
+    if (routedSourcesStale)
+        findRoutedSources();
+
+    const float controllers[3] = { modWheel.getCurrent(), pitchBend.getCurrent(), pressure.getCurrent() };
+    bool controllersMoved = settingsStepped;
+    for (int i = 0; i < 3; ++i)
+    {
+        controllersMoved = controllersMoved || ! sameBits (controllers[i], previousControllers[i]);
+        previousControllers[i] = controllers[i];
+    }
+    std::fill (sharedInputsMoved.begin(), sharedInputsMoved.end(), (uint8_t) (controllersMoved ? 1 : 0));
+
+    // The wheel's vibrato reads the LFOs only while the wheel is off zero.
+    const uint8_t lfoReads = controllers[0] != 0.0f ? 3 : 1;
+    for (int l = 0; l < numLfos; ++l)
+    {
+        if (sameBits (lfoOutput[(size_t) l], previousLfoOutput[(size_t) l]))
+            continue;
+        previousLfoOutput[(size_t) l] = lfoOutput[(size_t) l];
+        for (int layer = 0; layer < numLayers; ++layer)
+            if ((lfoRouted[(size_t) (layer * numLfos + l)] & lfoReads) != 0)
+                sharedInputsMoved[(size_t) layer] = 1;
+    }
+    for (int g = 0; g < numGates; ++g)
+    {
+        if (sameBits (gateOutput[(size_t) g], previousGateOutput[(size_t) g]))
+            continue;
+        previousGateOutput[(size_t) g] = gateOutput[(size_t) g];
+        for (int layer = 0; layer < numLayers; ++layer)
+            sharedInputsMoved[(size_t) layer] |= gateRouted[(size_t) (layer * numGates + g)];
+    }
+}
+
+bool SynthEngine::matrixInputsMoved (SynthVoice& voice, int layer) noexcept
+{
+    float* now = matrixScratch.data();
+    now[0] = voice.glide.getCurrent();
+    for (int e = 0; e < numEnvelopes; ++e)
+        now[1 + e] = voice.envelopes[(size_t) e]->getOutput();
+    const auto& target = *voice.layers[(size_t) layer];
+    target.getControlInputs (now + 1 + numEnvelopes);
+    const size_t count = (size_t) (1 + numEnvelopes + target.getNumControlInputs());
+
+    float* last = voice.matrixInputs.data() + (size_t) (layer * matrixInputsPerLayer());
+    const bool moved = voice.matrixEpochs[(size_t) layer] != matrixEpoch || sharedInputsMoved[(size_t) layer] != 0
+                       || std::memcmp (now, last, count * sizeof (float)) != 0;
+    if (moved)
+    {
+        std::memcpy (last, now, count * sizeof (float));
+        voice.matrixEpochs[(size_t) layer] = matrixEpoch;
+    }
+    return moved;
+}
+
 void SynthEngine::updateVoiceControl (SynthVoice& voice) noexcept
 {
     voice.glide.advance();
     for (auto& env : voice.envelopes)
         env->advance();
     for (int l = 0; l < numLayers; ++l)
-        evaluateMatrix (voice, l);
+        if (matrixInputsMoved (voice, l))
+            evaluateMatrix (voice, l);
 }
 
 void SynthEngine::voiceUpdate() noexcept
 {
+    // The shared inputs are compared at every tick at which some voice sounds. A voice starts
+    // to sound only at a note event, between render calls, so within an epoch a voice evaluated
+    // before has sounded at every tick since.
+    bool compared = false;
     for (int v = 0; v < activeVoices; ++v)
     {
         auto& voice = *voices[(size_t) v];
         if (voice.isSounding())
+        {
+            if (! compared)
+                compareSharedInputs();
+            compared = true;
             updateVoiceControl (voice);
+        }
     }
 }
 
@@ -1056,16 +1175,22 @@ void SynthEngine::renderPath (float* const* outputs, int numSamples, int startSa
 
 void SynthEngine::render (float* const* outputs, int numSamples, int startSample) noexcept
 {
+    // Settings and matrix amounts may have changed since the last call.
+    startMatrixEpoch();
+    routedSourcesStale = true;
+
     settingsGliding = false;
     for (auto& s : layerSettings)
         settingsGliding = settingsGliding || s->anyRampRunning();
 
     bank.update (std::max (0, numSamples));
 
+    lastRenderSilent = true;
     if (numSamples <= 0 || outputs == nullptr)
         return;
 
-    if (! renderSilence (outputs, numSamples, startSample))
+    lastRenderSilent = renderSilence (outputs, numSamples, startSample);
+    if (! lastRenderSilent)
     {
         if (rateFactor >= 2)
             renderPath<1> (outputs, numSamples, startSample);

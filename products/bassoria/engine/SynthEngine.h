@@ -65,6 +65,9 @@ public:
 
     /** Overwrites outputs[c][startSample .. startSample + numSamples - 1] of every channel in use. */
     void render (float* const* outputs, int numSamples, int startSample) noexcept;
+    /** True when the last render call wrote only zeros because nothing sounded or rang (or
+        had no samples to write). */
+    bool wasLastRenderSilent() const noexcept { return lastRenderSilent; }
 
     void setSampleRate (float sampleRate) noexcept;
     /** N >= 2: N sub-samples per output sample; N <= -2: one sample every |N| outputs; else 1. */
@@ -225,6 +228,16 @@ private:
     void voiceUpdate() noexcept;
     void updateVoiceControl (SynthVoice& voice) noexcept;
     void evaluateMatrix (SynthVoice& voice, int layer) noexcept;
+    /** Marks the LFOs and gates that some matrix amount of a layer reads. */
+    void findRoutedSources() noexcept;
+    /** After globalUpdate: per layer, whether a shared input it reads moved since the last
+        comparison (a ramp of the settings stepped, a controller, a routed LFO or gate). */
+    void compareSharedInputs() noexcept;
+    /** True when the voice's layer must be evaluated: a new epoch, or some input it reads moved
+        since its last evaluation (whose inputs are then replaced by these). */
+    bool matrixInputsMoved (SynthVoice& voice, int layer) noexcept;
+    void startMatrixEpoch() noexcept { matrixEpoch = matrixEpoch == UINT32_MAX ? 1 : matrixEpoch + 1; }
+    int matrixInputsPerLayer() const noexcept { return 2 + numEnvelopes + numVcos + numNoise; }
     enum class MixKind
     {
         silent, // nothing sounded: channel 0 of mixBlock holds zeros
@@ -286,6 +299,7 @@ private:
     int8_t decimationPhase = 0;
     static constexpr int decimatorSettleSamples = 8192;
     int silentSamples = 0;
+    bool lastRenderSilent = true;
     float decimatorPassbandHz = 0.0f;
     // Some layer-settings ramp glides: the control ticks of this render call step them.
     bool settingsGliding = true;
@@ -326,4 +340,18 @@ private:
     std::vector<uint8_t> gateActive;
     // Per voice evaluation: envelope outputs and LFO envelope scales.
     std::vector<float> envelopeOutput, lfoScale;
+
+    // A control tick leaves a voice layer's matrix evaluation out while every input it reads is
+    // bit for bit that of its last evaluation: the evaluation would hand the layer the values it
+    // already has, and each of its updates ignores an unchanged value. Settings and matrix
+    // amounts change only between render calls; each render call and each note starts a new
+    // epoch.
+    uint32_t matrixEpoch = 1;
+    bool routedSourcesStale = true;
+    bool settingsStepped = true; // at this tick
+    std::vector<uint8_t> lfoRouted, gateRouted; // [layer x sources + source]: some amount is not 0 (an LFO: 2 for the wheel's vibrato)
+    std::vector<float> previousLfoOutput, previousGateOutput;
+    float previousControllers[3] = {};
+    std::vector<uint8_t> sharedInputsMoved; // per layer, at this tick
+    std::vector<float> matrixScratch;
 };

@@ -5,6 +5,7 @@
 
 #include <dsp/LinearRamp.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct SynthVoice
     float glideTime = 0.0f;
     // Per layer: one offset per oscillator, one per noise source, one for the filter (semitones).
     std::vector<float> randomOffsets;
+    // Per layer: the moving inputs of its last matrix evaluation (glide note, modulation envelope
+    // outputs, then the layer's own control inputs) and the engine epoch they belong to (0: none).
+    std::vector<float> matrixInputs;
+    std::vector<uint32_t> matrixEpochs;
 
     /** At least one layer's amplifier envelope is running. */
     bool isSounding() const noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dsp/CpuDispatch.h>
+
 #include "VCFFiltercoef.h"
 
 #include <dsp/filters/BiquadFilter.h>
@@ -102,9 +104,9 @@ private:
     template <int T>
     void processFrames (float* const* data, int numData, int first, int count) noexcept;
     template <int T>
-    void renderRun (float* const* data, int numData, int count) noexcept;
+    KR_AVX2_CLONES void renderRun (float* const* data, int numData, int count) noexcept;
     template <int Stages>
-    void processSeriesQuads (float* x, int count, int channel) noexcept;
+    KR_AVX2_CLONES void processSeriesQuads (float* x, int count, int channel) noexcept;
     using RunRoutine = void (VcfFilter::*) (float* const*, int, int) noexcept;
     static RunRoutine runRoutineFor (int topology) noexcept;
 

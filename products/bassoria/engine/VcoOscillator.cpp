@@ -4,6 +4,8 @@
 #include <dsp/FastMath.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <type_traits>
 
@@ -13,7 +15,7 @@ VcoOscillator::VcoOscillator (OscillatorWaveform& waveformToUse, int channels, i
     , maxChannels ((uint8_t) maximumChannels)
     , outputs ((size_t) std::max ({ maximumChannels, waveformToUse.getMaxChannels(), 1 }), 0.0f)
     , runPositions ((size_t) runChunk * OscillatorWaveform::maxPhases + paddedPhases, 0.0f)
-    , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases, 0.0f)
+    , runValues ((size_t) runChunk * OscillatorWaveform::maxPhases + 4, 0.0f)
 {
     setPitch (64.0f);
     update();
@@ -71,8 +73,8 @@ void VcoOscillator::selectTables()
 
     for (int s = 0; s < OscillatorWaveform::numSubTables; ++s)
     {
-        lowSet[s] = waveform.subTable (lowLevel, s);
-        highSet[s] = waveform.subTable (highLevel, s);
+        lowSet[s] = waveform.subTablePairs (lowLevel, s);
+        highSet[s] = waveform.subTablePairs (highLevel, s);
     }
 }
 
@@ -240,6 +242,239 @@ void VcoOscillator::advanceLanes (float* ph, float& fm, float* p, int perSample,
     (void) perSample;
 }
 
+#if defined(__GNUC__) && ! defined(__clang__)
+namespace
+{
+// Four floats operated on together: GCC's portable vector type, lowered to the target's SIMD
+// registers (or to scalars where it has none).
+typedef float FloatQuad __attribute__ ((vector_size (16)));
+typedef int IntQuad __attribute__ ((vector_size (16)));
+
+inline FloatQuad splat (float x) noexcept { return FloatQuad { x, x, x, x }; }
+
+// VcoOscillator::wrapNear and wrap on four lanes: the same selections and operations per lane.
+inline FloatQuad wrapNearQuad (FloatQuad y) noexcept
+{
+    // r < 0 ? cycle : -0 as bits: the sign bit always, the cycle's other bits where r < 0.
+    const FloatQuad cycle = splat (VcoOscillator::cycle), zero = splat (0.0f);
+    const IntQuad signBit = (IntQuad) splat (-0.0f), cycleWithoutSign = (IntQuad) cycle ^ signBit;
+    FloatQuad r = y;
+    r += (FloatQuad) (((r < zero) & cycleWithoutSign) ^ signBit);
+    r -= (FloatQuad) ((r >= cycle) & (IntQuad) cycle);
+    return r;
+}
+
+inline FloatQuad wrapQuad (FloatQuad y) noexcept
+{
+    const FloatQuad cycle = splat (VcoOscillator::cycle);
+    const FloatQuad turns = __builtin_convertvector (__builtin_convertvector (y * (1.0f / VcoOscillator::cycle), IntQuad), FloatQuad);
+    return wrapNearQuad (y - turns * cycle);
+}
+
+template <bool Near>
+inline FloatQuad wrapLaneQuad (FloatQuad y) noexcept
+{
+    if constexpr (Near)
+        return wrapNearQuad (y);
+    else
+        return wrapQuad (y);
+}
+
+// wrapNearQuad for sums that are never negative: its first step adds -0 to every lane there,
+// which changes nothing.
+inline FloatQuad wrapForwardQuad (FloatQuad y) noexcept
+{
+    const FloatQuad cycle = splat (VcoOscillator::cycle);
+    return y - (FloatQuad) ((y >= cycle) & (IntQuad) cycle);
+}
+
+// Rows a, b, c, d of four lanes each become the columns: out[k] holds lane k of a, b, c and d.
+inline void transpose (const FloatQuad* rows, FloatQuad* columns) noexcept
+{
+    const FloatQuad ab0 = __builtin_shuffle (rows[0], rows[1], IntQuad { 0, 4, 1, 5 });
+    const FloatQuad ab1 = __builtin_shuffle (rows[0], rows[1], IntQuad { 2, 6, 3, 7 });
+    const FloatQuad cd0 = __builtin_shuffle (rows[2], rows[3], IntQuad { 0, 4, 1, 5 });
+    const FloatQuad cd1 = __builtin_shuffle (rows[2], rows[3], IntQuad { 2, 6, 3, 7 });
+    columns[0] = __builtin_shuffle (ab0, cd0, IntQuad { 0, 1, 4, 5 });
+    columns[1] = __builtin_shuffle (ab0, cd0, IntQuad { 2, 3, 6, 7 });
+    columns[2] = __builtin_shuffle (ab1, cd1, IntQuad { 0, 1, 4, 5 });
+    columns[3] = __builtin_shuffle (ab1, cd1, IntQuad { 2, 3, 6, 7 });
+}
+} // namespace
+
+template <int Flags>
+void VcoOscillator::advanceLaneMajor (float* ph, float& fm, float* positions, int stride, int perSample, int length,
+                                      bool withUnison, float* mainPhases) const noexcept
+{
+    // The phase recurrences of advanceLanes, lane by lane over the run: lane 0 the main phase
+    // (its step is 1 x increment, which is the increment), lanes 1..12 the unison phases, which
+    // hold outside the unison count. Four samples of four lanes are advanced, then turned so
+    // that each lane's positions lie in a row of their own: positions[lane x stride + sample].
+    // Quads past the phases in use hold only lanes that hold their phase: they are left alone.
+    constexpr bool NearUnison = (Flags & laneNearUnison) != 0, NearModulation = (Flags & laneNearModulation) != 0,
+                   Modulated = (Flags & laneModulated) != 0, Forward = (Flags & laneForward) != 0,
+                   AllActive = (Flags & laneAllActive) != 0;
+    const int n = unisonCount;
+    const int quads = (perSample + 3) / 4;
+    FloatQuad steps[paddedPhases / 4], lanes[paddedPhases / 4];
+    IntQuad active[paddedPhases / 4];
+    for (int q = 0; q < quads; ++q)
+    {
+        __builtin_memcpy (&lanes[q], ph + 4 * q, sizeof (lanes[q]));
+        for (int k = 0; k < 4; ++k)
+        {
+            const int i = 4 * q + k;
+            steps[q][k] = i == 0 ? increment : (i <= maxUnison ? detuneRatios[i - 1] * increment : 0.0f);
+            active[q][k] = (i == 0 || (withUnison && i <= n)) ? -1 : 0;
+        }
+    }
+    // The modulator's settings in locals: its phase sums and deviations as advanceLanes makes them.
+    const float fmStep = fmRatio * increment, depth = fmDepth;
+    float fmLocal = fm;
+
+    const auto group = [&] (int g, int valid) noexcept
+    {
+        FloatQuad deviations = splat (0.0f);
+        if constexpr (Modulated)
+        {
+            FloatQuad modulator = splat (0.0f);
+            for (int s = 0; s < valid; ++s)
+            {
+                fmLocal = wrap (fmLocal + fmStep);
+                modulator[s] = fmLocal;
+            }
+            const FloatQuad t = modulator / cycle - 0.5f;
+            const IntQuad magnitudeBits = (IntQuad) splat (-0.0f) ^ -1;
+            const FloatQuad magnitude = (FloatQuad) ((IntQuad) t & magnitudeBits);
+            deviations = (magnitude - 0.5f) * 16.0f * t * depth * cycle;
+            for (int s = valid; s < 4; ++s)
+                deviations[s] = 0.0f;
+        }
+
+        for (int q = 0; q < quads; ++q)
+        {
+            FloatQuad lane = lanes[q], kept = lane, rows[4];
+            float mainPhase[4];
+            const FloatQuad step = steps[q];
+            const IntQuad on = active[q];
+            for (int s = 0; s < 4; ++s)
+            {
+                FloatQuad next;
+                if constexpr (Forward && NearUnison)
+                    next = wrapForwardQuad (lane + step);
+                else
+                    next = wrapLaneQuad<NearUnison> (lane + step);
+                // Every lane advancing, the padding lanes too: they step by 0 from 0.
+                if constexpr (AllActive)
+                    lane = next;
+                else
+                    lane = (FloatQuad) (((IntQuad) next & on) | ((IntQuad) lane & ~on));
+                if (s < valid)
+                    kept = lane;
+                mainPhase[s] = lane[0];
+                if constexpr (Modulated)
+                    rows[s] = wrapLaneQuad<NearModulation> (lane + deviations[s]);
+                else
+                    rows[s] = lane;
+            }
+            lanes[q] = kept;
+            if (q == 0 && mainPhases != nullptr)
+                for (int s = 0; s < valid; ++s)
+                    mainPhases[g + s] = mainPhase[s];
+
+            FloatQuad columns[4];
+            transpose (rows, columns);
+            const int last = std::min (4, perSample - 4 * q);
+            // The rows lie end to end: the last samples of a row go one by one.
+            for (int k = 0; k < last; ++k)
+            {
+                float* row = positions + (4 * q + k) * stride + g;
+                if (valid == 4)
+                    __builtin_memcpy (row, &columns[k], sizeof (columns[k]));
+                else
+                    for (int s = 0; s < valid; ++s)
+                        row[s] = columns[k][s];
+            }
+        }
+    };
+
+    int g = 0;
+    for (; g + 4 <= length; g += 4)
+        group (g, 4);
+    if (g < length)
+        group (g, length - g);
+
+    for (int q = 0; q < quads; ++q)
+        __builtin_memcpy (ph + 4 * q, &lanes[q], sizeof (lanes[q]));
+    fm = fmLocal;
+}
+
+template <int... Flags>
+constexpr std::array<VcoOscillator::LaneAdvance, sizeof...(Flags)> VcoOscillator::makeLaneAdvances (std::integer_sequence<int, Flags...>) noexcept
+{
+    return { &VcoOscillator::advanceLaneMajor<Flags>... };
+}
+
+const std::array<VcoOscillator::LaneAdvance, VcoOscillator::numLaneFlags> VcoOscillator::laneAdvances =
+    VcoOscillator::makeLaneAdvances (std::make_integer_sequence<int, VcoOscillator::numLaneFlags>());
+
+void VcoOscillator::mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
+                                  bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept
+{
+    // The mix of renderRun's sample-major loop, four samples at a time: phase i of sample j is
+    // values[i x stride + j], and each sample's sums run over its phases in the same order. The
+    // last quad of a row reaches into the next row (or the rest of the buffer); those lanes are
+    // not kept.
+    const int n = perSample - 1;
+    const auto load = [values, stride] (int i, int j) noexcept
+    {
+        FloatQuad v;
+        __builtin_memcpy (&v, values + i * stride + j, sizeof (v));
+        return v;
+    };
+    for (int j = 0; j < length; j += 4)
+    {
+        FloatQuad l, r;
+        const FloatQuad main = load (0, j) * gain;
+        if (! withUnison)
+        {
+            l = r = main;
+        }
+        else if (spreadStereo)
+        {
+            l = r = main;
+            int i = 0;
+            for (; i + 1 < n; i += 2)
+            {
+                l += load (i + 1, j) * unisonLevel;
+                r += load (i + 2, j) * unisonLevel;
+            }
+            if (i < n)
+                l += load (i + 1, j) * unisonLevel;
+        }
+        else
+        {
+            FloatQuad sum = splat (0.0f);
+            for (int i = 0; i < n; ++i)
+                sum += load (i + 1, j);
+            l = r = main + sum * unisonLevel * gain;
+        }
+        const int valid = std::min (4, length - j);
+        // Without a right channel a spread pair leaves its right value, as the loop above does.
+        for (int k = 0; k < valid; ++k)
+        {
+            if (outRight != nullptr)
+            {
+                outMono[j + k] = l[k];
+                outRight[j + k] = spreadStereo ? r[k] : l[k];
+            }
+            else
+                outMono[j + k] = spreadStereo ? r[k] : l[k];
+        }
+    }
+}
+#endif
+
 void VcoOscillator::renderRun (int count, float* mono, float* right, float* mainPhases, const uint8_t* syncWrapped,
                                const float* syncPhases, const float* syncIncrements) noexcept
 {
@@ -276,16 +511,54 @@ void VcoOscillator::renderRun (int count, float* mono, float* right, float* main
     float* positions = runPositions.data();
     float* values = runValues.data();
 
+#if defined(__GNUC__) && ! defined(__clang__)
+    if (syncWrapped == nullptr && (withUnison || modulated))
+    {
+        float widest = 1.0f;
+        for (int i = 0; i < maxUnison; ++i)
+            widest = std::max (widest, detuneRatios[i]);
+        const bool nearUnison = widest * increment < cycle;
+        const bool nearModulation = nearUnison && fmDepth < 0.99f;
+        float lowestStep = increment;
+        for (int i = 0; i < maxUnison; ++i)
+            lowestStep = std::min (lowestStep, detuneRatios[i] * increment);
+        const int flags = (nearUnison ? laneNearUnison : 0) | (nearModulation ? laneNearModulation : 0)
+                          | (modulated ? laneModulated : 0) | (lowestStep >= 0.0f ? laneForward : 0)
+                          | (withUnison && n == maxUnison ? laneAllActive : 0);
+        const auto advance = laneAdvances[flags];
+        for (int done = 0; done < count;)
+        {
+            const int length = std::min (count - done, chunk);
+            const int stride = length;
+            alignas (16) float ph[paddedPhases];
+            std::copy (phases, phases + paddedPhases, ph);
+            float fm = fmPhase;
+            (this->*advance) (ph, fm, positions, stride, perSample, length, withUnison,
+                              mainPhases != nullptr ? mainPhases + done : nullptr);
+            std::copy (ph, ph + paddedPhases, phases);
+            fmPhase = fm;
+
+            waveform.renderPositions (lowSet, highSet, positions, perSample * stride, levelFraction, pulseWidth, values);
+            mixLaneMajor (values, stride, length, perSample, gain, unisonLevel, withUnison, spreadStereo,
+                          mono + done, right != nullptr ? right + done : nullptr);
+            done += length;
+        }
+    }
+    else
+#endif
     for (int done = 0; done < count;)
     {
         const int length = std::min (count - done, chunk);
         if (! withUnison && ! modulated && syncWrapped == nullptr)
         {
-            // The plain oscillator: one phase, its sum in a local.
+            // The plain oscillator: one phase, its sum in a local. A phase below one cycle plus an
+            // increment of at most half a cycle stays below two cycles, where wrap only takes off
+            // one cycle at or above it (y - 1 x cycle, exact there): that step alone.
             float phase = phases[0];
             for (int j = 0; j < length; ++j)
             {
-                phase = wrap (phase + increment);
+                phase += increment;
+                phase -= phase >= cycle ? cycle : 0.0f;
                 positions[j] = phase;
             }
             phases[0] = phase;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <dsp/CpuDispatch.h>
+
 #include "OscillatorWaveform.h"
 
 #include <dsp/LinearRamp.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include <vector>
 
@@ -110,6 +114,29 @@ private:
         perSample kernel positions into p. */
     template <bool NearUnison, bool NearModulation>
     void advanceLanes (float* ph, float& fm, float* p, int perSample, bool withUnison, bool modulated) const noexcept;
+#if defined(__GNUC__) && ! defined(__clang__)
+    /** renderRun's phase advance for a run of length samples, lane-major: positions[lane x
+        stride + sample] for the perSample lanes the kernel reads. */
+    enum LaneFlags
+    {
+        laneNearUnison = 1,     // every unison sum stays below two cycles
+        laneNearModulation = 2, // every modulated phase stays within a cycle of its phase
+        laneModulated = 4,      // the phase modulator runs
+        laneForward = 8,        // no step is negative
+        laneAllActive = 16,     // all twelve unison phases advance
+        numLaneFlags = 32
+    };
+    template <int Flags>
+    KR_AVX2_CLONES void advanceLaneMajor (float* ph, float& fm, float* positions, int stride, int perSample, int length, bool withUnison,
+                           float* mainPhases) const noexcept;
+    using LaneAdvance = void (VcoOscillator::*) (float*, float&, float*, int, int, int, bool, float*) const noexcept;
+    template <int... Flags>
+    static constexpr std::array<LaneAdvance, sizeof...(Flags)> makeLaneAdvances (std::integer_sequence<int, Flags...>) noexcept;
+    static const std::array<LaneAdvance, numLaneFlags> laneAdvances;
+    /** renderRun's mix of lane-major kernel values into the run's output. */
+    KR_AVX2_CLONES void mixLaneMajor (const float* values, int stride, int length, int perSample, float gain, float unisonLevel,
+                       bool withUnison, bool spreadStereo, float* outMono, float* outRight) const noexcept;
+#endif
     void updateFrequency();
     void selectTables();
 

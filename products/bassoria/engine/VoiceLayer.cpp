@@ -325,6 +325,19 @@ void VoiceLayer::updateFilter (float cutoffInput, float resonanceInput) noexcept
     filter.setResonance (lastResonance);
 }
 
+void VoiceLayer::getControlInputs (float* values) const noexcept
+{
+    // The amplifier envelope reaches the updates only through the oscillators' envelope amounts.
+    bool envelopeRead = false;
+    for (const auto& o : settings.oscillators)
+        envelopeRead = envelopeRead || o.envelopeToPitch != 0.0f || o.envelopeToPulseWidth != 0.0f || o.envelopeToUnisonLevel != 0.0f;
+    *values++ = envelopeRead ? ampEnvelope.getOutput() : 0.0f;
+    for (size_t k = 0; k < oscillators.size(); ++k)
+        *values++ = oscillatorPunches[k].getOutput() * settings.oscillators[k].punchAmount;
+    for (size_t n = 0; n < noiseSources.size(); ++n)
+        *values++ = noisePunches[n].getOutput() * settings.noiseSources[n].punchAmount;
+}
+
 void VoiceLayer::updateAmpEnvelope() noexcept
 {
     ampEnvelope.setAttackTime (settings.ampAttack);
@@ -545,17 +558,6 @@ int VoiceLayer::renderAdding (float* out, int stride, int count, bool monoMix) n
 // render; only the interleaving of independent sources changes, and the sums stay in locals.
 // Mono: one channel (a layer of one channel, or two equal ones, of which channel 0 is computed
 // and its state copied to channel 1 after the run).
-void VoiceLayer::tickPunch (PunchEnvelope& punch, int count) noexcept
-{
-    // At rest a tick leaves the punch as it is. A copy in a local keeps its state in registers.
-    if (punch.isAtRest())
-        return;
-    auto p = punch;
-    for (int j = 0; j < count; ++j)
-        p.tick();
-    punch = p;
-}
-
 void VoiceLayer::advanceRamps (LinearRamp& panRamp, LinearRamp& levelRamp, float* pans, float* levels, int count) noexcept
 {
     auto pan = panRamp;
@@ -603,6 +605,33 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     bool anyLowPath = false;
 
     const int numOscillators = (int) oscillators.size();
+    const int numNoise = (int) noiseSources.size();
+    // The punches of the sounding oscillators and of every noise source tick, four at a time
+    // where they can (one envelope's ticks do not depend on another's). Those at rest stay so.
+    {
+        PunchEnvelope* ticking[4];
+        int numTicking = 0;
+        const auto flush = [&] () noexcept
+        {
+            PunchEnvelope::tickTogether (ticking, numTicking, length);
+            numTicking = 0;
+        };
+        const auto add = [&] (PunchEnvelope& p) noexcept
+        {
+            if (p.isAtRest())
+                return;
+            ticking[numTicking++] = &p;
+            if (numTicking == 4)
+                flush();
+        };
+        for (int k = 0; k < numOscillators; ++k)
+            if (settings.oscillators[(size_t) k].waveform != 0)
+                add (oscillatorPunches[(size_t) k]);
+        for (int n = 0; n < numNoise; ++n)
+            add (noisePunches[(size_t) n]);
+        if (numTicking > 0)
+            flush();
+    }
     // Oscillator 0 records where it wraps only when another one follows it.
     bool syncing = false;
     for (int k = 1; k < numOscillators; ++k)
@@ -624,7 +653,6 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
         const bool toLowPath = s.lowPath != 0;
         anyLowPath = anyLowPath || toLowPath;
 
-        tickPunch (oscillatorPunches[(size_t) k], length);
         // Resting ramps hold one value over the run; gliding ones go sample by sample.
         auto& panRamp = oscillatorPans[(size_t) k];
         auto& levelRamp = oscillatorLevels[(size_t) k];
@@ -679,16 +707,51 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
         }
         else if (levelRamp.getCurrent() > 0.0f)
         {
-            const float level = levelRamp.getCurrent(), pan = panRamp.getCurrent();
-            for (int j = 0; j < length; ++j)
-                add (j, level, pan);
+            // A resting level and pan: the pan law's factors once, then loops the compiler can
+            // run four samples at a time, each sample through add's operations.
+            const float level = levelRamp.getCurrent();
+            const float h = std::clamp (panRamp.getCurrent(), 0.0f, 1.0f);
+            const float leftFactor = 1.0f - h * h, rightFactor = 1.0f - (1.0f - h) * (1.0f - h);
+            const auto addChannel = [length, level, twoChannels] (const float* source, float* to, float* low, float factor) noexcept
+            {
+                // One channel: level x f as it is; two: (level x f x factor) x sqrt 2.
+                const float scale = twoChannels ? factor : 1.0f;
+                int j = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+                typedef float FloatQuad __attribute__ ((vector_size (16)));
+                for (; j + 4 <= length; j += 4)
+                {
+                    FloatQuad f, t;
+                    __builtin_memcpy (&f, source + j, sizeof (f));
+                    __builtin_memcpy (&t, to + j, sizeof (t));
+                    const FloatQuad l = twoChannels ? level * f * scale * sqrt2 : level * f;
+                    t += l;
+                    __builtin_memcpy (to + j, &t, sizeof (t));
+                    if (low != nullptr)
+                    {
+                        FloatQuad b;
+                        __builtin_memcpy (&b, low + j, sizeof (b));
+                        b += l;
+                        __builtin_memcpy (low + j, &b, sizeof (b));
+                    }
+                }
+#endif
+                for (; j < length; ++j)
+                {
+                    const float l = twoChannels ? level * source[j] * scale * sqrt2 : level * source[j];
+                    to[j] += l;
+                    if (low != nullptr)
+                        low[j] += l;
+                }
+            };
+            addChannel (oscLeft, left, toLowPath ? lowLeft : nullptr, leftFactor);
+            if constexpr (! Mono)
+                addChannel (oscRight, right, toLowPath ? lowRight : nullptr, rightFactor);
         }
     }
 
-    const int numNoise = (int) noiseSources.size();
     for (int n = 0; n < numNoise; ++n)
     {
-        tickPunch (noisePunches[(size_t) n], length);
         auto& panRamp = noisePans[(size_t) n];
         auto& levelRamp = noiseLevels[(size_t) n];
         float* pans = runPan.data();
@@ -722,9 +785,12 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     double state0 = lowPathState[0], state1 = twoChannels ? lowPathState[1] : 0.0;
     if (anyLowPath || state0 != 0.0 || state1 != 0.0)
     {
+        // Where the envelope's level holds for the rest of the run, so does the gain.
+        const int steadyFrom = std::min (ampEnvelope.getRunSteadyFrom(), length);
         for (int j = 0; j < length; ++j)
         {
-            updateLowPathGain (runEnvelopeLevel[(size_t) j]);
+            if (j <= steadyFrom)
+                updateLowPathGain (runEnvelopeLevel[(size_t) j]);
             const float gain = lowPathGain;
             {
                 const double input = lowLeft[j];
@@ -763,9 +829,36 @@ int VoiceLayer::renderRun (float* out, int stride, int count, bool monoMix) noex
     const float* envelope = runEnvelopeOutput.data();
     const auto finish = [&] (float* x) noexcept
     {
+        int first = 0;
+#if defined(__GNUC__) && ! defined(__clang__)
+        if (saturating && ! soft)
+        {
+            // softClip on four lanes: limited to [-2, 2] first, where x - x |x| / 4 gives the
+            // ends' -1 and 1 exactly, so each lane gets softClip's value.
+            typedef float FloatQuad __attribute__ ((vector_size (16)));
+            typedef int IntQuad __attribute__ ((vector_size (16)));
+            const FloatQuad low = { -2.0f, -2.0f, -2.0f, -2.0f }, high = { 2.0f, 2.0f, 2.0f, 2.0f };
+            const IntQuad magnitudeBits = { 0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff };
+            const float makeUpFactor = 0.1f * drive + 0.4f;
+            for (; first + 4 <= length; first += 4)
+            {
+                FloatQuad v, e;
+                __builtin_memcpy (&v, x + first, sizeof (v));
+                __builtin_memcpy (&e, envelope + first, sizeof (e));
+                const FloatQuad makeUp = makeUpFactor * e;
+                const FloatQuad h = 2.0f * v;
+                FloatQuad c = h < low ? low : h;
+                c = c > high ? high : c;
+                const FloatQuad magnitude = (FloatQuad) ((IntQuad) c & magnitudeBits);
+                const FloatQuad l = c - c * magnitude * 0.25f;
+                v = ((l - h) * drive + h) * makeUp;
+                __builtin_memcpy (x + first, &v, sizeof (v));
+            }
+        }
+#endif
         if (saturating)
         {
-            for (int j = 0; j < length; ++j)
+            for (int j = first; j < length; ++j)
             {
                 const float makeUp = (0.1f * drive + 0.4f) * envelope[j];
                 const float h = 2.0f * x[j];

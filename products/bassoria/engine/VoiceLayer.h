@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dsp/CpuDispatch.h>
+
 #include "EnvelopeGenerator.h"
 #include "LayerSettings.h"
 #include "NoiseOscillator.h"
@@ -54,6 +56,12 @@ public:
     void updateFilter (float cutoffInput, float resonanceInput) noexcept;
     void updateAmpEnvelope() noexcept;
 
+    /** The values of this layer that the update calls read and that move between control ticks:
+        the amplifier envelope's output, then each oscillator's and each noise source's punch
+        offset (output times amount). Same values and same settings give the same updates. */
+    int getNumControlInputs() const noexcept { return 1 + (int) oscillators.size() + (int) noiseSources.size(); }
+    void getControlInputs (float* values) const noexcept;
+
     void reset() noexcept;
 
     /** One sample into getOutput() (one value per channel). */
@@ -97,8 +105,7 @@ public:
 
 private:
     template <bool Mono>
-    int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
-    static void tickPunch (PunchEnvelope& punch, int count) noexcept;
+    KR_AVX2_CLONES int renderRun (float* mix, int stride, int count, bool monoMix) noexcept;
     void updateLowPathGain (float envelopeLevel) noexcept
     {
         // Recomputed only when the envelope's level moved: 20 + 64 (1 - b)^32.

@@ -1,11 +1,14 @@
 #include "LarynthEditor.h"
+#include "LarynthEditorButtonAreaShader.h"
+#include "LarynthEditorButtonSection.h"
+#include "LarynthEditorDisplayAreaShader.h"
+#include "LarynthEditorDisplayLabel.h"
+#include "LarynthEditorDisplaySection.h"
 
 #include "../LarynthProcessor.h"
 
 #include <LarynthLogoData.h>
-#include <chrome/EditorShortcuts.h>
 #include <chrome/PluginTitleBar.h>
-#include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
 
@@ -39,23 +42,10 @@ int LarynthEditor::getLogoDataSize() noexcept
 LarynthEditor::LarynthEditor (LarynthProcessor& p)
     : juce::AudioProcessorEditor (p),
       larynth (p),
-      sizeConstrainer (*this, p.getPluginState()),
-      isKeyDown ([] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); })
+      shell (*this, *this, p.getPluginState(), { "Larynth", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor },
+             EditorShell::makeLookAndFeels<LookAndFeel_Larynth_ButtonArea, LookAndFeel_Larynth_DisplayArea>())
 {
-    auto& state = larynth.getPluginState();
-
-    buttonAreaLookAndFeel = std::make_unique<LookAndFeel_Larynth_ButtonArea>();
-    displayAreaLookAndFeel = std::make_unique<LookAndFeel_Larynth_DisplayArea>();
-    for (LookAndFeel_KR* lookAndFeel : { (LookAndFeel_KR*) buttonAreaLookAndFeel.get(), (LookAndFeel_KR*) displayAreaLookAndFeel.get() })
-        if (lookAndFeel->getTheme() != state.getGuiColourTheme())
-            lookAndFeel->setTheme (state.getGuiColourTheme());
-    setLookAndFeel (buttonAreaLookAndFeel.get());
-
-    tooltipWindow = std::make_unique<LocalTooltipWindow> (this);
-
-    titleBar = std::make_unique<PluginTitleBar> ("Larynth", &state, &larynth, this, tooltipWindow.get(), (juce::uint8) 0,
-                                                 getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, larynth.getName());
-    addAndMakeVisible (*titleBar);
+    auto& displayAreaLookAndFeel = getDisplayAreaLookAndFeel();
 
     buttonAreaShader = std::make_unique<ButtonAreaShader>();
     displayAreaShader = std::make_unique<DisplayAreaShader>();
@@ -70,18 +60,18 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
     for (int k = 0; k < 2; ++k)
     {
         displaySections[(size_t) k] = std::make_unique<DisplaySection> (larynth, k, *this);
-        displaySections[(size_t) k]->setLookAndFeel (displayAreaLookAndFeel.get());
+        displaySections[(size_t) k]->setLookAndFeel (&displayAreaLookAndFeel);
         addAndMakeVisible (*displaySections[(size_t) k]);
     }
 
     mixKnob = std::make_unique<PluginParameterSlider> (nullptr);
     makeKnob (*mixKnob, "Set the dry/wet mix ratio; 100% indicates that the output only consists of the result of the pitch shifters",
-              *displayAreaLookAndFeel);
+              displayAreaLookAndFeel);
     addAndMakeVisible (*mixKnob);
     for (auto& knob : levelKnobs)
     {
         knob = std::make_unique<PluginParameterSlider> (nullptr);
-        makeKnob (*knob, "Set the level of this pitch shift section", *displayAreaLookAndFeel);
+        makeKnob (*knob, "Set the level of this pitch shift section", displayAreaLookAndFeel);
         addAndMakeVisible (*knob);
     }
 
@@ -98,7 +88,7 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
         equaliser->addGridMarker (GridMarker (50.0f, y, label, 0, 1, 0, 0, -1));
     equaliser->setTooltip ("Set the pitch shift equalizer curve");
     equaliser->setInfoDisplayEnabled (true);
-    equaliser->setLookAndFeel (displayAreaLookAndFeel.get());
+    equaliser->setLookAndFeel (&displayAreaLookAndFeel);
     addAndMakeVisible (*equaliser);
 
     snapshotSelector = std::make_unique<SnapshotSelector> (larynth.getSnapshotIndexParameter(), LarynthProcessor::numSnapshots);
@@ -119,20 +109,11 @@ LarynthEditor::LarynthEditor (LarynthProcessor& p)
 
     bindToCurrentSnapshot();
 
-    setResizable (true, true);
-    setConstrainer (&sizeConstrainer);
-    refreshFromState();
-    if (getWidth() == 0 || getHeight() == 0)
-        setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
-
-    sendLookAndFeelChange();
-    setWantsKeyboardFocus (true);
+    shell.open();
 
     larynth.addChangeListener (this);
     if (auto* index = larynth.getSnapshotIndexParameter())
         index->addChangeListener (this);
-    keyListenerTarget = getTopLevelComponent();
-    keyListenerTarget->addKeyListener (this);
 }
 
 LarynthEditor::~LarynthEditor()
@@ -140,39 +121,7 @@ LarynthEditor::~LarynthEditor()
     larynth.removeChangeListener (this);
     if (auto* index = larynth.getSnapshotIndexParameter())
         index->removeChangeListener (this);
-    if (keyListenerTarget != nullptr)
-        keyListenerTarget->removeKeyListener (this);
-    if (auto* top = getTopLevelComponent(); top != keyListenerTarget)
-        top->removeKeyListener (this);
     juce::PopupMenu::dismissAllActiveMenus();
-
-    tooltipWindow->setLookAndFeel (nullptr);
-    for (auto& section : displaySections)
-        section->setLookAndFeel (nullptr);
-    for (auto& knob : levelKnobs)
-        knob->setLookAndFeel (nullptr);
-    mixKnob->setLookAndFeel (nullptr);
-    equaliser->setLookAndFeel (nullptr);
-
-    // Children before the look-and-feels they paint with.
-    lowLatencyButton.reset();
-    snapshotCaption.reset();
-    snapshotSelector.reset();
-    equaliser.reset();
-    mixKnob.reset();
-    for (auto& knob : levelKnobs)
-        knob.reset();
-    for (auto& section : displaySections)
-        section.reset();
-    for (auto& section : buttonSections)
-        section.reset();
-    displayAreaShader.reset();
-    buttonAreaShader.reset();
-    titleBar.reset();
-    tooltipWindow.reset();
-    setLookAndFeel (nullptr);
-    displayAreaLookAndFeel.reset();
-    buttonAreaLookAndFeel.reset();
 }
 
 //==============================================================================
@@ -213,18 +162,18 @@ void LarynthEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void LarynthEditor::refreshFromState()
 {
-    // The display area follows the button area's theme in lookAndFeelChanged.
-    if (buttonAreaLookAndFeel != nullptr)
-        applyEditorPreferences (*this, larynth.getPluginState(), *buttonAreaLookAndFeel, titleBar.get(), tooltipWindow.get());
+    shell.applyPreferences();
 }
 
 void LarynthEditor::lookAndFeelChanged()
 {
-    if (buttonAreaLookAndFeel == nullptr || displayAreaLookAndFeel == nullptr)
-        return;
-    if (displayAreaLookAndFeel->getTheme() != buttonAreaLookAndFeel->getTheme())
+    // The display area follows the button area's theme, which the title bar's
+    // theme picker changes alone.
+    auto& buttonAreaLookAndFeel = getButtonAreaLookAndFeel();
+    auto& displayAreaLookAndFeel = getDisplayAreaLookAndFeel();
+    if (displayAreaLookAndFeel.getTheme() != buttonAreaLookAndFeel.getTheme())
     {
-        displayAreaLookAndFeel->setTheme (buttonAreaLookAndFeel->getTheme());
+        displayAreaLookAndFeel.setTheme (buttonAreaLookAndFeel.getTheme());
         for (auto* child : getChildren())
             child->sendLookAndFeelChange();
     }
@@ -232,7 +181,7 @@ void LarynthEditor::lookAndFeelChanged()
 
 void LarynthEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (buttonAreaLookAndFeel->findColour (juce::ResizableWindow::backgroundColourId));
+    g.fillAll (getButtonAreaLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 }
 
 //==============================================================================
@@ -250,24 +199,17 @@ juce::Rectangle<int> LarynthEditor::getSnapshotArea() const noexcept
 
 void LarynthEditor::resized()
 {
-    if (sizeConstrainer.limitToDrawableSize())
+    if (shell.limitToDrawableSize())
         return;
 
     ++layoutCount;
     const int w = getWidth(), h = getHeight(), m = bottomMargin;
-    auto& state = larynth.getPluginState();
-    state.setGuiSize (w, h);
-    const float scale = state.getGuiScaleFactor (m, heightFactor, false);
+    const float scale = shell.storeSizeAndGetScale (w, h);
 
     unit = (int) (scale * 18.0f + 0.5f);
     const int u = unit;
 
-    if (titleBar != nullptr)
-    {
-        if (titleBar->getSizeUnit() != u)
-            titleBar->setSizeUnit (u);
-        titleBar->setBounds (0, 0, w, 4 * u);
-    }
+    shell.placeTitleBar ({ 0, 0, w, 4 * u }, u);
 
     buttonAreaShader->setBounds (0, h - 14 * u - m, w, 14 * u + m);
     displayAreaShader->setBounds (0, 4 * u + 1, w, h - 18 * u - m - 2);
@@ -298,16 +240,24 @@ void LarynthEditor::resized()
     lowLatencyButton->setBounds (pads.getRight() - (9 * u) / 2 - 2, pads.getY() - 2 * u, (9 * u) / 2, u);
 
     const int tipHeight = (int) (scale * 14.0f + 0.5f);
-    if (tooltipWindow->getTextHeight() != tipHeight)
+    auto& tooltipWindow = getTooltipWindow();
+    if (tooltipWindow.getTextHeight() != tipHeight)
     {
-        tooltipWindow->setTextHeight (tipHeight);
-        if (tooltipWindow->isTipShown())
-            tooltipWindow->updateTip();
+        tooltipWindow.setTextHeight (tipHeight);
+        if (tooltipWindow.isTipShown())
+            tooltipWindow.updateTip();
     }
 }
 
 //==============================================================================
 bool LarynthEditor::keyStateChanged (bool keyWentDown, juce::Component*)
 {
-    return handleEditorShortcut (keyWentDown, titleBar.get(), { isKeyDown, [] { return juce::ModifierKeys::currentModifiers.isCommandDown(); } });
+    return shell.handleShortcut (keyWentDown);
+}
+
+void LarynthEditor::setKeyDownQuery (KeyDownQuery query)
+{
+    auto keys = EditorKeyState::fromSystem();
+    keys.isKeyDown = std::move (query);
+    shell.setKeyState (std::move (keys));
 }

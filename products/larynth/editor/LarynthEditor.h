@@ -1,19 +1,13 @@
 #pragma once
 
 #include <gui/buttons/PluginParameterTextButton.h>
-#include <gui/buttons/PluginParameterToggleButton.h>
-#include <gui/controls/PluginParameterPopupSliderWidget.h>
 #include <gui/controls/PluginParameterSlider.h>
 #include "LookAndFeel_Larynth_ButtonArea.h"
 #include "LookAndFeel_Larynth_DisplayArea.h"
 #include "EQGraph.h"
 #include "SnapshotSelector.h"
-#include "WaveTableVisualizer.h"
 
-#include "../LarynthReadouts.h"
-
-#include <chrome/EditorSizeConstrainer.h>
-#include <gui/selectors/ItemSelector.h>
+#include <chrome/EditorShell.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,11 +63,11 @@ public:
     void bindToCurrentSnapshot();
 
     //==============================================================================
-    void setKeyDownQuery (KeyDownQuery query) { isKeyDown = std::move (query); }
+    void setKeyDownQuery (KeyDownQuery query);
 
     int getSizeUnit() const noexcept { return unit; }
     int getLayoutCount() const noexcept { return layoutCount; }
-    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
+    PluginTitleBar* getTitleBar() const noexcept { return shell.getTitleBar(); }
     ButtonSection& getButtonSection (int section) const noexcept { return *buttonSections[(size_t) section]; }
     DisplaySection& getDisplaySection (int section) const noexcept { return *displaySections[(size_t) section]; }
     PluginParameterSlider& getMixKnob() const noexcept { return *mixKnob; }
@@ -84,9 +78,9 @@ public:
     DisplayLabel& getSnapshotCaption() const noexcept { return *snapshotCaption; }
     ButtonAreaShader& getButtonAreaShader() const noexcept { return *buttonAreaShader; }
     DisplayAreaShader& getDisplayAreaShader() const noexcept { return *displayAreaShader; }
-    LocalTooltipWindow& getTooltipWindow() const noexcept { return *tooltipWindow; }
-    LookAndFeel_Larynth_ButtonArea& getButtonAreaLookAndFeel() noexcept { return *buttonAreaLookAndFeel; }
-    LookAndFeel_Larynth_DisplayArea& getDisplayAreaLookAndFeel() noexcept { return *displayAreaLookAndFeel; }
+    LocalTooltipWindow& getTooltipWindow() const noexcept { return *shell.getTooltipWindow(); }
+    LookAndFeel_Larynth_ButtonArea& getButtonAreaLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Larynth_ButtonArea> (buttonArea); }
+    LookAndFeel_Larynth_DisplayArea& getDisplayAreaLookAndFeel() noexcept { return shell.getLookAndFeel<LookAndFeel_Larynth_DisplayArea> (displayArea); }
 
     /** The area the equaliser graph takes. */
     juce::Rectangle<int> getEqualiserArea() const noexcept;
@@ -100,14 +94,11 @@ public:
     static constexpr int bottomMargin = 12;
 
 private:
-    LarynthProcessor& larynth;
-    // Every size this editor takes: its limits and the drawable limit.
-    EditorSizeConstrainer sizeConstrainer;
+    // The shell's look-and-feels: the editor's own, and the display area's.
+    static constexpr size_t buttonArea = 0, displayArea = 1;
 
-    std::unique_ptr<LookAndFeel_Larynth_ButtonArea> buttonAreaLookAndFeel;
-    std::unique_ptr<LookAndFeel_Larynth_DisplayArea> displayAreaLookAndFeel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
-    std::unique_ptr<PluginTitleBar> titleBar;
+    LarynthProcessor& larynth;
+
     std::unique_ptr<ButtonAreaShader> buttonAreaShader;
     std::unique_ptr<DisplayAreaShader> displayAreaShader;
     std::array<std::unique_ptr<ButtonSection>, 2> buttonSections;
@@ -119,152 +110,13 @@ private:
     std::unique_ptr<DisplayLabel> snapshotCaption;
     std::unique_ptr<PluginParameterTextButton> lowLatencyButton;
 
-    KeyDownQuery isKeyDown;
-    juce::Component* keyListenerTarget = nullptr;
     int unit = 0;
     int layoutCount = 0;
+
+    // The two look-and-feels, tooltip window, title bar, size and shortcuts.
+    // Last, so that it goes first and releases every panel from its
+    // look-and-feels.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LarynthEditor)
-};
-
-//==============================================================================
-/** One section's main controls in the lower band: on/off, pitch, tune,
-    formant, delay, pan and freeze. Lays itself out only when its unit changes. */
-class LarynthEditor::ButtonSection : public juce::Component
-{
-public:
-    ButtonSection (LarynthProcessor& processor, int sectionIndex);
-    ~ButtonSection() override;
-
-    void setSizeUnit (int newUnit);
-    int getSizeUnit() const noexcept { return unit; }
-    int getLayoutCount() const noexcept { return layoutCount; }
-    void resized() override;
-    void bindToCurrentSnapshot();
-
-    PluginParameterTextButton& getSectionButton() noexcept { return sectionButton; }
-    PluginParameterTextButton& getFreezeButton() noexcept { return freezeButton; }
-    PluginParameterPopupSliderWidget& getPitch() noexcept { return pitch; }
-    PluginParameterPopupSliderWidget& getTune() noexcept { return tune; }
-    PluginParameterPopupSliderWidget& getFormant() noexcept { return formant; }
-    PluginParameterPopupSliderWidget& getDelay() noexcept { return delay; }
-    PluginParameterPopupSliderWidget& getPan() noexcept { return pan; }
-
-private:
-    LarynthProcessor& processor;
-    const int section;
-    int unit = 0;
-    int layoutCount = 0;
-    PluginParameterTextButton sectionButton;
-    PluginParameterPopupSliderWidget pitch, tune;
-    PluginParameterTextButton freezeButton;
-    PluginParameterPopupSliderWidget formant, delay, pan;
-};
-
-//==============================================================================
-/** One section's LFO panel in the middle band: speed, phase, beat sync, wave
-    and the four modulation amounts. Knob names stay fixed across rebinding. */
-class LarynthEditor::DisplaySection : public juce::Component
-{
-public:
-    DisplaySection (LarynthProcessor& processor, int sectionIndex, juce::Component& popupParent);
-    ~DisplaySection() override;
-
-    void setSizeUnit (int newUnit);
-    int getSizeUnit() const noexcept { return unit; }
-    int getLayoutCount() const noexcept { return layoutCount; }
-    void resized() override;
-    void bindToCurrentSnapshot();
-
-    /** The area the LFO visualizer takes. */
-    juce::Rectangle<int> getVisualizerArea() const noexcept;
-
-    /** The record the visualizer's dot reads the LFO phase from: the
-        processor's, unless another one is given here (tests publish phases of
-        their own this way). The record must outlive this panel. */
-    void readPhasesFrom (const LarynthReadouts& record) noexcept { readouts = &record; }
-
-    PluginParameterSlider& getSpeedKnob() noexcept { return speedKnob; }
-    PluginParameterSlider& getPhaseKnob() noexcept { return phaseKnob; }
-    PluginParameterToggleButton& getBeatSyncButton() noexcept { return beatSyncButton; }
-    ItemSelector& getWaveSelector() noexcept { return waveSelector; }
-    PluginParameterSlider& getAmountKnob (int index) noexcept;
-    LfoVisualizer& getVisualizer() noexcept { return *visualizer; }
-
-private:
-    LarynthProcessor& processor;
-    const LarynthReadouts* readouts;
-    const int section;
-    int unit = 0;
-    int layoutCount = 0;
-    ItemSelector waveSelector;
-    PluginParameterSlider speedKnob, phaseKnob;
-    PluginParameterToggleButton beatSyncButton;
-    PluginParameterSlider pitchAmountKnob, delayAmountKnob, panAmountKnob, freezeAmountKnob;
-    std::unique_ptr<LfoVisualizer> visualizer;
-};
-
-//==============================================================================
-/** One section's LFO: the selected wave over a cycle, shifted by the phase
-    offset, and a dot at the engine's LFO phase. Polls the phase (an atomic the
-    processor publishes) every 40 ms while showing with a callback, else ticks
-    every 200 ms doing nothing. */
-class LarynthEditor::LfoVisualizer : public WaveTableVisualizer,
-                                     public juce::ChangeListener,
-                                     public juce::Timer
-{
-public:
-    static constexpr int fastIntervalMs = 40;
-    static constexpr int slowIntervalMs = 200;
-
-    LfoVisualizer (PluginParameter* waveParameter, PluginParameter* phaseParameter);
-    ~LfoVisualizer() override;
-
-    void setWaveParameter (PluginParameter* parameter);
-    void setPhaseParameter (PluginParameter* parameter);
-    PluginParameter* getWaveParameter() const noexcept { return waveParameter; }
-    PluginParameter* getPhaseParameter() const noexcept { return phaseParameter; }
-
-    /** Called on every fast tick; set by the owning panel. */
-    std::function<void()> cursorCallback;
-
-    void timerCallback() override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-private:
-    PluginParameter* waveParameter = nullptr;
-    PluginParameter* phaseParameter = nullptr;
-};
-
-//==============================================================================
-/** A caption in the secondary text colour; takes no clicks. */
-class LarynthEditor::DisplayLabel : public juce::Component
-{
-public:
-    DisplayLabel (const juce::String& text, juce::Justification justification);
-    void paint (juce::Graphics&) override;
-    const juce::String& getText() const noexcept { return text; }
-
-private:
-    juce::String text;
-    juce::Justification justification;
-};
-
-//==============================================================================
-/** The lower band's background: a radial gradient with a bevelled top edge. */
-class LarynthEditor::ButtonAreaShader : public juce::Component
-{
-public:
-    ButtonAreaShader();
-    void paint (juce::Graphics&) override;
-};
-
-//==============================================================================
-/** The middle band's background: an accent-tinted vertical gradient in dark
-    themes, the plain background in light ones. */
-class LarynthEditor::DisplayAreaShader : public juce::Component
-{
-public:
-    DisplayAreaShader();
-    void paint (juce::Graphics&) override;
 };

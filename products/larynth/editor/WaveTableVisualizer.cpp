@@ -49,10 +49,38 @@ void WaveTableVisualizer::setCursor (float phase, float size)
 {
     if (kr::approximatelyEqual (phase, cursorPhase) && kr::approximatelyEqual (size, cursorSize))
         return;
+    const bool visible = isVisible();
+    if (visible)
+        for (const auto& area : getCursorAreas())
+            repaint (area);
     cursorPhase = phase;
     cursorSize = size;
-    if (isVisible())
-        repaint();
+    if (visible)
+        for (const auto& area : getCursorAreas())
+            repaint (area);
+}
+
+std::array<juce::Rectangle<int>, 2> WaveTableVisualizer::getCursorAreas() const
+{
+    std::array<juce::Rectangle<int>, 2> areas;
+    if (cursorSize <= 0.0f)
+        return areas;
+
+    // As paint draws it: the dot, its outline centred on its edge, one more
+    // pixel of antialiasing, and the copy when the dot crosses an end.
+    const auto centre = getCursorCentre();
+    const float u = (float) getLabelFontHeight() * cursorSize;
+    const float reach = u + 0.5f * juce::jmax (0.5f, 0.2f * u) + 1.0f;
+    const juce::Rectangle<float> dot (centre.x - reach, centre.y - reach, 2.0f * reach, 2.0f * reach);
+    const float w = (float) getWidth();
+    areas[0] = dot.getSmallestIntegerContainer();
+    if (centre.x + u > w)
+        areas[1] = dot.translated (-w, 0.0f).getSmallestIntegerContainer();
+    else if (centre.x - u < 0.0f)
+        areas[1] = dot.translated (w, 0.0f).getSmallestIntegerContainer();
+    for (auto& area : areas)
+        area = area.getIntersection (getLocalBounds());
+    return areas;
 }
 
 void WaveTableVisualizer::lookAndFeelChanged()

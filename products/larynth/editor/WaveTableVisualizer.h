@@ -4,6 +4,8 @@
 #include <gui/graphs/CurveBuffer.h>
 #include <gui/graphs/DataGraph.h>
 
+#include <array>
+
 /** One cycle of a wave-table shape over x = 0..1, y = -1.2..1.2, rotated by a
     phase offset, with a dot at the phase of the oscillator that plays it. The
     dot lies on the drawn curve and wraps around the cycle boundary. Message
@@ -20,7 +22,8 @@ public:
     void setWaveType (juce::uint8 newType);
     void setPhaseOffset (float offsetCycles);
     /** Phase in cycles (only its fraction counts) and the dot's radius in label
-        font heights (0 hides it); repaints only on a real change. */
+        font heights (0 hides it); on a real change repaints where the dot was
+        and where it is now, nothing else. */
     void setCursor (float phase, float size);
 
     float getPhaseOffset() const noexcept { return phaseOffset; }
@@ -30,6 +33,9 @@ public:
     juce::uint32 getCurveStart() const noexcept;
     /** Where the dot's centre is drawn (pixels). */
     juce::Point<float> getCursorCentre() const;
+    /** The areas the dot and its copy across the cycle boundary cover, with
+        their outline and its antialiasing; both empty while it is hidden. */
+    std::array<juce::Rectangle<int>, 2> getCursorAreas() const;
 
     void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;

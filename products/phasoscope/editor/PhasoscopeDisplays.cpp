@@ -1,39 +1,170 @@
 // The display frame of the phase-scope editor: fade, draw what arrived, blur.
 
 #include "PhasoscopeEditor.h"
+#include "PhasoscopeEditorImageComponent.h"
 #include "PhasoscopeGeometry.h"
 #include "ScopeLineRasteriser.h"
+#include "ScopeMapping.h"
 
 #include "../PhasoscopeProcessor.h"
 
-#include <dsp/FastMath.h>
+#include <gui/effects/BitScan.h>
 #include <gui/effects/ImageEffects.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define KR_PHASOSCOPE_DISPLAYS_SSE2 1
+#endif
 
 namespace
 {
 constexpr juce::int64 maxFrameGapMs = 500;
-constexpr float silenceEnergy = 1e-8f;
 constexpr int maxUnsteppedPoints = 4096;
-} // namespace
 
-void PhasoscopeEditor::fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds)
+// Where the image differs from the copy (same size, rows packed) inside an
+// area, and where inside it the image is lit; the copy takes the image's
+// pixels there, so that it matches again. One pass, sixteen pixels at a time.
+struct Changes
 {
-    if (dt <= 0)
-        return;
-    if (fadeSeconds >= 0.001f)
-        fadeImage (image, juce::Colours::transparentBlack, std::exp (-(float) dt * 0.001f / fadeSeconds),
-                   FadeAmountRule::nonPositiveKeepsImage);
-    else
-        image.clear (image.getBounds());
+    juce::Rectangle<int> changed, lit;
+};
+
+Changes takeChanges (juce::Image& image, juce::uint8* copy, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const int w = pixels.width;
+    const int from = area.getX(), to = area.getRight();
+    struct Bounds
+    {
+        int left = std::numeric_limits<int>::max(), right = -1, top = -1, bottom = -1;
+        void add (int y, int first, int last)
+        {
+            left = std::min (left, first);
+            right = std::max (right, last);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+        juce::Rectangle<int> get() const
+        {
+            return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+        }
+    } changed, lit;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        auto* kept = copy + (size_t) y * (size_t) w;
+        int firstChange = -1, lastChange = -1, firstLit = -1, lastLit = -1;
+        int x = from;
+#if KR_PHASOSCOPE_DISPLAYS_SSE2
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 16 <= to; x += 16)
+        {
+            const __m128i now = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (row + x));
+            auto* keptBytes = reinterpret_cast<__m128i*> (kept + x);
+            const int same = _mm_movemask_epi8 (_mm_cmpeq_epi8 (now, _mm_loadu_si128 (keptBytes)));
+            const int dark = _mm_movemask_epi8 (_mm_cmpeq_epi8 (now, zero));
+            if (same != 0xffff)
+            {
+                _mm_storeu_si128 (keptBytes, now);
+                const int differing = ~same & 0xffff;
+                if (firstChange < 0)
+                    firstChange = x + lowestSetBit ((juce::uint32) differing);
+                lastChange = x + highestSetBit ((juce::uint32) differing);
+            }
+            if (dark != 0xffff)
+            {
+                const int lighted = ~dark & 0xffff;
+                if (firstLit < 0)
+                    firstLit = x + lowestSetBit ((juce::uint32) lighted);
+                lastLit = x + highestSetBit ((juce::uint32) lighted);
+            }
+        }
+#endif
+        for (; x < to; ++x)
+        {
+            if (row[x] != kept[x])
+            {
+                kept[x] = row[x];
+                if (firstChange < 0)
+                    firstChange = x;
+                lastChange = x;
+            }
+            if (row[x] != 0)
+            {
+                if (firstLit < 0)
+                    firstLit = x;
+                lastLit = x;
+            }
+        }
+        if (firstChange >= 0)
+            changed.add (y, firstChange, lastChange);
+        if (firstLit >= 0)
+            lit.add (y, firstLit, lastLit);
+    }
+    return { changed.get(), lit.get() };
 }
 
-void PhasoscopeEditor::blurDisplay (juce::Image& image)
+juce::Rectangle<int> unionOf (juce::Rectangle<int> a, juce::Rectangle<int> b)
+{
+    return a.isEmpty() ? b : (b.isEmpty() ? a : a.getUnion (b));
+}
+
+// The pixels a line of this thickness from p to q can touch, with a pixel to
+// spare for the anti-aliasing.
+juce::Rectangle<int> lineArea (float px, float py, float qx, float qy, float thickness)
+{
+    const float reach = thickness * 0.5f + 2.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (std::min (px, qx) - reach, std::min (py, qy) - reach,
+                                                       std::max (px, qx) + reach, std::max (py, qy) + reach)
+        .getSmallestIntegerContainer();
+}
+// A line as g.drawLine draws it. The renderer makes a line's edge table over
+// the whole clip, as tall as the picture: within the line's own area the same
+// pixels cost far less.
+void drawLineWithin (juce::Graphics& g, float x1, float y1, float x2, float y2, float thickness)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (lineArea (x1, y1, x2, y2, thickness));
+    g.drawLine (x1, y1, x2, y2, thickness);
+}
+
+} // namespace
+
+// Zero pixels stay zero under a fade, so only the lit area is worked on.
+void PhasoscopeEditor::fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds)
+{
+    if (dt <= 0 || record.lit.isEmpty())
+        return;
+    if (fadeSeconds >= 0.001f)
+        fadeImageArea (record.image, record.lit, juce::Colours::transparentBlack, std::exp (-(float) dt * 0.001f / fadeSeconds),
+                       FadeAmountRule::nonPositiveKeepsImage);
+    else
+        record.image.clear (record.lit);
+}
+
+// The blur of an image that is zero outside an area equals the blur of that
+// area grown by the box's reach (one half box per pass) and a zero border
+// pixel, which the border replication then spreads as the image's zeros.
+void PhasoscopeEditor::blurDisplay (DisplayRecord& record)
 {
     const float b = parameterValue (PhasoscopeProcessor::blurSizeSlot);
-    if (b > 0.0f)
-        blurImage (image, (int) (b + 0.5f), BlurKind::box, &blurWorkBuffer);
+    const auto area = unionOf (record.lit, record.drawn).getIntersection (record.image.getBounds());
+    if (b > 0.0f && ! area.isEmpty())
+    {
+        const int radius = (int) (b + 0.5f);
+        const int halfBox = (((radius + 1) & ~1) | 1) / 2;
+        const int spread = (radius > 1 ? 2 : 1) * halfBox + 1;
+        const auto blurred = area.expanded (spread).getIntersection (record.image.getBounds());
+        boxBlurImageArea (record.image, blurred, radius, &blurWorkBuffer);
+        record.drawn = unionOf (record.drawn, blurred);
+    }
 }
 
 void PhasoscopeEditor::renderDisplays()
@@ -42,21 +173,49 @@ void PhasoscopeEditor::renderDisplays()
     const juce::int64 dt = juce::jmin (now - lastFrameTime, maxFrameGapMs);
     lastFrameTime = now;
 
+    frameRepaintArea.clear();
     const float fadeSeconds = parameterValue (PhasoscopeProcessor::fadeTimeSlot);
     for (auto* record : { &scope, &pan, &correlation })
     {
+        record->drawn = {};
         if (! record->image.isValid())
         {
             record->image = juce::Image (juce::Image::SingleChannel, record->width, record->height, true);
-            record->component->repaint();
+            record->shown.calloc ((size_t) record->width * (size_t) record->height);
+            record->lit = record->shownLit = {};
+            frameRepaintArea.add (record->component->getBounds());
         }
         else
-            fadeOrClear (record->image, dt, fadeSeconds);
+        {
+            record->lit = findLitArea (record->image, record->image.getBounds());
+            fadeOrClear (*record, dt, fadeSeconds);
+        }
     }
 
     drawScope();
     drawPan();
     drawCorrelation();
+
+    for (auto* record : { &scope, &pan, &correlation })
+    {
+        finishFrame (*record);
+        const auto showing = record->component->getAreaShowing (record->changed);
+        if (! showing.isEmpty())
+            frameRepaintArea.add (showing + record->component->getPosition());
+    }
+    noteMovedArcs();
+}
+
+// Only the lit area before the frame and what the frame drew or blurred can
+// differ from the picture the screen has; the record's copy of that picture
+// tells which of those pixels did.
+void PhasoscopeEditor::finishFrame (DisplayRecord& record)
+{
+    const auto area = unionOf (unionOf (record.lit, record.drawn), record.shownLit).getIntersection (record.image.getBounds());
+    const auto changes = area.isEmpty() ? Changes() : takeChanges (record.image, record.shown.get(), area);
+    record.changed = changes.changed;
+    record.lit = changes.lit;
+    record.shownLit = record.lit;
 }
 
 void PhasoscopeEditor::drawScope()
@@ -74,50 +233,46 @@ void PhasoscopeEditor::drawScope()
         const float w = (float) scope.width, h = (float) scope.height;
         const int rightChannel = channels < 2 ? 0 : 1;
 
+        const ScopeMapping mapping { s, w, h, logMode };
         // Image position of sample k; false for a silent sample in Log mode
         // (drawn at the centre).
         const auto position = [&] (juce::uint32 k, float& x, float& y) {
-            const float l = fifo.readSample (0, k);
-            const float r = fifo.readSample (rightChannel, k);
-            float q = 1.0f;
-            if (logMode)
-            {
-                const float e = (l * l + r * r) * 0.5f;
-                if (! (e > silenceEnergy))
-                {
-                    x = w * 0.5f;
-                    y = h * 0.5f;
-                    return false;
-                }
-                q = fastPow (e, -0.25f);
-            }
-            x = ((r - l) * q * s + 0.5f) * w;
-            y = (0.5f - (l + r) * q * s) * h;
-            return true;
+            return mapping.position (fifo.readSample (0, k), fifo.readSample (rightChannel, k), x, y);
         };
 
         const float lineValue = parameterValue (PhasoscopeProcessor::lineSlot);
         if (lineValue > 0.0f)
         {
             ScopeLineRasteriser lines (image);
-            const float thickness = lineValue * 0.5f;
             float px, py;
             position (0, px, py);
             px += 0.5f;
             py += 0.5f;
-            for (juce::uint32 k = 1; k < n; k += step)
+            lines.startAt (px, py, lineValue * 0.5f);
+            // The positions of a batch of samples at a time, four in the lanes.
+            constexpr int batch = 256;
+            float lefts[batch], rights[batch], xs[batch], ys[batch];
+            for (juce::uint32 k = 1; k < n;)
             {
-                float qx, qy;
-                position (k, qx, qy);
-                qx += 0.5f;
-                qy += 0.5f;
-                if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
+                int count = 0;
+                for (; count < batch && k < n; ++count, k += step)
                 {
-                    lines.drawSegment (qx, qy, px, py, thickness);
-                    px = qx;
-                    py = qy;
+                    lefts[count] = fifo.readSample (0, k);
+                    rights[count] = fifo.readSample (rightChannel, k);
+                }
+                mapping.positions (lefts, rights, count, xs, ys);
+                for (int i = 0; i < count; ++i)
+                {
+                    const float qx = xs[i] + 0.5f, qy = ys[i] + 0.5f;
+                    if ((std::abs (qx - px) > 2.0f || std::abs (qy - py) > 2.0f) && std::isfinite (qx) && std::isfinite (qy))
+                    {
+                        lines.lineTo (qx, qy);
+                        px = qx;
+                        py = qy;
+                    }
                 }
             }
+            scope.drawn = unionOf (scope.drawn, lines.getTouchedArea());
         }
         else
         {
@@ -144,6 +299,7 @@ void PhasoscopeEditor::drawScope()
                     *pixels.getPixelPointer (ix, iy) = 255;
                     lastX = ix;
                     lastY = iy;
+                    scope.drawn = unionOf (scope.drawn, { ix, iy, 1, 1 });
                 }
             }
         }
@@ -151,7 +307,7 @@ void PhasoscopeEditor::drawScope()
         fifo.advanceRead (n);
     }
 
-    blurDisplay (image);
+    blurDisplay (scope);
 }
 
 void PhasoscopeEditor::drawPan()
@@ -174,7 +330,8 @@ void PhasoscopeEditor::drawPan()
             for (int k = 2; k < n; ++k)
             {
                 const float qx = phasoscope::panX (differences[k], w, m), qy = phasoscope::panY (frequencies[k], h, m);
-                g.drawLine (qx, qy, px, py, thickness);
+                drawLineWithin (g, qx, qy, px, py, thickness);
+                pan.drawn = unionOf (pan.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
             }
@@ -192,11 +349,12 @@ void PhasoscopeEditor::drawPan()
                 const float top = (yk + yUp) * 0.5f;
                 const float height = juce::jmax (0.0f, (yDown + yk) * 0.5f - top - 1.0f);
                 g.fillRect (x, top, 4.0f, height);
+                pan.drawn = unionOf (pan.drawn, juce::Rectangle<float> (x, top, 4.0f, height).getSmallestIntegerContainer().expanded (1));
             }
         }
     }
 
-    blurDisplay (pan.image);
+    blurDisplay (pan);
 }
 
 void PhasoscopeEditor::drawCorrelation()
@@ -220,7 +378,8 @@ void PhasoscopeEditor::drawCorrelation()
             {
                 const float qx = phasoscope::correlationX (frequencies[k], w, m);
                 const float qy = phasoscope::correlationY (correlations[k], h, m);
-                g.drawLine (qx, qy, px, py, thickness);
+                drawLineWithin (g, qx, qy, px, py, thickness);
+                correlation.drawn = unionOf (correlation.drawn, lineArea (px, py, qx, qy, thickness));
                 px = qx;
                 py = qy;
             }
@@ -238,9 +397,10 @@ void PhasoscopeEditor::drawCorrelation()
                 const float left = (xk + xLeft) * 0.5f;
                 const float width = juce::jmax (0.0f, (xRight + xk) * 0.5f - left - 1.0f);
                 g.fillRect (left, y, width, 4.0f);
+                correlation.drawn = unionOf (correlation.drawn, juce::Rectangle<float> (left, y, width, 4.0f).getSmallestIntegerContainer().expanded (1));
             }
         }
     }
 
-    blurDisplay (correlation.image);
+    blurDisplay (correlation);
 }

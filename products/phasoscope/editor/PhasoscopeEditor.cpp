@@ -1,10 +1,13 @@
 #include "PhasoscopeEditor.h"
+#include "PhasoscopeEditorBypassComponent.h"
+#include "PhasoscopeEditorImageComponent.h"
+#include "PhasoscopeEditorPhasoTextButton.h"
+#include "PhasoscopeEditorShowingWatcher.h"
 
 #include "../PhasoscopeProcessor.h"
 
 #include <PhasoscopeLogoData.h>
 #include <chrome/PluginTitleBar.h>
-#include <chrome/StoredEditorSize.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
 #include <gui/lookandfeel/ComponentFades.h>
@@ -15,8 +18,7 @@
 
 namespace
 {
-constexpr int desktopScaleMargin = 12;
-constexpr int flashMs = 500;
+constexpr float heightFactor = 1.0f;
 
 struct KnobRow
 {
@@ -43,23 +45,20 @@ int PhasoscopeEditor::getLogoDataSize() noexcept
     return PhasoscopeLogoData::PhasoscopeLogo_pngSize;
 }
 
+// Out of line: the record owns its ImageComponent, complete only here.
+PhasoscopeEditor::DisplayRecord::DisplayRecord (int widthToUse, int heightToUse, int marginToUse)
+    : width (widthToUse), height (heightToUse), margin (marginToUse)
+{
+}
+
 PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
     : juce::AudioProcessorEditor (p),
       phaso (p),
-      sizeConstrainer (*this, p.getPluginState()),
       clock ([] { return juce::Time::currentTimeMillis(); }),
-      keyState (EditorKeyState::fromSystem())
+      shell (*this, *this, p.getPluginState(), { "Phasoscope", getLogoData(), getLogoDataSize(), KR_PRODUCT_VERSION, heightFactor },
+             EditorShell::makeLookAndFeels<LookAndFeel_Phasoscope>())
 {
-    auto& state = phaso.getPluginState();
-
-    lookAndFeel = std::make_unique<LookAndFeel_Phasoscope>();
-    if (state.getGuiColourTheme() != lookAndFeel->getTheme())
-        lookAndFeel->setTheme (state.getGuiColourTheme());
-    setLookAndFeel (lookAndFeel.get());
-
-    tooltipWindow = std::make_unique<LocalTooltipWindow> (this);
-
-    createTitleBar();
+    lookAndFeel = &shell.getLookAndFeel<LookAndFeel_Phasoscope>();
 
     std::unique_ptr<PluginParameterSlider>* knobOwners[] = { &lineKnob, &fadeKnob, &blurKnob, &zoomKnob };
     for (int i = 0; i < 4; ++i)
@@ -94,25 +93,15 @@ PhasoscopeEditor::PhasoscopeEditor (PhasoscopeProcessor& p)
         addAndMakeVisible (*button);
     }
 
-    sendLookAndFeelChange();
-    setWantsKeyboardFocus (true);
+    setOpaque (true);
+    setBufferedToImage (false);
+    unit = 0;
+    shell.open();
 
     phaso.addChangeListener (this);
     for (int slot : { (int) PhasoscopeProcessor::bypassSlot, (int) PhasoscopeProcessor::zoomSlot, (int) PhasoscopeProcessor::logSlot })
         if (auto* param = parameter (slot))
             param->addChangeListener (this);
-    keyListenerTarget = getTopLevelComponent();
-    keyListenerTarget->addKeyListener (this);
-
-    setOpaque (true);
-    setBufferedToImage (false);
-    unit = 0;
-    setResizable (true, true);
-    setConstrainer (&sizeConstrainer);
-
-    syncWithState();
-    if (getWidth() == 0 || getHeight() == 0)
-        setSize (state.getDefaultGuiWidth(), state.getDefaultGuiHeight());
 
     lastFrameTime = 0;
     startTimer (timerIntervalMs);
@@ -126,38 +115,8 @@ PhasoscopeEditor::~PhasoscopeEditor()
     for (int slot : { (int) PhasoscopeProcessor::bypassSlot, (int) PhasoscopeProcessor::zoomSlot, (int) PhasoscopeProcessor::logSlot })
         if (auto* param = parameter (slot))
             param->removeChangeListener (this);
-    if (keyListenerTarget != nullptr)
-        keyListenerTarget->removeKeyListener (this);
-    if (auto* top = getTopLevelComponent(); top != keyListenerTarget)
-        top->removeKeyListener (this);
 
-    tooltipWindow->setLookAndFeel (nullptr);
     phaso.setEditorShowing (false);
-
-    // Children before the look-and-feel they paint with.
-    logButton.reset();
-    slowButton.reset();
-    pausedTag.reset();
-    correlation.component.reset();
-    pan.component.reset();
-    scope.component.reset();
-    zoomKnob.reset();
-    blurKnob.reset();
-    fadeKnob.reset();
-    lineKnob.reset();
-    titleBar.reset();
-    tooltipWindow.reset();
-    setLookAndFeel (nullptr);
-    lookAndFeel.reset();
-}
-
-void PhasoscopeEditor::createTitleBar()
-{
-    titleBar = std::make_unique<PluginTitleBar> ("Phasoscope", &phaso.getPluginState(), &phaso, this, tooltipWindow.get(),
-                                                 (juce::uint8) 0, getLogoData(), getLogoDataSize(),
-                                                 KR_PRODUCT_VERSION, phaso.getName());
-    titleBand = titleBar.get();
-    addAndMakeVisible (*titleBand);
 }
 
 //==============================================================================
@@ -193,23 +152,18 @@ PluginParameterSlider* PhasoscopeEditor::getKnob (int index) const noexcept
 //==============================================================================
 void PhasoscopeEditor::resized()
 {
-    if (sizeConstrainer.limitToDrawableSize())
+    if (shell.limitToDrawableSize())
         return;
 
     frameCache = {};
     const int w = getWidth();
     const int h = getHeight();
-    auto& state = phaso.getPluginState();
-    state.setGuiSize (w, h);
-    const float c = state.getGuiScaleFactor (desktopScaleMargin, 1.0f, false);
+    const float c = shell.storeSizeAndGetScale (w, h);
 
     unit = (int) std::floor (18.0f * c + 0.5f);
     const int u = unit;
     const int titleUnit = (int) std::floor (20.0f * c + 0.5f);
-    if (titleBar != nullptr && titleBar->getSizeUnit() != titleUnit)
-        titleBar->setSizeUnit (titleUnit);
-    if (titleBand != nullptr)
-        titleBand->setBounds (0, 0, w, titleBarUnits * titleUnit);
+    shell.placeTitleBar ({ 0, 0, w, titleBarUnits * titleUnit }, titleUnit);
 
     const int v = (h - 20 * u) / 2;
     const int knobRow = juce::jmax (w * 7 / 12 - 15 * u, 0);
@@ -234,7 +188,7 @@ void PhasoscopeEditor::resized()
     slowButton->setBounds (g - u, 21 * u + v - 3 * u / 2, 7 * u / 2, 3 * u / 2);
 
     const int tipHeight = (int) std::floor (14.0f * c + 0.5f);
-    if (tooltipWindow->getTextHeight() != tipHeight)
+    if (auto* tooltipWindow = getTooltipWindow(); tooltipWindow->getTextHeight() != tipHeight)
         tooltipWindow->setTextHeight (tipHeight);
 }
 
@@ -267,14 +221,20 @@ juce::Rectangle<int> PhasoscopeEditor::getKnobArea() const
 //==============================================================================
 void PhasoscopeEditor::timerCallback()
 {
-    if (isShowing() && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
+    // A frame repaints only the pixels it changed, and the arcs only where they
+    // moved: a frame of silence that left every picture as it was paints nothing.
+    // Whether the editor shows comes from the watcher, which asks the window
+    // system only when that may have changed.
+    if (showingWatcher == nullptr)
+        showingWatcher = std::make_unique<ShowingWatcher> (*this);
+    const bool showing = showingWatcher->isShowing();
+    if (showing && ! isBypassed() && phaso.getReadouts().analyzer.hasNewData())
     {
         renderDisplays();
-        scope.component->repaint();
-        correlation.component->repaint();
-        pan.component->repaint();
+        for (const auto& area : frameRepaintArea)
+            repaint (area);
     }
-    phaso.setEditorShowing (isShowing());
+    phaso.setEditorShowing (showing);
 }
 
 void PhasoscopeEditor::mouseUp (const juce::MouseEvent&)
@@ -301,13 +261,12 @@ void PhasoscopeEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void PhasoscopeEditor::syncWithState()
 {
-    if (lookAndFeel != nullptr
-        && applyEditorPreferences (*this, phaso.getPluginState(), *lookAndFeel, titleBar.get(), tooltipWindow.get()))
+    if (shell.applyPreferences())
         invalidateFrame();
 }
 
 //==============================================================================
 bool PhasoscopeEditor::keyStateChanged (bool isKeyDown, juce::Component*)
 {
-    return handleEditorShortcut (isKeyDown, titleBar.get(), keyState);
+    return shell.handleShortcut (isKeyDown);
 }

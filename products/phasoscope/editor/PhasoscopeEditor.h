@@ -2,17 +2,15 @@
 
 #include "LookAndFeel_Phasoscope.h"
 
-#include <chrome/EditorShortcuts.h>
-#include <chrome/EditorSizeConstrainer.h>
-#include <gui/buttons/PluginParameterTextButton.h>
+#include <chrome/EditorShell.h>
 #include <gui/controls/PluginParameterSlider.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
-#include <vector>
 
 class PhasoscopeProcessor;
 class PluginParameter;
@@ -39,13 +37,23 @@ public:
     class PhasoTextButton;
     class BypassComponent;
     class ImageComponent;
+    class ShowingWatcher;
 
-    /** One persistent single-channel picture and the component that shows it. */
+    /** One persistent single-channel picture and the component that shows it.
+        Besides the picture a record keeps what a frame needs to touch only the
+        lit part of it and to repaint only what it changed: the area the frame
+        drew into, the picture as the screen last got it, and the area the last
+        frame changed (empty when it left every pixel as it was). */
     struct DisplayRecord
     {
+        DisplayRecord (int widthToUse, int heightToUse, int marginToUse);
+
         int width = 0, height = 0, margin = 0;
         juce::Image image;
         std::unique_ptr<ImageComponent> component;
+
+        juce::Rectangle<int> lit, drawn, changed, shownLit;
+        juce::HeapBlock<juce::uint8> shown;
     };
 
     /** Milliseconds of wall-clock time; replaceable for tests. */
@@ -71,8 +79,14 @@ public:
     void syncWithState();
 
     /** One display frame: fades the three pictures by the time since the last
-        frame, draws what arrived since, blurs. */
+        frame, draws what arrived since, blurs, and notes in
+        getFrameRepaintArea what the frame changed on screen: the pixels of
+        the pictures that changed and the slices of the arcs that moved. */
     void renderDisplays();
+
+    /** What the last frame changed, in editor coordinates (empty when it left
+        everything as it was); the timer repaints this. */
+    const juce::RectangleList<int>& getFrameRepaintArea() const noexcept { return frameRepaintArea; }
     void drawScope();
     void drawPan();
     void drawCorrelation();
@@ -85,16 +99,16 @@ public:
     //==============================================================================
     // Seams and read access for the tests and the benchmarks.
     void setClock (Clock newClock) { clock = std::move (newClock); }
-    void setKeyState (KeyState newKeyState) { keyState = std::move (newKeyState); }
+    void setKeyState (KeyState newKeyState) { shell.setKeyState (std::move (newKeyState)); }
 
     int getUnit() const noexcept { return unit; }
-    PluginTitleBar* getTitleBar() const noexcept { return titleBar.get(); }
-    juce::Component* getTitleBand() const noexcept { return titleBand; }
+    PluginTitleBar* getTitleBar() const noexcept { return shell.getTitleBar(); }
+    juce::Component* getTitleBand() const noexcept { return shell.getTitleBar(); }
     PluginParameterSlider* getKnob (int index) const noexcept;
     PhasoTextButton* getLogButton() const noexcept { return logButton.get(); }
     PhasoTextButton* getSlowButton() const noexcept { return slowButton.get(); }
     BypassComponent* getPausedTag() const noexcept { return pausedTag.get(); }
-    LocalTooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
+    LocalTooltipWindow* getTooltipWindow() const noexcept { return shell.getTooltipWindow(); }
     LookAndFeel_Phasoscope& getPhasoLookAndFeel() noexcept { return *lookAndFeel; }
     DisplayRecord& getScopeRecord() noexcept { return scope; }
     DisplayRecord& getPanRecord() noexcept { return pan; }
@@ -114,11 +128,11 @@ private:
     float parameterValue (int slot) const noexcept;
     bool isBypassed() const noexcept;
 
-    /** The one place that fills the title band. */
-    void createTitleBar();
-
-    void fadeOrClear (juce::Image& image, juce::int64 dt, float fadeSeconds);
-    void blurDisplay (juce::Image& image);
+    void fadeOrClear (DisplayRecord& record, juce::int64 dt, float fadeSeconds);
+    void blurDisplay (DisplayRecord& record);
+    void finishFrame (DisplayRecord& record);
+    void noteMovedArcs();
+    juce::Rectangle<int> getArcArea (float fromRadians, float toRadians) const;
     void flash (juce::Component* button);
 
     void paintFrame (juce::Graphics& g, const PhasoscopeColours& colours);
@@ -129,77 +143,31 @@ private:
     void paintPanPanel (juce::Graphics& g, const PhasoscopeColours& colours);
 
     PhasoscopeProcessor& phaso;
-    // Every size this editor takes: its limits and the drawable limit.
-    EditorSizeConstrainer sizeConstrainer;
+    // The shell's look-and-feel, which paint draws with.
+    LookAndFeel_Phasoscope* lookAndFeel = nullptr;
 
-    std::unique_ptr<LookAndFeel_Phasoscope> lookAndFeel;
-    std::unique_ptr<LocalTooltipWindow> tooltipWindow;
-    std::unique_ptr<PluginTitleBar> titleBar;
-    juce::Component* titleBand = nullptr;
     std::unique_ptr<PluginParameterSlider> lineKnob, fadeKnob, blurKnob, zoomKnob;
     std::unique_ptr<BypassComponent> pausedTag;
     std::unique_ptr<PhasoTextButton> logButton, slowButton;
 
     juce::int64 lastFrameTime = 0;
     int unit = 0;
-    DisplayRecord scope { 300, 300, 0, {}, {} };
-    DisplayRecord pan { 200, 400, 10, {}, {} };
-    DisplayRecord correlation { 400, 200, 10, {}, {} };
+    DisplayRecord scope { 300, 300, 0 };
+    DisplayRecord pan { 200, 400, 10 };
+    DisplayRecord correlation { 400, 200, 10 };
     juce::MemoryBlock blurWorkBuffer;
-    juce::Image frameCache;
+    juce::Image frameCache, opaqueFrameCache;
+    // The arcs' angles as last painted; not a number until the first paint.
+    juce::RectangleList<int> frameRepaintArea;
+    float shownBalance = std::numeric_limits<float>::quiet_NaN(), shownCorrelationAngle = std::numeric_limits<float>::quiet_NaN();
     float frameCacheScale = 0.0f;
 
+    std::unique_ptr<ShowingWatcher> showingWatcher;
     Clock clock;
-    KeyState keyState;
-    juce::Component* keyListenerTarget = nullptr;
+
+    // The look-and-feel, tooltip window, title bar, size and shortcuts. Last,
+    // so that it goes first and releases every panel from its look-and-feel.
+    EditorShell shell;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasoscopeEditor)
-};
-
-//==============================================================================
-/** The LOG and SLOW toggles: a translucent body, the text after a small marker
-    and corner marks. */
-class PhasoscopeEditor::PhasoTextButton : public PluginParameterTextButton
-{
-public:
-    PhasoTextButton (const juce::String& text, PluginParameter* parameter);
-    void paintButton (juce::Graphics&, bool isHighlighted, bool isDown) override;
-};
-
-//==============================================================================
-/** The "PAUSED" tag; its marker blinks at 2 Hz. Ignores clicks. */
-class PhasoscopeEditor::BypassComponent : public juce::Component,
-                                          public juce::Timer
-{
-public:
-    static constexpr int blinkIntervalMs = 250;
-
-    BypassComponent();
-    ~BypassComponent() override;
-
-    void setUnitSize (int newUnit);
-    int getUnitSize() const noexcept { return unitSize; }
-    bool isBlinkOn() const noexcept { return blink; }
-
-    void timerCallback() override;
-    void paint (juce::Graphics&) override;
-
-private:
-    int unitSize = 0;
-    bool blink = false;
-};
-
-//==============================================================================
-/** Shows one display picture stretched to its bounds, in the accent colour,
-    each pixel's value acting as its opacity. Ignores clicks. */
-class PhasoscopeEditor::ImageComponent : public juce::Component
-{
-public:
-    explicit ImageComponent (const juce::Image* imageToShow);
-    void paint (juce::Graphics&) override;
-
-private:
-    const juce::Image* image;
-    juce::Image tinted;
-    std::vector<int> sourceColumns;
 };

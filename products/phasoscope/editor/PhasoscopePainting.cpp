@@ -7,6 +7,8 @@
 
 #include "../PhasoscopeProcessor.h"
 
+#include <gui/effects/SoftwareRendererTarget.h>
+
 /** The colours of one paint, read from the look-and-feel. */
 struct PhasoscopeColours
 {
@@ -41,6 +43,11 @@ void fillPie (juce::Graphics& g, juce::Rectangle<float> square, float from, floa
         return;
     juce::Path path;
     path.addPieSegment (square, from, to, innerProportion);
+    // The renderer makes a path's edge table over the whole clip: within the
+    // path's own bounds the same pixels cost less (a frame's clip spans the
+    // window).
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (path.getBounds().getSmallestIntegerContainer().expanded (1));
     g.fillPath (path);
 }
 
@@ -94,8 +101,22 @@ void PhasoscopeEditor::paint (juce::Graphics& g)
         juce::Graphics cacheGraphics (frameCache);
         cacheGraphics.addTransform (juce::AffineTransform::scale (scale));
         paintFrame (cacheGraphics, colours);
+        opaqueFrameCache = {};
     }
-    g.drawImageTransformed (frameCache, juce::AffineTransform::scale (1.0f / scale));
+    // Copied straight into the screen's image where juce would copy it pixel
+    // for pixel: the clip's rectangles need no edge table then.
+    // An ARGB screen gets the rows of an ARGB copy as they are.
+    const auto fromCache = juce::AffineTransform::scale (1.0f / scale);
+    const SoftwareRendererTarget target (g);
+    bool copied = false;
+    if (target.isDirect() && target.getImage().getFormat() == juce::Image::ARGB)
+    {
+        if (! opaqueFrameCache.isValid())
+            opaqueFrameCache = frameCache.convertedToFormat (juce::Image::ARGB);
+        copied = target.blitOpaqueImage (opaqueFrameCache, fromCache);
+    }
+    if (! copied && ! target.blitImage (frameCache, fromCache))
+        g.drawImageTransformed (frameCache, fromCache);
 
     if (g.clipRegionIntersects (getScopeArea()))
         paintArcs (g, colours);
@@ -202,15 +223,63 @@ void PhasoscopeEditor::paintScopeFrame (juce::Graphics& g, const PhasoscopeColou
         g.fillRect ((float) s.getCentreX(), lineTop, 1.0f, lowest - lineTop);
 }
 
-void PhasoscopeEditor::paintArcs (juce::Graphics& g, const PhasoscopeColours& c)
+namespace
 {
-    const auto& readouts = phaso.getReadouts();
+// The arcs' angles from the running mean squares: the balance arc spans
+// 0 .. balance, the correlation arc correlationAngle .. 0.7 pi.
+void readArcs (const PhasoscopeProcessor::Readouts& readouts, float& balance, float& correlationAngle)
+{
     const auto reading = phasoscope::readStereo (readouts.leftPower.load(), readouts.rightPower.load(),
                                                  readouts.crossPower.load());
+    balance = reading.balance;
+    correlationAngle = 0.3f * pi + (1.0f - reading.correlation) * 0.2f * pi;
+}
+
+// An angle step that moves an arc's end by less than a 255th of a pixel at
+// the largest scale: smaller moves are not painted.
+constexpr float arcStepRadians = 5.0e-6f;
+} // namespace
+
+void PhasoscopeEditor::paintArcs (juce::Graphics& g, const PhasoscopeColours& c)
+{
+    if (! std::isfinite (shownBalance) || ! std::isfinite (shownCorrelationAngle))
+        readArcs (phaso.getReadouts(), shownBalance, shownCorrelationAngle);
     const auto square = squareAround (getScopeArea(), 0.94f);
     g.setColour (c.accent);
-    fillPie (g, square, juce::jmin (reading.balance, 0.0f), juce::jmax (reading.balance, 0.0f), 0.965f);
-    fillPie (g, square, 0.3f * pi + (1.0f - reading.correlation) * 0.2f * pi, 0.7f * pi, 0.965f);
+    fillPie (g, square, juce::jmin (shownBalance, 0.0f), juce::jmax (shownBalance, 0.0f), 0.965f);
+    fillPie (g, square, shownCorrelationAngle, 0.7f * pi, 0.965f);
+}
+
+juce::Rectangle<int> PhasoscopeEditor::getArcArea (float from, float to) const
+{
+    juce::Path path;
+    path.addPieSegment (squareAround (getScopeArea(), 0.94f), from, to, 0.965f);
+    return path.getBounds().getSmallestIntegerContainer().expanded (2);
+}
+
+// An arc's outline is made of curves that follow its whole span, so when its
+// moving end moves, the pixels along all of it may change a little: the area
+// of the old arc and the new one together is repainted.
+void PhasoscopeEditor::noteMovedArcs()
+{
+    float balance, correlationAngle;
+    readArcs (phaso.getReadouts(), balance, correlationAngle);
+    if (! std::isfinite (shownBalance) || ! std::isfinite (shownCorrelationAngle))
+    {
+        shownBalance = balance; // not painted yet: the first paint shows these
+        shownCorrelationAngle = correlationAngle;
+        return;
+    }
+    if (std::abs (balance - shownBalance) > arcStepRadians)
+    {
+        frameRepaintArea.add (getArcArea (juce::jmin (balance, shownBalance, 0.0f), juce::jmax (balance, shownBalance, 0.0f)));
+        shownBalance = balance;
+    }
+    if (std::abs (correlationAngle - shownCorrelationAngle) > arcStepRadians)
+    {
+        frameRepaintArea.add (getArcArea (juce::jmin (correlationAngle, shownCorrelationAngle), 0.7f * pi));
+        shownCorrelationAngle = correlationAngle;
+    }
 }
 
 void PhasoscopeEditor::paintCorrelationPanel (juce::Graphics& g, const PhasoscopeColours& c)

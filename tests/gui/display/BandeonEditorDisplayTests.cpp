@@ -7,6 +7,7 @@
 // kr-render --editor-png at 800 x 500 and 1600 x 1000 with noise playing.
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonEditor.h>
+#include <bandeon/editor/BandeonEditorSettingsPanel.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 
 #include <EditorPngCommand.h>

@@ -241,6 +241,28 @@ juce::Colour screenPixel (juce::Component& window, juce::Point<int> point)
     return pixelOf (screenPixels (window), point);
 }
 
+/** Over an area of two screens: the largest difference of a colour channel,
+    and the number of pixels that differ by more than 2 in some channel. */
+struct ScreenDifference
+{
+    int largest = 0, beyondTwo = 0;
+};
+
+ScreenDifference compareScreens (const kr::render::WindowPixels& a, const kr::render::WindowPixels& b, juce::Rectangle<int> area)
+{
+    ScreenDifference result;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = pixelOf (a, { x, y }), q = pixelOf (b, { x, y });
+            const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()) });
+            result.largest = std::max (result.largest, d);
+            result.beyondTwo += d > 2 ? 1 : 0;
+        }
+    return result;
+}
+
 int countDifferingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
     int count = 0;
@@ -437,11 +459,11 @@ struct LitColumns
     std::vector<int> first, last;
 };
 
-/** Two identical editors fed the same sine frame by frame, their timers
+/** Two identical editors fed the same signal frame by frame, their timers
     stopped and their refresh run by hand with the same clock: "partial"
-    repaints what its refresh invalidates, "whole" is also asked to repaint its
-    whole graph at every frame. Each frame is painted once in both windows
-    before the next one comes. */
+    repaints what its refresh invalidates, "whole" is also asked to render and
+    repaint its whole graph at every frame. Each frame is painted once in both
+    windows before the next one comes. */
 struct TwinSpectrumWindows
 {
     explicit TwinSpectrumWindows (int mode)
@@ -452,9 +474,10 @@ struct TwinSpectrumWindows
             f->spectrum().wallClock = [this] { return clockMs; };
         }
         const bool trails = mode == 3;
+        const auto style = mode == 0 ? SeriesStyle::fadingArea : (mode == 1 ? SeriesStyle::line : SeriesStyle::glow);
         ready = krtest::pumpMessagesUntil ([&] {
             for (auto* f : { &partial, &whole })
-                if (f->spectrum().getSeries (0).style != SeriesStyle::glow || (f->spectrum().getGlowPersistence() > 0.0f) != trails
+                if (f->spectrum().getSeries (0).style != style || (f->spectrum().getGlowPersistence() > 0.0f) != trails
                     || f->window->paints == 0)
                     return false;
             return true;
@@ -483,13 +506,24 @@ struct TwinSpectrumWindows
         runs both refreshes and waits for both windows to paint it. */
     bool frame (float frequency)
     {
+        return frame ([this, frequency] (juce::AudioBuffer<float>& buffer, int k) { sineBlock (buffer, frequency, phases[k]); });
+    }
+
+    /** The same with blocks that a function fills (for processor 0 and 1). */
+    bool frame (const std::function<void (juce::AudioBuffer<float>&, int)>& fill)
+    {
         clockMs += 20;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
         for (int k = 0; k < 2; ++k)
         {
             auto& f = k == 0 ? partial : whole;
             auto& analyser = f.processor.getReadouts().getAnalyzer();
             for (int block = 0; block < 50 && ! analyser.hasNewData(); ++block)
-                playBlock (f.processor, frequency, phases[k]);
+            {
+                fill (buffer, k);
+                f.processor.processBlock (buffer, midi);
+            }
             if (! analyser.hasNewData())
                 return false;
         }
@@ -500,7 +534,7 @@ struct TwinSpectrumWindows
             f->spectrum().timerCallback();
             f->spectrum().stopTimer();
         }
-        whole.spectrum().repaint();
+        whole.spectrum().repaintGraph();
         const bool painted = krtest::pumpMessagesUntil ([&] {
             return partial.window->paints > paintsBefore[0] && whole.window->paints > paintsBefore[1];
         });
@@ -510,19 +544,16 @@ struct TwinSpectrumWindows
         return painted;
     }
 
-    static void playBlock (BandeonProcessor& processor, float frequency, double& phase)
+    static void sineBlock (juce::AudioBuffer<float>& buffer, float frequency, double& phase)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
         const double step = juce::MathConstants<double>::twoPi * frequency / sampleRate;
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             const auto value = (float) (0.5 * std::sin (phase));
             phase += step;
             buffer.setSample (0, i, value);
             buffer.setSample (1, i, value);
         }
-        processor.processBlock (buffer, midi);
     }
 
     DisplayFixture partial { 0, { 60, 60 } };
@@ -667,19 +698,11 @@ TEST (BandeonSpectrumEditorOnDisplay, GlowModesRepaintTheCurveAndTrailOnlyAndLoo
             }
             if (twins.extraPaints == 0 || ! row.trailStaysAfterTheMove)
             {
-                int maxDifference = 0, differing = 0;
-                for (int y = graph.getY(); y < graph.getBottom(); ++y)
-                    for (int x = graph.getX(); x < graph.getRight(); ++x)
-                    {
-                        const auto a = pixelOf (shown, { x, y }), b = pixelOf (reference, { x, y });
-                        const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                                                  std::abs (a.getBlue() - b.getBlue()) });
-                        maxDifference = std::max (maxDifference, d);
-                        differing += d > 2 ? 1 : 0;
-                    }
-                EXPECT_EQ (differing, 0) << "graph pixels differing by more than 2 from the whole repaint; largest difference " << maxDifference;
+                const auto difference = compareScreens (shown, reference, graph);
+                EXPECT_EQ (difference.beyondTwo, 0) << "graph pixels differing by more than 2 from the whole repaint; largest difference "
+                                                    << difference.largest;
                 compared = true;
-                std::cout << "[ " << row.name << " ] largest channel difference against the whole repaint: " << maxDifference << "\n";
+                std::cout << "[ " << row.name << " ] largest channel difference against the whole repaint: " << difference.largest << "\n";
             }
             else
             {
@@ -692,6 +715,57 @@ TEST (BandeonSpectrumEditorOnDisplay, GlowModesRepaintTheCurveAndTrailOnlyAndLoo
         if (! compared)
             std::cout << "[ " << row.name << " ] every attempt had a paint of the window system's own: trails not compared\n";
     }
+}
+
+// In mode "Fill" a curve that comes up from below the graph fills every row
+// between the bottom and its new place at once: a sine leaves the spectrum
+// far from it under the graph's floor, then noise lifts it everywhere. The
+// screen then shows what a window rendering its whole graph at every frame
+// shows.
+TEST (BandeonSpectrumEditorOnDisplay, FillModeShowsACurveRisingFromBelowTheGraphAsAWholeRepaintDoes)
+{
+    TwinSpectrumWindows twins (0);
+    ASSERT_TRUE (twins.ready) << "both windows painted in the mode";
+    for (int frame = 0; frame < 20; ++frame)
+        ASSERT_TRUE (twins.frame (400.0f)) << "frame " << frame << " of the sine";
+
+    auto& spectrum = twins.partial.spectrum();
+    auto& analyser = twins.partial.processor.getReadouts().getAnalyzer();
+    const auto levelAt = [&] (float frequency)
+    {
+        float level = -1000.0f;
+        float nearest = 1.0e9f;
+        for (int band = 0; band < analyser.getNumBands(); ++band)
+            if (std::abs (analyser.getBandFrequencies()[band] - frequency) < nearest)
+            {
+                nearest = std::abs (analyser.getBandFrequencies()[band] - frequency);
+                level = analyser.getBandLevels (0)[band];
+            }
+        return level;
+    };
+    ASSERT_LT (levelAt (5000.0f), spectrum.getYMin()) << "the sine leaves 5 kHz under the graph";
+
+    juce::Random noises[2] = { juce::Random (7), juce::Random (7) };
+    const auto noise = [&noises] (juce::AudioBuffer<float>& buffer, int k)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const float value = 0.25f * (noises[k].nextFloat() * 2.0f - 1.0f);
+            buffer.setSample (0, i, value);
+            buffer.setSample (1, i, value);
+        }
+    };
+    for (int frame = 0; frame < 6; ++frame)
+        ASSERT_TRUE (twins.frame (noise)) << "frame " << frame << " of the noise";
+    ASSERT_GT (levelAt (5000.0f), spectrum.getYMin() + 10.0f) << "the noise lifts 5 kHz into the graph";
+
+    const auto shown = screenPixelsWhenShown (*twins.partial.window);
+    const auto reference = screenPixelsWhenShown (*twins.whole.window);
+    ASSERT_EQ (shown.width, reference.width);
+    ASSERT_EQ (shown.height, reference.height);
+    const auto difference = compareScreens (shown, reference, spectrum.getBounds());
+    EXPECT_EQ (difference.beyondTwo, 0) << "graph pixels differing by more than 2 from the whole repaint; largest difference "
+                                        << difference.largest;
 }
 
 // Mode "Fade" as a person sees it, with pink noise playing: PNGs at scales 1

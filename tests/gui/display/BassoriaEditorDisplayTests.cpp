@@ -8,12 +8,12 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorPanel.h>
 #include <bassoria/editor/BassoriaEditor.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaTitleBar.h>
 #include <bassoria/editor/EnvPanel.h>
 #include <bassoria/editor/FoldingPanel.h>
 #include <bassoria/editor/GatePanel.h>
 #include <bassoria/editor/LFOPanel.h>
-#include <bassoria/editor/SettingsPanel.h>
 
 #include <EditorPngCommand.h>
 #include <XWindowPixels.h>

@@ -3,11 +3,11 @@
 // response graph, the settings panel's drag limit, the timers' showing test,
 // and the display ticker on and off a window.
 #include <bassoria/BassoriaProcessor.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaPanelHost.h>
 #include <bassoria/editor/DisplayTicker.h>
 #include <bassoria/editor/GatePanel.h>
 #include <bassoria/editor/LookAndFeel_Bassoria.h>
-#include <bassoria/editor/SettingsPanel.h>
 #include <bassoria/editor/VCFPanel.h>
 #include <bassoria/editor/VCOPanel.h>
 
@@ -150,7 +150,7 @@ TEST (BassoriaPanelsOnDisplay, SettingsPanelDragKeepsFortyPixelsInside)
 {
     BassoriaProcessor processor;
     EditorWindow window;
-    SettingsPanel settings (processor, window);
+    BassoriaEditor::SettingsPanel settings (processor, window);
     window.addAndMakeVisible (settings);
     settings.setSizeUnit (19);
     const auto home = settings.getBounds();

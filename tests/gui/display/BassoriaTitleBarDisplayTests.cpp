@@ -4,10 +4,10 @@
 // arpeggiator popups keep at most one of them open.
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorPanel.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaPanelHost.h>
 #include <bassoria/editor/BassoriaTitleBar.h>
 #include <bassoria/editor/LookAndFeel_Bassoria.h>
-#include <bassoria/editor/SettingsPanel.h>
 
 #include <chrome/PresetSelector.h>
 #include <chrome/VersionInfoDisplay.h>
@@ -105,7 +105,7 @@ struct EditorWindow : public juce::Component,
     BassoriaProcessor processor;
     LookAndFeel_Bassoria lookAndFeel;
     std::unique_ptr<BassoriaTitleBar> bar;
-    SettingsPanel settings { processor, *this };
+    BassoriaEditor::SettingsPanel settings { processor, *this };
     ArpeggiatorPanel arpeggiator { processor, *this };
     CountingPatchActions* patchActions = nullptr;
     std::unique_ptr<krtest::ScopedOnDesktop> desktop;

@@ -59,14 +59,8 @@ QuietCounts measureQuietEditor (PluginProcessor& processor)
 /** Products whose own widgets still ask the window server something on
     every tick while nothing changes (their timers test Component::isShowing,
     a round trip on X11): their window-server case is skipped until they stop. */
-const char* productWidgetsThatQueryTheServer (const std::string& product)
+const char* productWidgetsThatQueryTheServer (const std::string&)
 {
-    if (product == "Larynth")
-        return "the timer of Larynth's LarynthEditor::LfoVisualizer tests isShowing on every tick";
-    if (product == "Bandeon")
-        return "BandeonSpectrumEditor::isShowingNow and BandeonEditor's timer test isShowing on every tick";
-    if (product == "Phasoscope")
-        return "PhasoscopeEditor's timer tests isShowing on every tick";
     return nullptr;
 }
 

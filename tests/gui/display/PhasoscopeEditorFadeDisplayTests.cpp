@@ -4,6 +4,7 @@
 // 200 ms.
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorBypassComponent.h>
 
 #include <PeerMouse.h>
 #include <common/MessagePump.h>

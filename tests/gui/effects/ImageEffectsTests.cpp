@@ -288,7 +288,7 @@ TEST (ImageEffects, BoxBlurSpreadsALineAndKeepsEdges)
 TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
 {
     for (auto format : allFormats)
-        for (int radius : { 1, 2, 3, 4, 9, 62, 64 }) // boxes of 63 and 65: both sides of the division shortcut
+        for (int radius : { 1, 2, 3, 4, 6, 7, 9, 12, 14, 62, 64 }) // every single-channel lane box (3 .. 15); 63 and 65: both sides of the division shortcut
         {
             const int k = ((radius + 1) & ~1) | 1;
             auto image = makeNoise (format, 26, 15, radius + 10);
@@ -306,6 +306,116 @@ TEST (ImageEffects, BoxBlurMatchesANaiveBoxFilter)
     blurImage (three, 3, BlurKind::box);
     blurImage (four, 4, BlurKind::box);
     EXPECT_EQ (bytesOf (three), bytesOf (four)) << "radii 3 and 4 both use a box of 5";
+}
+
+// Pictures that are mostly empty, as faded scope traces are: empty rows, rows
+// lit in one short run, runs that touch the left or right edge or the top or
+// bottom row, a lone pixel, a full row. Each blur must equal the naive filter.
+TEST (ImageEffects, BoxBlurOfASparsePictureMatchesANaiveBoxFilter)
+{
+    struct Run
+    {
+        int y, from, to;
+        juce::uint8 value;
+    };
+    const Run runs[] = {
+        { 0, 30, 33, 255 }, { 3, 0, 2, 200 }, { 4, 0, 2, 17 }, { 9, 40, 40, 255 },
+        { 14, 44, 46, 90 }, { 15, 5, 30, 255 }, { 21, 0, 46, 128 }, { 29, 20, 21, 255 },
+    };
+    const int w = 47, h = 30;
+    auto image = makeImage (juce::Image::SingleChannel, w, h, 0);
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        for (const auto& run : runs)
+            for (int x = run.from; x <= run.to; ++x)
+                *pixels.getPixelPointer (x, run.y) = run.value;
+    }
+    for (int radius = 1; radius <= 16; ++radius)
+    {
+        const int k = ((radius + 1) & ~1) | 1;
+        auto blurred = image.createCopy();
+        auto expected = referenceBoxPass (bytesOf (image), w, h, 1, k);
+        if (radius > 1)
+            expected = referenceBoxPass (expected, w, h, 1, k);
+        juce::MemoryBlock work;
+        blurImage (blurred, radius, BlurKind::box, &work);
+        EXPECT_EQ (bytesOf (blurred), expected) << "radius " << radius;
+    }
+}
+
+// The lit area against a naive search of every pixel: for each column c, a
+// run at c, then rows below that widen what was found by one pixel, by a
+// sixteen-byte step and more, to either side, with empty rows between; and
+// pictures of random runs. Each searched whole and in areas that cut them.
+TEST (ImageEffects, FindLitAreaFindsEveryLitPixel)
+{
+    const int w = 53, h = 21;
+    juce::Random random (3);
+    struct Run
+    {
+        int y, from, length;
+    };
+    for (int picture = 0; picture < 2 * w; ++picture)
+    {
+        std::vector<Run> runs;
+        const int c = picture % w;
+        if (picture < w)
+            runs = { { 2, c, 3 }, { 7, c - 1, 1 }, { 9, c + 3, 1 }, { 12, c - 17, 1 }, { 15, c + 20, 1 }, { 19, c + 8, w } };
+        else
+            for (int run = 0; run < picture % 4; ++run)
+            {
+                const int from = random.nextInt (w);
+                runs.push_back ({ random.nextInt (h), from, 1 + random.nextInt (w - from) });
+            }
+        auto image = makeImage (juce::Image::SingleChannel, w, h, 0);
+        {
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+            for (const auto& run : runs)
+                for (int x = std::max (0, run.from); x < std::min (w, run.from + run.length); ++x)
+                    *pixels.getPixelPointer (x, run.y) = (juce::uint8) (1 + random.nextInt (255));
+        }
+        for (const auto& area : { juce::Rectangle<int> (0, 0, w, h), juce::Rectangle<int> (5, 2, 40, 15), juce::Rectangle<int> (17, 0, 36, 30) })
+        {
+            int left = w, right = -1, top = h, bottom = -1;
+            const auto inside = area.getIntersection ({ 0, 0, w, h });
+            for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                for (int x = inside.getX(); x < inside.getRight(); ++x)
+                    if (byteAt (image, x, y) != 0)
+                    {
+                        left = std::min (left, x);
+                        right = std::max (right, x);
+                        top = std::min (top, y);
+                        bottom = std::max (bottom, y);
+                    }
+            const auto expected = right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+            EXPECT_EQ (findLitArea (image, area), expected) << "picture " << picture << " area " << area.toString();
+        }
+    }
+    EXPECT_EQ (findLitArea (makeImage (juce::Image::RGB, 8, 8, 0), { 2, 2, 10, 10 }), juce::Rectangle<int> (2, 2, 6, 6))
+        << "other formats: the area, clipped";
+}
+
+// Every byte value at a thousand amounts: trunc (b * amount^4) in floats, as
+// the phase scope's persistence has always faded, whatever shortcut the fade
+// takes.
+TEST (ImageEffects, SingleChannelFadeTruncatesEveryByteAtEveryAmount)
+{
+    auto image = makeImage (juce::Image::SingleChannel, 37, 7, 0); // rows of 16 bytes and a tail
+    for (int step = 1; step < 1000; ++step)
+    {
+        const float amount = (float) step / 1000.0f;
+        {
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+            for (int i = 0; i < 37 * 7; ++i)
+                *pixels.getPixelPointer (i % 37, i / 37) = (juce::uint8) (i % 256);
+        }
+        fadeImage (image, juce::Colours::transparentBlack, amount);
+        const float factor = amount * amount * amount * amount;
+        int wrong = 0;
+        for (int i = 0; i < 37 * 7; ++i)
+            wrong += byteAt (image, i % 37, i / 37) != (int) ((float) (i % 256) * factor) ? 1 : 0;
+        EXPECT_EQ (wrong, 0) << "amount " << amount;
+    }
 }
 
 TEST (ImageEffects, BlursRespectTheLineStride)
@@ -345,4 +455,55 @@ TEST (ImageEffects, BlursAllocateNothing)
         blurImage (image, 3, BlurKind::box, &work); // the same box size: same work size
         EXPECT_EQ (count.count(), 0) << "format " << (int) format;
     }
+}
+
+// The area variants work as if the area were the whole image: inside it the
+// naive box filter of the area's own pixels (its border replicated) and the
+// per-byte fade rule, outside it nothing changes. One work buffer of the whole
+// image's size serves areas of any size, without allocating again.
+TEST (ImageEffects, AreaFadeAndBoxBlurChangeOnlyTheirArea)
+{
+    const juce::Rectangle<int> areas[] = { { 5, 3, 11, 7 }, { 0, 0, 26, 4 }, { 20, 9, 10, 10 } }; // the last one is clipped
+    for (auto format : allFormats)
+        for (const auto& area : areas)
+        {
+            const int channels = channelsOf (format);
+            const auto inside = area.getIntersection ({ 0, 0, 26, 15 });
+            auto image = makeNoise (format, 26, 15, 5);
+            const auto before = bytesOf (image);
+            auto expected = referenceBoxPass (bytesOf (image.getClippedImage (inside).createCopy()), inside.getWidth(),
+                                              inside.getHeight(), channels, 5);
+            expected = referenceBoxPass (expected, inside.getWidth(), inside.getHeight(), channels, 5);
+
+            juce::MemoryBlock work;
+            boxBlurImageArea (image, area, 4, &work);
+            EXPECT_EQ (work.getSize(), getBoxBlurWorkSize (image, 4));
+            EXPECT_EQ (bytesOf (image.getClippedImage (inside).createCopy()), expected) << "format " << (int) format;
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 26; ++x)
+                    if (! inside.contains (x, y))
+                        for (int c = 0; c < channels; ++c)
+                            ASSERT_EQ (byteAt (image, x, y, c), before[(size_t) ((y * 26 + x) * channels + c)]) << x << ", " << y;
+
+            const auto blurred = bytesOf (image);
+            fadeImageArea (image, area, juce::Colours::black, 0.5f);
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < 26; ++x)
+                {
+                    const auto old = blurred[(size_t) ((y * 26 + x) * channels)];
+                    // Single channel: old * 0.5^4 truncated; RGB and ARGB: half the
+                    // distance to black's 0 kept, truncated.
+                    const int faded = (int) ((float) old * (format == juce::Image::SingleChannel ? 0.0625f : 0.5f));
+                    ASSERT_EQ ((int) byteAt (image, x, y), inside.contains (x, y) ? faded : (int) old) << x << ", " << y;
+                }
+        }
+
+    KR_SKIP_UNLESS_COUNTING_ALLOCATIONS();
+    auto image = makeNoise (juce::Image::SingleChannel, 64, 48, 2);
+    juce::MemoryBlock work;
+    boxBlurImageArea (image, { 0, 0, 64, 48 }, 10, &work);
+    krtest::ScopedAllocationCount count;
+    for (int size = 5; size < 48; size += 7)
+        boxBlurImageArea (image, { size / 2, 1, size, size }, 10, &work);
+    EXPECT_EQ (count.count(), 0);
 }

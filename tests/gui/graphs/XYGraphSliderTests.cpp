@@ -297,3 +297,55 @@ TEST (XYGraphSlider, VerticalSliderMovesUpward)
     g.mouse->release (g.mouse->centre() + juce::Point<float> (0.0f, 100.0f));
     EXPECT_NEAR (g.value.getValue() - before, -0.05f, 0.0005f) << "down with Shift: a fiftieth less";
 }
+
+// The two variants draw the same handle turned by a quarter: the triangle by the
+// buttons, the dashed line across the graph, the value box at the bar's end.
+// Their alphas differ: the horizontal handle is drawn at full alpha, the
+// vertical one at 0.8; both at 0.3 while switched off.
+namespace
+{
+template <typename Fixture>
+void expectTriangleAlphas (juce::Point<float> inTriangle, float enabledAlpha, const char* variant)
+{
+    Fixture f (true);
+    for (bool enabled : { true, false })
+    {
+        f.enable.setStepIndex (enabled ? 1 : 0);
+        dispatchMessages();
+        const auto image = krtest::paintToImage (f.graph);
+        const auto background = krtest::probe (image, 390.0f, 5.0f);
+        const auto content = f.lookAndFeel.getContentColourFor (f.slider, false);
+        const auto expected = background.overlaidWith (content.withMultipliedAlpha (enabled ? enabledAlpha : 0.3f));
+        EXPECT_TRUE (krtest::coloursMatch (krtest::probe (image, inTriangle.x, inTriangle.y), expected))
+            << variant << (enabled ? ", on" : ", off");
+    }
+}
+} // namespace
+
+TEST (XYGraphSlider, EachVariantDrawsItsTriangleAtItsOwnAlpha)
+{
+    // Horizontal, u = 12 with both buttons: line top 2 x 16 + 8 = 40, the
+    // triangle between rows 32 (base) and 36 (tip) around column 200.
+    expectTriangleAlphas<HorizontalFixture> ({ 200.0f, 32.5f }, 1.0f, "horizontal");
+    // Vertical: line start 4 + 36 + 16 + 16 + 8 = 80, the triangle pointing left
+    // from column 76 (base) to 72 (tip) around row 100.
+    expectTriangleAlphas<VerticalFixture> ({ 75.5f, 100.0f }, 0.8f, "vertical");
+}
+
+TEST (XYGraphSlider, VerticalHandleRunsFromItsButtonsToTheRightInset)
+{
+    VerticalFixture f;
+    f.slider.setLineInsets (0, 100);
+
+    // Remove button only: line start 4 + 36 + 16 + 8 = 64, its end 400 - 100.
+    auto rest = krtest::paintToImage (f.graph);
+    EXPECT_FALSE (krtest::isOneColour (rest.getClippedImage ({ 64, 99, 80, 3 }))) << "the dashed line";
+    EXPECT_TRUE (krtest::isOneColour (rest.getClippedImage ({ 302, 90, 98, 20 }))) << "nothing right of the inset";
+    EXPECT_FALSE (krtest::isOneColour (rest.getClippedImage ({ 56, 94, 5, 12 }))) << "the triangle left of the line";
+    EXPECT_TRUE (krtest::isOneColour (rest.getClippedImage ({ 6, 93, 30, 14 }))) << "no value box at rest";
+
+    f.mouse->moveTo (f.mouse->centre());
+    auto hovered = krtest::paintToImage (f.graph);
+    EXPECT_FALSE (krtest::isOneColour (hovered.getClippedImage ({ 6, 93, 30, 14 })))
+        << "the value box at the bar's left end while hovered";
+}

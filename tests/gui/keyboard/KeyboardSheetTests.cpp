@@ -2,6 +2,7 @@
 // light theme at scale 1 and 2, for a person to look at, with a few probes
 // that the pictures show what they claim.
 #include <gui/keyboard/PianoKeyboard.h>
+#include <gui/keyboard/MidiModulationController.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -3,6 +3,7 @@
 #include "KeyboardTestSupport.h"
 
 #include <gui/keyboard/MidiControllerMessages.h>
+#include <gui/keyboard/MidiModulationController.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -3,6 +3,7 @@
 // width and the setters the editor writes.
 #include "KeyboardTestSupport.h"
 
+#include <gui/keyboard/MidiModulationController.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

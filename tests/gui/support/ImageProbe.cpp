@@ -64,6 +64,20 @@ bool isOneColour (const juce::Image& image)
     return true;
 }
 
+int largestChannelDifference (const juce::Image& a, const juce::Image& b, bool includeAlpha)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (int d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
+                           includeAlpha ? p.getAlpha() - q.getAlpha() : 0 })
+                largest = juce::jmax (largest, std::abs (d));
+        }
+    return largest;
+}
+
 bool hasInk (const juce::Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)

@@ -33,6 +33,10 @@ juce::Colour probe (const juce::Image& image, float x, float y, float scale = 1.
 /** True when every pixel of the image has the same colour. */
 bool isOneColour (const juce::Image& image);
 
+/** The largest difference in one channel between the (unpremultiplied)
+    colours of two images of the same size, alpha included unless told not to. */
+int largestChannelDifference (const juce::Image& a, const juce::Image& b, bool includeAlpha = true);
+
 /** True when some pixel of the image is not fully transparent. */
 bool hasInk (const juce::Image& image);
 

@@ -5,6 +5,8 @@
 // light theme.
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonEditor.h>
+#include <bandeon/editor/BandeonEditorSettingsBar.h>
+#include <bandeon/editor/BandeonEditorSettingsPanel.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 
 #include <chrome/PluginTitleBar.h>

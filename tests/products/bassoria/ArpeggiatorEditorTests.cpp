@@ -3,6 +3,7 @@
 // peer's mouse events, keys and the clipboard.
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorEditor.h>
+#include <bassoria/editor/ArpeggiatorNoteArea.h>
 #include <core/PluginParameter.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 

@@ -180,9 +180,8 @@ TEST (EngineWavetableBank, WaveformBuildsInSlicesAndStaysSilentUntilComplete)
     for (int level : { 0, 31 })
     {
         const float* saw = bank.baseTable (level, 0);
-        const float* t = w.subTable (level, 2);
         for (int n = 0; n < 4096; n += 257)
-            EXPECT_NEAR (t[n], saw[n] + saw[(n + 1024) & 4095], 1e-6);
+            EXPECT_NEAR (w.tableSample (level, 2, n), saw[n] + saw[(n + 1024) & 4095], 1e-6);
     }
 }
 

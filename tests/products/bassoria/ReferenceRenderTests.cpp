@@ -1,6 +1,7 @@
 // The synthesizer's sound, held against reference renders: the default program, a heavy patch,
 // every factory program's demo phrase, the other rate paths and odd block sizes, and the engine
 // at full load. Faster code must still match these within -100 dB of each render's RMS.
+#include <common/BassoriaHeavyPatch.h>
 #include <common/ReferenceRender.h>
 
 #include <BassoriaBinaryData.h>
@@ -26,34 +27,10 @@ void setValue (BassoriaProcessor& processor, const char* id, float value)
     p->setRealValue (value);
 }
 
-// Five voices, three oscillators at full unison with FM and stereo spread, noise, a four-stage
-// filter with drive, envelope, LFO and gate modulation and every effect.
 void makeHeavy (BassoriaProcessor& processor)
 {
-    setValue (processor, "PlayMode", 0);
-    for (int k = 1; k <= 3; ++k)
-    {
-        const auto v = "V1VCO" + juce::String (k);
-        setValue (processor, (v + "Enabl").toRawUTF8(), 1);
-        setValue (processor, (v + "Level").toRawUTF8(), 40);
-        setValue (processor, (v + "Unisn").toRawUTF8(), 100);
-        setValue (processor, (v + "UniNp").toRawUTF8(), 12);
-        setValue (processor, (v + "Stereo").toRawUTF8(), 1);
-        setValue (processor, (v + "FMDepth").toRawUTF8(), 30);
-    }
-    setValue (processor, "V1VCN1Enabl", 1);
-    setValue (processor, "V1VCN1Level", 30);
-    setValue (processor, "V1VCN1Wavef", 3);
-    setValue (processor, "V1VCFConfg", 8);
-    setValue (processor, "V1VCFDrive", 50);
-    setValue (processor, "Env1Enable", 1);
-    setValue (processor, "V1Env1VCFNote", 40);
-    setValue (processor, "LFO2Enbl", 1);
-    setValue (processor, "V1LFO2VCFNote", 20);
-    setValue (processor, "Gat1Enable", 1);
-    setValue (processor, "V1Gat1VCO1Level", 50);
-    for (auto* id : { "ChoEnabl", "RevEnabl", "DelEnabl", "LimEnabl" })
-        setValue (processor, id, 1);
+    const auto missing = krtest::applyBassoriaHeavyPatch (processor);
+    ASSERT_TRUE (missing.isEmpty()) << missing.joinIntoString (", ");
 }
 
 juce::MidiBuffer heldNotes (std::initializer_list<int> notes)

@@ -1221,3 +1221,84 @@ TEST (SynthEngine, SilenceAfterATailIsZeroAndTheControlRateRunsOn)
             EXPECT_EQ (afterSilence[0], afterSilence[2]);
         }
 }
+
+// The control tick passes over a voice whose inputs rest; every input the matrix reads must
+// still reach the voice at the tick where it moves, also within one long render call. The
+// oscillator's frequency is held against its closed form from the source's own output.
+TEST (SynthEngine, EveryMovingInputReachesTheVoiceAtItsTick)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (EngineFixture&)> setup;
+        std::function<double (EngineFixture&)> expectedSemitones; // above note 57 (220 Hz)
+    };
+    const auto layer = [] (EngineFixture& f) -> VoiceLayer& { return *f.voice (0).layers[0]; };
+    const Case cases[] = {
+        { "an LFO routed through the wheel's vibrato only",
+          [] (EngineFixture& f)
+          {
+              f.engine.setLfoWaveform (0, 1);
+              f.engine.setLfoFrequency (0, 3.0f);
+              f.engine.setWheelVibrato (0, 0, 0, 2.0f);
+              f.engine.setModWheel (1.0f);
+          },
+          [] (EngineFixture& f) { return 2.0 * f.engine.getLfo (0)->getOutput(); } },
+        { "the amplifier envelope through the pitch amount",
+          [] (EngineFixture& f)
+          {
+              f.settings().ampDecay = 0.3f;
+              f.settings().ampSustain = 0.3f;
+              f.settings().oscillators[0].envelopeToPitch = 12.0f;
+          },
+          [layer] (EngineFixture& f) { return 12.0 * (layer (f).getAmpEnvelope().getOutput() - 1.0); } },
+        { "the oscillator's punch",
+          [] (EngineFixture& f)
+          {
+              f.settings().oscillators[0].punchAmount = 7.0f;
+              f.settings().oscillators[0].punchTime = 0.2f;
+          },
+          [layer] (EngineFixture& f) { return 7.0 * layer (f).getOscillatorPunch (0).getOutput(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EngineFixture f (48000.0f);
+        c.setup (f);
+        f.engine.handleNote (57, 127, true);
+        f.render (480);
+        double largestOffset = 0.0;
+        for (int i = 0; i < 12; ++i)
+        {
+            f.render (2400, 2400); // one call: about 250 control ticks
+            const double semitones = c.expectedSemitones (f);
+            largestOffset = std::max (largestOffset, std::abs (semitones));
+            // Within the fast power of two's error and the few samples since the last tick.
+            EXPECT_NEAR (12.0 * std::log2 (layer (f).getOscillator (0).getFrequencyHz() / 220.0), semitones, 0.1) << i;
+        }
+        EXPECT_GT (largestOffset, 0.1); // the source did move
+    }
+}
+
+// A note that changes a held voice without moving any modulation source (no glide) still
+// reaches the filter's key tracking at once.
+TEST (SynthEngine, ALegatoNoteReachesTheFilterWithNothingElseMoving)
+{
+    EngineFixture f (48000.0f);
+    auto& s = f.settings();
+    s.filterType = 1;
+    s.keyTracking = 1.0f;
+    EngineFixture::setRamp (s.cutoffNote, 20.0f);
+    f.engine.setPlayMode (2); // one voice, retriggered: the note event updates the voice at once
+    f.engine.handleNote (40, 100, true);
+    f.render (960);
+    EXPECT_NEAR (f.voice (0).layers[0]->getCutoffNote(), 60.0f, 1e-4f);
+    f.engine.handleNote (52, 100, true);
+    EXPECT_NEAR (f.voice (0).layers[0]->getCutoffNote(), 72.0f, 1e-4f);
+    f.render (960);
+    EXPECT_NEAR (f.voice (0).layers[0]->getCutoffNote(), 72.0f, 1e-4f);
+    f.engine.handleNote (52, 0, false); // back to the held 40 at the next tick
+    f.render (960);
+    EXPECT_NEAR (f.voice (0).layers[0]->getCutoffNote(), 60.0f, 1e-4f);
+}

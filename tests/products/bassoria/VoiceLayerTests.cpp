@@ -433,3 +433,57 @@ TEST (VoiceLayer, OneChannelRunsRenderWhatSingleSamplesRender)
         expectRunsMatchSingleSamples (single, runs, c.channels, c.betweenBlocks);
     }
 }
+
+TEST (PunchEnvelope, TickedTogetherAsEachAlone)
+{
+    // Rise within about a millisecond, then decay with the punch time: level x decay, then the
+    // output smoothed toward it, per tick, for one to five envelopes of different times and rates,
+    // over runs of one tick and of many.
+    struct Setting
+    {
+        float rate, time;
+    };
+    const Setting settings[] = { { 144000.0f, 0.05f }, { 48000.0f, 0.002f }, { 96000.0f, 0.3f }, { 44100.0f, 0.01f },
+                                 { 132300.0f, 0.001f } };
+    for (int numPunches = 1; numPunches <= 5; ++numPunches)
+        for (int count : { 1, 7, 300 })
+        {
+            SCOPED_TRACE (testing::Message() << numPunches << " envelopes, " << count << " ticks");
+            std::vector<PunchEnvelope> together ((size_t) numPunches), expected ((size_t) numPunches);
+            std::vector<float> level ((size_t) numPunches), output ((size_t) numPunches);
+            for (int i = 0; i < numPunches; ++i)
+                for (auto* p : { &together[(size_t) i], &expected[(size_t) i] })
+                {
+                    p->setSampleRate (settings[i].rate);
+                    p->setTime (settings[i].time);
+                    p->trigger (true);
+                }
+            std::vector<PunchEnvelope*> pointers;
+            for (auto& p : together)
+                pointers.push_back (&p);
+            for (int round = 0; round < 3; ++round)
+            {
+                PunchEnvelope::tickTogether (pointers.data(), std::min (numPunches, 4), count);
+                if (numPunches > 4)
+                    PunchEnvelope::tickTogether (pointers.data() + 4, numPunches - 4, count);
+                for (int i = 0; i < numPunches; ++i)
+                {
+                    // The written-out course of one envelope.
+                    const float decay = std::exp (-1.0f / std::max (1.0f, settings[i].rate * settings[i].time));
+                    const float smoothing = std::exp (-1.0f / std::max (1.0f, settings[i].rate * 0.001f));
+                    if (round == 0)
+                    {
+                        level[(size_t) i] = 1.0f;
+                        output[(size_t) i] = 0.0f;
+                    }
+                    for (int j = 0; j < count; ++j)
+                    {
+                        level[(size_t) i] *= decay;
+                        output[(size_t) i] = (output[(size_t) i] - level[(size_t) i]) * smoothing + level[(size_t) i];
+                    }
+                    EXPECT_EQ (together[(size_t) i].getOutput(), output[(size_t) i]) << "envelope " << i << ", round " << round;
+                }
+                EXPECT_GT (together[0].getOutput(), 0.0f);
+            }
+        }
+}

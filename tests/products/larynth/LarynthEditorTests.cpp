@@ -1,5 +1,11 @@
 #include <larynth/LarynthProcessor.h>
 #include <larynth/editor/LarynthEditor.h>
+#include <larynth/editor/LarynthEditorButtonAreaShader.h>
+#include <larynth/editor/LarynthEditorButtonSection.h>
+#include <larynth/editor/LarynthEditorDisplayAreaShader.h>
+#include <larynth/editor/LarynthEditorDisplayLabel.h>
+#include <larynth/editor/LarynthEditorDisplaySection.h>
+#include <larynth/editor/LarynthEditorLfoVisualizer.h>
 
 #include <chrome/PluginTitleBar.h>
 #include <core/state/PluginState.h>

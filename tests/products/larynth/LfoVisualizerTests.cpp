@@ -1,5 +1,7 @@
 #include <larynth/LarynthProcessor.h>
 #include <larynth/editor/LarynthEditor.h>
+#include <larynth/editor/LarynthEditorDisplaySection.h>
+#include <larynth/editor/LarynthEditorLfoVisualizer.h>
 
 #include <ImageProbe.h>
 #include <MessageLoop.h>

@@ -1,5 +1,8 @@
 #include <phasoscope/PhasoscopeProcessor.h>
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorBypassComponent.h>
+#include <phasoscope/editor/PhasoscopeEditorImageComponent.h>
+#include <phasoscope/editor/PhasoscopeEditorPhasoTextButton.h>
 #include <phasoscope/editor/PhasoscopeGeometry.h>
 
 #include <chrome/PluginTitleBar.h>

@@ -1,4 +1,5 @@
 #include <phasoscope/editor/PhasoscopeEditor.h>
+#include <phasoscope/editor/PhasoscopeEditorImageComponent.h>
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
@@ -85,4 +86,63 @@ TEST_F (ImageComponentFixture, FollowsTheThemeThePictureAndTheSize)
     component.setBounds (0, 0, 80, 30);
     EXPECT_TRUE (krtest::coloursMatch (shown (79, 29, 1.0f), reference (accent, 79, 29, 1.0f), 2)) << "new size";
     EXPECT_TRUE (krtest::coloursMatch (shown (30, 5, 1.0f), reference (accent, 30, 5, 1.0f), 2)) << "new size, left half";
+}
+
+namespace
+{
+// A 300 x 300 coverage picture with every level, in bands that the stretch to
+// the component's pixels skips and repeats.
+juce::Image makeScopePicture()
+{
+    juce::Image image (juce::Image::SingleChannel, 300, 300, true);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    juce::Random random (5);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            *pixels.getPixelPointer (x, y) = (juce::uint8) ((x / 7 + y / 5) % 3 == 0 ? 0 : ((x + y) % 11 == 0 ? 255 : random.nextInt (256)));
+    return image;
+}
+
+// The component painted over a gradient into a window picture through a clip
+// of several rectangles, as a frame's repaint is: as rectangles, or the same
+// rectangles made into a path, under which the tint is drawn by juce.
+juce::Image paintThroughClip (PhasoscopeEditor::ImageComponent& component, juce::Image::PixelFormat format, float scale, bool asPath)
+{
+    juce::Image window (format, (int) (120 * scale), (int) (110 * scale), true, juce::SoftwareImageType());
+    juce::Graphics g (window);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff203040), 0.0f, 0.0f, juce::Colour (0xffd0a060), 120.0f, 110.0f, false));
+    g.fillAll();
+    juce::RectangleList<int> clip ({ 10, 8, 60, 40 });
+    clip.add ({ 40, 30, 70, 70 });
+    clip.subtract ({ 50, 50, 9, 7 });
+    if (asPath)
+        g.reduceClipRegion (clip.toPath());
+    else
+        g.reduceClipRegion (clip);
+    g.setOrigin (component.getPosition());
+    component.paintEntireComponent (g, false);
+    return window;
+}
+} // namespace
+
+TEST_F (ImageComponentFixture, TintsStraightIntoTheWindowAsJuceDrawsTheTintedPicture)
+{
+    const auto picture = makeScopePicture();
+    PhasoscopeEditor::ImageComponent scope (&picture);
+    scope.setLookAndFeel (&lookAndFeel);
+    scope.setBounds (7, 5, 96, 96);
+    const auto themeAccent = lookAndFeel.findColour (LookAndFeel_KR::accentColourId);
+    for (auto accent : { themeAccent, themeAccent.withAlpha ((juce::uint8) 140) })
+        for (float scale : { 1.0f, 2.0f })
+            for (auto format : { juce::Image::ARGB, juce::Image::RGB })
+            {
+                scope.setColour (LookAndFeel_KR::accentColourId, accent);
+                SCOPED_TRACE (juce::String ("scale ") + juce::String (scale) + (format == juce::Image::RGB ? ", RGB window" : ", ARGB window")
+                              + (accent.isOpaque() ? ", opaque accent" : ", translucent accent"));
+                const auto straight = paintThroughClip (scope, format, scale, false);
+                const auto byJuce = paintThroughClip (scope, format, scale, true);
+                EXPECT_EQ (krtest::largestChannelDifference (straight, byJuce, false), 0);
+            }
+    scope.setLookAndFeel (nullptr);
 }

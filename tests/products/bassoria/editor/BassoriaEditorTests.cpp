@@ -5,12 +5,13 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorPanel.h>
 #include <bassoria/editor/BassoriaEditor.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaTitleBar.h>
-#include <bassoria/editor/SettingsPanel.h>
 #include <bassoria/editor/VCFPanel.h>
 
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/keyboard/MidiModulationController.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 
 #include <PngSheet.h>

@@ -3,11 +3,11 @@
 #include "PanelTestSupport.h"
 
 #include <bassoria/editor/ArpeggiatorPanel.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/EnvPanel.h>
 #include <bassoria/editor/GatePanel.h>
 #include <bassoria/editor/LFOPanel.h>
 #include <bassoria/editor/PatternPresets.h>
-#include <bassoria/editor/SettingsPanel.h>
 #include <bassoria/editor/VCFPanel.h>
 #include <bassoria/editor/VCNPanel.h>
 #include <bassoria/editor/VCOPanel.h>
@@ -51,7 +51,7 @@ TEST_F (PanelPngs, EveryPanelAndPopup)
     LFOPanel lfo (processor, 0, host);
     EnvPanel env (processor, 0, host);
     GatePanel gate (processor, 0, host);
-    SettingsPanel settings (processor, host);
+    BassoriaEditor::SettingsPanel settings (processor, host);
     ArpeggiatorPanel arp (processor, host);
 
     struct Item

@@ -4,7 +4,7 @@
 #include "PanelTestSupport.h"
 
 #include <bassoria/editor/ArpeggiatorPanel.h>
-#include <bassoria/editor/SettingsPanel.h>
+#include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 
 using namespace paneltest;
 
@@ -21,7 +21,7 @@ struct Popups : public PanelFixture
         arp.setSizeUnit (19);
     }
 
-    SettingsPanel settings { processor, host };
+    BassoriaEditor::SettingsPanel settings { processor, host };
     ArpeggiatorPanel arp { processor, host };
 };
 } // namespace

@@ -1,4 +1,4 @@
-#include "SettingsPanel.h"
+#include "BassoriaEditorSettingsPanel.h"
 
 #include "LookAndFeel_Bassoria.h"
 
@@ -15,7 +15,7 @@ PluginParameter* find (BassoriaProcessor& processor, const char* identifier)
 }
 } // namespace
 
-SettingsPanel::SettingsPanel (BassoriaProcessor& owner, BassoriaPanelHost& panelHost)
+BassoriaEditor::SettingsPanel::SettingsPanel (BassoriaProcessor& owner, BassoriaPanelHost& panelHost)
     : PopupPanel (false)
     , processor (owner)
     , host (panelHost)
@@ -111,17 +111,17 @@ SettingsPanel::SettingsPanel (BassoriaProcessor& owner, BassoriaPanelHost& panel
     ticker.start (timerIntervalMs);
 }
 
-SettingsPanel::~SettingsPanel()
+BassoriaEditor::SettingsPanel::~SettingsPanel()
 {
     ticker.stop();
 }
 
-void SettingsPanel::timerCallback()
+void BassoriaEditor::SettingsPanel::timerCallback()
 {
     bpmSlider.setEnabled (! processor.getReadouts().hostTempoKnown.load (std::memory_order_relaxed));
 }
 
-void SettingsPanel::updateBounds()
+void BassoriaEditor::SettingsPanel::updateBounds()
 {
     auto* parent = getParentComponent();
     if (parent == nullptr || parent != host.getPopupParent())
@@ -131,7 +131,7 @@ void SettingsPanel::updateBounds()
     setBounds ((parent->getWidth() - 54 * u) / 2, 4 * u, 54 * u, 18 * u);
 }
 
-juce::Rectangle<int> SettingsPanel::getBoxBounds (int k) const
+juce::Rectangle<int> BassoriaEditor::SettingsPanel::getBoxBounds (int k) const
 {
     const int u = getSizeUnit(), W = getWidth();
     const int s = (W - 52 * u) / 4;
@@ -139,7 +139,7 @@ juce::Rectangle<int> SettingsPanel::getBoxBounds (int k) const
     return { u + k * (10 * u + s), top, 10 * u, getHeight() - u - top };
 }
 
-void SettingsPanel::resized()
+void BassoriaEditor::SettingsPanel::resized()
 {
     PopupPanel::resized();
 
@@ -198,7 +198,7 @@ void SettingsPanel::resized()
         pin->setBounds (W - 2 * u, 3 * u, u, u);
 }
 
-void SettingsPanel::paint (juce::Graphics& g)
+void BassoriaEditor::SettingsPanel::paint (juce::Graphics& g)
 {
     PopupPanel::paint (g);
     if (LookAndFeel_KR::find (*this) == nullptr)
@@ -211,7 +211,7 @@ void SettingsPanel::paint (juce::Graphics& g)
     drawSectionBox (g, "Master", getBoxBounds (4), 0.6f, 0);
 }
 
-void SettingsPanel::drawSectionBox (juce::Graphics& g, const juce::String& title, juce::Rectangle<int> R, float hueShift, int p)
+void BassoriaEditor::SettingsPanel::drawSectionBox (juce::Graphics& g, const juce::String& title, juce::Rectangle<int> R, float hueShift, int p)
 {
     auto* lf = LookAndFeel_KR::find (*this);
     if (lf == nullptr)
@@ -245,12 +245,12 @@ void SettingsPanel::drawSectionBox (juce::Graphics& g, const juce::String& title
     }
 }
 
-void SettingsPanel::mouseDown (const juce::MouseEvent& e)
+void BassoriaEditor::SettingsPanel::mouseDown (const juce::MouseEvent& e)
 {
     dragger.startDraggingComponent (this, e);
 }
 
-void SettingsPanel::mouseDrag (const juce::MouseEvent& e)
+void BassoriaEditor::SettingsPanel::mouseDrag (const juce::MouseEvent& e)
 {
     dragger.dragComponent (this, e, this);
 }

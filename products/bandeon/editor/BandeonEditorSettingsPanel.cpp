@@ -1,73 +1,19 @@
-// The bottom row's settings bar and the settings panel of BandeonEditor.
-#include "BandeonEditor.h"
+#include "BandeonEditorSettingsPanel.h"
 
+#include "BandeonSettingsShades.h"
 #include "../BandeonProcessor.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
+using BandeonSettingsShades::darkened;
+using BandeonSettingsShades::lightened;
+using BandeonSettingsShades::shadeFactor;
+
 namespace
 {
-// Per channel: towards white by the factor (k < 1 lightens) or multiplied.
-juce::Colour lightened (juce::Colour c, float k) noexcept
-{
-    const auto f = [k] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * k); };
-    return juce::Colour (f (c.getRed()), f (c.getGreen()), f (c.getBlue()), c.getAlpha());
-}
-
-juce::Colour darkened (juce::Colour c, float k) noexcept
-{
-    const auto f = [k] (juce::uint8 v) { return (juce::uint8) (int) ((float) v * k); };
-    return juce::Colour (f (c.getRed()), f (c.getGreen()), f (c.getBlue()), c.getAlpha());
-}
-
-constexpr float shadeFactor = 0.9090909f;
 constexpr float lightPanelLineFactor = 0.7692308f;
 } // namespace
 
-//==============================================================================
-BandeonEditor::SettingsBar::SettingsBar()
-{
-    setInterceptsMouseClicks (false, false);
-    setOpaque (false);
-    setBufferedToImage (true);
-}
-
-juce::Path BandeonEditor::SettingsBar::createOutline (float w, float h)
-{
-    juce::Path path;
-    path.startNewSubPath (w + 1.0f, 0.5f);
-    path.lineTo (5.0f * h, 0.5f);
-    path.cubicTo (2.0f * h, 0.5f, 3.0f * h, h + 1.0f, h, h + 1.0f);
-    path.lineTo (w + 1.0f, h + 1.0f);
-    path.lineTo (w + 1.0f, 0.5f);
-    return path;
-}
-
-void BandeonEditor::SettingsBar::paint (juce::Graphics& g)
-{
-    auto* lf = LookAndFeel_KR::find (*this);
-    if (lf == nullptr)
-        return;
-
-    const float w = (float) getWidth(), h = (float) getHeight();
-    const int ih = getHeight();
-    const auto background = lf->findColour (LookAndFeel_KR::backgroundColourId);
-    const auto secondary = lf->findColour (LookAndFeel_KR::secondaryTextColourId);
-    const auto outline = createOutline (w, h);
-
-    const auto shadowAlpha = (juce::uint8) juce::roundToInt ((lf->isDarkTheme() ? 0.7f : 0.4f) * 255.0f);
-    juce::DropShadow (juce::Colours::black.withAlpha (shadowAlpha), ih / 4, { -(ih / 2), ih / 4 }).drawForPath (g, outline);
-
-    g.setGradientFill (juce::ColourGradient (lightened (background, shadeFactor), 0.0f, 0.0f,
-                                             darkened (background, shadeFactor), 0.0f, 0.8f * h, false));
-    g.fillPath (outline);
-
-    g.setGradientFill (juce::ColourGradient (secondary.withAlpha ((juce::uint8) 128), 0.0f, 0.0f,
-                                             secondary.withAlpha ((juce::uint8) 26), 0.0f, h, false));
-    g.strokePath (outline, juce::PathStrokeType (0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-}
-
-//==============================================================================
 BandeonEditor::SettingsPanel::SettingsPanel (BandeonProcessor& owner, BandeonEditor& ownerEditor)
     : PopupPanel (true),
       processor (&owner),

@@ -1,4 +1,6 @@
-#include "ArpeggiatorEditor.h"
+#include "ArpeggiatorEditorNote.h"
+
+#include "ArpeggiatorNoteArea.h"
 
 #include <core/PluginParameter.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>

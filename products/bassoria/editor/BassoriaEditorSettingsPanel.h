@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BassoriaEditor.h"
 #include "BassoriaPanelHost.h"
 #include "DisplayTicker.h"
 #include "PluginParameterUpDownSlider.h"
@@ -18,8 +19,8 @@ class BassoriaProcessor;
     bar on every unit change; the user may drag it, keeping 40 pixels inside
     the editor. The BPM slider is disabled while the host gives a tempo
     (polled every 240 ms). Message thread only. */
-class SettingsPanel : public PopupPanel,
-                      public juce::ComponentBoundsConstrainer
+class BassoriaEditor::SettingsPanel : public PopupPanel,
+                                      public juce::ComponentBoundsConstrainer
 {
 public:
     static constexpr int timerIntervalMs = 240;

@@ -1,6 +1,7 @@
-#include "LarynthEditor.h"
+#include "LarynthEditorLfoVisualizer.h"
 
 #include <core/PluginParameter.h>
+#include <gui/mixins/ShowingCheck.h>
 
 LarynthEditor::LfoVisualizer::LfoVisualizer (PluginParameter* wave, PluginParameter* phase)
 {
@@ -65,7 +66,7 @@ void LarynthEditor::LfoVisualizer::changeListenerCallback (juce::ChangeBroadcast
 void LarynthEditor::LfoVisualizer::timerCallback()
 {
     int next = slowIntervalMs;
-    if (isShowing() && cursorCallback)
+    if (isShowingOnScreen (*this) && cursorCallback)
     {
         cursorCallback();
         next = fastIntervalMs;
