@@ -6,9 +6,9 @@
 #include "ArpeggiatorEditorTemporaryNotes.h"
 #include "ArpeggiatorNoteGeometry.h"
 #include "ArpeggiatorNoteRules.h"
-#include "DisplayTicker.h"
 #include "NoteClipboard.h"
 
+#include <gui/mixins/DisplayTicker.h>
 #include <gui/touch/MultiTouchManager.h>
 
 #include <memory>

@@ -2,12 +2,12 @@
 
 #include "ArpeggiatorNoteEditorSlot.h"
 #include "BassoriaPanelHost.h"
-#include "DisplayTicker.h"
 #include "PluginParameterUpDownSlider.h"
 
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/dialogs/PopupPanel.h>
 #include <gui/meters/ProgressBlinker.h>
+#include <gui/mixins/DisplayTicker.h>
 
 #include <memory>
 

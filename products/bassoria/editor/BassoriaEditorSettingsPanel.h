@@ -2,7 +2,6 @@
 
 #include "BassoriaEditor.h"
 #include "BassoriaPanelHost.h"
-#include "DisplayTicker.h"
 #include "PluginParameterUpDownSlider.h"
 
 #include <gui/buttons/PluginParameterTextButton.h>
@@ -10,6 +9,7 @@
 #include <gui/controls/PluginParameterPopupSliderWidget.h>
 #include <gui/dialogs/PopupPanel.h>
 #include <gui/meters/VuMeter.h>
+#include <gui/mixins/DisplayTicker.h>
 
 class BassoriaProcessor;
 

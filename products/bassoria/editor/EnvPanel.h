@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DisplayTicker.h"
 #include "EnvelopeIndicator.h"
 #include "FoldingPanel.h"
 
 #include <gui/buttons/PluginParameterToggleButton.h>
+#include <gui/mixins/DisplayTicker.h>
 
 /** The modulation envelope's section: enable, Delay and ADSR knobs, looping
     switch and the live output indicator (polled every 40 ms). */

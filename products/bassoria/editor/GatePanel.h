@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DisplayTicker.h"
 #include "EnvelopeIndicator.h"
 #include "FoldingPanel.h"
 #include "GateEditor.h"
@@ -8,6 +7,7 @@
 #include <gui/buttons/PluginParameterModifierButton.h>
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
+#include <gui/mixins/DisplayTicker.h>
 
 /** The gate's section: enable, Speed, duration and sync switches, speed
     modifiers, Length and Duty, the 16-step editor with the playing step

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DisplayTicker.h"
 #include "EnvelopeIndicator.h"
 #include "FoldingPanel.h"
 
@@ -8,6 +7,7 @@
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
+#include <gui/mixins/DisplayTicker.h>
 #include <gui/selectors/ItemSelector.h>
 
 /** One LFO's section: enable, waveform, Speed and Phase knobs, speed

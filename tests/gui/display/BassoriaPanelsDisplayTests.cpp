@@ -5,11 +5,11 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaPanelHost.h>
-#include <bassoria/editor/DisplayTicker.h>
 #include <bassoria/editor/GatePanel.h>
 #include <bassoria/editor/LookAndFeel_Bassoria.h>
 #include <bassoria/editor/VCFPanel.h>
 #include <bassoria/editor/VCOPanel.h>
+#include <gui/mixins/DisplayTicker.h>
 
 #include <PeerMouse.h>
 

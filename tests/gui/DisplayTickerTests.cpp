@@ -2,7 +2,7 @@
 // rates of real screens (each tick within half a frame of its due time, the
 // interval kept on average, a stall restarting the count), and its timer
 // standing in while its component is on no window.
-#include <bassoria/editor/DisplayTicker.h>
+#include <gui/mixins/DisplayTicker.h>
 #include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
