@@ -43,7 +43,6 @@ ArpeggiatorPanel::ArpeggiatorPanel (BassoriaProcessor& owner, BassoriaPanelHost&
 {
     blinker.getProgress = [&readouts = processor.getReadouts()]
     { return readouts.songPositionBeats.load (std::memory_order_relaxed); };
-    blinker.startTimer (120);
 
     ArpPatternChoices patterns;
     makeArpPatternChoices (patterns);
