@@ -80,13 +80,13 @@ LocalTooltipWindow::LocalTooltipWindow (juce::Component* parentComponent)
     {
         setVisible (false);
         parent->addChildComponent (this);
-        startTimer (pollIntervalMs);
+        ticker.start (pollIntervalMs);
     }
 }
 
 LocalTooltipWindow::~LocalTooltipWindow()
 {
-    stopTimer();
+    ticker.stop();
     shadower.reset();
 }
 
@@ -102,13 +102,13 @@ void LocalTooltipWindow::setTooltipsEnabled (bool shouldBeEnabled)
         lastComponent = nullptr;
         lastMousePosition = {};
         lastChangeTime = 0;
-        startTimer (pollIntervalMs);
+        ticker.start (pollIntervalMs);
     }
     else
     {
         if (shown)
             hideTip();
-        stopTimer();
+        ticker.stop();
     }
 }
 
