@@ -14,7 +14,6 @@
 //   host's does (JUCE's own loop step); the loop alone, with that step and
 //   with runDispatchLoopUntil's 1 ms polling, is measured apart.
 // Run it under a display (xvfb-run -a) for the window to be real.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "BenchGui.h"
@@ -37,13 +36,6 @@
 #include <thread>
 
 #include <pthread.h>
-
-namespace juce
-{
-// The step of JUCE's own blocking message loop (MessageManager::runDispatchLoop):
-// waits for the next event and dispatches it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -98,13 +90,6 @@ double xServerCpuSeconds()
     return seconds;
 }
 
-unsigned long xRequestsSoFar()
-{
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    return display != nullptr ? NextRequest (display) : 0;
-}
-
 /** Renders a held note in real time on a thread of its own, whose CPU time
     can be read from outside. */
 struct HeldNote
@@ -152,21 +137,16 @@ struct ShowingFigures
     {
         const double p0 = clockSeconds (CLOCK_PROCESS_CPUTIME_ID), a0 = audio != nullptr ? audio->cpuSeconds() : 0.0;
         const double x0 = xServerCpuSeconds();
-        const auto r0 = xRequestsSoFar();
+        const auto r0 = benchXRequestsSoFar();
         const double w0 = juce::Time::getMillisecondCounterHiRes();
-        const double end = w0 + seconds * 1000.0;
-        if (blocking)
-            while (juce::Time::getMillisecondCounterHiRes() < end)
-                juce::dispatchNextMessageOnSystemQueue (false);
-        else
-            juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+        runBenchDispatchLoop (seconds, blocking);
         const double wall = (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
         const double audioCpu = audio != nullptr ? audio->cpuSeconds() - a0 : 0.0;
 
         ShowingFigures f;
         f.process = (clockSeconds (CLOCK_PROCESS_CPUTIME_ID) - p0 - audioCpu) / wall;
         f.xServer = (xServerCpuSeconds() - x0) / wall;
-        f.xRequestsPerSecond = (double) (xRequestsSoFar() - r0) / wall;
+        f.xRequestsPerSecond = (double) (benchXRequestsSoFar() - r0) / wall;
         return f;
     }
 
