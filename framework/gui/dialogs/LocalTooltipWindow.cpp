@@ -80,13 +80,13 @@ LocalTooltipWindow::LocalTooltipWindow (juce::Component* parentComponent)
     {
         setVisible (false);
         parent->addChildComponent (this);
-        ticker.start (pollIntervalMs);
+        startTimer (pollIntervalMs);
     }
 }
 
 LocalTooltipWindow::~LocalTooltipWindow()
 {
-    ticker.stop();
+    stopTimer();
     shadower.reset();
 }
 
@@ -102,13 +102,13 @@ void LocalTooltipWindow::setTooltipsEnabled (bool shouldBeEnabled)
         lastComponent = nullptr;
         lastMousePosition = {};
         lastChangeTime = 0;
-        ticker.start (pollIntervalMs);
+        startTimer (pollIntervalMs);
     }
     else
     {
         if (shown)
             hideTip();
-        ticker.stop();
+        stopTimer();
     }
 }
 

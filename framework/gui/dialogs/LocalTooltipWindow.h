@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gui/mixins/DisplayTicker.h>
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -11,18 +9,18 @@
     editor instead of a desktop window: background-coloured text on a
     text-coloured box, faded in and out, sized by the text height.
 
-    It polls every 100 ms on the window's vertical blanks (DisplayTicker),
-    reading the pointer's position only while the pointer is over one of the
-    program's windows or a tip is up. A tip appears when the mouse has rested
-    (within 20 pixels) over one enabled component for the hover delay, while no
-    text editor and nothing in the hovered component has the keyboard focus and
-    this process is in the foreground; it goes when the mouse leaves, moves,
-    presses, enters the tip, or the parent is resized.
+    It polls every 100 ms (reading the pointer's position only while the
+    pointer is over one of the program's windows or a tip is up): a tip appears when the mouse has rested (within 20
+    pixels) over one enabled component for the hover delay, while no text editor
+    and nothing in the hovered component has the keyboard focus and this process
+    is in the foreground; it goes when the mouse leaves, moves, presses, enters
+    the tip, or the parent is resized.
 
     What the poll reads of the system (component and position under the mouse,
     the clock, the focused component, the foreground test) goes through
     Environment, which tests replace. Message thread only. */
-class LocalTooltipWindow : public juce::Component
+class LocalTooltipWindow : public juce::Component,
+                           private juce::Timer
 {
 public:
     struct Environment
@@ -68,16 +66,14 @@ public:
     bool isTipShown() const noexcept { return shown; }
     const juce::String& getTipText() const noexcept { return tipText; }
     juce::Component* getLastComponent() const noexcept { return lastComponent.getComponent(); }
-    bool isPolling() const noexcept { return ticker.getInterval() > 0; }
-    /** True while the poll rides a window's vertical blanks (no timer of its own). */
-    bool isPollingOnVerticalBlank() const noexcept { return ticker.isOnVerticalBlank(); }
+    bool isPolling() const noexcept { return isTimerRunning(); }
 
     static constexpr int pollIntervalMs = 100;
     static constexpr float moveThreshold = 20.0f;
     int hoverDelayMs = 1500;
 
     /** The poll; public so that tests can script it. */
-    void timerCallback();
+    void timerCallback() override;
 
     void paint (juce::Graphics&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -98,7 +94,6 @@ private:
     juce::String tipText;
     juce::TextLayout textLayout;
     Environment environment;
-    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalTooltipWindow)
 };

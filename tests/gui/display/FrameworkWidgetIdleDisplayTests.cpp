@@ -168,8 +168,7 @@ TEST (LocalTooltipWindowIdle, APollWithThePointerRestingIsOnePointerQueryAndNoPa
     EXPECT_LE (window.xRequests(), (unsigned long) (quietMs / 100 + 2));
 }
 
-// The poll rides the window's vertical blanks, and with the pointer outside
-// the window (where the idle window puts it) it has nothing to learn from
+// With the pointer outside the window (where the idle window puts it) the poll has nothing to learn from
 // the pointer's position: it asks the X server no more than an empty window.
 TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothing)
 {
@@ -188,7 +187,6 @@ TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothin
     krtest::IdlePaintWindow window (parent);
     window.measure (settleMs, quietMs);
     ASSERT_TRUE (tooltips.isPolling());
-    EXPECT_TRUE (tooltips.isPollingOnVerticalBlank()) << "no timer of its own to wake the message thread";
     EXPECT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), nullptr);
     EXPECT_LE (window.xRequests(), emptyRequests) << "empty window: " << emptyRequests;
 }
