@@ -14,6 +14,7 @@
 #include <core/MidiControllerState.h>
 
 #include <IdlePaintCounter.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -168,8 +169,10 @@ TEST (LocalTooltipWindowIdle, APollWithThePointerRestingIsOnePointerQueryAndNoPa
     EXPECT_LE (window.xRequests(), (unsigned long) (quietMs / 100 + 2));
 }
 
-// With the pointer outside the window (where the idle window puts it) the poll has nothing to learn from
-// the pointer's position: it asks the X server no more than an empty window.
+// With the pointer outside every window of the program the poll has nothing
+// to learn from the pointer's position: it asks the X server no more than an
+// empty window. (The pointer goes over the window and out again first, so
+// that the window system tells the program it has left.)
 TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothing)
 {
     juce::Component empty;
@@ -185,9 +188,16 @@ TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothin
     parent.setSize (400, 300);
     LocalTooltipWindow tooltips (&parent);
     krtest::IdlePaintWindow window (parent);
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto away = parent.getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
+    juce::Desktop::setMousePosition (parent.getScreenBounds().getCentre());
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == &parent; }));
+    juce::Desktop::setMousePosition (away);
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == nullptr; }));
+
     window.measure (settleMs, quietMs);
     ASSERT_TRUE (tooltips.isPolling());
-    EXPECT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), nullptr);
+    EXPECT_EQ (mouse.getComponentUnderMouse(), nullptr);
     EXPECT_LE (window.xRequests(), emptyRequests) << "empty window: " << emptyRequests;
 }
 } // namespace
