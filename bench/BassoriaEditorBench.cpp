@@ -2,42 +2,187 @@
 // - opening it (construction at the default 1150 x 430 and the first full
 //   paint into an image);
 // - one full repaint at scale 1 with the software renderer;
-// - the share of one core the message thread spends while the editor is open
-//   in a window and idle (arg 0), and while an audio thread plays a held note
-//   in real time with the LFOs, the envelope and the gate on (arg 1), so the
-//   indicators, meters and the gate step move. Run it under a display
-//   (xvfb-run -a) for the window to be real; each iteration is one second of
-//   the message loop, and only the message thread's CPU time counts.
+// - its share of one core while it is open in a window, idle (arg 0) and
+//   while an audio thread plays a held note in real time with the LFOs, the
+//   envelope and the gate on (arg 1), so that the indicators and the gate
+//   step move. In one run, in alternating rounds, the same window holds an
+//   empty component of the editor's size and then the editor; per case the
+//   CPU of the process without the audio thread (the message thread, JUCE's
+//   timer thread) and of the X server, over the wall-clock time, and the X
+//   requests per second. above_empty is the editor's share (target while
+//   playing: at most 0.02 of a core). The loop blocks between events as a
+//   host's does (JUCE's own loop step); the loop alone, with that step and
+//   with runDispatchLoopUntil's 1 ms polling, is measured apart.
+// Run it under a display (xvfb-run -a) for the window to be real.
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "BenchGui.h"
 
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/BassoriaEditor.h>
+#include <bassoria/editor/FoldingTabComponent.h>
+#include <bassoria/editor/GatePanel.h>
+#include <bassoria/editor/LFOPanel.h>
 
 #include <core/state/PluginState.h>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
 #include <thread>
+
+#include <pthread.h>
 
 namespace
 {
-/** Runs the message loop a second per iteration; the message thread's CPU
-    time over the wall-clock time. */
-double messageLoopShareOfACore (benchmark::State& state)
+double clockSeconds (clockid_t clock)
 {
-    auto& messages = *juce::MessageManager::getInstance();
-    double cpu = 0.0, wall = 0.0;
-    for (auto _ : state)
-    {
-        const double c0 = threadCpuSeconds();
-        const double w0 = juce::Time::getMillisecondCounterHiRes();
-        messages.runDispatchLoopUntil (1000);
-        cpu += threadCpuSeconds() - c0;
-        wall += (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
-    }
-    return wall > 0.0 ? cpu / wall : 0.0;
+    timespec t {};
+    clock_gettime (clock, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
+
+/** The X server's process (the Xvfb that DISPLAY names), found once; 0 when
+    there is none to be found. */
+int xServerProcess()
+{
+    static const int pid = [] {
+        const char* display = std::getenv ("DISPLAY");
+        if (display == nullptr)
+            return 0;
+        const juce::String name (display);
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (! entry.getFileName().containsOnly ("0123456789"))
+                continue;
+            // The command line: arguments ended by zero bytes (a file of
+            // /proc tells no size, so it is read to its end).
+            std::ifstream in (entry.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+            juce::StringArray arguments;
+            for (std::string argument; std::getline (in, argument, '\0');)
+                arguments.add (juce::String::fromUTF8 (argument.c_str()));
+            if (arguments.size() > 1 && arguments[0].endsWith ("Xvfb") && arguments.contains (name))
+                return entry.getFileName().getIntValue();
+        }
+        return 0;
+    }();
+    return pid;
+}
+
+/** The CPU time the X server has used so far (every thread), in seconds. */
+double xServerCpuSeconds()
+{
+    const int pid = xServerProcess();
+    if (pid == 0)
+        return 0.0;
+    double seconds = 0.0;
+    for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        std::ifstream in (task.getChildFile ("schedstat").getFullPathName().toStdString());
+        double nanoseconds = 0.0;
+        if (in >> nanoseconds)
+            seconds += 1.0e-9 * nanoseconds;
+    }
+    return seconds;
+}
+
+/** Renders a held note in real time on a thread of its own, whose CPU time
+    can be read from outside. */
+struct HeldNote
+{
+    explicit HeldNote (BassoriaProcessor& p, double rate, int block) : processor (p)
+    {
+        processor.keyboardState.noteOn (1, 36, 0.8f);
+        thread = std::thread ([this, rate, block] {
+            juce::AudioBuffer<float> buffer (2, block);
+            juce::MidiBuffer midi;
+            auto next = std::chrono::steady_clock::now();
+            const auto period = std::chrono::microseconds ((int) (1.0e6 * block / rate));
+            while (running.load())
+            {
+                buffer.clear();
+                midi.clear();
+                processor.processBlock (buffer, midi);
+                next += period;
+                std::this_thread::sleep_until (next);
+            }
+        });
+        pthread_getcpuclockid (thread.native_handle(), &clock);
+    }
+    ~HeldNote()
+    {
+        running = false;
+        thread.join();
+        processor.keyboardState.allNotesOff (1);
+    }
+    double cpuSeconds() const { return clockSeconds (clock); }
+
+    BassoriaProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+    clockid_t clock {};
+};
+
+/** One stretch of the loop: CPU of the process less the audio thread, of the
+    X server, and X requests, over the wall-clock time. */
+struct ShowingFigures
+{
+    double process = 0.0, xServer = 0.0, xRequestsPerSecond = 0.0;
+
+    static ShowingFigures measure (double seconds, bool blocking, const HeldNote* audio)
+    {
+        const double p0 = clockSeconds (CLOCK_PROCESS_CPUTIME_ID), a0 = audio != nullptr ? audio->cpuSeconds() : 0.0;
+        const double x0 = xServerCpuSeconds();
+        const auto r0 = benchXRequestsSoFar();
+        const double w0 = juce::Time::getMillisecondCounterHiRes();
+        runBenchDispatchLoop (seconds, blocking);
+        const double wall = (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
+        const double audioCpu = audio != nullptr ? audio->cpuSeconds() - a0 : 0.0;
+
+        ShowingFigures f;
+        f.process = (clockSeconds (CLOCK_PROCESS_CPUTIME_ID) - p0 - audioCpu) / wall;
+        f.xServer = (xServerCpuSeconds() - x0) / wall;
+        f.xRequestsPerSecond = (double) (benchXRequestsSoFar() - r0) / wall;
+        return f;
+    }
+
+    double total() const { return process + xServer; }
+
+    void add (const ShowingFigures& o)
+    {
+        process += o.process;
+        xServer += o.xServer;
+        xRequestsPerSecond += o.xRequestsPerSecond;
+    }
+
+    void divide (int n)
+    {
+        process /= n;
+        xServer /= n;
+        xRequestsPerSecond /= n;
+    }
+};
+
+/** A component on the desktop at the editor's place, the pointer away;
+    the opening steps run before anything is measured. */
+struct OnScreen
+{
+    explicit OnScreen (juce::Component& c) : component (c)
+    {
+        component.setTopLeftPosition (20, 20);
+        component.setVisible (true);
+        component.addToDesktop (0);
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+            component.getScreenBounds().getBottomRight().toFloat() + juce::Point<float> (40.0f, 40.0f));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+    }
+    ~OnScreen() { component.removeFromDesktop(); }
+    juce::Component& component;
+};
 
 void bassoriaEditorOpen (benchmark::State& state)
 {
@@ -71,23 +216,76 @@ void bassoriaEditorFullRepaint (benchmark::State& state)
     }
 }
 
-// JUCE's runDispatchLoopUntil on Linux polls with 1 ms sleeps, which a host's
-// blocking event loop does not: an empty window of the same size under the
-// same loop gives the share to subtract.
+// What one step of a live display costs to paint: the editor painted with
+// the clip of an LFO panel's level indicator (arg 0) or of the gate's step
+// editor (arg 1), as a whole display repaints, and with the clip of what one
+// step of them changes (the indicator's rows for a move of its top by two
+// rows, arg 2; two cells of the gate's playing step, arg 3).
+void bassoriaEditorLiveDisplayRepaint (benchmark::State& state)
+{
+    ensureBenchGui();
+    BassoriaProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    BassoriaEditor editor (processor);
+    editor.showGatePanel (false);
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    while (animator.isAnimating())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    auto* column = editor.getRightColumn();
+    auto* gate = dynamic_cast<GatePanel*> (column->getPanel (3));
+    auto* lfo = dynamic_cast<LFOPanel*> (column->getPanel (0));
+    auto& indicator = *lfo->indicator;
+    auto& steps = *gate->stepEditor;
+    juce::RectangleList<int> area;
+    switch (state.range (0))
+    {
+        case 0: area.add (editor.getLocalArea (&indicator, indicator.getLocalBounds())); break;
+        case 1: area.add (editor.getLocalArea (&steps, steps.getLocalBounds())); break;
+        case 2: area.add (editor.getLocalArea (&indicator, indicator.getChangedArea (8, 10))); break;
+        default:
+            for (const auto& cell : steps.getHighlightChangeArea (2, 3))
+                area.add (editor.getLocalArea (&steps, cell));
+            break;
+    }
+
+    juce::Image canvas (juce::Image::RGB, 1150, 430, true);
+    {
+        juce::Graphics g (canvas);
+        editor.paintEntireComponent (g, false);
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g (canvas);
+        g.reduceClipRegion (area);
+        editor.paintEntireComponent (g, false);
+    }
+    const char* labels[] = { "an LFO level indicator, whole", "the gate's step editor, whole",
+                             "an LFO level indicator, the rows of one step", "the gate's step editor, two cells" };
+    state.SetLabel (labels[juce::jlimit (0, 3, (int) state.range (0))]);
+}
+
+// The loop alone, an empty window of the editor's size and no processor:
+// JUCE's blocking loop step (arg 1) as a host's loop waits, and
+// runDispatchLoopUntil's 1 ms polling (arg 0), which a host does not do.
 void bassoriaEmptyWindowCoreShare (benchmark::State& state)
 {
     ensureBenchGui();
+    const bool blocking = state.range (0) != 0;
     juce::Component window;
-    window.setBounds (20, 20, 1150, 430);
-    window.setVisible (true);
-    window.addToDesktop (0);
-    auto& messages = *juce::MessageManager::getInstance();
-    messages.runDispatchLoopUntil (300);
-
-    const double share = messageLoopShareOfACore (state);
-    window.removeFromDesktop();
-    state.counters["core_fraction"] = share;
-    state.SetLabel ("the message loop alone (baseline)");
+    window.setSize (1150, 430);
+    OnScreen shown (window);
+    ShowingFigures figures;
+    int runs = 0;
+    for (auto _ : state)
+    {
+        figures.add (ShowingFigures::measure (1.0, blocking, nullptr));
+        ++runs;
+    }
+    figures.divide (juce::jmax (1, runs));
+    state.counters["core_fraction"] = figures.process;
+    state.counters["x_server_core_fraction"] = figures.xServer;
+    state.SetLabel (blocking ? "the blocking loop alone (baseline)" : "the 1 ms polling loop alone (baseline)");
 }
 
 void bassoriaEditorOpenCoreShare (benchmark::State& state)
@@ -96,6 +294,7 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
     const bool playing = state.range (0) != 0;
     constexpr double rate = 48000.0;
     constexpr int block = 512;
+    constexpr double seconds = 1.5;
 
     BassoriaProcessor processor;
     processor.getPluginState().setGuiScaleMode (0);
@@ -105,48 +304,45 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
         if (auto* p = processor.findParameter (id))
             p->setStepIndex (playing ? 1 : 0);
 
-    BassoriaEditor editor (processor);
-    editor.setVisible (true);
-    editor.addToDesktop (0);
-    editor.setTopLeftPosition (20, 20);
-    auto& messages = *juce::MessageManager::getInstance();
-    messages.runDispatchLoopUntil (300); // first paint, timers started
-
-    std::atomic<bool> running { true };
-    std::thread audio;
+    std::unique_ptr<HeldNote> audio;
     if (playing)
+        audio = std::make_unique<HeldNote> (processor, rate, block);
+
+    // Alternating rounds, so that a change in the machine's load falls on both.
+    ShowingFigures empty, shown;
+    int runs = 0;
+    for (auto _ : state)
     {
-        processor.keyboardState.noteOn (1, 36, 0.8f);
-        audio = std::thread ([&] {
-            juce::AudioBuffer<float> buffer (2, block);
-            juce::MidiBuffer midi;
-            auto next = std::chrono::steady_clock::now();
-            const auto period = std::chrono::microseconds ((int) (1.0e6 * block / rate));
-            while (running.load())
-            {
-                buffer.clear();
-                midi.clear();
-                processor.processBlock (buffer, midi);
-                next += period;
-                std::this_thread::sleep_until (next);
-            }
-        });
+        {
+            juce::Component window;
+            window.setSize (1150, 430);
+            OnScreen onScreen (window);
+            empty.add (ShowingFigures::measure (seconds, true, audio.get()));
+        }
+        {
+            BassoriaEditor editor (processor);
+            OnScreen onScreen (editor);
+            shown.add (ShowingFigures::measure (seconds, true, audio.get()));
+        }
+        ++runs;
     }
+    audio.reset();
+    empty.divide (juce::jmax (1, runs));
+    shown.divide (juce::jmax (1, runs));
 
-    const double share = messageLoopShareOfACore (state);
-
-    running = false;
-    if (audio.joinable())
-        audio.join();
-    processor.keyboardState.allNotesOff (1);
-    editor.removeFromDesktop();
-
-    state.counters["core_fraction"] = share;
-    state.SetLabel (playing ? "a held note, LFOs, envelope and gate on" : "idle");
+    state.counters["empty_core_fraction"] = empty.total();
+    state.counters["editor_core_fraction"] = shown.total();
+    state.counters["above_empty"] = shown.total() - empty.total();
+    state.counters["above_empty_process"] = shown.process - empty.process;
+    state.counters["above_empty_x_server"] = shown.xServer - empty.xServer;
+    state.counters["empty_x_per_s"] = empty.xRequestsPerSecond;
+    state.counters["editor_x_per_s"] = shown.xRequestsPerSecond;
+    state.SetLabel (playing ? "a held note, LFOs, envelope and gate on (target above_empty <= 0.02)" : "idle");
 }
 } // namespace
 
 BENCHMARK (bassoriaEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bassoriaEditorFullRepaint)->Unit (benchmark::kMillisecond);
-BENCHMARK (bassoriaEmptyWindowCoreShare)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK (bassoriaEditorOpenCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (bassoriaEditorLiveDisplayRepaint)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
+BENCHMARK (bassoriaEmptyWindowCoreShare)->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (bassoriaEditorOpenCoreShare)->Arg (0)->Arg (1)->Iterations (6)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -1,3 +1,4 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "BenchGui.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,6 +10,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+
+namespace juce
+{
+// The step of JUCE's own blocking message loop (MessageManager::runDispatchLoop):
+// waits for the next event and dispatches it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -101,4 +109,23 @@ void RealTimeAudio::stop()
     running = false;
     if (audio.joinable())
         audio.join();
+}
+
+unsigned long benchXRequestsSoFar()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    return display != nullptr ? NextRequest (display) : 0;
+}
+
+void runBenchDispatchLoop (double seconds, bool blocking)
+{
+    if (! blocking)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+        return;
+    }
+    const double end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }

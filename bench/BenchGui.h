@@ -43,6 +43,16 @@ struct LoopLoad
 };
 LoopLoad measureBenchMessageLoop (juce::ComponentPeer* peer, double milliseconds);
 
+/** The requests this process has sent to the X server so far (0 with no
+    display open). */
+unsigned long benchXRequestsSoFar();
+
+/** The message loop for the given seconds. Blocking: JUCE's own loop step,
+    which waits for each event as a host's loop does (a window's 100 Hz
+    vertical-blank timer keeps events coming, so the time is kept); polling:
+    runDispatchLoopUntil, which sleeps 1 ms whenever nothing is queued. */
+void runBenchDispatchLoop (double seconds, bool blocking);
+
 /** Audio in real time: calls playOneBlock once per block period from a thread
     of its own until stopped or destroyed (nothing when not enabled). */
 class RealTimeAudio

@@ -11,7 +11,6 @@
 // and no processor, is measured apart, with that loop and with
 // runDispatchLoopUntil's 1 ms polling that the other editor benchmarks use.
 // Run under a display (xvfb-run -a).
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "BenchGui.h"
@@ -31,13 +30,6 @@
 #include <memory>
 
 #include <sys/resource.h>
-
-namespace juce
-{
-// The step of JUCE's own blocking message loop (MessageManager::runDispatchLoop):
-// waits for the next event and dispatches it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -63,29 +55,15 @@ double processCpuSeconds()
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
-/** The loop for the given seconds; the process's CPU time over the wall
-    time. Blocking: waits for each event as a host's loop does (the window's
-    own 100 Hz vertical-blank timer keeps events coming, so the time is kept);
-    polling: runDispatchLoopUntil, which sleeps 1 ms whenever nothing is queued. */
+/** The loop for the given seconds (runBenchDispatchLoop); the process's CPU
+    time over the wall time. */
 double processShareOfACore (double seconds, bool blocking = true)
 {
     const double c0 = processCpuSeconds();
     const double w0 = juce::Time::getMillisecondCounterHiRes();
-    const double end = w0 + seconds * 1000.0;
-    if (blocking)
-        while (juce::Time::getMillisecondCounterHiRes() < end)
-            juce::dispatchNextMessageOnSystemQueue (false);
-    else
-        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    runBenchDispatchLoop (seconds, blocking);
     const double wall = (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
     return wall > 0.0 ? (processCpuSeconds() - c0) / wall : 0.0;
-}
-
-unsigned long xRequestsSoFar()
-{
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    return display != nullptr ? NextRequest (display) : 0;
 }
 
 long blockingWaitsSoFar()
@@ -102,11 +80,11 @@ struct IdleFigures
 
     static IdleFigures measure (double seconds)
     {
-        const auto x0 = xRequestsSoFar();
+        const auto x0 = benchXRequestsSoFar();
         const auto w0 = blockingWaitsSoFar();
         IdleFigures f;
         f.coreShare = processShareOfACore (seconds);
-        f.xRequestsPerSecond = (double) (xRequestsSoFar() - x0) / seconds;
+        f.xRequestsPerSecond = (double) (benchXRequestsSoFar() - x0) / seconds;
         f.wakeUpsPerSecond = (double) (blockingWaitsSoFar() - w0) / seconds;
         return f;
     }

@@ -145,6 +145,12 @@ void LocalTooltipWindow::forget (juce::uint32 now, juce::Point<float> position)
 void LocalTooltipWindow::timerCallback()
 {
     auto* c = environment.componentUnderMouse();
+    // The pointer over none of this program's windows, no tip and no
+    // component being watched: nothing the position could change, and
+    // reading it is a round trip to the window server.
+    if (c == nullptr && ! shown && lastComponent == nullptr)
+        return;
+
     const auto position = environment.mousePosition();
     const auto now = environment.nowMs();
     const bool moved = position.getDistanceFrom (lastMousePosition) > moveThreshold;

@@ -9,7 +9,8 @@
     editor instead of a desktop window: background-coloured text on a
     text-coloured box, faded in and out, sized by the text height.
 
-    It polls every 100 ms: a tip appears when the mouse has rested (within 20
+    It polls every 100 ms (reading the pointer's position only while the
+    pointer is over one of the program's windows or a tip is up): a tip appears when the mouse has rested (within 20
     pixels) over one enabled component for the hover delay, while no text editor
     and nothing in the hovered component has the keyboard focus and this process
     is in the foreground; it goes when the mouse leaves, moves, presses, enters

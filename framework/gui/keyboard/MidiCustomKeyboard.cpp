@@ -47,7 +47,7 @@ MidiCustomKeyboard::MidiCustomKeyboard (juce::MidiKeyboardState& state, MidiCont
     setOpaque (findColour (juce::MidiKeyboardComponent::whiteNoteColourId).isOpaque());
     setWantsKeyboardFocus (true);
     keyboardState.addListener (this);
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 
     setOpaque (true);
     setBufferedToImage (true);
@@ -56,7 +56,7 @@ MidiCustomKeyboard::MidiCustomKeyboard (juce::MidiKeyboardState& state, MidiCont
 
 MidiCustomKeyboard::~MidiCustomKeyboard()
 {
-    stopTimer();
+    ticker.stop();
     resetAnyKeysInUse();
     keyboardState.removeListener (this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/MidiControllerState.h>
+#include <gui/mixins/DisplayTicker.h>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -22,13 +23,13 @@
 
     Threads: everything runs on the message thread except handleNoteOn and
     handleNoteOff, which may come from the audio thread; they only raise an
-    atomic flag (no lock, no allocation) that the 50 ms timer reads. Pointer
+    atomic flag (no lock, no allocation) that the 50 ms poll reads (on the
+    window's vertical blanks, see DisplayTicker). Pointer
     sources 0..31 are tracked; events of higher source indices are ignored.
 */
 class MidiCustomKeyboard : public juce::Component,
                            public juce::MidiKeyboardState::Listener,
-                           public juce::ChangeBroadcaster,
-                           public juce::Timer
+                           public juce::ChangeBroadcaster
 {
 public:
     static constexpr int maxSources = 32;
@@ -133,7 +134,10 @@ public:
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
 
-    void timerCallback() override;
+    /** The poll of the keyboard state and the pressure, every 50 ms. */
+    void timerCallback();
+    /** True while the poll rides a window's vertical blanks (no timer of its own). */
+    bool isPollingOnVerticalBlank() const noexcept { return ticker.isOnVerticalBlank(); }
 
     //==============================================================================
     float blackKeyLengthRatio = 0.7f;
@@ -180,6 +184,8 @@ private:
 
     int pressureAccumulator = -1;
     float shownPressure = 0.0f;
+
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCustomKeyboard)
 };

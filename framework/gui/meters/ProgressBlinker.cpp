@@ -13,12 +13,12 @@ ProgressBlinker::ProgressBlinker (float fraction)
     setInterceptsMouseClicks (false, false);
     setOpaque (false);
     setBufferedToImage (true);
-    startTimer (slowIntervalMs);
+    ticker.start (slowIntervalMs);
 }
 
 ProgressBlinker::~ProgressBlinker()
 {
-    stopTimer();
+    ticker.stop();
     getProgress = nullptr;
 }
 
@@ -47,8 +47,8 @@ void ProgressBlinker::timerCallback()
         interval = fastIntervalMs;
     }
 
-    if (getTimerInterval() != interval)
-        startTimer (interval);
+    if (ticker.getInterval() != interval)
+        ticker.start (interval);
 }
 
 void ProgressBlinker::paint (juce::Graphics& g)

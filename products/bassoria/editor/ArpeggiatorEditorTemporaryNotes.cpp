@@ -3,6 +3,7 @@
 #include "ArpeggiatorNoteArea.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ void Preview::setVisible (bool shouldBeVisible)
 void Preview::timerCallback()
 {
     elapsedMs = juce::Time::getMillisecondCounterHiRes() - startMs;
-    if (isShowing())
+    if (isShowingOnScreen (*this))
         repaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include <bassoria/BassoriaProcessor.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -64,12 +65,12 @@ Area::ArpeggiatorNoteArea (BassoriaProcessor& p, int bottomOctave, int topOctave
     setWantsKeyboardFocus (true);
     addKeyListener (this);
     playingBeat = -1;
-    startTimer (slowTimerMs);
+    ticker.start (slowTimerMs);
 }
 
 Area::~ArpeggiatorNoteArea()
 {
-    stopTimer();
+    ticker.stop();
     removeKeyListener (this);
     for (auto* s : { lengthParameter, gridParameter, snapParameter, monoParameter, warpParameter,
                      velocityDragParameter, enableParameter, syncParameter })
@@ -107,23 +108,37 @@ void Area::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Area::timerCallback()
 {
-    if (! isShowing() || ! isOn (enableParameter))
+    if (! isShowingOnScreen (*this) || ! isOn (enableParameter))
     {
         playingBeat = -1;
         if (getTimerInterval() != slowTimerMs)
-            startTimer (slowTimerMs);
+            ticker.start (slowTimerMs);
         return;
     }
     if (getTimerInterval() != fastTimerMs)
-        startTimer (fastTimerMs);
+        ticker.start (fastTimerMs);
     const auto position = (double) processor.getReadouts().songPositionBeats.load();
     const auto start = processor.getArpeggiator().getStartPosition();
     const auto beat = Rules::playingBeat (true, isOn (syncParameter), position, start, geometry.length);
     if (beat != playingBeat)
     {
+        // Only the old and the new beat's columns change.
+        for (const auto column : { getBeatColumn (playingBeat), getBeatColumn (beat) })
+            if (! column.isEmpty())
+                repaint (column);
         playingBeat = beat;
-        repaint();
     }
+}
+
+juce::Rectangle<int> Area::getBeatColumn (int beat) const
+{
+    if (beat < 0 || beat >= (int) std::lround (geometry.length))
+        return {};
+    const auto v = ArpeggiatorNoteGeometry::toPixel (getXForBeat ((float) beat));
+    const auto x1 = ArpeggiatorNoteGeometry::toPixel (getXForBeat ((float) (beat + 1)));
+    // One column more on the right: the next beat's first grid line covers
+    // this beat's last column.
+    return juce::Rectangle<int> (v, 0, x1 - v + 1, getHeight()).getIntersection (getLocalBounds());
 }
 
 void Area::setTimeView (float start, float end)

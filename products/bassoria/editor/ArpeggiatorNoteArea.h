@@ -8,6 +8,7 @@
 #include "ArpeggiatorNoteRules.h"
 #include "NoteClipboard.h"
 
+#include <gui/mixins/DisplayTicker.h>
 #include <gui/touch/MultiTouchManager.h>
 
 #include <memory>
@@ -18,7 +19,6 @@ class ArpeggiatorEditor::ArpeggiatorNoteArea : public juce::Component,
                                                public juce::ChangeListener,
                                                public juce::KeyListener,
                                                public MultiTouchManager,
-                                               public juce::Timer,
                                                public juce::SettableTooltipClient
 {
 public:
@@ -38,7 +38,9 @@ public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
     using juce::Component::keyPressed;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void timerCallback() override;
+    /** The playing-beat poll, every fastTimerMs or slowTimerMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
     // Coordinates.
     ArpeggiatorNoteGeometry& getGeometry() noexcept { return geometry; }
@@ -90,6 +92,9 @@ public:
     void setCurrentNote (int index) noexcept { currentNote = index; }
     bool hasMultipleSelection() const noexcept { return multipleSelection; }
     int getPlayingBeat() const noexcept { return playingBeat; }
+    /** The pixel columns that lighting or unlighting a beat's cells changes
+        (empty for no beat). */
+    juce::Rectangle<int> getBeatColumn (int beat) const;
     bool isMono() const noexcept { return mono; }
     const NoteClipboard& getClipboard() const noexcept { return clipboard; }
     TemporaryNotes& getPreview() noexcept { return *preview; }
@@ -119,4 +124,5 @@ private:
     PluginParameter *lengthParameter, *gridParameter, *snapParameter, *monoParameter, *warpParameter,
         *velocityDragParameter, *enableParameter, *syncParameter;
     PluginParameter *viewXMin, *viewXMax, *viewYMin, *viewYMax;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 };

@@ -43,7 +43,6 @@ ArpeggiatorPanel::ArpeggiatorPanel (BassoriaProcessor& owner, BassoriaPanelHost&
 {
     blinker.getProgress = [&readouts = processor.getReadouts()]
     { return readouts.songPositionBeats.load (std::memory_order_relaxed); };
-    blinker.startTimer (120);
 
     ArpPatternChoices patterns;
     makeArpPatternChoices (patterns);
@@ -72,12 +71,12 @@ ArpeggiatorPanel::ArpeggiatorPanel (BassoriaProcessor& owner, BassoriaPanelHost&
 
     setMinimumOnscreenAmounts (40, 40, 40, 40);
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 ArpeggiatorPanel::~ArpeggiatorPanel()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void ArpeggiatorPanel::applyPreset (int itemId)

@@ -7,6 +7,7 @@
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/dialogs/PopupPanel.h>
 #include <gui/meters/ProgressBlinker.h>
+#include <gui/mixins/DisplayTicker.h>
 
 #include <memory>
 
@@ -19,7 +20,6 @@ class BassoriaProcessor;
     may drag and resize it (at least 46u x 14u), keeping 40 pixels inside the
     editor. Message thread only. */
 class ArpeggiatorPanel : public PopupPanel,
-                         public juce::Timer,
                          public juce::ComponentBoundsConstrainer
 {
 public:
@@ -42,7 +42,9 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void timerCallback() override;
+    /** The poll, every timerIntervalMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
     BassoriaProcessor& processor;
     BassoriaPanelHost& host;
@@ -58,6 +60,7 @@ private:
     juce::PopupMenu presetMenu;
     juce::ComponentDragger dragger;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpeggiatorPanel)
 };

@@ -7,6 +7,7 @@
 #include "GatePanel.h"
 #include "LFOPanel.h"
 #include "BassoriaEditorSettingsPanel.h"
+#include "BassoriaEditorWoodPanel.h"
 #include "VCFPanel.h"
 #include "VCNPanel.h"
 #include "VCOPanel.h"
@@ -331,25 +332,3 @@ juce::Component* BassoriaEditor::getLeftWoodPanel() { return leftWood.get(); }
 juce::Component* BassoriaEditor::getRightWoodPanel() { return rightWood.get(); }
 juce::Component* BassoriaEditor::getTitleBar() { return shell.getTitleBar(); }
 juce::Component* BassoriaEditor::getKeyboardStrip() { return keyboard.get(); }
-
-//==============================================================================
-BassoriaEditor::WoodPanel::WoodPanel (const juce::Image* image)
-    : woodImage (image)
-{
-    setOpaque (true);
-    setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
-}
-
-void BassoriaEditor::WoodPanel::paint (juce::Graphics& g)
-{
-    if (woodImage == nullptr || ! woodImage->isValid())
-        g.fillAll (juce::Colours::black);
-    else
-    {
-        g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-        g.drawImage (*woodImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-    }
-    if (LookAndFeel_KR::find (*this) != nullptr)
-        g.fillAll (findColour (LookAndFeel_KR::backgroundColourId).withAlpha ((juce::uint8) 64));
-}

@@ -108,12 +108,12 @@ BassoriaEditor::SettingsPanel::SettingsPanel (BassoriaProcessor& owner, Bassoria
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 
     timerCallback();
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 BassoriaEditor::SettingsPanel::~SettingsPanel()
 {
-    stopTimer();
+    ticker.stop();
 }
 
 void BassoriaEditor::SettingsPanel::timerCallback()

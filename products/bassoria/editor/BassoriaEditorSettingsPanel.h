@@ -9,6 +9,7 @@
 #include <gui/controls/PluginParameterPopupSliderWidget.h>
 #include <gui/dialogs/PopupPanel.h>
 #include <gui/meters/VuMeter.h>
+#include <gui/mixins/DisplayTicker.h>
 
 class BassoriaProcessor;
 
@@ -19,7 +20,6 @@ class BassoriaProcessor;
     the editor. The BPM slider is disabled while the host gives a tempo
     (polled every 240 ms). Message thread only. */
 class BassoriaEditor::SettingsPanel : public PopupPanel,
-                                      public juce::Timer,
                                       public juce::ComponentBoundsConstrainer
 {
 public:
@@ -33,7 +33,9 @@ public:
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void timerCallback() override;
+    /** The poll, every timerIntervalMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
     /** One titled box: tinted header strip and body, split with a 2 pixel gap
         around the split row when it is above 0. */
@@ -60,6 +62,7 @@ public:
 
 private:
     juce::ComponentDragger dragger;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsPanel)
 };

@@ -1,6 +1,7 @@
 #include "EnvPanel.h"
 
 #include <bassoria/BassoriaProcessor.h>
+#include <gui/mixins/ShowingCheck.h>
 
 EnvPanel::EnvPanel (BassoriaProcessor& owner, int envelopeIndex, BassoriaPanelHost& panelHost)
     : FoldingPanel (panelHost)
@@ -38,12 +39,12 @@ EnvPanel::EnvPanel (BassoriaProcessor& owner, int envelopeIndex, BassoriaPanelHo
              releaseKnob.get(), loopingButton.get(), indicator.get() })
         addPanelChild (*c);
 
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 EnvPanel::~EnvPanel()
 {
-    stopTimer();
+    ticker.stop();
     indicator.reset();
     loopingButton.reset();
     releaseKnob.reset();
@@ -56,7 +57,7 @@ EnvPanel::~EnvPanel()
 
 void EnvPanel::timerCallback()
 {
-    const bool showing = showingTest ? showingTest() : isShowing();
+    const bool showing = showingTest ? showingTest() : isShowingOnScreen (*this);
     const bool active = showing && isEnabled() && enable->getStepIndex() != 0;
     indicator->setLevel (active ? processor.getReadouts().envelopeDisplay.load (std::memory_order_relaxed) : 0.0f);
 }

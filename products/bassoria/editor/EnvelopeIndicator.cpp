@@ -1,6 +1,7 @@
 #include "EnvelopeIndicator.h"
 
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 #include <limits>
@@ -29,10 +30,22 @@ void EnvelopeIndicator::setLevel (float v)
     const int row = computeTopRow();
     if (row != topRow)
     {
+        const auto changed = getChangedArea (topRow, row);
         topRow = row;
-        if (isShowing())
-            repaint();
+        if (isShowingOnScreen (*this))
+            repaint (changed);
     }
+}
+
+juce::Rectangle<int> EnvelopeIndicator::getChangedArea (int fromTopRow, int toTopRow) const noexcept
+{
+    const int h = getHeight(), barWidth = getWidth() - 2;
+    const int upper = juce::jmin (fromTopRow, toTopRow), lower = juce::jmax (fromTopRow, toTopRow);
+    // A bar under 3 rows is not drawn at all.
+    if (h - lower < juce::jmax (barWidth, 3))
+        return { 0, upper, getWidth(), h - upper };
+    const int cornerRows = barWidth / 2 + 1;
+    return juce::Rectangle<int> (0, upper, getWidth(), lower - upper + cornerRows).getIntersection (getLocalBounds());
 }
 
 void EnvelopeIndicator::resized()

@@ -3,6 +3,7 @@
 #include <bassoria/BassoriaProcessor.h>
 #include <gui/controls/DragRule.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
+#include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
 
@@ -70,9 +71,23 @@ void GateEditor::setHighlightedStep (juce::uint8 step)
 {
     if (step == highlightedStep)
         return;
+    const auto changed = getHighlightChangeArea (highlightedStep, step);
     highlightedStep = step;
-    if (isShowing())
-        repaint();
+    if (isShowingOnScreen (*this))
+        for (const auto& cell : changed)
+            repaint (cell);
+}
+
+juce::RectangleList<int> GateEditor::getHighlightChangeArea (int fromStep, int toStep) const
+{
+    // One column more on the right of each cell: a clip that ends where a
+    // path ends leaves JUCE's renderer a trace of coverage in its last column.
+    const int n = juce::jmin (getStepCount(), shapes.size());
+    juce::RectangleList<int> cells;
+    for (int step : { fromStep, toStep })
+        if (juce::isPositiveAndBelow (step, n))
+            cells.add (getStepBounds (step).withTrimmedRight (-1).getIntersection (getLocalBounds()));
+    return cells;
 }
 
 juce::Rectangle<int> GateEditor::getStepBounds (int i) const
@@ -159,8 +174,12 @@ void GateEditor::paint (juce::Graphics& g)
     { return (juce::uint8) (int) (dark ? 255.0f - (255.0f - (float) c) / 1.2f : (float) c / 1.2f); };
     const auto shaded = juce::Colour (shade (panel.getRed()), shade (panel.getGreen()), shade (panel.getBlue()));
 
+    // Only the cells that meet the area being painted (a change of the
+    // playing step repaints two cells).
     for (int j = 0; j < n; ++j)
     {
+        if (! g.clipRegionIntersects (getStepBounds (j)))
+            continue;
         g.setColour (((j & 1) != 0 ? panel : shaded).withAlpha (alphaFor (j)));
         lf->fillRoundedArea (g, getStepBounds (j));
     }
@@ -169,6 +188,8 @@ void GateEditor::paint (juce::Graphics& g)
     const auto accent = lf->findColour (LookAndFeel_KR::accentColourId);
     for (int j = 0; j < n; ++j)
     {
+        if (! g.clipRegionIntersects (getStepBounds (j)))
+            continue;
         g.setColour (accent.withAlpha (alphaFor (j)));
         g.fillPath (makeGateShape (getStepBounds (j).toFloat(), shapes[j]->getStepIndex(),
                                    levels[j]->getRealValue() * 0.01f, dutyFraction));

@@ -21,8 +21,14 @@ public:
     GateEditor (BassoriaProcessor& processor, juce::uint8 gateIndex, juce::uint8 stepCapacity);
     ~GateEditor() override;
 
-    /** Stores a changed step (255 = none) and repaints when showing. */
+    /** Stores a changed step (255 = none) and, when showing, repaints the
+        cells of the old and the new step. */
     void setHighlightedStep (juce::uint8 step);
+
+    /** The cells that a move of the playing step from one step to another
+        changes (steps past the length have no cell), each with the column on
+        its right, each repainted alone. */
+    juce::RectangleList<int> getHighlightChangeArea (int fromStep, int toStep) const;
     juce::uint8 getHighlightedStep() const noexcept { return highlightedStep; }
 
     int getStepCount() const;

@@ -4,6 +4,7 @@
 #include "PatternPresets.h"
 
 #include <bassoria/BassoriaProcessor.h>
+#include <gui/mixins/ShowingCheck.h>
 #include <gui/lookandfeel/PlatformTraits.h>
 
 GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaPanelHost& panelHost)
@@ -66,12 +67,12 @@ GatePanel::GatePanel (BassoriaProcessor& owner, juce::uint8 gateIndex, BassoriaP
 
     updateSpeedCaption();
     speedAsDuration->addChangeListener (this);
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 GatePanel::~GatePanel()
 {
-    stopTimer();
+    ticker.stop();
     speedAsDuration->removeChangeListener (this);
 
     indicator.reset();
@@ -129,7 +130,7 @@ void GatePanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void GatePanel::timerCallback()
 {
-    const bool showing = showingTest ? showingTest() : isShowing();
+    const bool showing = showingTest ? showingTest() : isShowingOnScreen (*this);
     if (showing && isEnabled() && enable->getStepIndex() != 0)
     {
         const auto& readouts = processor.getReadouts();

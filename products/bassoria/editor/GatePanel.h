@@ -7,14 +7,14 @@
 #include <gui/buttons/PluginParameterModifierButton.h>
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
+#include <gui/mixins/DisplayTicker.h>
 
 /** The gate's section: enable, Speed, duration and sync switches, speed
     modifiers, Length and Duty, the 16-step editor with the playing step
     highlighted, the pattern presets menu and the output indicator (polled
     every 40 ms). */
 class GatePanel : public FoldingPanel,
-                  public juce::ChangeListener,
-                  public juce::Timer
+                  public juce::ChangeListener
 {
 public:
     static constexpr int timerIntervalMs = 40;
@@ -37,8 +37,12 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override;
+    /** The poll, every timerIntervalMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
+    /** Whether the panel counts as on screen; isShowingOnScreen unless
+        replaced (tests). Asks the window server nothing. */
     std::function<bool()> showingTest;
 
     BassoriaProcessor& processor;
@@ -62,6 +66,7 @@ private:
     juce::PopupMenu presetMenu;
     PluginParameter* enable;
     PluginParameter* speedAsDuration;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GatePanel)
 };

@@ -1,6 +1,7 @@
 #include "LFOPanel.h"
 
 #include <bassoria/BassoriaProcessor.h>
+#include <gui/mixins/ShowingCheck.h>
 
 LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& panelHost)
     : FoldingPanel (panelHost)
@@ -82,12 +83,12 @@ LFOPanel::LFOPanel (BassoriaProcessor& owner, int lfoIndex, BassoriaPanelHost& p
     for (auto* parameterToFollow : { keyMode, speedAsDuration, continuous })
         parameterToFollow->addChangeListener (this);
 
-    startTimer (timerIntervalMs);
+    ticker.start (timerIntervalMs);
 }
 
 LFOPanel::~LFOPanel()
 {
-    stopTimer();
+    ticker.stop();
     for (auto* parameterToFollow : { keyMode, speedAsDuration, continuous })
         parameterToFollow->removeChangeListener (this);
 
@@ -140,7 +141,7 @@ void LFOPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void LFOPanel::timerCallback()
 {
-    const bool showing = showingTest ? showingTest() : isShowing();
+    const bool showing = showingTest ? showingTest() : isShowingOnScreen (*this);
     float level = 0.0f;
     if (showing && isEnabled() && enable->getStepIndex() != 0)
     {

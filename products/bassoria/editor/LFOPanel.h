@@ -7,6 +7,7 @@
 #include <gui/buttons/PluginParameterTextButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
+#include <gui/mixins/DisplayTicker.h>
 #include <gui/selectors/ItemSelector.h>
 
 /** One LFO's section: enable, waveform, Speed and Phase knobs, speed
@@ -15,8 +16,7 @@
     enablement of Delay, Cycles and "Inf" and the Speed caption follow the
     parameters' change messages. */
 class LFOPanel : public FoldingPanel,
-                 public juce::ChangeListener,
-                 public juce::Timer
+                 public juce::ChangeListener
 {
 public:
     static constexpr int timerIntervalMs = 20;
@@ -27,9 +27,12 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override;
+    /** The poll, every timerIntervalMs (the ticker calls it). */
+    void timerCallback();
+    int getTimerInterval() const noexcept { return ticker.getInterval(); }
 
-    /** Whether the panel counts as on screen; isShowing unless replaced (tests). */
+    /** Whether the panel counts as on screen; isShowingOnScreen unless
+        replaced (tests). Asks the window server nothing. */
     std::function<bool()> showingTest;
 
     BassoriaProcessor& processor;
@@ -55,6 +58,7 @@ private:
     PluginParameter* continuous;
     PluginParameter* enable;
     PluginParameter* unipolar;
+    DisplayTicker ticker { *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOPanel)
 };

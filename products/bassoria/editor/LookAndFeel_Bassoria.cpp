@@ -36,6 +36,19 @@ juce::uint8 roundedAlpha (float a)
     return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (a));
 }
 
+/** Whether the area being painted reaches the rim of a rounded shape over r:
+    the strokes of its outlines (up to a pixel wide, at most a pixel inside
+    the edge) and its rounded corners (0.15 of the shorter side). A repaint
+    inside the middle of a header band, a live display's, never does, and
+    stroking the whole outline would be most of its cost. */
+bool clipReachesTheRim (juce::Graphics& g, juce::Rectangle<int> r)
+{
+    const int rim = 3;
+    const int corner = (int) std::ceil (0.15f * (float) juce::jmin (r.getWidth(), r.getHeight())) + rim;
+    const auto clip = g.getClipBounds();
+    return ! (r.reduced (rim, corner).contains (clip) || r.reduced (corner, rim).contains (clip));
+}
+
 void addCircle (juce::Path& p, float cx, float cy, float r)
 {
     p.addEllipse (cx - r, cy - r, 2 * r, 2 * r);
@@ -90,6 +103,9 @@ void LookAndFeel_Bassoria::drawButtonShape (juce::Graphics& g, juce::Rectangle<i
             g.fillRect (inner);
         else
             fillRoundedArea (g, inner);
+
+        if (! opaque && ! clipReachesTheRim (g, r))
+            return;
 
         g.setGradientFill (createVerticalGradient (alphaTimes (fill, 0.5f * level), r, 0.4f));
         if (opaque)

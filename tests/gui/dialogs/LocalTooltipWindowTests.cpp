@@ -27,6 +27,7 @@ struct Scripted
     juce::Component* focused = nullptr;
     bool foreground = true;
     bool pressed = false;
+    int positionReads = 0;
 
     Scripted()
     {
@@ -42,7 +43,11 @@ struct Scripted
 
         LocalTooltipWindow::Environment e;
         e.componentUnderMouse = [this] { return under; };
-        e.mousePosition = [this] { return mouse; };
+        e.mousePosition = [this]
+        {
+            ++positionReads;
+            return mouse;
+        };
         e.nowMs = [this] { return now; };
         e.focusedComponent = [this] { return focused; };
         e.isForegroundProcess = [this] { return foreground; };
@@ -111,6 +116,39 @@ TEST (LocalTooltipWindow, ShowsAfterTheHoverDelayAndAMoveOver20PixelsRestartsIt)
     EXPECT_FALSE (u.tip.isTipShown()) << "a 21 px move restarted the wait (the next poll takes the component again)";
     u.pollFor (100);
     EXPECT_TRUE (u.tip.isTipShown());
+}
+
+// Reading the position is a round trip to the window server on X11: with the
+// pointer outside every window of the program the poll leaves it alone, and
+// it reads it again as soon as the pointer comes back.
+TEST (LocalTooltipWindow, ThePollReadsThePointerOnlyWhileItIsOverTheProgramOrATipIsUp)
+{
+    Scripted s;
+    s.pollFor (1000);
+    EXPECT_EQ (s.positionReads, 0) << "the pointer away from the start";
+
+    s.arrive (s.button, { 100, 100 });
+    s.pollFor (1600);
+    ASSERT_TRUE (s.tip.isTipShown());
+    const int whileOver = s.positionReads;
+    EXPECT_EQ (whileOver, 1 + 1600 / LocalTooltipWindow::pollIntervalMs);
+
+    // Leaving: the next poll reads the position and hides the tip; after that
+    // nothing is read.
+    s.under = nullptr;
+    s.pollFor (100);
+    EXPECT_FALSE (s.tip.isTipShown());
+    s.pollFor (1000);
+    EXPECT_EQ (s.positionReads, whileOver + 1);
+
+    // Back over a component: the wait for the tip starts at the arrival.
+    s.arrive (s.other, { 350, 100 });
+    EXPECT_EQ (s.positionReads, whileOver + 2);
+    s.pollFor (1500);
+    EXPECT_FALSE (s.tip.isTipShown());
+    s.pollFor (100);
+    EXPECT_TRUE (s.tip.isTipShown());
+    EXPECT_EQ (s.tip.getTipText(), "Another tip");
 }
 
 TEST (LocalTooltipWindow, AShownTipGoesWhenTheMouseLeavesMovesOrPresses)

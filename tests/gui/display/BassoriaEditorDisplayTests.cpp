@@ -1,18 +1,25 @@
 // The Bassoria editor under a display: opened from the built VST3 bundle at
 // scales 1 and 2 (size and PNGs), painted in a dark and a light theme at both
-// scales for a person to look at, the folding columns' 400 ms height slide and
-// the jump of a width change, the FX and Arp buttons clicked through the
-// window's peer, and the undo shortcut flashing its button.
+// scales for a person to look at, what the screen shows after the live
+// displays moved against a full paint, each live display repainted by a new
+// value while the rest stays quiet, the folding columns' 400 ms height
+// slide and the jump of a width change, the FX and Arp buttons clicked
+// through the window's peer, and the undo shortcut flashing its button.
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/ArpeggiatorPanel.h>
 #include <bassoria/editor/BassoriaEditor.h>
 #include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaTitleBar.h>
+#include <bassoria/editor/EnvPanel.h>
 #include <bassoria/editor/FoldingPanel.h>
+#include <bassoria/editor/GatePanel.h>
+#include <bassoria/editor/LFOPanel.h>
 
 #include <EditorPngCommand.h>
+#include <XWindowPixels.h>
 #include <core/state/PluginState.h>
 
+#include <IdlePaintCounter.h>
 #include <ImageProbe.h>
 #include <PeerMouse.h>
 #include <PngSheet.h>
@@ -55,6 +62,128 @@ struct OnDesktop
     std::unique_ptr<BassoriaEditor> editor;
     std::unique_ptr<krtest::ScopedOnDesktop> desktop;
 };
+
+/** The editor at a host's scale (AudioProcessorEditor::setScaleFactor) in a
+    frame of its scaled size on the desktop, as a host embeds it, with the
+    LFOs, the envelope and the gate on and a key held. blocks() renders on the
+    calling thread, so that what the live values become is the same on every
+    run. */
+struct PlayingOnDesktop
+{
+    PlayingOnDesktop (int theme, float scale)
+    {
+        processor.getPluginState().setGuiScaleMode (0);
+        processor.getPluginState().setGuiColourTheme (theme);
+        for (const char* id : { "LFO1Enbl", "LFO2Enbl", "Env1Enable", "Gat1Enable" })
+            processor.findParameter (id)->setStepIndex (1);
+        processor.setPlayConfigDetails (0, 2, 48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        processor.keyboardState.noteOn (1, 36, 0.8f);
+
+        editor = std::make_unique<BassoriaEditor> (processor);
+        editor->setScaleFactor (scale);
+        frame.setOpaque (true);
+        frame.addAndMakeVisible (*editor);
+        const auto size = editor->getBoundsInParent();
+        juce::Desktop::setMousePosition ({ 3100, 2300 });
+        desktop = std::make_unique<krtest::ScopedOnDesktop> (frame, juce::Rectangle<int> (20, 20, size.getWidth(), size.getHeight()));
+        krtest::pumpMessagesFor (300);
+    }
+    ~PlayingOnDesktop()
+    {
+        desktop.reset();
+        editor.reset();
+        processor.keyboardState.allNotesOff (1);
+        processor.releaseResources();
+    }
+
+    void blocks (int count)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < count; ++i)
+        {
+            buffer.clear();
+            midi.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    /** Runs the loop until the panels' timers show the live values (levels by
+        the indicators' rules, the gate's step), then lets the window paint. */
+    bool waitForTheLiveValues()
+    {
+        auto& readouts = processor.getReadouts();
+        auto* column = editor->getRightColumn();
+        auto* lfo1 = dynamic_cast<LFOPanel*> (column->getPanel (0));
+        auto* lfo2 = dynamic_cast<LFOPanel*> (column->getPanel (1));
+        auto* env = dynamic_cast<EnvPanel*> (column->getPanel (2));
+        auto* gate = dynamic_cast<GatePanel*> (column->getPanel (3));
+        if (lfo1 == nullptr || lfo2 == nullptr || env == nullptr || gate == nullptr)
+            return false;
+        const auto bipolar = [] (float v) { return juce::jlimit (0.0f, 1.0f, 0.5f * v + 0.5f); };
+        const bool shown = krtest::pumpMessagesUntil ([&] {
+            return lfo1->indicator->getLevel() == bipolar (readouts.lfoDisplay[0].load())
+                   && lfo2->indicator->getLevel() == bipolar (readouts.lfoDisplay[1].load())
+                   && env->indicator->getLevel() == readouts.envelopeDisplay.load()
+                   && gate->indicator->getLevel() == 0.5f * readouts.gateDisplayValue.load() + 0.5f
+                   && gate->stepEditor->getHighlightedStep() == readouts.gateDisplayStep.load();
+        });
+        krtest::pumpMessagesFor (150);
+        return shown;
+    }
+
+    /** What the X server shows of the frame's window. */
+    juce::Image screen() const
+    {
+        kr::render::WindowPixels pixels;
+        std::string error;
+        auto* peer = frame.getPeer();
+        if (peer == nullptr
+            || ! kr::render::readWindowPixels ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), pixels, error))
+        {
+            ADD_FAILURE() << "the window cannot be read: " << error;
+            return {};
+        }
+        juce::Image image (juce::Image::ARGB, pixels.width, pixels.height, false);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32) pixels.argb[(size_t) (y * pixels.width + x)]));
+        return image;
+    }
+
+    /** The whole frame painted at once. */
+    juce::Image fullPaint() { return frame.createComponentSnapshot (frame.getLocalBounds(), true, 1.0f); }
+
+    BassoriaProcessor processor;
+    juce::Component frame;
+    std::unique_ptr<BassoriaEditor> editor;
+    std::unique_ptr<krtest::ScopedOnDesktop> desktop;
+};
+
+/** The largest difference of one colour channel between two images of one
+    size, and how many pixels differ by more than the tolerance. */
+struct ImageDifference
+{
+    int largest = 0, pixelsBeyond = 0;
+    juce::Point<int> firstBeyond { -1, -1 };
+};
+
+ImageDifference compareImages (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    ImageDifference d;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const int m = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()));
+            d.largest = juce::jmax (d.largest, m);
+            if (m > tolerance && d.pixelsBeyond++ == 0)
+                d.firstBeyond = { x, y };
+        }
+    return d;
+}
 } // namespace
 
 #if defined(KR_VST3_BUNDLE_Bassoria)
@@ -108,6 +237,135 @@ TEST (BassoriaEditorOnDisplay, PicturesInADarkAndALightThemeAtScalesOneAndTwo)
             const auto shadowed = krtest::probe (image, 26.0f, 250.0f, scale);
             EXPECT_LT (shadowed.getBrightness(), background.getBrightness());
         }
+    }
+}
+
+// The live displays move by repainting parts of the window: after they have
+// moved, silent and with a held note, what the screen shows is what one paint
+// of the whole editor gives (within 2 levels per channel). The screen images
+// go to PNG files for a person to look at and to compare across versions.
+TEST (BassoriaEditorOnDisplay, AfterTheLiveDisplaysMovedTheScreenShowsAFullPaint)
+{
+    const int light = krtest::firstTheme (false);
+    ASSERT_GE (light, 0);
+    for (int theme : { 0, light })
+        for (float scale : { 1.0f, 2.0f })
+        {
+            PlayingOnDesktop window (theme, scale);
+            const juce::String name = juce::String (window.editor->getBassoriaLookAndFeel().isDarkTheme() ? "dark" : "light")
+                                      + "-x" + juce::String ((int) scale);
+            SCOPED_TRACE (name);
+            const auto check = [&window] (const juce::String& picture) {
+                SCOPED_TRACE (picture);
+                const auto screen = window.screen();
+                const auto painted = window.fullPaint();
+                ASSERT_EQ (screen.getBounds(), painted.getBounds());
+                krtest::writePng (screen, "bassoria-screen-" + picture);
+                const auto d = compareImages (screen, painted, 2);
+                EXPECT_EQ (d.pixelsBeyond, 0) << "largest difference " << d.largest << ", first at " << d.firstBeyond.toString();
+                if (d.pixelsBeyond > 0)
+                    krtest::writePng (painted, "bassoria-screen-" + picture + "-full-paint");
+            };
+
+            ASSERT_TRUE (window.waitForTheLiveValues());
+            check ("silent-" + name);
+
+            window.blocks (40); // the note's attack: the envelope and LFOs move, the gate steps
+            ASSERT_TRUE (window.waitForTheLiveValues());
+            window.blocks (23);
+            ASSERT_TRUE (window.waitForTheLiveValues());
+            check ("held-" + name);
+
+            // The gate's step editor, unfolded, with its playing step moving.
+            // The slide moves the panels through repaints of many areas, and
+            // JUCE's renderer gives some curved edges and gradients a few
+            // levels apart depending on where an area starts: the window is
+            // painted whole once after it.
+            ASSERT_TRUE (window.editor->showGatePanel (false));
+            ASSERT_TRUE (krtest::pumpMessagesUntil ([&] {
+                return ! juce::Desktop::getInstance().getAnimator().isAnimating (window.editor->getRightColumn()->getPanel (3));
+            }));
+            window.editor->repaint();
+            window.blocks (17);
+            ASSERT_TRUE (window.waitForTheLiveValues());
+            window.blocks (29);
+            ASSERT_TRUE (window.waitForTheLiveValues());
+            check ("held-gate-" + name);
+        }
+}
+
+namespace
+{
+/** The paints of one component (by class and its parent's class) in a paint
+    counter's report; -1 when it is not there. */
+int paintsIn (const juce::String& report, const juce::String& component)
+{
+    for (const auto& line : juce::StringArray::fromLines (report))
+        if (line.startsWith (component + ":"))
+            return line.fromLastOccurrenceOf (",", false, false).trim().getIntValue();
+    return -1;
+}
+
+struct NewValueCase
+{
+    const char* name;
+    const char* display; // as the paint counter names it
+    std::function<void (BassoriaProcessor&)> change;
+};
+
+class BassoriaLiveDisplay : public ::testing::TestWithParam<NewValueCase>
+{
+};
+} // namespace
+
+// A quiet editor (the sources on, no audio) whose live value changes once:
+// the display that shows it repaints, however little else does.
+TEST_P (BassoriaLiveDisplay, ANewValueStillRepaintsItsDisplay)
+{
+    BassoriaProcessor processor;
+    processor.getPluginState().setGuiScaleMode (0);
+    for (const char* id : { "LFO1Enbl", "LFO2Enbl", "Env1Enable", "Gat1Enable" })
+        processor.findParameter (id)->setStepIndex (1);
+    BassoriaEditor editor (processor);
+    if (juce::String (GetParam().display).startsWith ("GateEditor"))
+        editor.showGatePanel (false);
+    if (juce::String (GetParam().display).startsWith ("VcfResponseGraph"))
+        editor.setSize (1150, 1000); // the filter panel shows its graph when tall
+
+    krtest::IdlePaintWindow window (editor);
+    window.measure (1500, 600, [&] { GetParam().change (processor); });
+    EXPECT_GT (paintsIn (window.report(), GetParam().display), 0) << window.report();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Values, BassoriaLiveDisplay,
+    ::testing::Values (
+        NewValueCase { "FirstLfo", "EnvelopeIndicator in LFOPanel", [] (BassoriaProcessor& p) { p.getReadouts().lfoDisplay[0].store (0.8f); } },
+        NewValueCase { "Envelope", "EnvelopeIndicator in EnvPanel", [] (BassoriaProcessor& p) { p.getReadouts().envelopeDisplay.store (0.6f); } },
+        NewValueCase { "GateOutput", "EnvelopeIndicator in GatePanel", [] (BassoriaProcessor& p) { p.getReadouts().gateDisplayValue.store (0.9f); } },
+        NewValueCase { "GateStep", "GateEditor in GatePanel", [] (BassoriaProcessor& p) { p.getReadouts().gateDisplayStep.store (3); } },
+        NewValueCase { "FilterCutoff", "VcfResponseGraph in VCFPanel", [] (BassoriaProcessor& p) { p.findParameter ("V1VCFNote")->setRealValue (30.0f); } }),
+    [] (const ::testing::TestParamInfo<NewValueCase>& info) { return std::string (info.param.name); });
+
+// With a popup open and nothing new to show (no audio, the arpeggiator off,
+// its lamp and the meters at rest), once the popup's fade has ended the
+// editor paints nothing.
+TEST (BassoriaEditorOnDisplay, AQuietEditorWithAPopupOpenPaintsNothing)
+{
+    for (const bool arpeggiator : { false, true })
+    {
+        SCOPED_TRACE (arpeggiator ? "arpeggiator" : "settings");
+        BassoriaProcessor processor;
+        processor.getPluginState().setGuiScaleMode (0);
+        BassoriaEditor editor (processor);
+        krtest::IdlePaintWindow window (editor);
+        if (arpeggiator)
+            editor.toggleArpeggiatorPopup();
+        else
+            editor.toggleSettingsPopup();
+        window.measure (1500, 2000);
+        EXPECT_TRUE (arpeggiator ? editor.getArpeggiatorPanel()->isVisible() : editor.getSettingsPanel()->isVisible());
+        EXPECT_EQ (window.paints(), 0) << window.report();
     }
 }
 

@@ -1,6 +1,7 @@
 // The Bassoria panels on a (virtual) display, driven through a desktop peer's
 // mouse events: releases that unfold a panel, drags in the gate editor and the
-// response graph, the settings panel's drag limit and the timers' showing test.
+// response graph, the settings panel's drag limit, the timers' showing test,
+// and the display ticker on and off a window.
 #include <bassoria/BassoriaProcessor.h>
 #include <bassoria/editor/BassoriaEditorSettingsPanel.h>
 #include <bassoria/editor/BassoriaPanelHost.h>
@@ -8,6 +9,7 @@
 #include <bassoria/editor/LookAndFeel_Bassoria.h>
 #include <bassoria/editor/VCFPanel.h>
 #include <bassoria/editor/VCOPanel.h>
+#include <gui/mixins/DisplayTicker.h>
 
 #include <PeerMouse.h>
 
@@ -178,4 +180,45 @@ TEST (BassoriaPanelsOnDisplay, ShowingGatePanelHighlightsThePlayingStep)
     gate.setVisible (false);
     gate.timerCallback();
     EXPECT_EQ (gate.stepEditor->getHighlightedStep(), 255) << "not showing: none";
+}
+
+// On a window the ticker's ticks come on the window's vertical blanks (its
+// own timer stops); taken out of the window it goes back to its timer, and
+// into a window again to the blanks, ticking throughout. A window taken off
+// the desktop and put back brings the blanks back.
+TEST (BassoriaPanelsOnDisplay, TheDisplayTickerRidesOnTheWindowsVerticalBlanks)
+{
+    juce::Component window, child;
+    child.setBounds (0, 0, 50, 50);
+    child.setVisible (true);
+    int ticks = 0;
+    DisplayTicker ticker (child, [&] { ++ticks; });
+    ticker.start (20);
+    EXPECT_FALSE (ticker.isOnVerticalBlank());
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return ticks >= 2; })) << "its timer";
+
+    krtest::ScopedOnDesktop onDesktop (window, { 40, 40, 200, 100 });
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        window.addChildComponent (child);
+        EXPECT_TRUE (ticker.isOnVerticalBlank());
+        int before = ticks;
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ticks >= before + 5; })) << "the vertical blanks";
+        EXPECT_EQ (ticker.getInterval(), 20);
+
+        window.removeChildComponent (&child);
+        EXPECT_FALSE (ticker.isOnVerticalBlank());
+        before = ticks;
+        EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ticks >= before + 2; })) << "its timer again";
+    }
+
+    window.addChildComponent (child);
+    window.removeFromDesktop();
+    window.addToDesktop (0);
+    ASSERT_TRUE (ticker.isOnVerticalBlank());
+    const int before = ticks;
+    EXPECT_TRUE (krtest::pumpMessagesUntil ([&] { return ticks >= before + 5; })) << "the new window's blanks";
+    window.removeChildComponent (&child);
+    ticker.stop();
 }

@@ -214,12 +214,13 @@ TEST (DialogsOnDisplay, AShownMeterPollsFastAndAHiddenOneSlowly)
     window.removeChildComponent (&meter);
 }
 
-TEST (DialogsOnDisplay, TheLampBlinksOnItsOwnTimer)
+TEST (DialogsOnDisplay, TheLampBlinksOnTheWindowsVerticalBlanks)
 {
     Window window;
     ProgressBlinker lamp (0.3f);
     window.addAndMakeVisible (lamp);
     lamp.setBounds (10, 10, 20, 20);
+    EXPECT_TRUE (lamp.isPollingOnVerticalBlank()) << "no timer of its own to wake the message thread";
     float phase = 0.1f;
     lamp.getProgress = [&] { return phase; };
     EXPECT_TRUE (krtest::runMessageLoopUntil ([&] { return lamp.isLit(); }, 5000));

@@ -59,10 +59,8 @@ QuietCounts measureQuietEditor (PluginProcessor& processor)
 /** Products whose own widgets still ask the window server something on
     every tick while nothing changes (their timers test Component::isShowing,
     a round trip on X11): their window-server case is skipped until they stop. */
-const char* productWidgetsThatQueryTheServer (const std::string& product)
+const char* productWidgetsThatQueryTheServer (const std::string&)
 {
-    if (product == "Bassoria")
-        return "the timers of Bassoria's LFOPanel (both LFOs), EnvPanel and GatePanel test isShowing on every tick";
     return nullptr;
 }
 

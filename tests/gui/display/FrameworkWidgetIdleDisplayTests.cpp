@@ -6,6 +6,7 @@
 // repaints once it has something new to show (a key down, another item, a level).
 #include <dsp/LevelMeterData.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/keyboard/MidiCustomKeyboard.h>
 #include <gui/keyboard/PluginParameterMidiKeyboard.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 #include <gui/meters/VuMeter.h>
@@ -13,6 +14,7 @@
 #include <core/MidiControllerState.h>
 
 #include <IdlePaintCounter.h>
+#include <common/MessagePump.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,21 @@ TEST_P (FrameworkWidgetIdle, StillRepaintsWhenThereIsSomethingNewToShow)
     keyboardState.allNotesOff (1);
 }
 
+// The keyboard's 50 ms poll wakes the message thread no more than the window
+// does: on a window it rides the window's vertical blanks, and a note from
+// elsewhere (the host, the audio thread) still comes on screen through it.
+TEST (KeyboardOnDisplay, ItsPollRidesTheWindowsVerticalBlanksAndStillShowsANoteFromTheState)
+{
+    juce::MidiKeyboardState state;
+    auto* keyboard = new MidiCustomKeyboard (state, nullptr);
+    EXPECT_FALSE (keyboard->isPollingOnVerticalBlank()) << "off any window its timer stands in";
+    Holder holder (std::unique_ptr<juce::Component> (keyboard), { 900, 160 });
+    krtest::IdlePaintWindow window (holder);
+    EXPECT_TRUE (keyboard->isPollingOnVerticalBlank());
+    window.measure (settleMs, 500, [&] { state.noteOn (1, 48, 1.0f); });
+    EXPECT_GT (window.paints(), 0) << window.report();
+}
+
 INSTANTIATE_TEST_SUITE_P (
     Widgets, FrameworkWidgetIdle,
     ::testing::Values (
@@ -150,5 +167,37 @@ TEST (LocalTooltipWindowIdle, APollWithThePointerRestingIsOnePointerQueryAndNoPa
         << "the pointer rests on the child";
     EXPECT_EQ (window.paints(), 0) << window.report();
     EXPECT_LE (window.xRequests(), (unsigned long) (quietMs / 100 + 2));
+}
+
+// With the pointer outside every window of the program the poll has nothing
+// to learn from the pointer's position: it asks the X server no more than an
+// empty window. (The pointer goes over the window and out again first, so
+// that the window system tells the program it has left.)
+TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothing)
+{
+    juce::Component empty;
+    empty.setSize (400, 300);
+    unsigned long emptyRequests = 0;
+    {
+        krtest::IdlePaintWindow emptyWindow (empty);
+        emptyWindow.measure (settleMs, quietMs);
+        emptyRequests = emptyWindow.xRequests();
+    }
+
+    juce::Component parent;
+    parent.setSize (400, 300);
+    LocalTooltipWindow tooltips (&parent);
+    krtest::IdlePaintWindow window (parent);
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto away = parent.getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
+    juce::Desktop::setMousePosition (parent.getScreenBounds().getCentre());
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == &parent; }));
+    juce::Desktop::setMousePosition (away);
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == nullptr; }));
+
+    window.measure (settleMs, quietMs);
+    ASSERT_TRUE (tooltips.isPolling());
+    EXPECT_EQ (mouse.getComponentUnderMouse(), nullptr);
+    EXPECT_LE (window.xRequests(), emptyRequests) << "empty window: " << emptyRequests;
 }
 } // namespace

@@ -205,6 +205,53 @@ TEST (ArpeggiatorEditor, PlayingBeatTimerSlowWhenHidden)
     EXPECT_EQ (f.area().getPlayingBeat(), -1);
 }
 
+// The playing beat moves by repainting two beat columns: the area painted
+// whole before a move, then again only inside the old and the new beat's
+// columns after it, gives what a whole paint after the move gives (notes
+// over the columns included), linear and warped.
+TEST (ArpeggiatorEditor, AMoveOfThePlayingBeatRepaintsOnlyItsTwoColumns)
+{
+    for (const int warp : { 0, 1 })
+    {
+        SCOPED_TRACE (warp);
+        EditorFixture f;
+        f.setNote (1, 0.5f, 1.7f, 1);
+        f.setNote (2, 2.25f, 2.5f, 14);
+        f.p ("ArpEnable").setStepIndex (1);
+        f.p ("ArpMode").setStepIndex (1);
+        f.p ("ArpZmMode").setStepIndex ((juce::uint16) warp);
+        f.p ("ArpVpXMin").setRealValue (0.1f);
+        f.p ("ArpVpXMax").setRealValue (0.7f);
+        f.dispatch();
+        krtest::ScopedOnDesktop onDesktop (*f.editor, { 40, 40, 851, 209 });
+        auto& area = f.area();
+
+        auto screen = krtest::paintToImage (area);
+        int shownBeat = area.getPlayingBeat();
+        for (const double position : { 0.5, 1.2, 2.9, 3.1, 0.2 })
+        {
+            f.processor.getReadouts().songPositionBeats.store ((float) position);
+            area.timerCallback();
+            const int beat = area.getPlayingBeat();
+            ASSERT_EQ (beat, (int) position);
+            {
+                juce::Graphics g (screen);
+                juce::RectangleList<int> columns;
+                columns.add (area.getBeatColumn (shownBeat));
+                columns.add (area.getBeatColumn (beat));
+                g.reduceClipRegion (columns);
+                area.paintEntireComponent (g, true);
+            }
+            const auto whole = krtest::paintToImage (area);
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                    ASSERT_EQ (screen.getPixelAt (x, y), whole.getPixelAt (x, y))
+                        << "pixel " << x << ", " << y << " from beat " << shownBeat << " to " << beat;
+            shownBeat = beat;
+        }
+    }
+}
+
 TEST (ArpeggiatorEditor, NotePixelsAndScreenshots)
 {
     for (const auto dark : { true, false })

@@ -161,3 +161,46 @@ TEST_F (GateEditorFixture, NoHighlightDrawsEveryCellDimmed)
     const auto expected = background.overlaidWith (panel.withAlpha ((juce::uint8) 166));
     EXPECT_TRUE (krtest::coloursMatch (image.getPixelAt (editor.getStepBounds (1).getCentreX(), 20), expected, 2));
 }
+
+// A move of the playing step repaints two cells: the editor painted whole,
+// then again only inside the old and the new step's cells after the move,
+// gives what a whole paint after it gives, at scales 1 and 2, whatever the
+// steps' shapes, levels and the duty.
+TEST_F (GateEditorFixture, AMoveOfThePlayingStepRepaintsOnlyItsTwoCells)
+{
+    param ("Gat1Length").setRealValue (8.0f);
+    param ("Gat1Duty").setRealValue (37.0f);
+    for (int j = 0; j < 8; ++j)
+    {
+        shape (j).setStepIndex ((juce::uint16) (j % 3));
+        level (j).setRealValue ((float) (100 - 9 * j));
+    }
+    const auto behind = juce::Colour (0xff203040);
+    const int none = GateEditor::noStep;
+    const std::pair<int, int> moves[] = { { 0, 1 }, { 1, 2 }, { 3, 4 }, { 7, 0 }, { 2, 6 }, { none, 5 }, { 5, none } };
+    for (const float scale : { 1.0f, 2.0f })
+        for (const auto& move : moves)
+        {
+            SCOPED_TRACE (juce::String (move.first) + " to " + juce::String (move.second) + " x" + juce::String (scale));
+            const auto paint = [&] (juce::Image& image, const juce::RectangleList<int>& clip) {
+                juce::Graphics g (image);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (clip);
+                g.fillAll (behind);
+                editor.paint (g);
+            };
+            juce::Image screen (juce::Image::ARGB, (int) (200 * scale), (int) (40 * scale), true);
+            editor.setHighlightedStep ((juce::uint8) move.first);
+            paint (screen, juce::RectangleList<int> (editor.getLocalBounds()));
+            editor.setHighlightedStep ((juce::uint8) move.second);
+            const auto cells = editor.getHighlightChangeArea (move.first, move.second);
+            EXPECT_EQ (cells.getNumRectangles(), (move.first == none || move.second == none) ? 1 : 2);
+            paint (screen, cells);
+            auto expected = screen.createCopy();
+            paint (expected, juce::RectangleList<int> (editor.getLocalBounds()));
+            for (int y = 0; y < screen.getHeight(); ++y)
+                for (int x = 0; x < screen.getWidth(); ++x)
+                    ASSERT_EQ (screen.getPixelAt (x, y), expected.getPixelAt (x, y)) << "pixel " << x << ", " << y;
+        }
+    EXPECT_TRUE (editor.getHighlightChangeArea (12, 13).isEmpty()) << "steps past the length have no cell";
+}

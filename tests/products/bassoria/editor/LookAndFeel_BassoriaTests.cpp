@@ -1,6 +1,6 @@
 // The product look-and-feel: knob geometry through a recording renderer, the
-// button body rules by pixel probes, the bar slider fill and the vertical bar
-// layout.
+// button body rules by pixel probes, a band painted only in part, the bar
+// slider fill and the vertical bar layout.
 #include "PanelTestSupport.h"
 
 #include <bassoria/editor/LookAndFeel_Bassoria.h>
@@ -174,4 +174,67 @@ TEST (LookAndFeel_Bassoria, VerticalBarLayout)
     const auto layout = lf.getSliderLayout (slider);
     EXPECT_EQ (layout.sliderBounds, juce::Rectangle<int> (20, 25, 10, 150));
     EXPECT_EQ (layout.textBoxBounds, juce::Rectangle<int> (1, 179, 47, 20));
+}
+
+// A band (a panel header) repainted only in part, as a live display over it
+// repaints, shows there what a whole paint shows: inside its middle, at the
+// rim and over a corner, at the scales a host uses, in a dark and a light
+// theme (within 2 levels: JUCE's renderer leaves a trace of a path that goes
+// on past a clip in the clip's last column); the strokes of its outline are
+// left out only where they cannot be seen.
+TEST (LookAndFeel_Bassoria, ABandPaintedInPartShowsWhatAWholePaintShowsThere)
+{
+    for (const bool dark : { true, false })
+    {
+        LookAndFeel_Bassoria lf;
+        for (int theme = 0; theme < 33; ++theme)
+        {
+            lf.setTheme (theme);
+            if (lf.isDarkTheme() == dark)
+                break;
+        }
+        juce::Component proxy;
+        proxy.setLookAndFeel (&lf);
+        const auto background = lf.findColour (LookAndFeel_KR::backgroundColourId);
+
+        struct Case
+        {
+            juce::Rectangle<int> band, clip;
+        };
+        const Case cases[] = {
+            { { 0, 0, 317, 28 }, { 298, 4, 9, 19 } },  // an indicator inside the band
+            { { 0, 0, 317, 28 }, { 298, 10, 9, 5 } },  // a few rows of it
+            { { 0, 0, 317, 28 }, { 298, 1, 9, 19 } },  // touching the rim
+            { { 0, 0, 317, 28 }, { 310, 4, 7, 19 } },  // over the right corners
+            { { 0, 0, 317, 28 }, { 0, 0, 317, 28 } },  // the whole band
+            { { 0, 0, 40, 12 }, { 10, 3, 20, 6 } },    // a small band
+        };
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (juce::String (dark ? "dark " : "light ") + c.clip.toString() + " x" + juce::String (scale));
+                const auto paint = [&] (juce::Rectangle<int> clip) {
+                    juce::Image image (juce::Image::ARGB, (int) std::ceil ((float) c.band.getWidth() * scale),
+                                       (int) std::ceil ((float) c.band.getHeight() * scale), true);
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    g.reduceClipRegion (clip);
+                    g.fillAll (background);
+                    lf.drawButtonShape (g, c.band, proxy, BackgroundMode::always, 0.9f);
+                    return image;
+                };
+                const auto whole = paint (c.band);
+                // The whole band has its dark outline at the rim.
+                const auto rim = krtest::probe (whole, (float) c.band.getCentreX(), 0.3f, scale);
+                const auto within = krtest::probe (whole, (float) c.band.getCentreX(), (float) c.band.getHeight() * 0.5f, scale);
+                EXPECT_LT (rim.getBrightness(), within.getBrightness() - 0.02f) << krtest::argbText (rim) << " " << krtest::argbText (within);
+                const auto part = paint (c.clip);
+                const auto inside = (c.clip.toFloat() * scale).getSmallestIntegerContainer();
+                for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                    for (int x = inside.getX(); x < inside.getRight(); ++x)
+                        ASSERT_TRUE (krtest::coloursMatch (part.getPixelAt (x, y), whole.getPixelAt (x, y), 2))
+                            << "pixel " << x << ", " << y;
+            }
+        proxy.setLookAndFeel (nullptr);
+    }
 }

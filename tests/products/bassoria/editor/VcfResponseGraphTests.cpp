@@ -212,3 +212,55 @@ TEST (EnvelopeIndicator, ShortBarsAndNarrowIndicatorsShowOnlyTheBackground)
     EXPECT_TRUE (krtest::coloursMatch (image.getPixelAt (1, 80), background, 2));
     indicator.setLookAndFeel (nullptr);
 }
+
+// A move of the bar's top repaints only its changed area: the bar painted
+// whole at the old level, then again only inside that area at the new one,
+// gives what a whole paint at the new level gives, at the scales a host
+// uses. In the middle of a tall bar that area is a few rows, not the whole
+// indicator.
+TEST (EnvelopeIndicator, AMoveOfTheTopRepaintsOnlyItsChangedArea)
+{
+    LookAndFeel_Bassoria lf;
+    EnvelopeIndicator indicator;
+    indicator.setLookAndFeel (&lf);
+    indicator.setOpaque (false); // as in its panel, over the header band
+    const auto behind = juce::Colour (0xff405060);
+
+    const juce::Point<int> sizes[] = { { 9, 19 }, { 19, 38 }, { 10, 102 }, { 5, 40 }, { 2, 30 }, { 4, 4 } };
+    const std::pair<float, float> moves[] = { { 0.5f, 0.55f }, { 0.55f, 0.5f }, { 0.0f, 1.0f }, { 1.0f, 0.0f },
+                                              { 0.1f, 0.12f }, { 0.02f, 0.2f }, { 0.97f, 0.9f }, { 0.3f, 0.31f } };
+    for (const auto size : sizes)
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
+            for (const auto& move : moves)
+            {
+                SCOPED_TRACE (size.toString() + " x" + juce::String (scale) + ": " + juce::String (move.first) + " to "
+                              + juce::String (move.second));
+                indicator.setSize (size.x, size.y);
+                const auto paint = [&] (juce::Image& image, juce::Rectangle<int> clip) {
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    g.reduceClipRegion (clip);
+                    g.fillAll (behind);
+                    indicator.paint (g);
+                };
+                const auto whole = indicator.getLocalBounds();
+                juce::Image screen (juce::Image::ARGB, (int) std::ceil ((float) size.x * scale), (int) std::ceil ((float) size.y * scale), true);
+                indicator.setLevel (move.first);
+                paint (screen, whole);
+                const int fromRow = indicator.getTopRow();
+                indicator.setLevel (move.second);
+                paint (screen, indicator.getChangedArea (fromRow, indicator.getTopRow()));
+                auto expected = screen.createCopy();
+                paint (expected, whole);
+                for (int y = 0; y < screen.getHeight(); ++y)
+                    for (int x = 0; x < screen.getWidth(); ++x)
+                        ASSERT_EQ (screen.getPixelAt (x, y), expected.getPixelAt (x, y)) << "pixel " << x << ", " << y;
+            }
+
+    indicator.setSize (9, 19);
+    indicator.setLevel (0.5f);
+    const int from = indicator.getTopRow();
+    indicator.setLevel (0.56f);
+    EXPECT_LE (indicator.getChangedArea (from, indicator.getTopRow()).getHeight(), 8) << "a step in the middle";
+    indicator.setLookAndFeel (nullptr);
+}
