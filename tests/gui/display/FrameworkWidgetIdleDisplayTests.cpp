@@ -142,9 +142,19 @@ INSTANTIATE_TEST_SUITE_P (
 
 // The tooltip window polls the pointer every 100 ms: with the pointer resting
 // on a component that has no tip, each poll is one pointer query to the X
-// server and nothing else, and nothing is painted.
+// server and nothing else, and nothing is painted. (A window of its own asks
+// the server a little now and then: an empty one is measured alongside.)
 TEST (LocalTooltipWindowIdle, APollWithThePointerRestingIsOnePointerQueryAndNoPaint)
 {
+    unsigned long emptyRequests = 0;
+    {
+        juce::Component empty;
+        empty.setSize (400, 300);
+        krtest::IdlePaintWindow emptyWindow (empty);
+        emptyWindow.measure (2000, quietMs);
+        emptyRequests = emptyWindow.xRequests();
+    }
+
     struct Parent : public juce::Component
     {
         Parent()
@@ -166,7 +176,7 @@ TEST (LocalTooltipWindowIdle, APollWithThePointerRestingIsOnePointerQueryAndNoPa
     ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &parent.child)
         << "the pointer rests on the child";
     EXPECT_EQ (window.paints(), 0) << window.report();
-    EXPECT_LE (window.xRequests(), (unsigned long) (quietMs / 100 + 2));
+    EXPECT_LE (window.xRequests(), emptyRequests + (unsigned long) (quietMs / 100 + 2)) << "empty window: " << emptyRequests;
 }
 
 // With the pointer outside every window of the program the poll has nothing
