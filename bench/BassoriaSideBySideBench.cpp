@@ -1,5 +1,6 @@
-// Bassoria against an open polyphonic synthesizer's default note 36 held (its VST2 library found
-// at run time; skipped with a message when it is not installed), in one run on one thread: a
+// Bassoria against an open polyphonic synthesizer's default note 36 held, or for the heavy patch
+// the same five notes held on it (its VST2 library found at run time; skipped with a message
+// when it is not installed), in one run on one thread: a
 // block of Bassoria's situation, then a block of the open synthesizer, alternately, each timed on
 // its own. Counters: bassoria_us and open_us (mean time per 512-sample block at 48 kHz) and
 // ratio, Bassoria's time over the open synthesizer's. The situations: the default program's
@@ -19,7 +20,7 @@ void BassoriaSideBySide (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const auto scenario = (VoiceCostCase::Scenario) state.range (0);
-    VoiceCostCase open (VoiceCostCase::openSynthHeld, 512);
+    VoiceCostCase open (scenario == VoiceCostCase::heavyFiveNotes ? VoiceCostCase::openSynthFiveNotes : VoiceCostCase::openSynthHeld, 512);
     if (! open.isAvailable())
     {
         state.SkipWithError (open.describe().c_str());

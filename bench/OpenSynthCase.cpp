@@ -38,8 +38,8 @@ std::string OpenSynthCase::findLibrary()
     return {};
 }
 
-OpenSynthCase::OpenSynthCase (double sampleRate, int block)
-    : blockSize (block), buffer (2, block), inputs (2, block)
+OpenSynthCase::OpenSynthCase (double sampleRate, int block, std::vector<int> notesToHold)
+    : blockSize (block), notes (std::move (notesToHold)), buffer (2, block), inputs (2, block)
 {
     buffer.clear();
     inputs.clear();
@@ -81,7 +81,8 @@ OpenSynthCase::OpenSynthCase (double sampleRate, int block)
     library->call (effStartProcess);
     loaded = true;
 
-    sendNote (0x90, 36, 100);
+    for (int note : notes)
+        sendNote (0x90, note, 100);
     renderBlocks ((int) (0.5 * sampleRate) / blockSize);
 }
 
@@ -89,7 +90,8 @@ OpenSynthCase::~OpenSynthCase()
 {
     if (loaded)
     {
-        sendNote (0x80, 36, 0);
+        for (int note : notes)
+            sendNote (0x80, note, 0);
         library->call (effMainsChanged, 0, 0);
     }
 }

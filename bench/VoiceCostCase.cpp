@@ -12,7 +12,7 @@ void setValue (BassoriaProcessor& processor, const char* id, float value)
         p->setRealValue (value);
 }
 
-constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain", "open" };
+constexpr const char* names[] = { "held", "silent", "heavy", "eco", "vco3", "plain", "open", "open5" };
 } // namespace
 
 void VoiceCostCase::makeHeavyPatch (BassoriaProcessor& processor)
@@ -42,9 +42,11 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
     buffer.clear();
     const int warmUpBlocks = (int) (0.5 * sampleRate) / blockSize;
 
-    if (scenario == openSynthHeld)
+    if (scenario == openSynthHeld || scenario == openSynthFiveNotes)
     {
-        openSynth = std::make_unique<OpenSynthCase> (sampleRate, blockSize);
+        openSynth = scenario == openSynthHeld
+                        ? std::make_unique<OpenSynthCase> (sampleRate, blockSize)
+                        : std::make_unique<OpenSynthCase> (sampleRate, blockSize, std::vector<int> (std::begin (heavyNotes), std::end (heavyNotes)));
         return;
     }
 
@@ -68,7 +70,7 @@ VoiceCostCase::VoiceCostCase (Scenario s, int block)
 
     const int numNotes = scenario == heavyFiveNotes ? 5 : 1;
     for (int n = 0; n < numNotes; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, scenario == heavyFiveNotes ? 33 + 7 * n : 36, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, scenario == heavyFiveNotes ? heavyNotes[n] : 36, (juce::uint8) 100), 0);
     processor->processBlock (buffer, midi);
     midi.clear();
     renderBlocks (warmUpBlocks);

@@ -27,7 +27,8 @@ public:
         economyHeld,
         threeOscillatorsHeld,
         plainVoiceHeld,
-        openSynthHeld
+        openSynthHeld,
+        openSynthFiveNotes // the heavy patch's five notes on the open synthesizer
     };
 
     static constexpr double sampleRate = 48000.0;
@@ -50,6 +51,8 @@ public:
     }
 
     static bool scenarioNamed (const std::string& name, Scenario& out);
+    /** The notes the heavy patch plays, all held together. */
+    static constexpr int heavyNotes[] = { 33, 40, 47, 54, 61 };
     /** The heavy patch: five voices, three oscillators of twelve unison voices each with FM and
         stereo spread, noise, a four-stage filter with drive, envelope, LFO and gate modulation,
         chorus, reverb, delay and the limiter. */

@@ -1,5 +1,6 @@
 // kr-voice-cost SCENARIO [SECONDS]: sets up one voice-cost situation (held, silent, heavy, eco,
-// vco3, plain, or open: the open synthesizer's default note, when its library is there), then renders SECONDS (default 2) of 512-sample blocks at 48 kHz inside
+// vco3, plain, open: the open synthesizer's default note, or open5: the heavy patch's five notes
+// on it, when its library is there), then renders SECONDS (default 2) of 512-sample blocks at 48 kHz inside
 // kr_voice_cost_measure, the one function voice-cost.sh has callgrind count. Prints the number
 // of output samples rendered there.
 #include <VoiceCostCase.h>
@@ -23,7 +24,7 @@ int main (int argc, char** argv)
     VoiceCostCase::Scenario scenario;
     if (argc < 2 || ! VoiceCostCase::scenarioNamed (argv[1], scenario))
     {
-        std::fprintf (stderr, "usage: kr-voice-cost held|silent|heavy|eco|vco3|plain|open [seconds]\n");
+        std::fprintf (stderr, "usage: kr-voice-cost held|silent|heavy|eco|vco3|plain|open|open5 [seconds]\n");
         return 2;
     }
     const double seconds = argc > 2 ? std::atof (argv[2]) : 2.0;
