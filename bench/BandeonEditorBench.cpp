@@ -221,6 +221,66 @@ void bandeonEditorRepaintArea (benchmark::State& state)
     window.removeChildComponent (fixture.editor.get());
 }
 
+// One analyser frame on the desktop, without the clock: audio is played until
+// the analyser has a new frame (not timed), then the spectrum editor's refresh,
+// the messages it posted and the window's paint of what it invalidated (what
+// the message loop does for a frame, minus waiting). Deterministic, so that
+// an instruction count (callgrind) compares two builds where the showing
+// load's timing is too noisy; core_fraction = frame time x frames a second.
+void bandeonEditorFrameOnScreen (benchmark::State& state)
+{
+    Fixture fixture;
+    RepaintProbe window;
+    window.setOpaque (true);
+    window.setBounds (0, 0, 800, 500);
+    window.addAndMakeVisible (*fixture.editor);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    fixture.processor.getSpectrumAnalyzerMode()->setStepIndex ((juce::uint16) state.range (0));
+    auto* spectrum = fixture.editor->getSpectrumEditor();
+    window.graph = window.getLocalArea (spectrum->getParentComponent(), spectrum->getBounds());
+    auto* peer = window.getPeer();
+    auto& analyser = fixture.processor.getReadouts().getAnalyzer();
+
+    const auto nextFrame = [&]
+    {
+        for (int blocks = 0; blocks < 1000 && ! analyser.hasNewData(); ++blocks)
+            fixture.play (blockSize);
+    };
+    // The analyser starts once the editor shows; the refresh finds its rate.
+    for (int i = 0; i < 20; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        nextFrame();
+        spectrum->timerCallback();
+        peer->performAnyPendingRepaintsNow();
+    }
+
+    window.paints = 0;
+    window.pixels = window.graphPixels = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        nextFrame();
+        // The window server's answers to the last frame's image puts.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        state.ResumeTiming();
+        spectrum->timerCallback();
+        peer->performAnyPendingRepaintsNow();
+    }
+    const double frameSeconds = (double) std::max (1u, analyser.getDecimation()) * (double) analyser.getHopSize() / sampleRate;
+    const auto frames = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    state.counters["frames_per_s"] = 1.0 / frameSeconds;
+    state.counters["paints_per_frame"] = window.paints / frames;
+    state.counters["pixels_per_frame"] = window.pixels / frames;
+    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * frameSeconds,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const char* modes[] = { "Fill", "Stroke", "Blur", "Fade", "Off" };
+    state.SetLabel ((juce::String ("noise at 48 kHz, analyser display ") + modes[juce::jlimit (0, 4, (int) state.range (0))]).toStdString());
+    window.removeFromDesktop();
+    window.removeChildComponent (fixture.editor.get());
+}
+
 // The same hand-run loop with no window: what the polling itself costs, to be
 // taken off the figures above.
 void bandeonEditorLoopOverhead (benchmark::State& state)
@@ -236,6 +296,9 @@ void bandeonEditorLoopOverhead (benchmark::State& state)
 BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
+// A fixed count, for instruction counts: --benchmark_filter=bandeonEditorFrameOnScreen/mode:0/iterations
+BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->Arg (0)->Iterations (100)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 // Idle, then noise in each analyser display mode.
 void showingLoadArguments (benchmark::internal::Benchmark* b)
