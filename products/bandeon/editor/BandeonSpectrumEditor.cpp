@@ -715,6 +715,7 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 //==============================================================================
 void BandeonSpectrumEditor::timerCallback()
 {
+    timerOnVBlank.noteTick();
     // A disabled editor is fed no more than a hidden one: its curves stay empty.
     const bool live = isEnabled() && isShowingOnScreen (*this);
     if (live && analyser.hasNewData())

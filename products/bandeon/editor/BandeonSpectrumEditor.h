@@ -12,6 +12,7 @@
 
 #include <gui/graphs/DataGraph.h>
 #include <gui/meters/VuMeter.h>
+#include <gui/mixins/TimerOnVBlank.h>
 
 #include <array>
 #include <functional>
@@ -231,6 +232,8 @@ private:
     std::vector<juce::Range<int>> trailStrips;
     std::vector<int> trailColumnFirstRow, trailColumnLastRow;
     bool trailStripsValid = false, trailFramePending = false;
+
+    TimerOnVBlank timerOnVBlank { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
 };
