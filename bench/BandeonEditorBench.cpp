@@ -13,6 +13,9 @@
 //   bandeonEditorLoopOverhead is what the hand-run loop costs without a
 //   window. Run under a display (tests/gui/display/run-with-display.sh) to
 //   include the real painting; without one the peer paints nothing.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "BenchGui.h"
 
 #include <bandeon/BandeonProcessor.h>
@@ -242,15 +245,31 @@ void bandeonEditorFrameOnScreen (benchmark::State& state)
     auto* peer = window.getPeer();
     auto& analyser = fixture.processor.getReadouts().getAnalyzer();
 
+    // The window server's answers to the image puts of the last paint (the
+    // peer paints again only after them), as the peer's blank timer takes them.
+    const auto takeAnswers = [&]
+    {
+        auto* x = juce::XWindowSystem::getInstance();
+        const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+        for (int i = 0; i < 200; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            x->processPendingPaintsForWindow (window);
+            if (x->getNumPaintsPendingForWindow (window) == 0)
+                break;
+        }
+    };
     const auto nextFrame = [&]
     {
         for (int blocks = 0; blocks < 1000 && ! analyser.hasNewData(); ++blocks)
             fixture.play (blockSize);
     };
-    // The analyser starts once the editor shows; the refresh finds its rate.
+    // The analyser starts once the editor's tick finds it showing; the
+    // refresh finds its rate.
+    fixture.editor->timerCallback();
     for (int i = 0; i < 20; ++i)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        takeAnswers();
         nextFrame();
         spectrum->timerCallback();
         peer->performAnyPendingRepaintsNow();
@@ -262,8 +281,7 @@ void bandeonEditorFrameOnScreen (benchmark::State& state)
     {
         state.PauseTiming();
         nextFrame();
-        // The window server's answers to the last frame's image puts.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        takeAnswers();
         state.ResumeTiming();
         spectrum->timerCallback();
         peer->performAnyPendingRepaintsNow();
