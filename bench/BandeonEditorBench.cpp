@@ -24,6 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+#else
+ #define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -176,6 +182,12 @@ struct RepaintProbe : juce::Component
     {
         ++paints;
         const auto clip = g.getClipBounds();
+        if (! sampleClip)
+        {
+            // Cheap: the clip's bounds, an upper bound of what was painted.
+            pixels += (double) clip.getWidth() * clip.getHeight();
+            return;
+        }
         for (int y = clip.getY() & ~3; y < clip.getBottom(); y += 4)
             for (int x = clip.getX() & ~3; x < clip.getRight(); x += 4)
                 if (g.clipRegionIntersects ({ x, y, 4, 4 }))
@@ -189,6 +201,7 @@ struct RepaintProbe : juce::Component
     juce::Rectangle<int> graph;
     double pixels = 0, graphPixels = 0;
     int paints = 0;
+    bool sampleClip = true;
 };
 
 void bandeonEditorRepaintArea (benchmark::State& state)
@@ -234,6 +247,7 @@ void bandeonEditorFrameOnScreen (benchmark::State& state)
 {
     Fixture fixture;
     RepaintProbe window;
+    window.sampleClip = false; // the frame's own cost, not the probe's
     window.setOpaque (true);
     window.setBounds (0, 0, 800, 500);
     window.addAndMakeVisible (*fixture.editor);
@@ -283,14 +297,16 @@ void bandeonEditorFrameOnScreen (benchmark::State& state)
         nextFrame();
         takeAnswers();
         state.ResumeTiming();
+        CALLGRIND_TOGGLE_COLLECT;
         spectrum->timerCallback();
         peer->performAnyPendingRepaintsNow();
+        CALLGRIND_TOGGLE_COLLECT;
     }
     const double frameSeconds = (double) std::max (1u, analyser.getDecimation()) * (double) analyser.getHopSize() / sampleRate;
     const auto frames = (double) std::max<benchmark::IterationCount> (1, state.iterations());
     state.counters["frames_per_s"] = 1.0 / frameSeconds;
     state.counters["paints_per_frame"] = window.paints / frames;
-    state.counters["pixels_per_frame"] = window.pixels / frames;
+    state.counters["clip_bounds_pixels_per_frame"] = window.pixels / frames;
     state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * frameSeconds,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const char* modes[] = { "Fill", "Stroke", "Blur", "Fade", "Off" };
@@ -315,7 +331,8 @@ BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
-// A fixed count, for instruction counts: --benchmark_filter=bandeonEditorFrameOnScreen/mode:0/iterations
+// A fixed count, for instruction counts of the timed part alone:
+// valgrind --tool=callgrind --collect-atstart=no kr_bench --benchmark_filter=bandeonEditorFrameOnScreen/mode:0/iterations
 BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->Arg (0)->Iterations (100)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 // Idle, then noise in each analyser display mode.
