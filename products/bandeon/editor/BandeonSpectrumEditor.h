@@ -211,6 +211,9 @@ private:
     juce::Image picture;
     PictureKey pictureKey;
     juce::RectangleList<int> pictureStale;
+    /** What the last updatePicture rendered again, in the graph's own
+        coordinates rounded out to whole pixels. */
+    juce::RectangleList<int> pictureRendered;
     // For the picture's key, at its size: the background, the grid alone on
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
