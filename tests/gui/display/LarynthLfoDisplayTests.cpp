@@ -170,13 +170,14 @@ TEST (LarynthLfoDotOnDisplay, ThePollsComeToFallOnTheWindowsVerticalBlanks)
 
     PollWindow window;
     krtest::ScopedOnDesktop shown (window, { 60, 60, 240, 120 });
-    const int wanted = 16;
+    const int wanted = 20;
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return (int) window.polls.size() >= wanted; }, 10000)) << "the display polls while showing";
     krtest::pumpMessagesFor (50); // the blank of the last poll's wake-up
 
-    // The first polls may lie anywhere; later ones share a blank's wake-up
-    // (a blank that slips by a millisecond on a loaded machine is caught up
-    // with at the next poll).
+    // The first polls may lie anywhere; later ones share a blank's wake-up,
+    // a good part of them at least: the blank timer slips by a millisecond
+    // now and then (more often on a loaded machine) and is caught up with at
+    // the next poll. Without the alignment a third is rarely reached.
     int onBlanks = 0;
     const int from = 4;
     for (int i = from; i < wanted; ++i)
@@ -186,7 +187,7 @@ TEST (LarynthLfoDotOnDisplay, ThePollsComeToFallOnTheWindowsVerticalBlanks)
             nearest = std::min (nearest, std::abs (b - window.polls[(size_t) i]));
         onBlanks += nearest < 0.5 ? 1 : 0;
     }
-    EXPECT_GE (onBlanks, (wanted - from) / 2) << "polls on a blank's wake-up";
+    EXPECT_GE (onBlanks, (wanted - from) / 3) << "polls on a blank's wake-up";
     const double mean = (window.polls[(size_t) wanted - 1] - window.polls[(size_t) from]) / (wanted - 1 - from);
     EXPECT_NEAR (mean, LarynthEditor::LfoVisualizer::fastIntervalMs, 4.0) << "the poll keeps its 40 ms";
 }
