@@ -13,6 +13,9 @@
 //   bandeonEditorLoopOverhead is what the hand-run loop costs without a
 //   window. Run under a display (tests/gui/display/run-with-display.sh) to
 //   include the real painting; without one the peer paints nothing.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "BenchGui.h"
 
 #include <bandeon/BandeonProcessor.h>
@@ -20,6 +23,12 @@
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 
 #include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+#else
+ #define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace
 {
@@ -173,6 +182,12 @@ struct RepaintProbe : juce::Component
     {
         ++paints;
         const auto clip = g.getClipBounds();
+        if (! sampleClip)
+        {
+            // Cheap: the clip's bounds, an upper bound of what was painted.
+            pixels += (double) clip.getWidth() * clip.getHeight();
+            return;
+        }
         for (int y = clip.getY() & ~3; y < clip.getBottom(); y += 4)
             for (int x = clip.getX() & ~3; x < clip.getRight(); x += 4)
                 if (g.clipRegionIntersects ({ x, y, 4, 4 }))
@@ -186,6 +201,7 @@ struct RepaintProbe : juce::Component
     juce::Rectangle<int> graph;
     double pixels = 0, graphPixels = 0;
     int paints = 0;
+    bool sampleClip = true;
 };
 
 void bandeonEditorRepaintArea (benchmark::State& state)
@@ -221,6 +237,84 @@ void bandeonEditorRepaintArea (benchmark::State& state)
     window.removeChildComponent (fixture.editor.get());
 }
 
+// One analyser frame on the desktop, without the clock: audio is played until
+// the analyser has a new frame (not timed), then the spectrum editor's refresh,
+// the messages it posted and the window's paint of what it invalidated (what
+// the message loop does for a frame, minus waiting). Deterministic, so that
+// an instruction count (callgrind) compares two builds where the showing
+// load's timing is too noisy; core_fraction = frame time x frames a second.
+void bandeonEditorFrameOnScreen (benchmark::State& state)
+{
+    Fixture fixture;
+    RepaintProbe window;
+    window.sampleClip = false; // the frame's own cost, not the probe's
+    window.setOpaque (true);
+    window.setBounds (0, 0, 800, 500);
+    window.addAndMakeVisible (*fixture.editor);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    fixture.processor.getSpectrumAnalyzerMode()->setStepIndex ((juce::uint16) state.range (0));
+    auto* spectrum = fixture.editor->getSpectrumEditor();
+    window.graph = window.getLocalArea (spectrum->getParentComponent(), spectrum->getBounds());
+    auto* peer = window.getPeer();
+    auto& analyser = fixture.processor.getReadouts().getAnalyzer();
+
+    // The window server's answers to the image puts of the last paint (the
+    // peer paints again only after them), as the peer's blank timer takes them.
+    const auto takeAnswers = [&]
+    {
+        auto* x = juce::XWindowSystem::getInstance();
+        const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+        for (int i = 0; i < 200; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            x->processPendingPaintsForWindow (window);
+            if (x->getNumPaintsPendingForWindow (window) == 0)
+                break;
+        }
+    };
+    const auto nextFrame = [&]
+    {
+        for (int blocks = 0; blocks < 1000 && ! analyser.hasNewData(); ++blocks)
+            fixture.play (blockSize);
+    };
+    // The analyser starts once the editor's tick finds it showing; the
+    // refresh finds its rate.
+    fixture.editor->timerCallback();
+    for (int i = 0; i < 20; ++i)
+    {
+        takeAnswers();
+        nextFrame();
+        spectrum->timerCallback();
+        peer->performAnyPendingRepaintsNow();
+    }
+
+    window.paints = 0;
+    window.pixels = window.graphPixels = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        nextFrame();
+        takeAnswers();
+        state.ResumeTiming();
+        CALLGRIND_TOGGLE_COLLECT;
+        spectrum->timerCallback();
+        peer->performAnyPendingRepaintsNow();
+        CALLGRIND_TOGGLE_COLLECT;
+    }
+    const double frameSeconds = (double) std::max (1u, analyser.getDecimation()) * (double) analyser.getHopSize() / sampleRate;
+    const auto frames = (double) std::max<benchmark::IterationCount> (1, state.iterations());
+    state.counters["frames_per_s"] = 1.0 / frameSeconds;
+    state.counters["paints_per_frame"] = window.paints / frames;
+    state.counters["clip_bounds_pixels_per_frame"] = window.pixels / frames;
+    state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * frameSeconds,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const char* modes[] = { "Fill", "Stroke", "Blur", "Fade", "Off" };
+    state.SetLabel ((juce::String ("noise at 48 kHz, analyser display ") + modes[juce::jlimit (0, 4, (int) state.range (0))]).toStdString());
+    window.removeFromDesktop();
+    window.removeChildComponent (fixture.editor.get());
+}
+
 // The same hand-run loop with no window: what the polling itself costs, to be
 // taken off the figures above.
 void bandeonEditorLoopOverhead (benchmark::State& state)
@@ -236,6 +330,10 @@ void bandeonEditorLoopOverhead (benchmark::State& state)
 BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFullRepaint)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
+// A fixed count, for instruction counts of the timed part alone:
+// valgrind --tool=callgrind --collect-atstart=no kr_bench --benchmark_filter=bandeonEditorFrameOnScreen/mode:0/iterations
+BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->Arg (0)->Iterations (100)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 // Idle, then noise in each analyser display mode.
 void showingLoadArguments (benchmark::internal::Benchmark* b)

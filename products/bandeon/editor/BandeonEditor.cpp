@@ -331,6 +331,7 @@ void BandeonEditor::layOutBottomRow (int w, int h, int u)
 //==============================================================================
 void BandeonEditor::timerCallback()
 {
+    timerOnVBlank.noteTick();
     const bool showing = isShowingOnScreen (*this);
     if (showing)
     {

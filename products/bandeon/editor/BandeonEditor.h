@@ -6,6 +6,7 @@
 #include <gui/buttons/CustomToggleButton.h>
 #include <gui/buttons/PluginParameterToggleButton.h>
 #include <gui/controls/PluginParameterSlider.h>
+#include <gui/mixins/TimerOnVBlank.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -118,6 +119,7 @@ private:
 
     int unit = 0;
     std::function<double()> dspLoadSource;
+    TimerOnVBlank timerOnVBlank { *this, *this };
 
     // The look-and-feel, tooltip window, title bar, size and shortcuts. Last,
     // so that it goes first and releases every panel from its look-and-feel.

@@ -400,11 +400,40 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
     const auto offset = getDeviceOffset (scale);
     updatePicture (scale, offset);
 
-    // The picture's pixels land on the device's: a plain copy.
-    juce::Graphics::ScopedSaveState state (g);
+    // The picture's pixels land on the device's: a plain copy. The renderer
+    // clips the whole of an image's area to the window's region, at a cost
+    // that grows with the image's rows and the region's gaps, so an opaque
+    // picture is copied in parts: what it rendered again (a frame of the
+    // curves) and the rest of the clip's bounds where the region has pixels
+    // (a meter in front of the graph), each part from its own piece of the
+    // picture. Parts may overlap by a pixel at fractional scales, which
+    // copying opaque pixels does not show.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.setColour (juce::Colours::black);
-    g.drawImageTransformed (picture, juce::AffineTransform::translation (-offset.x, -offset.y).scaled (1.0f / scale));
+    if (! isOpaque() || pictureRendered.isEmpty())
+    {
+        g.drawImageTransformed (picture, juce::AffineTransform::translation (-offset.x, -offset.y).scaled (1.0f / scale));
+        return;
+    }
+
+    const auto clip = g.getClipBounds();
+    juce::RectangleList<int> parts;
+    for (const auto& r : pictureRendered)
+        parts.addWithoutMerging (r.getIntersection (clip));
+    juce::RectangleList<int> rest (clip);
+    rest.subtract (pictureRendered);
+    for (const auto& r : rest)
+        if (g.clipRegionIntersects (r))
+            parts.addWithoutMerging (r);
+
+    for (const auto& r : parts)
+    {
+        const auto d = (r.toFloat() * scale + offset).getSmallestIntegerContainer().getIntersection (picture.getBounds());
+        if (! d.isEmpty())
+            g.drawImageTransformed (picture.getClippedImage (d),
+                                    juce::AffineTransform::translation ((float) d.getX() - offset.x, (float) d.getY() - offset.y)
+                                        .scaled (1.0f / scale));
+    }
 }
 
 void BandeonSpectrumEditor::paintBackdrop (juce::Graphics& g)
@@ -559,8 +588,11 @@ void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offse
     for (const auto& r : pictureStale)
         area.add ((r.toFloat() * scale + offset).getSmallestIntegerContainer().getIntersection (picture.getBounds()));
     pictureStale.clear();
+    pictureRendered.clear();
     if (area.isEmpty())
         return;
+    for (const auto& r : area)
+        pictureRendered.add (((r.toFloat() - offset) / scale).getSmallestIntegerContainer());
 
     // The background as it was drawn into the backdrop, row by row.
     {
@@ -715,6 +747,7 @@ void BandeonSpectrumEditor::setLabelFontHeight (int height)
 //==============================================================================
 void BandeonSpectrumEditor::timerCallback()
 {
+    timerOnVBlank.noteTick();
     // A disabled editor is fed no more than a hidden one: its curves stay empty.
     const bool live = isEnabled() && isShowingOnScreen (*this);
     if (live && analyser.hasNewData())

@@ -12,6 +12,7 @@
 
 #include <gui/graphs/DataGraph.h>
 #include <gui/meters/VuMeter.h>
+#include <gui/mixins/TimerOnVBlank.h>
 
 #include <array>
 #include <functional>
@@ -210,6 +211,9 @@ private:
     juce::Image picture;
     PictureKey pictureKey;
     juce::RectangleList<int> pictureStale;
+    /** What the last updatePicture rendered again, in the graph's own
+        coordinates rounded out to whole pixels. */
+    juce::RectangleList<int> pictureRendered;
     // For the picture's key, at its size: the background, the grid alone on
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
@@ -231,6 +235,8 @@ private:
     std::vector<juce::Range<int>> trailStrips;
     std::vector<int> trailColumnFirstRow, trailColumnLastRow;
     bool trailStripsValid = false, trailFramePending = false;
+
+    TimerOnVBlank timerOnVBlank { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandeonSpectrumEditor)
 };

@@ -8,6 +8,8 @@
 #include <core/ApproximatelyEqual.h>
 #include <gui/graphs/XYGraph.h>
 
+#include <cmath>
+
 InputLevelMeter::InputLevelMeter (int band, BandeonProcessor& owner, BandeonSpectrumHost& spectrumHost)
     : VuMeter::VuBar (&owner.getReadouts().getBandLevelMeter (band), bottomDb, topDb, 2),
       bandIndex (band),
@@ -128,16 +130,23 @@ void InputLevelMeter::paint (juce::Graphics& g)
                                                      (float) height / (float) stripeImage.getHeight())
                            .translated ((float) left, 0.0f);
 
+    // Each image is drawn from the piece that holds the clipped rows (and a
+    // row on either side, which the resampling may read): the renderer clips
+    // the whole of an image's area to the window's region, at a cost that
+    // grows with its rows.
+    const auto drawRows = [&] (const juce::Image& image, int firstRow, int rows)
     {
         juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (left, levelRow, litWidth, height - levelRow);
-        g.drawImageTransformed (stripeImage, toBar);
-    }
+        g.reduceClipRegion (left, firstRow, litWidth, rows);
+        const float perRow = (float) image.getHeight() / (float) height;
+        const int from = juce::jlimit (0, image.getHeight(), (int) std::floor ((float) firstRow * perRow) - 1);
+        const int to = juce::jlimit (from, image.getHeight(), (int) std::ceil ((float) (firstRow + rows) * perRow) + 1);
+        if (to > from)
+            g.drawImageTransformed (image.getClippedImage ({ 0, from, image.getWidth(), to - from }),
+                                    juce::AffineTransform::translation (0.0f, (float) from).followedBy (toBar));
+    };
 
+    drawRows (stripeImage, levelRow, height - levelRow);
     if (hasReading)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (left, getPeakPixel (0), litWidth, 1);
-        g.drawImageTransformed (fillImage, toBar);
-    }
+        drawRows (fillImage, getPeakPixel (0), 1);
 }

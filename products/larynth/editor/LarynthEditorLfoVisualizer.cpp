@@ -65,6 +65,7 @@ void LarynthEditor::LfoVisualizer::changeListenerCallback (juce::ChangeBroadcast
 
 void LarynthEditor::LfoVisualizer::timerCallback()
 {
+    timerOnVBlank.noteTick();
     int next = slowIntervalMs;
     if (isShowingOnScreen (*this) && cursorCallback)
     {

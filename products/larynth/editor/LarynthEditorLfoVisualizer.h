@@ -3,6 +3,8 @@
 #include "LarynthEditor.h"
 #include "WaveTableVisualizer.h"
 
+#include <gui/mixins/TimerOnVBlank.h>
+
 #include <functional>
 
 /** One section's LFO: the selected wave over a cycle, shifted by the phase
@@ -34,4 +36,5 @@ public:
 private:
     PluginParameter* waveParameter = nullptr;
     PluginParameter* phaseParameter = nullptr;
+    TimerOnVBlank timerOnVBlank { *this, *this };
 };

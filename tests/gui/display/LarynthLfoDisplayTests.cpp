@@ -1,6 +1,9 @@
 // The LFO display's dot in a real window: moving it repaints only where it
 // was and where it is now, across the cycle boundary too, and the screen then
-// shows what a window repainting the whole display at every step shows.
+// shows what a window repainting the whole display at every step shows. The
+// display's polls, started at any moment, come to fall on the window's
+// vertical blanks, so that they wake nothing of their own.
+#include <larynth/editor/LarynthEditorLfoVisualizer.h>
 #include <larynth/editor/LookAndFeel_Larynth_DisplayArea.h>
 #include <larynth/editor/WaveTableVisualizer.h>
 
@@ -137,4 +140,54 @@ TEST (LarynthLfoDotOnDisplay, AMovingDotRepaintsOnlyAroundItselfAndLooksAsAWhole
             differing += d > 2 ? 1 : 0;
         }
     EXPECT_EQ (differing, 0) << "pixels differing by more than 2 from the whole repaint; largest " << largest;
+}
+
+TEST (LarynthLfoDotOnDisplay, ThePollsComeToFallOnTheWindowsVerticalBlanks)
+{
+    struct PollWindow : public juce::Component
+    {
+        PollWindow()
+        {
+            setLookAndFeel (&lookAndFeel);
+            setOpaque (true);
+            addAndMakeVisible (visualizer);
+            setSize (240, 120);
+            visualizer.setBounds (0, 0, 240, 120);
+            visualizer.cursorCallback = [this] { polls.push_back (juce::Time::getMillisecondCounterHiRes()); };
+        }
+        ~PollWindow() override
+        {
+            visualizer.cursorCallback = nullptr;
+            setLookAndFeel (nullptr);
+        }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+        LookAndFeel_Larynth_DisplayArea lookAndFeel;
+        LarynthEditor::LfoVisualizer visualizer { nullptr, nullptr };
+        std::vector<double> polls, blanks;
+        juce::VBlankAttachment blankRecorder { this, [this] { blanks.push_back (juce::Time::getMillisecondCounterHiRes()); } };
+    };
+
+    PollWindow window;
+    krtest::ScopedOnDesktop shown (window, { 60, 60, 240, 120 });
+    const int wanted = 20;
+    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return (int) window.polls.size() >= wanted; }, 10000)) << "the display polls while showing";
+    krtest::pumpMessagesFor (50); // the blank of the last poll's wake-up
+
+    // The first polls may lie anywhere; later ones share a blank's wake-up,
+    // a good part of them at least: the blank timer slips by a millisecond
+    // now and then (more often on a loaded machine) and is caught up with at
+    // the next poll. Without the alignment a third is rarely reached.
+    int onBlanks = 0;
+    const int from = 4;
+    for (int i = from; i < wanted; ++i)
+    {
+        double nearest = 1.0e9;
+        for (auto b : window.blanks)
+            nearest = std::min (nearest, std::abs (b - window.polls[(size_t) i]));
+        onBlanks += nearest < 0.5 ? 1 : 0;
+    }
+    EXPECT_GE (onBlanks, (wanted - from) / 3) << "polls on a blank's wake-up";
+    const double mean = (window.polls[(size_t) wanted - 1] - window.polls[(size_t) from]) / (wanted - 1 - from);
+    EXPECT_NEAR (mean, LarynthEditor::LfoVisualizer::fastIntervalMs, 4.0) << "the poll keeps its 40 ms";
 }
