@@ -221,6 +221,7 @@ juce::Rectangle<int> PhasoscopeEditor::getKnobArea() const
 //==============================================================================
 void PhasoscopeEditor::timerCallback()
 {
+    timerOnVBlank.noteTick();
     // A frame repaints only the pixels it changed, and the arcs only where they
     // moved: a frame of silence that left every picture as it was paints nothing.
     // Whether the editor shows comes from the watcher, which asks the window

@@ -4,6 +4,7 @@
 
 #include <chrome/EditorShell.h>
 #include <gui/controls/PluginParameterSlider.h>
+#include <gui/mixins/TimerOnVBlank.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -164,6 +165,8 @@ private:
 
     std::unique_ptr<ShowingWatcher> showingWatcher;
     Clock clock;
+    // The frame timer's ticks share the window's vertical-blank wake-ups.
+    TimerOnVBlank timerOnVBlank { *this, *this };
 
     // The look-and-feel, tooltip window, title bar, size and shortcuts. Last,
     // so that it goes first and releases every panel from its look-and-feel.
