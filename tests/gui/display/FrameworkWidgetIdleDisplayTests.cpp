@@ -200,10 +200,19 @@ TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothin
     krtest::IdlePaintWindow window (parent);
     auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto away = parent.getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
-    juce::Desktop::setMousePosition (parent.getScreenBounds().getCentre());
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == &parent; }));
-    juce::Desktop::setMousePosition (away);
-    ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == nullptr; }));
+    // On a loaded machine an event can be long in coming: the pointer is moved
+    // again, a pixel to and fro, until the program sees it where it is.
+    const auto movePointerUntil = [&] (juce::Point<int> to, juce::Component* under) {
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            juce::Desktop::setMousePosition (to + juce::Point<int> (attempt % 2, 0));
+            if (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == under; }, 1000))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE (movePointerUntil (parent.getScreenBounds().getCentre(), &parent));
+    ASSERT_TRUE (movePointerUntil (away, nullptr));
 
     window.measure (settleMs, quietMs);
     ASSERT_TRUE (tooltips.isPolling());
