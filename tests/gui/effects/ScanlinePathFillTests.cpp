@@ -1,0 +1,150 @@
+#include <gui/effects/ScanlinePathFill.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int graphWidth = 300, graphHeight = 120;
+
+// A spectrum-like curve in graph coordinates: cubic segments through points
+// that rise, fall steeply and run almost flat, leaving the graph at the top
+// and on both sides, closed a row and a half below the bottom.
+juce::Path curveClosedToBottom (bool smooth)
+{
+    juce::Path path;
+    const float bottom = (float) graphHeight + 1.5f;
+    path.startNewSubPath (-4.0f, bottom);
+    juce::Point<float> last (-4.0f, 90.0f);
+    path.lineTo (last);
+    juce::Random random (77);
+    for (float x = 3.0f; x < (float) graphWidth + 8.0f; x += 3.0f + 9.0f * random.nextFloat())
+    {
+        float y = 20.0f + 80.0f * random.nextFloat();
+        if (x > 120.0f && x < 135.0f)
+            y = -12.0f; // a peak above the top
+        if (x > 200.0f && x < 260.0f)
+            y = 60.0f + 0.05f * (x - 200.0f); // nearly level
+        const juce::Point<float> point (x, y);
+        if (smooth)
+            path.cubicTo (last + juce::Point<float> ((x - last.x) * 0.5f, 0.0f), point - juce::Point<float> ((x - last.x) * 0.5f, 0.0f), point);
+        else
+            path.lineTo (point);
+        last = point;
+    }
+    path.lineTo (last.x, bottom);
+    path.closeSubPath();
+    return path;
+}
+
+// A background that shows every blend: colours that change along both axes.
+juce::Image background (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 7), (juce::uint8) (y * 5), (juce::uint8) (100 + (x + y) % 90)));
+    return image;
+}
+
+int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+        }
+    return largest;
+}
+} // namespace
+
+// The fill against juce's fillPath of the same path with the same fill, clip
+// and transform, at scale 1, 2 and 1.5 with the graph off the pixel grid, for
+// straight and cubic curves, a fading gradient and a plain colour, over the
+// whole image and over a few separate areas (as a partial repaint has them).
+TEST (ScanlinePathFill, MatchesJuceFillPathWithinALevelOrTwo)
+{
+    struct Case
+    {
+        float scale;
+        juce::Point<float> offset;
+    };
+    const Case cases[] = { { 1.0f, {} }, { 2.0f, {} }, { 1.5f, { 0.5f, 0.25f } }, { 2.0f, { 0.0f, 0.5f } } };
+    const auto colour = juce::Colour (0xffd8e0c0);
+
+    for (const auto& c : cases)
+        for (const bool smooth : { false, true })
+            for (const bool gradient : { true, false })
+                for (const bool parts : { false, true })
+                {
+                    const auto toDevice = juce::AffineTransform::scale (c.scale).translated (c.offset);
+                    const int width = (int) std::ceil (c.offset.x + c.scale * graphWidth);
+                    const int height = (int) std::ceil (c.offset.y + c.scale * graphHeight);
+                    const auto path = curveClosedToBottom (smooth);
+                    const juce::FillType fill = gradient
+                                                    ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * graphHeight,
+                                                                                            colour.withAlpha ((juce::uint8) 0), 0.0f, (float) graphHeight, false))
+                                                    : juce::FillType (colour.withAlpha (0.6f));
+                    juce::RectangleList<int> areas;
+                    if (parts)
+                    {
+                        areas.add ({ 5, 0, 60, height });
+                        areas.add ({ (int) (118 * c.scale), (int) (10 * c.scale), 50, (int) (40 * c.scale) });
+                        areas.add ({ width - 70, height / 2, 70, height - height / 2 });
+                    }
+                    else
+                    {
+                        areas.add ({ width, height });
+                    }
+
+                    auto reference = background (width, height);
+                    {
+                        juce::Graphics g (reference);
+                        g.reduceClipRegion (areas);
+                        g.addTransform (toDevice);
+                        g.setFillType (fill);
+                        g.fillPath (path);
+                    }
+
+                    auto ours = background (width, height);
+                    std::vector<juce::PixelARGB> rows;
+                    ASSERT_TRUE (ScanlinePathFill::makeRowColours (rows, fill, toDevice, height));
+                    ScanlinePathFill filler;
+                    filler.setPath (path, toDevice);
+                    {
+                        juce::Image::BitmapData data (ours, juce::Image::BitmapData::readWrite);
+                        for (const auto& r : areas)
+                            filler.fill (data, r, rows.data());
+                    }
+
+                    // A plain colour is more opaque than the gradient's faded ends:
+                    // juce's 255-of-256 for full rows shows by up to 2 there.
+                    EXPECT_LE (largestChannelDifference (reference, ours), gradient ? 1 : 2)
+                        << "scale " << c.scale << (smooth ? " cubic" : " straight") << (gradient ? " gradient" : " plain")
+                        << (parts ? " parts" : " whole");
+                }
+}
+
+TEST (ScanlinePathFill, RowColoursOnlyForFillsOneColourPerRow)
+{
+    std::vector<juce::PixelARGB> rows;
+    const auto red = juce::Colours::red, blue = juce::Colours::blue;
+    EXPECT_TRUE (ScanlinePathFill::makeRowColours (rows, juce::FillType (juce::ColourGradient (red, 3.0f, 0.0f, blue, 3.0f, 50.0f, false)),
+                                                   juce::AffineTransform::scale (2.0f), 100));
+    ASSERT_EQ (rows.size(), 100u);
+    EXPECT_GE (rows.front().getRed(), 250);
+    EXPECT_LE (rows.front().getBlue(), 5);
+    EXPECT_GE (rows.back().getBlue(), 250) << "the gradient ends at device row 100";
+    EXPECT_LE (rows.back().getRed(), 5);
+    EXPECT_FALSE (ScanlinePathFill::makeRowColours (rows, juce::FillType (juce::ColourGradient (red, 0.0f, 0.0f, blue, 50.0f, 0.0f, false)), {}, 100))
+        << "a horizontal gradient";
+    EXPECT_FALSE (ScanlinePathFill::makeRowColours (rows, juce::FillType (juce::ColourGradient (red, 0.0f, 0.0f, blue, 0.0f, 50.0f, false)),
+                                                    juce::AffineTransform::rotation (0.3f), 100))
+        << "a vertical gradient turned";
+    EXPECT_FALSE (ScanlinePathFill::makeRowColours (rows, juce::FillType (juce::ColourGradient (red, 0.0f, 0.0f, blue, 0.0f, 50.0f, true)), {}, 100))
+        << "a radial gradient";
+}
