@@ -445,12 +445,58 @@ void BandeonSpectrumEditor::paintBackdrop (juce::Graphics& g)
         g.fillAll (juce::Colours::black);
 }
 
-void BandeonSpectrumEditor::paintGraph (juce::Graphics& g)
+void BandeonSpectrumEditor::paintGraph (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice)
 {
-    paintCurves (g);
+    if (! paintFadingAreas (g, area, toDevice))
+        paintCurves (g);
     noteTrailStrips();
     paintSelectedBand (g);
     paintEdgeFade (g);
+}
+
+bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice)
+{
+    if (LookAndFeel_KR::find (*this) == nullptr)
+        return false;
+    for (const auto& s : series)
+        if (s.numPoints > 0 && s.style != SeriesStyle::fadingArea)
+            return false;
+
+    // As the graph draws a fading area: a fill from 0.4 of the colour's alpha
+    // at 0.3 of the height to none at the bottom, then the outline at 0.6.
+    const bool enabled = isEnabled();
+    const float height = (float) getHeight();
+    for (int index = 0; index < series.size(); ++index)
+    {
+        auto& s = series.getReference (index);
+        if (s.numPoints <= 0)
+            continue;
+        if (s.dirty)
+            buildSeriesPath (index);
+        if (s.path.isEmpty())
+            continue;
+
+        const auto colour = enabled ? s.colour : findColour (LookAndFeel_KR::panelColourId);
+        const auto fill = enabled ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * height,
+                                                                          colour.withAlpha ((juce::uint8) 0), 0.0f, height, false))
+                                  : juce::FillType (colour);
+        if (ScanlinePathFill::makeRowColours (curveFillRows, fill, toDevice, picture.getHeight()))
+        {
+            curveFill.setPath (s.path, toDevice);
+            juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+            for (const auto& r : area)
+                curveFill.fill (pixels, r, curveFillRows.data());
+        }
+        else
+        {
+            g.setFillType (fill);
+            g.fillPath (s.path);
+        }
+
+        g.setColour (enabled ? colour.withMultipliedAlpha (0.6f) : colour);
+        g.strokePath (s.path, juce::PathStrokeType (s.lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt));
+    }
+    return true;
 }
 
 void BandeonSpectrumEditor::repaintGraph()
@@ -607,7 +653,7 @@ void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offse
         juce::Graphics g (picture);
         g.reduceClipRegion (area);
         g.addTransform (toDevice);
-        paintGraph (g);
+        paintGraph (g, area, toDevice);
     }
 
     // The grid over everything, blended where the grid layer has pixels:

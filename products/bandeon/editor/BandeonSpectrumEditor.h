@@ -10,6 +10,7 @@
 #include "OutputLevelMeter.h"
 #include "ThresholdSlider.h"
 
+#include <gui/effects/ScanlinePathFill.h>
 #include <gui/graphs/DataGraph.h>
 #include <gui/meters/VuMeter.h>
 #include <gui/mixins/TimerOnVBlank.h>
@@ -151,8 +152,13 @@ private:
     /** What the picture holds under the curves: the background. */
     void paintBackdrop (juce::Graphics& g);
     /** What the picture holds between the backdrop and the grid: curves,
-        selected band, edge fade. */
-    void paintGraph (juce::Graphics& g);
+        selected band, edge fade; area is what is drawn again, in the
+        picture's pixels. */
+    void paintGraph (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
+    /** The curves when every one is a fading area: each fill straight into
+        the picture's pixels, row colour by row colour, then its outline
+        stroked; false (nothing drawn) for any other style. */
+    bool paintFadingAreas (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
     /** Draws the backdrop and the grid layer whole for the picture's key. */
     void renderLayers (const juce::AffineTransform& toDevice);
     /** What the picture's pixels depend on besides the curves' data and the
@@ -218,6 +224,9 @@ private:
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
     std::vector<juce::Rectangle<int>> gridLayerRuns;
+    // The fading areas' fill and its colour per row of the picture.
+    ScanlinePathFill curveFill;
+    std::vector<juce::PixelARGB> curveFillRows;
 
     // Per strip of columns, the rows the curves last drawn cover (empty: none);
     // invalid after anything that repaints the whole graph anyway.
