@@ -1,4 +1,5 @@
 #include "ScanlinePathFill.h"
+#include "BitScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,15 @@ void ScanlinePathFill::fill (juce::Image::BitmapData& pixels, juce::Rectangle<in
     const int width = area.getWidth(), height = area.getHeight();
     // One spare cell per row: steps right of the area land there and are never read.
     const int stride = width + 1;
-    cover.assign ((size_t) (stride * height), 0);
-    weighted.assign ((size_t) (stride * height), 0);
+    // The cells are all zero between fills: each fill clears what it read.
+    if (cover.size() < (size_t) (stride * height))
+    {
+        cover.assign ((size_t) (stride * height), 0);
+        weighted.assign ((size_t) (stride * height), 0);
+    }
+    const int words = (stride + 31) / 32;
+    if (touched.size() < (size_t) (words * height))
+        touched.assign ((size_t) (words * height), 0);
 
     const int topLimit = area.getY() * 256, bottomLimit = area.getBottom() * 256;
     const int leftLimit = area.getX() * 256, rightLimit = area.getRight() * 256;
@@ -65,9 +73,12 @@ void ScanlinePathFill::fill (juce::Image::BitmapData& pixels, juce::Rectangle<in
             const int step = std::min ({ stepSize, y2 - y1, 256 - (y1 & 255) });
             int x = juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY));
             x = std::max (x, leftLimit);
-            const int cell = (y1 / 256 - area.getY()) * stride + (x >= rightLimit ? width : (x >> 8) - area.getX());
-            cover[(size_t) cell] += direction * step;
-            weighted[(size_t) cell] += direction * step * (x >= rightLimit ? 0 : (x & 255));
+            const int row = y1 / 256 - area.getY();
+            const int column = x >= rightLimit ? width : (x >> 8) - area.getX();
+            const auto cell = (size_t) (row * stride + column);
+            cover[cell] += direction * step;
+            weighted[cell] += direction * step * (x >= rightLimit ? 0 : (x & 255));
+            touched[(size_t) (row * words + column / 32)] |= 1u << (column % 32);
             y1 += step;
         }
         while (y1 < y2);
@@ -76,22 +87,147 @@ void ScanlinePathFill::fill (juce::Image::BitmapData& pixels, juce::Rectangle<in
     for (int row = 0; row < height; ++row)
     {
         const auto colour = rowColours[area.getY() + row];
-        const int* rowCover = cover.data() + row * stride;
-        const int* rowWeighted = weighted.data() + row * stride;
-        auto* target = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (area.getX(), area.getY() + row));
-        int winding = 0;
-        for (int x = 0; x < width; ++x)
+        int* rowCover = cover.data() + row * stride;
+        int* rowWeighted = weighted.data() + row * stride;
+        auto* rowTouched = touched.data() + row * words;
+        // ARGB pixels are 32-bit words, aligned in juce's software images.
+        auto* target = reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (area.getX(), area.getY() + row));
+
+        // Left of the first pixel with steps the winding is 0; between such
+        // pixels and right of the last it is the same over the whole run.
+        int winding = 0, x = 0;
+        for (int word = 0; word < words; ++word)
         {
-            // The pixel's covered area in 1/65536: the winding from the left
-            // over all of it plus each step in it from its x to the right.
-            const int inside = std::abs (winding * 256 + rowCover[x] * 256 - rowWeighted[x]) >> 8;
-            winding += rowCover[x];
-            if (inside >= 255)
-                target[x].blend (colour);
-            else if (inside > 0)
-                target[x].blend (colour, (juce::uint32) inside);
+            for (auto bits = rowTouched[word]; bits != 0; bits &= bits - 1)
+            {
+                const int column = word * 32 + lowestSetBit (bits);
+                if (column >= width)
+                    break;
+                blendRun (target + x, column - x, colour, std::abs (winding));
+                // The pixel's covered area in 1/65536: the winding from the
+                // left over all of it plus each step in it from its x rightwards.
+                const int inside = std::abs (winding * 256 + rowCover[column] * 256 - rowWeighted[column]) >> 8;
+                winding += rowCover[column];
+                rowCover[column] = rowWeighted[column] = 0;
+                blendRun (target + column, 1, colour, inside);
+                x = column + 1;
+            }
+            rowTouched[word] = 0;
+        }
+        blendRun (target + x, width - x, colour, std::abs (winding));
+        rowCover[width] = rowWeighted[width] = 0;
+    }
+}
+
+void ScanlinePathFill::blendRun (juce::uint32* words, int count, juce::PixelARGB colour, int level) noexcept
+{
+    if (level <= 0 || count <= 0)
+        return;
+
+    // What juce::PixelARGB::blend does with the coverage as its extra alpha,
+    // over plain words so that the loop vectorises.
+    juce::uint32 rb = colour.getEvenBytes(), ag = colour.getOddBytes();
+    if (level < 255)
+    {
+        rb = ((juce::uint32) level * rb >> 8) & 0x00ff00ffu;
+        ag = ((juce::uint32) level * ag >> 8) & 0x00ff00ffu;
+    }
+    const juce::uint32 alpha = 0x100u - (ag >> 16);
+    const auto clamp = [] (juce::uint32 v) { return (v | (0x01000100u - ((v >> 8) & 0x00ff00ffu))) & 0x00ff00ffu; };
+    for (int i = 0; i < count; ++i)
+    {
+        const juce::uint32 d = words[i];
+        const juce::uint32 even = rb + (((d & 0x00ff00ffu) * alpha >> 8) & 0x00ff00ffu);
+        const juce::uint32 odd = ag + ((((d >> 8) & 0x00ff00ffu) * alpha >> 8) & 0x00ff00ffu);
+        words[i] = clamp (even) | (clamp (odd) << 8);
+    }
+}
+
+namespace
+{
+// What juce's solid colour filler does per call of an edge table's iteration,
+// only inside each row's spans (sorted, apart).
+struct SolidFill
+{
+    juce::Image::BitmapData& pixels;
+    juce::PixelARGB colour;
+    const std::vector<juce::Range<int>>& spans;
+    const std::vector<int>& rowSpans; // per row of the image, its first span; one more at the end
+    juce::PixelARGB* line = nullptr;
+    const juce::Range<int>* first = nullptr;
+    const juce::Range<int>* last = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept
+    {
+        line = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+        first = spans.data() + rowSpans[(size_t) y];
+        last = spans.data() + rowSpans[(size_t) y + 1];
+    }
+
+    template <typename BlendPixel>
+    void forRun (int x, int width, BlendPixel&& blend) const noexcept
+    {
+        const juce::Range<int> run (x, x + width);
+        for (auto* span = first; span < last; ++span)
+        {
+            const auto both = span->getIntersectionWith (run);
+            for (int i = both.getStart(); i < both.getEnd(); ++i)
+                blend (line[i]);
         }
     }
+
+    void handleEdgeTablePixel (int x, int alpha) const noexcept
+    {
+        forRun (x, 1, [this, alpha] (juce::PixelARGB& p) { p.blend (colour, (juce::uint32) alpha); });
+    }
+    void handleEdgeTablePixelFull (int x) const noexcept
+    {
+        forRun (x, 1, [this] (juce::PixelARGB& p) { p.blend (colour); });
+    }
+    void handleEdgeTableLine (int x, int width, int alpha) const noexcept
+    {
+        auto scaled = colour;
+        scaled.multiplyAlpha (alpha);
+        forRun (x, width, [scaled] (juce::PixelARGB& p) { p.blend (scaled); });
+    }
+    void handleEdgeTableLineFull (int x, int width) const noexcept
+    {
+        forRun (x, width, [this] (juce::PixelARGB& p) { p.blend (colour); });
+    }
+};
+} // namespace
+
+void ScanlinePathFill::fillWithColour (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& areas, const juce::Path& path,
+                                       const juce::AffineTransform& transform, juce::PixelARGB colour)
+{
+    const juce::Rectangle<int> image (pixels.width, pixels.height);
+    const auto bounds = areas.getBounds().getIntersection (image)
+                            .getIntersection (path.getBoundsTransformed (transform).getSmallestIntegerContainer());
+    if (bounds.isEmpty() || pixels.pixelFormat != juce::Image::ARGB || colour.getAlpha() == 0)
+        return;
+
+    // Each row's spans, from the areas (which do not overlap).
+    std::vector<int> rowSpans ((size_t) pixels.height + 1, 0);
+    for (const auto& r : areas)
+    {
+        const auto cut = r.getIntersection (bounds);
+        for (int y = cut.getY(); y < cut.getBottom(); ++y)
+            ++rowSpans[(size_t) y + 1];
+    }
+    for (size_t y = 1; y < rowSpans.size(); ++y)
+        rowSpans[y] += rowSpans[y - 1];
+    std::vector<juce::Range<int>> spans ((size_t) rowSpans.back());
+    std::vector<int> filled (rowSpans.begin(), rowSpans.end() - 1);
+    for (const auto& r : areas)
+    {
+        const auto cut = r.getIntersection (bounds);
+        for (int y = cut.getY(); y < cut.getBottom(); ++y)
+            spans[(size_t) filled[(size_t) y]++] = { cut.getX(), cut.getRight() };
+    }
+
+    const juce::EdgeTable table (bounds, path, transform);
+    SolidFill fill { pixels, colour, spans, rowSpans };
+    table.iterate (fill);
 }
 
 bool ScanlinePathFill::makeRowColours (std::vector<juce::PixelARGB>& rows, const juce::FillType& fill,

@@ -37,6 +37,15 @@ public:
     static bool makeRowColours (std::vector<juce::PixelARGB>& rows, const juce::FillType& fill,
                                 const juce::AffineTransform& transform, int height);
 
+    /** Blends a path in one colour into the pixels inside the areas (cut to
+        the image) as juce's software renderer fills it with a clip of those
+        areas: through juce's edge table, so with its non-zero winding, for
+        outlines that overlap themselves (a stroke's), but one table for the
+        areas' bounds with each row cut to its spans, where the renderer
+        intersects the table with the whole list. The colour is premultiplied. */
+    static void fillWithColour (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& areas, const juce::Path& path,
+                                const juce::AffineTransform& transform, juce::PixelARGB colour);
+
 private:
     struct Edge
     {
@@ -46,5 +55,9 @@ private:
     float top = 0.0f, bottom = 0.0f, left = 0.0f;
     // Per pixel of the area being filled: the winding the steps in it add
     // (in 1/256 of a row) and that winding weighted by the steps' sub-pixel x.
+    // All zero between fills, as is the mask of the cells with steps.
     std::vector<int> cover, weighted;
+    std::vector<juce::uint32> touched;
+
+    static void blendRun (juce::uint32* pixels, int count, juce::PixelARGB colour, int level) noexcept;
 };

@@ -480,7 +480,13 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
         const auto fill = enabled ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * height,
                                                                           colour.withAlpha ((juce::uint8) 0), 0.0f, height, false))
                                   : juce::FillType (colour);
-        if (ScanlinePathFill::makeRowColours (curveFillRows, fill, toDevice, picture.getHeight()))
+        const RowColoursKey key { colour, enabled, toDevice, getHeight(), picture.getHeight() };
+        if (! (curveFillRowsValid && key == curveFillRowsKey))
+        {
+            curveFillRowsValid = ScanlinePathFill::makeRowColours (curveFillRows, fill, toDevice, picture.getHeight());
+            curveFillRowsKey = key;
+        }
+        if (curveFillRowsValid)
         {
             curveFill.setPath (s.path, toDevice);
             juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
@@ -493,8 +499,13 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
             g.fillPath (s.path);
         }
 
-        g.setColour (enabled ? colour.withMultipliedAlpha (0.6f) : colour);
-        g.strokePath (s.path, juce::PathStrokeType (s.lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt));
+        // The outline as the renderer strokes it, filled without clipping its
+        // edge table to the list of areas.
+        juce::PathStrokeType (s.lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt)
+            .createStrokedPath (curveOutline, s.path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const auto outlineColour = (enabled ? colour.withMultipliedAlpha (0.6f) : colour).getPixelARGB();
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+        ScanlinePathFill::fillWithColour (pixels, area, curveOutline, toDevice, outlineColour);
     }
     return true;
 }

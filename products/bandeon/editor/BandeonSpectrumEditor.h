@@ -224,9 +224,25 @@ private:
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
     std::vector<juce::Rectangle<int>> gridLayerRuns;
-    // The fading areas' fill and its colour per row of the picture.
+    // The fading areas' fill and its colour per row of the picture, with
+    // what the colours were worked out for.
     ScanlinePathFill curveFill;
     std::vector<juce::PixelARGB> curveFillRows;
+    juce::Path curveOutline;
+    struct RowColoursKey
+    {
+        juce::Colour colour;
+        bool gradient = false;
+        juce::AffineTransform toDevice;
+        int graphHeight = 0, pictureHeight = 0;
+        bool operator== (const RowColoursKey& other) const noexcept
+        {
+            return colour == other.colour && gradient == other.gradient && toDevice == other.toDevice
+                   && graphHeight == other.graphHeight && pictureHeight == other.pictureHeight;
+        }
+    };
+    RowColoursKey curveFillRowsKey;
+    bool curveFillRowsValid = false;
 
     // Per strip of columns, the rows the curves last drawn cover (empty: none);
     // invalid after anything that repaints the whole graph anyway.

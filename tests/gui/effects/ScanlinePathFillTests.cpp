@@ -148,3 +148,52 @@ TEST (ScanlinePathFill, RowColoursOnlyForFillsOneColourPerRow)
     EXPECT_FALSE (ScanlinePathFill::makeRowColours (rows, juce::FillType (juce::ColourGradient (red, 0.0f, 0.0f, blue, 0.0f, 50.0f, true)), {}, 100))
         << "a radial gradient";
 }
+
+// A stroke's outline overlaps itself at its joins: filled in one colour
+// through a clip of a few areas against juce's strokePath under the same clip
+// and transform, which must come out the same to the level.
+TEST (ScanlinePathFill, OutlineInOneColourMatchesJuceStrokePath)
+{
+    const auto colour = juce::Colour (0xffd8e0c0).withMultipliedAlpha (0.6f);
+    for (const float scale : { 1.0f, 2.0f, 1.5f })
+        for (const float lineWidth : { 1.0f, 2.5f })
+            for (const bool parts : { false, true })
+            {
+                const auto toDevice = juce::AffineTransform::scale (scale).translated (scale == 1.5f ? 0.5f : 0.0f, 0.0f);
+                const int width = (int) std::ceil (0.5f + scale * graphWidth);
+                const int height = (int) std::ceil (scale * graphHeight);
+                const auto path = curveClosedToBottom (true);
+                const juce::PathStrokeType stroke (lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt);
+                juce::RectangleList<int> areas;
+                if (parts)
+                {
+                    areas.add ({ 5, 0, 60, height });
+                    areas.add ({ (int) (118 * scale), (int) (10 * scale), 50, (int) (40 * scale) });
+                    areas.add ({ width - 70, height / 2, 70, height - height / 2 });
+                }
+                else
+                {
+                    areas.add ({ width, height });
+                }
+
+                auto reference = background (width, height);
+                {
+                    juce::Graphics g (reference);
+                    g.reduceClipRegion (areas);
+                    g.addTransform (toDevice);
+                    g.setColour (colour);
+                    g.strokePath (path, stroke);
+                }
+
+                auto ours = background (width, height);
+                juce::Path outline;
+                stroke.createStrokedPath (outline, path, {}, scale);
+                {
+                    juce::Image::BitmapData data (ours, juce::Image::BitmapData::readWrite);
+                    ScanlinePathFill::fillWithColour (data, areas, outline, toDevice, colour.getPixelARGB());
+                }
+
+                EXPECT_LE (largestChannelDifference (reference, ours), 1)
+                    << "scale " << scale << " width " << lineWidth << (parts ? " parts" : " whole");
+            }
+}
