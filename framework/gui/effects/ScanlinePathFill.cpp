@@ -230,6 +230,20 @@ void ScanlinePathFill::fillWithColour (juce::Image::BitmapData& pixels, const ju
     table.iterate (fill);
 }
 
+void ScanlinePathFill::fillRectangle (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& areas, juce::Rectangle<int> rectangle,
+                                      const juce::PixelARGB* rowColours)
+{
+    if (pixels.pixelFormat != juce::Image::ARGB)
+        return;
+    rectangle = rectangle.getIntersection ({ pixels.width, pixels.height });
+    for (const auto& r : areas)
+    {
+        const auto both = r.getIntersection (rectangle);
+        for (int y = both.getY(); y < both.getBottom(); ++y)
+            blendRun (reinterpret_cast<juce::uint32*> (pixels.getPixelPointer (both.getX(), y)), both.getWidth(), rowColours[y], 255);
+    }
+}
+
 bool ScanlinePathFill::makeRowColours (std::vector<juce::PixelARGB>& rows, const juce::FillType& fill,
                                        const juce::AffineTransform& transform, int height)
 {

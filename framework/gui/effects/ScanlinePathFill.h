@@ -30,6 +30,12 @@ public:
         coverage. rowColours holds one premultiplied colour per image row. */
     void fill (juce::Image::BitmapData& pixels, juce::Rectangle<int> area, const juce::PixelARGB* rowColours);
 
+    /** Blends the device rectangle, whole pixels, into the pixels inside the
+        areas, each row in its colour: what juce's renderer does for a
+        fillRect with a fill of one colour per row. */
+    static void fillRectangle (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& areas, juce::Rectangle<int> rectangle,
+                               const juce::PixelARGB* rowColours);
+
     /** The colour of each of the image's rows as juce's renderer fills them
         with the fill type under the transform (a plain colour, or a gradient
         whose two ends lie on one vertical line in device pixels); false, and

@@ -450,7 +450,7 @@ void BandeonSpectrumEditor::paintGraph (juce::Graphics& g, const juce::Rectangle
     if (! paintFadingAreas (g, area, toDevice))
         paintCurves (g);
     noteTrailStrips();
-    paintSelectedBand (g);
+    paintSelectedBand (g, area, toDevice);
     paintEdgeFade (g);
 }
 
@@ -480,18 +480,12 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
         const auto fill = enabled ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * height,
                                                                           colour.withAlpha ((juce::uint8) 0), 0.0f, height, false))
                                   : juce::FillType (colour);
-        const RowColoursKey key { colour, enabled, toDevice, getHeight(), picture.getHeight() };
-        if (! (curveFillRowsValid && key == curveFillRowsKey))
-        {
-            curveFillRowsValid = ScanlinePathFill::makeRowColours (curveFillRows, fill, toDevice, picture.getHeight());
-            curveFillRowsKey = key;
-        }
-        if (curveFillRowsValid)
+        if (const auto* rows = curveFillRows.get (fill, colour, enabled ? 1 : 0, toDevice, getHeight(), picture.getHeight()))
         {
             curveFill.setPath (s.path, toDevice);
             juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
             for (const auto& r : area)
-                curveFill.fill (pixels, r, curveFillRows.data());
+                curveFill.fill (pixels, r, rows);
         }
         else
         {
@@ -508,6 +502,23 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
         ScanlinePathFill::fillWithColour (pixels, area, curveOutline, toDevice, outlineColour);
     }
     return true;
+}
+
+const juce::PixelARGB* BandeonSpectrumEditor::RowColours::get (const juce::FillType& fill, juce::Colour forColour, int forKind,
+                                                              const juce::AffineTransform& forTransform, int forGraphHeight,
+                                                              int forPictureHeight)
+{
+    if (! (colour == forColour && kind == forKind && toDevice == forTransform && graphHeight == forGraphHeight
+           && pictureHeight == forPictureHeight))
+    {
+        colour = forColour;
+        kind = forKind;
+        toDevice = forTransform;
+        graphHeight = forGraphHeight;
+        pictureHeight = forPictureHeight;
+        valid = ScanlinePathFill::makeRowColours (rows, fill, toDevice, pictureHeight);
+    }
+    return valid ? rows.data() : nullptr;
 }
 
 void BandeonSpectrumEditor::repaintGraph()
@@ -746,7 +757,7 @@ void BandeonSpectrumEditor::paintBackground (juce::Graphics& g, LookAndFeel_Band
     g.fillAll();
 }
 
-void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
+void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice)
 {
     const int bands = getNumBands();
     const int band = processor.getSelectedBand()->getStepIndex();
@@ -764,9 +775,21 @@ void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
         return (juce::uint8) std::min (255, (int) std::lround (colour.getAlpha() * factor));
     };
 
-    g.setGradientFill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0), 0.0f, (float) (h - third),
-                                             colour.withAlpha (alphaTimes (0.15f)), 0.0f, (float) h, false));
-    g.fillRect (x1, h - third, std::max (0, x2 - x1), third);
+    // A gradient of one colour per row, blended straight into the picture's
+    // pixels of the rectangle where they are rendered again.
+    const juce::FillType fill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0), 0.0f, (float) (h - third),
+                                                     colour.withAlpha (alphaTimes (0.15f)), 0.0f, (float) h, false));
+    const juce::Rectangle<int> rectangle (x1, h - third, std::max (0, x2 - x1), third);
+    if (const auto* rows = selectedBandRows.get (fill, colour, 0, toDevice, h, picture.getHeight()))
+    {
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+        ScanlinePathFill::fillRectangle (pixels, area, rectangle.transformedBy (toDevice), rows);
+    }
+    else
+    {
+        g.setFillType (fill);
+        g.fillRect (rectangle);
+    }
 
     if (lookAndFeel.isDarkTheme())
     {

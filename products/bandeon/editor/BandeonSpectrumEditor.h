@@ -179,7 +179,7 @@ private:
     /** Marks an area for rendering again and repaints it. */
     void repaintArea (juce::Rectangle<int> area);
     void paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel);
-    void paintSelectedBand (juce::Graphics& g);
+    void paintSelectedBand (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
     void updateSpectrumSeries();
     /** Repaints, in strips of curveStripWidth columns, only the rows where the
         curves were or are now drawn; everything else repaints in full. */
@@ -224,25 +224,24 @@ private:
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
     std::vector<juce::Rectangle<int>> gridLayerRuns;
-    // The fading areas' fill and its colour per row of the picture, with
-    // what the colours were worked out for.
-    ScanlinePathFill curveFill;
-    std::vector<juce::PixelARGB> curveFillRows;
-    juce::Path curveOutline;
-    struct RowColoursKey
+    // One colour per row of the picture for a fill that has one, kept with
+    // what it was worked out for.
+    struct RowColours
     {
         juce::Colour colour;
-        bool gradient = false;
+        int kind = -1;
         juce::AffineTransform toDevice;
         int graphHeight = 0, pictureHeight = 0;
-        bool operator== (const RowColoursKey& other) const noexcept
-        {
-            return colour == other.colour && gradient == other.gradient && toDevice == other.toDevice
-                   && graphHeight == other.graphHeight && pictureHeight == other.pictureHeight;
-        }
+        bool valid = false;
+        std::vector<juce::PixelARGB> rows;
+        /** The rows for the fill (of the colour, of that kind), or null. */
+        const juce::PixelARGB* get (const juce::FillType& fill, juce::Colour colour, int kind,
+                                    const juce::AffineTransform& toDevice, int graphHeight, int pictureHeight);
     };
-    RowColoursKey curveFillRowsKey;
-    bool curveFillRowsValid = false;
+    // The fading areas' fill, its rows and the outline; the selected band's rows.
+    ScanlinePathFill curveFill;
+    RowColours curveFillRows, selectedBandRows;
+    juce::Path curveOutline;
 
     // Per strip of columns, the rows the curves last drawn cover (empty: none);
     // invalid after anything that repaints the whole graph anyway.

@@ -2,7 +2,8 @@
 // kinds, in each drawn analyser mode, after a second of a stereo signal (a
 // 440/554 Hz sine pair with noise, from a fixed seed) and after silence; each
 // picture is written to the GUI PNG folder so that renders of two builds can
-// be compared pixel by pixel. The curve must light the graph's rows.
+// be compared pixel by pixel, with one band and with two (the upper one
+// selected). The curve must light the graph's rows.
 #include <bandeon/BandeonProcessor.h>
 #include <bandeon/editor/BandeonSpectrumEditor.h>
 #include <bandeon/editor/LookAndFeel_Bandeon.h>
@@ -18,7 +19,7 @@ namespace
 constexpr int blockSize = 480;
 constexpr double sampleRate = 48000.0;
 
-juce::Image renderSpectrum (int mode, bool dark, float scale, bool noise)
+juce::Image renderSpectrum (int mode, bool dark, float scale, bool noise, bool split)
 {
     BandeonProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -32,6 +33,8 @@ juce::Image renderSpectrum (int mode, bool dark, float scale, bool noise)
     editor->setLookAndFeel (&lf);
     editor->setLabelFontHeight (12);
     editor->setUnitSize (14);
+    if (split)
+        editor->addCrossoverAt (1000.0f); // two bands, the upper one selected and lit
     juce::Image image;
     {
         krtest::ScopedOnDesktop desktop (*editor, juce::Rectangle<int> (0, 0, 768, 259));
@@ -87,11 +90,12 @@ TEST (BandeonSpectrumPicture, EveryModeThemeAndScaleDrawsTheCurveAndIsWrittenFor
     for (const float scale : { 1.0f, 2.0f })
         for (const bool dark : { false, true })
             for (int mode = 0; mode < 4; ++mode)
+                for (const bool split : { false, true })
             {
                 const auto name = juce::String ("bandeon-spectrum-mode") + juce::String (mode) + (dark ? "-dark" : "-light") + "-x"
-                                  + juce::String ((int) scale);
-                const auto noise = renderSpectrum (mode, dark, scale, true);
-                const auto silence = renderSpectrum (mode, dark, scale, false);
+                                  + juce::String ((int) scale) + (split ? "-split" : "");
+                const auto noise = renderSpectrum (mode, dark, scale, true, split);
+                const auto silence = renderSpectrum (mode, dark, scale, false, split);
                 ASSERT_EQ (noise.getWidth(), juce::roundToInt (768 * scale)) << name;
                 krtest::writePng (noise, name + "-noise");
                 krtest::writePng (silence, name + "-silence");
