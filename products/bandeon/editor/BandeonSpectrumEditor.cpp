@@ -459,11 +459,12 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
     if (LookAndFeel_KR::find (*this) == nullptr)
         return false;
     for (const auto& s : series)
-        if (s.numPoints > 0 && s.style != SeriesStyle::fadingArea)
+        if (s.numPoints > 0 && s.style != SeriesStyle::fadingArea && s.style != SeriesStyle::line)
             return false;
 
     // As the graph draws a fading area: a fill from 0.4 of the colour's alpha
-    // at 0.3 of the height to none at the bottom, then the outline at 0.6.
+    // at 0.3 of the height to none at the bottom, then the outline at 0.6;
+    // a line is the outline alone in the colour.
     const bool enabled = isEnabled();
     const float height = (float) getHeight();
     for (int index = 0; index < series.size(); ++index)
@@ -477,10 +478,15 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
             continue;
 
         const auto colour = enabled ? s.colour : findColour (LookAndFeel_KR::panelColourId);
+        const bool filled = s.style == SeriesStyle::fadingArea;
         const auto fill = enabled ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * height,
                                                                           colour.withAlpha ((juce::uint8) 0), 0.0f, height, false))
                                   : juce::FillType (colour);
-        if (const auto* rows = curveFillRows.get (fill, colour, enabled ? 1 : 0, toDevice, getHeight(), picture.getHeight()))
+        if (! filled)
+        {
+            // a line: no fill
+        }
+        else if (const auto* rows = curveFillRows.get (fill, colour, enabled ? 1 : 0, toDevice, getHeight(), picture.getHeight()))
         {
             curveFill.setPath (s.path, toDevice);
             juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
@@ -497,7 +503,7 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
         // edge table to the list of areas.
         juce::PathStrokeType (s.lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt)
             .createStrokedPath (curveOutline, s.path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
-        const auto outlineColour = (enabled ? colour.withMultipliedAlpha (0.6f) : colour).getPixelARGB();
+        const auto outlineColour = (enabled && filled ? colour.withMultipliedAlpha (0.6f) : colour).getPixelARGB();
         juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
         ScanlinePathFill::fillWithColour (pixels, area, curveOutline, toDevice, outlineColour);
     }

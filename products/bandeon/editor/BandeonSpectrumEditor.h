@@ -155,9 +155,10 @@ private:
         selected band, edge fade; area is what is drawn again, in the
         picture's pixels. */
     void paintGraph (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
-    /** The curves when every one is a fading area: each fill straight into
-        the picture's pixels, row colour by row colour, then its outline
-        stroked; false (nothing drawn) for any other style. */
+    /** The curves when every one is a fading area or a line, straight into
+        the picture's pixels where it is rendered again: a fading area's fill
+        row colour by row colour, then the outline of its stroke in one
+        colour; false (nothing drawn) for any other style. */
     bool paintFadingAreas (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
     /** Draws the backdrop and the grid layer whole for the picture's key. */
     void renderLayers (const juce::AffineTransform& toDevice);
