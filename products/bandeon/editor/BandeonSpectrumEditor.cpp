@@ -8,6 +8,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <dsp/FastMath.h>
 #include <dsp/analysis/FFTAnalyzer.h>
+#include <gui/effects/SoftwareRendererTarget.h>
 #include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
@@ -426,13 +427,18 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
         if (g.clipRegionIntersects (r))
             parts.addWithoutMerging (r);
 
+    // With every pixel of the picture opaque, a part that lands on whole
+    // device pixels inside a clip of rectangles is copied row by row into the
+    // window's image, which is what the renderer's blend of it gives.
     for (const auto& r : parts)
     {
         const auto d = (r.toFloat() * scale + offset).getSmallestIntegerContainer().getIntersection (picture.getBounds());
-        if (! d.isEmpty())
-            g.drawImageTransformed (picture.getClippedImage (d),
-                                    juce::AffineTransform::translation ((float) d.getX() - offset.x, (float) d.getY() - offset.y)
-                                        .scaled (1.0f / scale));
+        if (d.isEmpty())
+            continue;
+        const auto piece = picture.getClippedImage (d);
+        const auto placed = juce::AffineTransform::translation ((float) d.getX() - offset.x, (float) d.getY() - offset.y).scaled (1.0f / scale);
+        if (! (backdropOpaque && SoftwareRendererTarget (g).blitOpaqueImage (piece, placed)))
+            g.drawImageTransformed (piece, placed);
     }
 }
 
@@ -724,6 +730,16 @@ void BandeonSpectrumEditor::renderLayers (const juce::AffineTransform& toDevice)
         juce::Graphics g (gridLayer);
         g.addTransform (toDevice);
         paintGrid (g);
+    }
+
+    // The curves, band and grid blend over the backdrop: where it is opaque
+    // (its rows are one colour each), so is the picture.
+    backdropOpaque = true;
+    {
+        const juce::Image::BitmapData data (backdrop, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height && backdropOpaque; ++y)
+            backdropOpaque = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (0, y))->getAlpha() == 255
+                             && reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (width - 1, y))->getAlpha() == 255;
     }
 
     // The grid layer's lit rows, in runs per strip of columns.

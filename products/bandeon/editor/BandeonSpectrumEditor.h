@@ -225,6 +225,7 @@ private:
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
     std::vector<juce::Rectangle<int>> gridLayerRuns;
+    bool backdropOpaque = false;
     // One colour per row of the picture for a fill that has one, kept with
     // what it was worked out for.
     struct RowColours
