@@ -1,5 +1,7 @@
 #include <gui/effects/ScanlinePathFill.h>
 
+#include <ImageProbe.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,17 +50,17 @@ juce::Image background (int width, int height)
     return image;
 }
 
-int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+// The areas a partial repaint renders again (three apart, one reaching the
+// bottom), or the whole image.
+juce::RectangleList<int> repaintAreas (bool parts, int width, int height, float scale)
 {
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
-        }
-    return largest;
+    if (! parts)
+        return juce::RectangleList<int> (juce::Rectangle<int> (width, height));
+    juce::RectangleList<int> areas;
+    areas.add ({ 5, 0, 60, height });
+    areas.add ({ (int) (118 * scale), (int) (10 * scale), 50, (int) (40 * scale) });
+    areas.add ({ width - 70, height / 2, 70, height - height / 2 });
+    return areas;
 }
 } // namespace
 
@@ -89,17 +91,7 @@ TEST (ScanlinePathFill, MatchesJuceFillPathWithinALevelOrTwo)
                                                     ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * graphHeight,
                                                                                             colour.withAlpha ((juce::uint8) 0), 0.0f, (float) graphHeight, false))
                                                     : juce::FillType (colour.withAlpha (0.6f));
-                    juce::RectangleList<int> areas;
-                    if (parts)
-                    {
-                        areas.add ({ 5, 0, 60, height });
-                        areas.add ({ (int) (118 * c.scale), (int) (10 * c.scale), 50, (int) (40 * c.scale) });
-                        areas.add ({ width - 70, height / 2, 70, height - height / 2 });
-                    }
-                    else
-                    {
-                        areas.add ({ width, height });
-                    }
+                    const auto areas = repaintAreas (parts, width, height, c.scale);
 
                     auto reference = background (width, height);
                     {
@@ -123,7 +115,7 @@ TEST (ScanlinePathFill, MatchesJuceFillPathWithinALevelOrTwo)
 
                     // A plain colour is more opaque than the gradient's faded ends:
                     // juce's 255-of-256 for full rows shows by up to 2 there.
-                    EXPECT_LE (largestChannelDifference (reference, ours), gradient ? 1 : 2)
+                    EXPECT_LE (krtest::largestChannelDifference (reference, ours), gradient ? 1 : 2)
                         << "scale " << c.scale << (smooth ? " cubic" : " straight") << (gradient ? " gradient" : " plain")
                         << (parts ? " parts" : " whole");
                 }
@@ -164,17 +156,7 @@ TEST (ScanlinePathFill, OutlineInOneColourMatchesJuceStrokePath)
                 const int height = (int) std::ceil (scale * graphHeight);
                 const auto path = curveClosedToBottom (true);
                 const juce::PathStrokeType stroke (lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt);
-                juce::RectangleList<int> areas;
-                if (parts)
-                {
-                    areas.add ({ 5, 0, 60, height });
-                    areas.add ({ (int) (118 * scale), (int) (10 * scale), 50, (int) (40 * scale) });
-                    areas.add ({ width - 70, height / 2, 70, height - height / 2 });
-                }
-                else
-                {
-                    areas.add ({ width, height });
-                }
+                const auto areas = repaintAreas (parts, width, height, scale);
 
                 auto reference = background (width, height);
                 {
@@ -193,7 +175,7 @@ TEST (ScanlinePathFill, OutlineInOneColourMatchesJuceStrokePath)
                     ScanlinePathFill::fillWithColour (data, areas, outline, toDevice, colour.getPixelARGB());
                 }
 
-                EXPECT_LE (largestChannelDifference (reference, ours), 1)
+                EXPECT_LE (krtest::largestChannelDifference (reference, ours), 1)
                     << "scale " << scale << " width " << lineWidth << (parts ? " parts" : " whole");
             }
 }
