@@ -333,7 +333,8 @@ BENCHMARK (bandeonEditorRefreshTickWithNoise)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
 // A fixed count, for instruction counts of the timed part alone:
 // valgrind --tool=callgrind --collect-atstart=no kr_bench --benchmark_filter=bandeonEditorFrameOnScreen/mode:0/iterations
-BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->Arg (0)->Iterations (100)->Unit (benchmark::kMicrosecond);
+// (mode 0 to 3: fill, line, glow, trails)
+BENCHMARK (bandeonEditorFrameOnScreen)->ArgName ("mode")->DenseRange (0, 3)->Iterations (100)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bandeonEditorLoopOverhead)->Iterations (1)->Unit (benchmark::kMillisecond);
 // Idle, then noise in each analyser display mode.
 void showingLoadArguments (benchmark::internal::Benchmark* b)

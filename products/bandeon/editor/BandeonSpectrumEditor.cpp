@@ -8,6 +8,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <dsp/FastMath.h>
 #include <dsp/analysis/FFTAnalyzer.h>
+#include <gui/effects/SoftwareRendererTarget.h>
 #include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
@@ -426,13 +427,18 @@ void BandeonSpectrumEditor::paint (juce::Graphics& g)
         if (g.clipRegionIntersects (r))
             parts.addWithoutMerging (r);
 
+    // With every pixel of the picture opaque, a part that lands on whole
+    // device pixels inside a clip of rectangles is copied row by row into the
+    // window's image, which is what the renderer's blend of it gives.
     for (const auto& r : parts)
     {
         const auto d = (r.toFloat() * scale + offset).getSmallestIntegerContainer().getIntersection (picture.getBounds());
-        if (! d.isEmpty())
-            g.drawImageTransformed (picture.getClippedImage (d),
-                                    juce::AffineTransform::translation ((float) d.getX() - offset.x, (float) d.getY() - offset.y)
-                                        .scaled (1.0f / scale));
+        if (d.isEmpty())
+            continue;
+        const auto piece = picture.getClippedImage (d);
+        const auto placed = juce::AffineTransform::translation ((float) d.getX() - offset.x, (float) d.getY() - offset.y).scaled (1.0f / scale);
+        if (! (backdropOpaque && SoftwareRendererTarget (g).blitOpaqueImage (piece, placed)))
+            g.drawImageTransformed (piece, placed);
     }
 }
 
@@ -445,12 +451,86 @@ void BandeonSpectrumEditor::paintBackdrop (juce::Graphics& g)
         g.fillAll (juce::Colours::black);
 }
 
-void BandeonSpectrumEditor::paintGraph (juce::Graphics& g)
+void BandeonSpectrumEditor::paintGraph (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice)
 {
-    paintCurves (g);
+    if (! paintFadingAreas (g, area, toDevice))
+        paintCurves (g);
     noteTrailStrips();
-    paintSelectedBand (g);
+    paintSelectedBand (g, area, toDevice);
     paintEdgeFade (g);
+}
+
+bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice)
+{
+    if (LookAndFeel_KR::find (*this) == nullptr)
+        return false;
+    for (const auto& s : series)
+        if (s.numPoints > 0 && s.style != SeriesStyle::fadingArea && s.style != SeriesStyle::line)
+            return false;
+
+    // As the graph draws a fading area: a fill from 0.4 of the colour's alpha
+    // at 0.3 of the height to none at the bottom, then the outline at 0.6;
+    // a line is the outline alone in the colour.
+    const bool enabled = isEnabled();
+    const float height = (float) getHeight();
+    for (int index = 0; index < series.size(); ++index)
+    {
+        auto& s = series.getReference (index);
+        if (s.numPoints <= 0)
+            continue;
+        if (s.dirty)
+            buildSeriesPath (index);
+        if (s.path.isEmpty())
+            continue;
+
+        const auto colour = enabled ? s.colour : findColour (LookAndFeel_KR::panelColourId);
+        const bool filled = s.style == SeriesStyle::fadingArea;
+        const auto fill = enabled ? juce::FillType (juce::ColourGradient (colour.withMultipliedAlpha (0.4f), 0.0f, 0.3f * height,
+                                                                          colour.withAlpha ((juce::uint8) 0), 0.0f, height, false))
+                                  : juce::FillType (colour);
+        if (! filled)
+        {
+            // a line: no fill
+        }
+        else if (const auto* rows = curveFillRows.get (fill, colour, enabled ? 1 : 0, toDevice, getHeight(), picture.getHeight()))
+        {
+            curveFill.setPath (s.path, toDevice);
+            juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+            for (const auto& r : area)
+                curveFill.fill (pixels, r, rows);
+        }
+        else
+        {
+            g.setFillType (fill);
+            g.fillPath (s.path);
+        }
+
+        // The outline as the renderer strokes it, filled without clipping its
+        // edge table to the list of areas.
+        juce::PathStrokeType (s.lineWidth, juce::PathStrokeType::beveled, juce::PathStrokeType::butt)
+            .createStrokedPath (curveOutline, s.path, {}, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const auto outlineColour = (enabled && filled ? colour.withMultipliedAlpha (0.6f) : colour).getPixelARGB();
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+        ScanlinePathFill::fillWithColour (pixels, area, curveOutline, toDevice, outlineColour);
+    }
+    return true;
+}
+
+const juce::PixelARGB* BandeonSpectrumEditor::RowColours::get (const juce::FillType& fill, juce::Colour forColour, int forKind,
+                                                              const juce::AffineTransform& forTransform, int forGraphHeight,
+                                                              int forPictureHeight)
+{
+    if (! (colour == forColour && kind == forKind && toDevice == forTransform && graphHeight == forGraphHeight
+           && pictureHeight == forPictureHeight))
+    {
+        colour = forColour;
+        kind = forKind;
+        toDevice = forTransform;
+        graphHeight = forGraphHeight;
+        pictureHeight = forPictureHeight;
+        valid = ScanlinePathFill::makeRowColours (rows, fill, toDevice, pictureHeight);
+    }
+    return valid ? rows.data() : nullptr;
 }
 
 void BandeonSpectrumEditor::repaintGraph()
@@ -607,7 +687,7 @@ void BandeonSpectrumEditor::updatePicture (float scale, juce::Point<float> offse
         juce::Graphics g (picture);
         g.reduceClipRegion (area);
         g.addTransform (toDevice);
-        paintGraph (g);
+        paintGraph (g, area, toDevice);
     }
 
     // The grid over everything, blended where the grid layer has pixels:
@@ -652,6 +732,16 @@ void BandeonSpectrumEditor::renderLayers (const juce::AffineTransform& toDevice)
         paintGrid (g);
     }
 
+    // The curves, band and grid blend over the backdrop: where it is opaque
+    // (its rows are one colour each), so is the picture.
+    backdropOpaque = true;
+    {
+        const juce::Image::BitmapData data (backdrop, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height && backdropOpaque; ++y)
+            backdropOpaque = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (0, y))->getAlpha() == 255
+                             && reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (width - 1, y))->getAlpha() == 255;
+    }
+
     // The grid layer's lit rows, in runs per strip of columns.
     gridLayerRuns.clear();
     constexpr int stripWidth = 32;
@@ -689,7 +779,7 @@ void BandeonSpectrumEditor::paintBackground (juce::Graphics& g, LookAndFeel_Band
     g.fillAll();
 }
 
-void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
+void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice)
 {
     const int bands = getNumBands();
     const int band = processor.getSelectedBand()->getStepIndex();
@@ -707,9 +797,21 @@ void BandeonSpectrumEditor::paintSelectedBand (juce::Graphics& g)
         return (juce::uint8) std::min (255, (int) std::lround (colour.getAlpha() * factor));
     };
 
-    g.setGradientFill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0), 0.0f, (float) (h - third),
-                                             colour.withAlpha (alphaTimes (0.15f)), 0.0f, (float) h, false));
-    g.fillRect (x1, h - third, std::max (0, x2 - x1), third);
+    // A gradient of one colour per row, blended straight into the picture's
+    // pixels of the rectangle where they are rendered again.
+    const juce::FillType fill (juce::ColourGradient (colour.withAlpha ((juce::uint8) 0), 0.0f, (float) (h - third),
+                                                     colour.withAlpha (alphaTimes (0.15f)), 0.0f, (float) h, false));
+    const juce::Rectangle<int> rectangle (x1, h - third, std::max (0, x2 - x1), third);
+    if (const auto* rows = selectedBandRows.get (fill, colour, 0, toDevice, h, picture.getHeight()))
+    {
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+        ScanlinePathFill::fillRectangle (pixels, area, rectangle.transformedBy (toDevice), rows);
+    }
+    else
+    {
+        g.setFillType (fill);
+        g.fillRect (rectangle);
+    }
 
     if (lookAndFeel.isDarkTheme())
     {

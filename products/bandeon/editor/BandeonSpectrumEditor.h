@@ -10,6 +10,7 @@
 #include "OutputLevelMeter.h"
 #include "ThresholdSlider.h"
 
+#include <gui/effects/ScanlinePathFill.h>
 #include <gui/graphs/DataGraph.h>
 #include <gui/meters/VuMeter.h>
 #include <gui/mixins/TimerOnVBlank.h>
@@ -151,8 +152,14 @@ private:
     /** What the picture holds under the curves: the background. */
     void paintBackdrop (juce::Graphics& g);
     /** What the picture holds between the backdrop and the grid: curves,
-        selected band, edge fade. */
-    void paintGraph (juce::Graphics& g);
+        selected band, edge fade; area is what is drawn again, in the
+        picture's pixels. */
+    void paintGraph (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
+    /** The curves when every one is a fading area or a line, straight into
+        the picture's pixels where it is rendered again: a fading area's fill
+        row colour by row colour, then the outline of its stroke in one
+        colour; false (nothing drawn) for any other style. */
+    bool paintFadingAreas (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
     /** Draws the backdrop and the grid layer whole for the picture's key. */
     void renderLayers (const juce::AffineTransform& toDevice);
     /** What the picture's pixels depend on besides the curves' data and the
@@ -173,7 +180,7 @@ private:
     /** Marks an area for rendering again and repaints it. */
     void repaintArea (juce::Rectangle<int> area);
     void paintBackground (juce::Graphics& g, LookAndFeel_Bandeon& lookAndFeel);
-    void paintSelectedBand (juce::Graphics& g);
+    void paintSelectedBand (juce::Graphics& g, const juce::RectangleList<int>& area, const juce::AffineTransform& toDevice);
     void updateSpectrumSeries();
     /** Repaints, in strips of curveStripWidth columns, only the rows where the
         curves were or are now drawn; everything else repaints in full. */
@@ -218,6 +225,25 @@ private:
     // transparent black, and the rectangles of the grid layer that have pixels.
     juce::Image backdrop, gridLayer;
     std::vector<juce::Rectangle<int>> gridLayerRuns;
+    bool backdropOpaque = false;
+    // One colour per row of the picture for a fill that has one, kept with
+    // what it was worked out for.
+    struct RowColours
+    {
+        juce::Colour colour;
+        int kind = -1;
+        juce::AffineTransform toDevice;
+        int graphHeight = 0, pictureHeight = 0;
+        bool valid = false;
+        std::vector<juce::PixelARGB> rows;
+        /** The rows for the fill (of the colour, of that kind), or null. */
+        const juce::PixelARGB* get (const juce::FillType& fill, juce::Colour colour, int kind,
+                                    const juce::AffineTransform& toDevice, int graphHeight, int pictureHeight);
+    };
+    // The fading areas' fill, its rows and the outline; the selected band's rows.
+    ScanlinePathFill curveFill;
+    RowColours curveFillRows, selectedBandRows;
+    juce::Path curveOutline;
 
     // Per strip of columns, the rows the curves last drawn cover (empty: none);
     // invalid after anything that repaints the whole graph anyway.
