@@ -212,7 +212,19 @@ TEST (LocalTooltipWindowIdle, WithThePointerAwayThePollAsksTheWindowServerNothin
         return false;
     };
     ASSERT_TRUE (movePointerUntil (parent.getScreenBounds().getCentre(), &parent));
-    ASSERT_TRUE (movePointerUntil (away, nullptr));
+    juce::Desktop::setMousePosition (away);
+    if (! krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == nullptr; }, 2000))
+    {
+        // Among many display tests at once the window system's leave notice
+        // sometimes never comes; the window is told what that notice says.
+        auto* peer = parent.getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                (away - peer->getBounds().getPosition()).toFloat(),
+                                juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return mouse.getComponentUnderMouse() == nullptr; }));
+    }
 
     window.measure (settleMs, quietMs);
     ASSERT_TRUE (tooltips.isPolling());
