@@ -11,7 +11,10 @@
 //   core_fraction is the message thread's CPU time (its thread CPU clock)
 //   over the wall time, so the audio thread's own work is not counted, and
 //   bandeonEditorLoopOverhead is what the hand-run loop costs without a
-//   window. Run under a display (tests/gui/display/run-with-display.sh) to
+//   window;
+// - the same in a window as a host runs it, against an empty window of its
+//   size, with the X server's CPU counted (bandeonEditorAboveEmpty). Run
+//   under a display (tests/gui/display/run-with-display.sh) to
 //   include the real painting; without one the peer paints nothing.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,7 +42,6 @@ struct Fixture
 {
     Fixture()
     {
-        ensureBenchGui();
         processor.getPluginState().setGuiScaleMode (0);
         processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -70,6 +72,12 @@ struct Fixture
         editor->paintEntireComponent (g, false);
     }
 
+    // JUCE's GUI start-up before the processor: its timers need the message
+    // thread set up (a benchmark run first, alone, had none).
+    struct GuiFirst
+    {
+        GuiFirst() { ensureBenchGui(); }
+    } gui;
     BandeonProcessor processor;
     std::unique_ptr<BandeonEditor> editor;
     juce::Image canvas;
@@ -325,6 +333,56 @@ void bandeonEditorLoopOverhead (benchmark::State& state)
         state.counters["core_fraction"] = measureBenchMessageLoop (nullptr, 3000).coreFraction;
     }
 }
+
+// The editor in a window as a host runs it (JUCE's blocking loop step, the
+// timers from JUCE's timer thread), in alternating rounds with an empty
+// window of its size: per case the process's CPU less the audio thread's and
+// the X server's CPU over the wall time; above_empty is the editor's share
+// (target with noise: at most 0.025 of a core). range(0) = 1 plays noise in
+// real time in both cases; range(1) is the analyser display mode as above.
+void bandeonEditorAboveEmpty (benchmark::State& state)
+{
+    Fixture fixture;
+    fixture.editor.reset();
+    const bool withAudio = state.range (0) != 0;
+    fixture.processor.getSpectrumAnalyzerMode()->setStepIndex ((juce::uint16) state.range (1));
+    RealTimeAudio audio ([&fixture] { fixture.play (blockSize); }, 1000.0 * blockSize / sampleRate, withAudio);
+    const std::function<double()> audioCpu = [&audio] { return audio.cpuSeconds(); };
+    constexpr double seconds = 1.5;
+
+    // Alternating rounds, so that a change in the machine's load falls on both.
+    ShowingFigures empty, shown;
+    int runs = 0;
+    for (auto _ : state)
+    {
+        {
+            juce::Component window;
+            window.setSize (800, 500);
+            BenchOnScreen onScreen (window);
+            empty.add (ShowingFigures::measure (seconds, true, audioCpu));
+        }
+        {
+            BandeonEditor editor (fixture.processor);
+            editor.setSize (800, 500);
+            BenchOnScreen onScreen (editor);
+            shown.add (ShowingFigures::measure (seconds, true, audioCpu));
+        }
+        ++runs;
+    }
+    audio.stop();
+    empty.divide (juce::jmax (1, runs));
+    shown.divide (juce::jmax (1, runs));
+    state.counters["empty_core_fraction"] = empty.total();
+    state.counters["editor_core_fraction"] = shown.total();
+    state.counters["above_empty"] = shown.total() - empty.total();
+    state.counters["above_empty_process"] = shown.process - empty.process;
+    state.counters["above_empty_x_server"] = shown.xServer - empty.xServer;
+    state.counters["above_empty_message_thread"] = shown.messageThread - empty.messageThread;
+    state.counters["editor_x_per_s"] = shown.xRequestsPerSecond;
+    state.counters["empty_wakeups_per_s"] = empty.wakeUpsPerSecond;
+    state.counters["editor_wakeups_per_s"] = shown.wakeUpsPerSecond;
+    state.SetLabel ((modeLabel (state) + (withAudio ? " (target above_empty <= 0.025)" : "")).toStdString());
+}
 } // namespace
 
 BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
@@ -346,3 +404,4 @@ void showingLoadArguments (benchmark::internal::Benchmark* b)
 
 BENCHMARK (bandeonEditorShowingLoad)->Apply (showingLoadArguments)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRepaintArea)->Apply (showingLoadArguments)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (bandeonEditorAboveEmpty)->Apply (showingLoadArguments)->Iterations (6)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -31,7 +31,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -44,50 +43,6 @@ double clockSeconds (clockid_t clock)
     timespec t {};
     clock_gettime (clock, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-/** The X server's process (the Xvfb that DISPLAY names), found once; 0 when
-    there is none to be found. */
-int xServerProcess()
-{
-    static const int pid = [] {
-        const char* display = std::getenv ("DISPLAY");
-        if (display == nullptr)
-            return 0;
-        const juce::String name (display);
-        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
-        {
-            if (! entry.getFileName().containsOnly ("0123456789"))
-                continue;
-            // The command line: arguments ended by zero bytes (a file of
-            // /proc tells no size, so it is read to its end).
-            std::ifstream in (entry.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
-            juce::StringArray arguments;
-            for (std::string argument; std::getline (in, argument, '\0');)
-                arguments.add (juce::String::fromUTF8 (argument.c_str()));
-            if (arguments.size() > 1 && arguments[0].endsWith ("Xvfb") && arguments.contains (name))
-                return entry.getFileName().getIntValue();
-        }
-        return 0;
-    }();
-    return pid;
-}
-
-/** The CPU time the X server has used so far (every thread), in seconds. */
-double xServerCpuSeconds()
-{
-    const int pid = xServerProcess();
-    if (pid == 0)
-        return 0.0;
-    double seconds = 0.0;
-    for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
-    {
-        std::ifstream in (task.getChildFile ("schedstat").getFullPathName().toStdString());
-        double nanoseconds = 0.0;
-        if (in >> nanoseconds)
-            seconds += 1.0e-9 * nanoseconds;
-    }
-    return seconds;
 }
 
 /** Renders a held note in real time on a thread of its own, whose CPU time
@@ -125,63 +80,6 @@ struct HeldNote
     std::atomic<bool> running { true };
     std::thread thread;
     clockid_t clock {};
-};
-
-/** One stretch of the loop: CPU of the process less the audio thread, of the
-    X server, and X requests, over the wall-clock time. */
-struct ShowingFigures
-{
-    double process = 0.0, xServer = 0.0, xRequestsPerSecond = 0.0;
-
-    static ShowingFigures measure (double seconds, bool blocking, const HeldNote* audio)
-    {
-        const double p0 = clockSeconds (CLOCK_PROCESS_CPUTIME_ID), a0 = audio != nullptr ? audio->cpuSeconds() : 0.0;
-        const double x0 = xServerCpuSeconds();
-        const auto r0 = benchXRequestsSoFar();
-        const double w0 = juce::Time::getMillisecondCounterHiRes();
-        runBenchDispatchLoop (seconds, blocking);
-        const double wall = (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
-        const double audioCpu = audio != nullptr ? audio->cpuSeconds() - a0 : 0.0;
-
-        ShowingFigures f;
-        f.process = (clockSeconds (CLOCK_PROCESS_CPUTIME_ID) - p0 - audioCpu) / wall;
-        f.xServer = (xServerCpuSeconds() - x0) / wall;
-        f.xRequestsPerSecond = (double) (benchXRequestsSoFar() - r0) / wall;
-        return f;
-    }
-
-    double total() const { return process + xServer; }
-
-    void add (const ShowingFigures& o)
-    {
-        process += o.process;
-        xServer += o.xServer;
-        xRequestsPerSecond += o.xRequestsPerSecond;
-    }
-
-    void divide (int n)
-    {
-        process /= n;
-        xServer /= n;
-        xRequestsPerSecond /= n;
-    }
-};
-
-/** A component on the desktop at the editor's place, the pointer away;
-    the opening steps run before anything is measured. */
-struct OnScreen
-{
-    explicit OnScreen (juce::Component& c) : component (c)
-    {
-        component.setTopLeftPosition (20, 20);
-        component.setVisible (true);
-        component.addToDesktop (0);
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
-            component.getScreenBounds().getBottomRight().toFloat() + juce::Point<float> (40.0f, 40.0f));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
-    }
-    ~OnScreen() { component.removeFromDesktop(); }
-    juce::Component& component;
 };
 
 void bassoriaEditorOpen (benchmark::State& state)
@@ -274,12 +172,12 @@ void bassoriaEmptyWindowCoreShare (benchmark::State& state)
     const bool blocking = state.range (0) != 0;
     juce::Component window;
     window.setSize (1150, 430);
-    OnScreen shown (window);
+    BenchOnScreen shown (window);
     ShowingFigures figures;
     int runs = 0;
     for (auto _ : state)
     {
-        figures.add (ShowingFigures::measure (1.0, blocking, nullptr));
+        figures.add (ShowingFigures::measure (1.0, blocking));
         ++runs;
     }
     figures.divide (juce::jmax (1, runs));
@@ -308,6 +206,10 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
     if (playing)
         audio = std::make_unique<HeldNote> (processor, rate, block);
 
+    std::function<double()> audioCpu;
+    if (audio != nullptr)
+        audioCpu = [&audio] { return audio->cpuSeconds(); };
+
     // Alternating rounds, so that a change in the machine's load falls on both.
     ShowingFigures empty, shown;
     int runs = 0;
@@ -316,13 +218,13 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
         {
             juce::Component window;
             window.setSize (1150, 430);
-            OnScreen onScreen (window);
-            empty.add (ShowingFigures::measure (seconds, true, audio.get()));
+            BenchOnScreen onScreen (window);
+            empty.add (ShowingFigures::measure (seconds, true, audioCpu));
         }
         {
             BassoriaEditor editor (processor);
-            OnScreen onScreen (editor);
-            shown.add (ShowingFigures::measure (seconds, true, audio.get()));
+            BenchOnScreen onScreen (editor);
+            shown.add (ShowingFigures::measure (seconds, true, audioCpu));
         }
         ++runs;
     }

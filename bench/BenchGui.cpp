@@ -9,7 +9,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
+
+#include <pthread.h>
+#include <sys/resource.h>
 
 namespace juce
 {
@@ -97,6 +101,8 @@ RealTimeAudio::RealTimeAudio (std::function<void()> playOneBlock, double blockMi
                 benchSleepUntilMs (next);
             }
         });
+    if (audio.joinable())
+        hasClock = pthread_getcpuclockid (audio.native_handle(), &clock) == 0;
 }
 
 RealTimeAudio::~RealTimeAudio()
@@ -109,6 +115,115 @@ void RealTimeAudio::stop()
     running = false;
     if (audio.joinable())
         audio.join();
+    hasClock = false; // the thread's clock ends with it
+}
+
+double RealTimeAudio::cpuSeconds() const
+{
+    if (! hasClock)
+        return 0.0;
+    timespec t {};
+    clock_gettime (clock, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+namespace
+{
+/** The X server's process (the Xvfb that DISPLAY names), found once; 0 when
+    there is none to be found. */
+int xServerProcess()
+{
+    static const int pid = [] {
+        const char* display = std::getenv ("DISPLAY");
+        if (display == nullptr)
+            return 0;
+        const juce::String name (display);
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        {
+            if (! entry.getFileName().containsOnly ("0123456789"))
+                continue;
+            // The command line: arguments ended by zero bytes (a file of
+            // /proc tells no size, so it is read to its end).
+            std::ifstream in (entry.getChildFile ("cmdline").getFullPathName().toStdString(), std::ios::binary);
+            juce::StringArray arguments;
+            for (std::string argument; std::getline (in, argument, '\0');)
+                arguments.add (juce::String::fromUTF8 (argument.c_str()));
+            if (arguments.size() > 1 && arguments[0].endsWith ("Xvfb") && arguments.contains (name))
+                return entry.getFileName().getIntValue();
+        }
+        return 0;
+    }();
+    return pid;
+}
+
+long processBlockingWaits()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
+}
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+} // namespace
+
+double benchXServerCpuSeconds()
+{
+    const int pid = xServerProcess();
+    if (pid == 0)
+        return 0.0;
+    double seconds = 0.0;
+    for (const auto& task : juce::File ("/proc/" + juce::String (pid) + "/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        std::ifstream in (task.getChildFile ("schedstat").getFullPathName().toStdString());
+        double nanoseconds = 0.0;
+        if (in >> nanoseconds)
+            seconds += 1.0e-9 * nanoseconds;
+    }
+    return seconds;
+}
+
+ShowingFigures ShowingFigures::measure (double seconds, bool blocking, const std::function<double()>& audioCpuSeconds)
+{
+    const auto audioCpu = [&audioCpuSeconds] { return audioCpuSeconds ? audioCpuSeconds() : 0.0; };
+    const double p0 = processCpuSeconds(), a0 = audioCpu(), x0 = benchXServerCpuSeconds();
+    const auto r0 = benchXRequestsSoFar();
+    const auto v0 = processBlockingWaits();
+    const double t0 = threadCpuSeconds();
+    const double w0 = benchNowMs();
+    runBenchDispatchLoop (seconds, blocking);
+    const double wall = (benchNowMs() - w0) * 0.001;
+    const double audioUsed = audioCpu() - a0;
+
+    ShowingFigures f;
+    f.process = (processCpuSeconds() - p0 - audioUsed) / wall;
+    f.messageThread = (threadCpuSeconds() - t0) / wall;
+    f.xServer = (benchXServerCpuSeconds() - x0) / wall;
+    f.xRequestsPerSecond = (double) (benchXRequestsSoFar() - r0) / wall;
+    f.wakeUpsPerSecond = (double) (processBlockingWaits() - v0) / wall;
+    return f;
+}
+
+void ShowingFigures::add (const ShowingFigures& other)
+{
+    process += other.process;
+    messageThread += other.messageThread;
+    xServer += other.xServer;
+    xRequestsPerSecond += other.xRequestsPerSecond;
+    wakeUpsPerSecond += other.wakeUpsPerSecond;
+}
+
+void ShowingFigures::divide (int n)
+{
+    process /= n;
+    messageThread /= n;
+    xServer /= n;
+    xRequestsPerSecond /= n;
+    wakeUpsPerSecond /= n;
 }
 
 unsigned long benchXRequestsSoFar()
@@ -128,4 +243,19 @@ void runBenchDispatchLoop (double seconds, bool blocking)
     const double end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     while (juce::Time::getMillisecondCounterHiRes() < end)
         juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+BenchOnScreen::BenchOnScreen (juce::Component& c) : component (c)
+{
+    component.setTopLeftPosition (20, 20);
+    component.setVisible (true);
+    component.addToDesktop (0);
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+        component.getScreenBounds().getBottomRight().toFloat() + juce::Point<float> (40.0f, 40.0f));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+}
+
+BenchOnScreen::~BenchOnScreen()
+{
+    component.removeFromDesktop();
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <thread>
 
 namespace juce
 {
+class Component;
 class ComponentPeer;
-}
+} // namespace juce
 
 /** The benchmarks' one JUCE GUI start-up, shared by every benchmark that builds
     components or opens windows: made on first use (with the X error handler a
@@ -53,6 +55,10 @@ unsigned long benchXRequestsSoFar();
     runDispatchLoopUntil, which sleeps 1 ms whenever nothing is queued. */
 void runBenchDispatchLoop (double seconds, bool blocking);
 
+/** The CPU time the X server (the Xvfb that DISPLAY names) has used so far,
+    every thread, in seconds; 0 when there is none to be found. */
+double benchXServerCpuSeconds();
+
 /** Audio in real time: calls playOneBlock once per block period from a thread
     of its own until stopped or destroyed (nothing when not enabled). */
 class RealTimeAudio
@@ -63,7 +69,43 @@ public:
 
     void stop();
 
+    /** The CPU time the audio thread has used so far, in seconds (0 when not
+        enabled). */
+    double cpuSeconds() const;
+
 private:
     std::atomic<bool> running { true };
     std::thread audio;
+    clockid_t clock {};
+    bool hasClock = false;
+};
+
+/** One stretch of the blocking or polling loop (runBenchDispatchLoop), as a
+    host's window costs it: the process's CPU less the audio thread's (the
+    message thread, JUCE's timer thread), the X server's CPU, and the X
+    requests and the process's blocking waits (and, of the process, the
+    calling message thread's CPU alone) (voluntary context switches of
+    every thread, one per wake-up), each over the wall-clock time. */
+struct ShowingFigures
+{
+    double process = 0.0, messageThread = 0.0, xServer = 0.0, xRequestsPerSecond = 0.0, wakeUpsPerSecond = 0.0;
+
+    /** audioCpuSeconds, when given, tells the audio thread's CPU time so far,
+        which is not counted. */
+    static ShowingFigures measure (double seconds, bool blocking, const std::function<double()>& audioCpuSeconds = {});
+
+    double total() const { return process + xServer; }
+    void add (const ShowingFigures& other);
+    void divide (int n);
+};
+
+/** A component on the desktop at (20, 20), the pointer away from it; its
+    opening steps (first paints, fades) run before anything is measured.
+    Taken off the desktop when destroyed. */
+struct BenchOnScreen
+{
+    explicit BenchOnScreen (juce::Component& c);
+    ~BenchOnScreen();
+
+    juce::Component& component;
 };

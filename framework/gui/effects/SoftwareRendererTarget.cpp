@@ -68,6 +68,23 @@ void blitRows (const juce::Image::BitmapData& dest, const juce::Image::BitmapDat
         {
             copyOpaque (reinterpret_cast<juce::uint8*> (to), reinterpret_cast<const juce::uint8*> (from), area.getWidth());
         }
+        else if constexpr (std::is_same_v<SourcePixel, juce::PixelARGB>)
+        {
+            // Blending a pixel of all zeros leaves the destination as it is,
+            // and an opaque one replaces it: both skip the arithmetic, for
+            // pictures that are mostly clear or solid.
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = from[x];
+                const auto word = pixel.getNativeARGB();
+                if (word == 0)
+                    continue;
+                if ((word >> 24) == 0xffu)
+                    to[x].set (pixel);
+                else
+                    to[x].blend (pixel);
+            }
+        }
         else
         {
             for (int x = 0; x < area.getWidth(); ++x)
@@ -116,6 +133,12 @@ bool SoftwareRendererTarget::blitImage (const juce::Image& source, const juce::A
 bool SoftwareRendererTarget::blitOpaqueImage (const juce::Image& source, const juce::AffineTransform& transform) const
 {
     return blit (source, transform, true);
+}
+
+void SoftwareRendererTarget::drawImage (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& transform)
+{
+    if (! SoftwareRendererTarget (g).blitImage (source, transform))
+        g.drawImageTransformed (source, transform);
 }
 
 bool SoftwareRendererTarget::blit (const juce::Image& source, const juce::AffineTransform& transform, bool opaque) const

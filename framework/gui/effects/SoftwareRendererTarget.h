@@ -50,6 +50,10 @@ public:
         is copying it, so rows of the same format are copied as they are. */
     bool blitOpaqueImage (const juce::Image& source, const juce::AffineTransform& transform) const;
 
+    /** g.drawImageTransformed (source, transform), through blitImage where it
+        applies: the same pixels. */
+    static void drawImage (juce::Graphics& g, const juce::Image& source, const juce::AffineTransform& transform);
+
 private:
     bool blit (const juce::Image& source, const juce::AffineTransform& transform, bool opaque) const;
 

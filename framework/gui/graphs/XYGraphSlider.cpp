@@ -3,6 +3,7 @@
 #include "XYGraphSliderValueLabel.h"
 
 #include <gui/controls/DragRule.h>
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/graphs/XYGraph.h>
 #include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
@@ -12,7 +13,7 @@ XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, P
 {
     setOpaque (false);
     setRepaintsOnMouseActivity (false);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (false);
     intervalMs = 40;
@@ -40,7 +41,7 @@ XYGraphSlider::XYGraphSlider (PluginParameter* value, PluginParameter* enable, P
     valueLabel = std::make_unique<ValueLabel>();
     valueLabel->setEditable (true, false, false);
     valueLabel->setJustificationType (juce::Justification::centred);
-    valueLabel->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*valueLabel);
     valueLabel->setOpaque (false);
     valueLabel->setInterceptsMouseClicks (false, false);
     valueLabel->setEnabled (false);

@@ -3,6 +3,7 @@
 #include "VuMeterSlider.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 #include <gui/mixins/ShowingCheck.h>
 
@@ -410,7 +411,7 @@ VuMeter::VuAxis::VuAxis (float bottom, float top)
 {
     setInterceptsMouseClicks (false, false);
     setOpaque (true);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
 }
 
 void VuMeter::VuAxis::setLabelHeight (int h)
@@ -474,7 +475,7 @@ VuMeter::MaxDisplay::MaxDisplay()
 {
     setInterceptsMouseClicks (false, false);
     setOpaque (true);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
 }
 
 void VuMeter::MaxDisplay::setText (const juce::String& newText, bool over)

@@ -5,6 +5,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <core/PluginParameter.h>
 #include <gui/controls/DragRule.h>
+#include <gui/effects/DirectCachedImage.h>
 
 static_assert (BandHandle::maxLinkedParameters == BandeonProcessor::numBands * BandParameterSet::maxCurves,
                "a linked threshold drag moves every curve of every band");
@@ -16,7 +17,7 @@ BandHandle::BandHandle (int band, BandeonProcessor& owner, BandeonSpectrumHost& 
       linkFlashMs (linkFlashDurationMs)
 {
     setOpaque (false);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setInterceptsMouseClicks (true, false);
 

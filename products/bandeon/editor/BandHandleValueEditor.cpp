@@ -1,5 +1,6 @@
 #include "BandHandleValueEditor.h"
 
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 BandHandleValueEditor::BandHandleValueEditor()
@@ -7,7 +8,7 @@ BandHandleValueEditor::BandHandleValueEditor()
 {
     setEditable (true, false, false);
     setJustificationType (juce::Justification::centred);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
     setOpaque (false);
     setEnabled (false);
     setVisible (false);

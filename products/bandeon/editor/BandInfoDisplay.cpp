@@ -5,6 +5,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <core/ApproximatelyEqual.h>
 #include <core/PluginParameterClipboard.h>
+#include <gui/effects/DirectCachedImage.h>
 
 namespace
 {
@@ -15,7 +16,7 @@ std::unique_ptr<PluginParameterSlider> makeKnob (juce::Component& parent, const 
     auto s = std::make_unique<PluginParameterSlider> (nullptr);
     s->setSliderStyle (rotary);
     s->setOpaque (false);
-    s->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*s);
     s->setTooltip (tooltip);
     parent.addAndMakeVisible (*s);
     return s;
@@ -32,7 +33,7 @@ std::unique_ptr<PluginParameterToggleButton> makeSwitch (const juce::String& tex
 {
     auto b = std::make_unique<PluginParameterToggleButton> (nullptr, text, style, (juce::uint16) 1, (juce::uint16) 0);
     b->setOpaque (false);
-    b->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*b);
     b->setBackgroundMode (BackgroundMode::whileToggledOn);
     b->setTooltip (tooltip);
     return b;
@@ -42,7 +43,7 @@ std::unique_ptr<CustomToggleButton> makePushButton (juce::uint8 style, const cha
 {
     auto b = std::make_unique<CustomToggleButton> (juce::String(), style);
     b->setOpaque (false);
-    b->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*b);
     b->setClickingTogglesState (false);
     b->setToggleable (false);
     b->setTooltip (tooltip);
@@ -72,7 +73,7 @@ BandInfoDisplay::BandInfoDisplay (BandeonProcessor& owner)
     : processor (&owner)
 {
     setInterceptsMouseClicks (false, true);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
     setOpaque (true);
 
     tabs = std::make_unique<PluginParameterTabComponent> (juce::TabbedButtonBar::TabsAtLeft);
@@ -105,7 +106,7 @@ BandInfoDisplay::BandInfoDisplay (BandeonProcessor& owner)
     release = makeKnob (*this, "Set the compressor release time");
     autoRelease = std::make_unique<PluginParameterTextButton> ("A");
     autoRelease->setOpaque (false);
-    autoRelease->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*autoRelease);
     autoRelease->setTooltip ("Enable or disable automatic, program-dependent release");
     addAndMakeVisible (*autoRelease);
     makeup = makeKnob (*this, "Set the compressor make-up gain");

@@ -11,6 +11,7 @@
 #include <chrome/PluginTitleBar.h>
 #include <core/state/PluginState.h>
 #include <gui/dialogs/LocalTooltipWindow.h>
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/mixins/ShowingCheck.h>
 
 #include <cmath>
@@ -94,7 +95,7 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
     {
         settingsButton = std::make_unique<CustomToggleButton> (juce::String(), SymbolStyle::drawable, gear.get());
         settingsButton->setOpaque (false);
-        settingsButton->setBufferedToImage (true);
+        DirectCachedImage::bufferToImage (*settingsButton);
         settingsButton->setBackgroundMode (BackgroundMode::whileToggledOn);
         settingsButton->setWantsKeyboardFocus (false);
         settingsButton->setMouseClickGrabsKeyboardFocus (false);
@@ -114,7 +115,7 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
 
     dspLabel = std::make_unique<juce::Label>();
     dspLabel->setOpaque (false);
-    dspLabel->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*dspLabel);
     dspLabel->setEditable (false);
     dspLabel->setInterceptsMouseClicks (false, false);
     dspLabel->setAlpha (0.6f);
@@ -122,20 +123,20 @@ BandeonEditor::BandeonEditor (BandeonProcessor& p)
 
     bypassButton = std::make_unique<PluginParameterToggleButton> (bandeon.getBypass(), juce::String(), SymbolStyle::screenOnBaseLine, 1, 0);
     bypassButton->setOpaque (false);
-    bypassButton->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*bypassButton);
     bypassButton->setTooltip ("Enable or disable processing bypass");
     bypassButton->setBackgroundMode (BackgroundMode::whileToggledOn);
     addAndMakeVisible (*bypassButton);
 
     outputSlider = std::make_unique<PluginParameterSlider> (bandeon.getOutputGain(), "Out");
     outputSlider->setOpaque (false);
-    outputSlider->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*outputSlider);
     outputSlider->setTooltip ("Set the output gain in dB");
     addAndMakeVisible (*outputSlider);
 
     processingSlider = std::make_unique<PluginParameterSlider> (bandeon.getAmount());
     processingSlider->setOpaque (false);
-    processingSlider->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*processingSlider);
     processingSlider->setTooltip ("Set the processing in percent");
     addAndMakeVisible (*processingSlider);
 

@@ -2,6 +2,7 @@
 
 #include "BandeonSettingsShades.h"
 
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 using BandeonSettingsShades::darkened;
@@ -12,7 +13,7 @@ BandeonEditor::SettingsBar::SettingsBar()
 {
     setInterceptsMouseClicks (false, false);
     setOpaque (false);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
 }
 
 juce::Path BandeonEditor::SettingsBar::createOutline (float w, float h)

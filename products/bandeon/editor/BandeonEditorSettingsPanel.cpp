@@ -3,6 +3,7 @@
 #include "BandeonSettingsShades.h"
 #include "../BandeonProcessor.h"
 
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 using BandeonSettingsShades::darkened;
@@ -38,7 +39,7 @@ BandeonEditor::SettingsPanel::SettingsPanel (BandeonProcessor& owner, BandeonEdi
                            (juce::Component*) analyzerMode.get(), (juce::Component*) limiterButton.get() })
     {
         control->setOpaque (false);
-        control->setBufferedToImage (true);
+        DirectCachedImage::bufferToImage (*control);
         addAndMakeVisible (*control);
     }
 }

@@ -8,6 +8,7 @@
 #include <bandeon/BandeonProcessor.h>
 #include <dsp/FastMath.h>
 #include <dsp/analysis/FFTAnalyzer.h>
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/effects/SoftwareRendererTarget.h>
 #include <gui/mixins/ShowingCheck.h>
 
@@ -107,7 +108,7 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
     }
 
     splitButton = std::make_unique<BandSplitButton>();
-    splitButton->setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*splitButton);
     splitButton->setOpaque (false);
     splitButton->setClickingTogglesState (false);
     splitButton->setBackgroundMode (BackgroundMode::always);
@@ -118,7 +119,7 @@ BandeonSpectrumEditor::BandeonSpectrumEditor (CDSP::FFTAnalyzer& spectrumAnalyse
     if (auto icon = BandeonIcons::createLinkIcon())
     {
         linkButton = std::make_unique<BandLinkButton> (processor.getBandControlLink(), *icon);
-        linkButton->setBufferedToImage (true);
+        DirectCachedImage::bufferToImage (*linkButton);
         linkButton->setOpaque (false);
         linkButton->setTooltip ("Link controls across bands");
         addAndMakeVisible (*linkButton);

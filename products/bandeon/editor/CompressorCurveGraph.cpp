@@ -2,6 +2,7 @@
 
 #include <core/ApproximatelyEqual.h>
 #include <gui/controls/DragRule.h>
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/lookandfeel/ComponentFades.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 #include <gui/mixins/ShowingCheck.h>
@@ -22,7 +23,7 @@ std::function<juce::int64()>& wallClock()
 CompressorCurveGraph::LevelIndicator::LevelIndicator()
 {
     setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
 }
 
 void CompressorCurveGraph::LevelIndicator::paint (juce::Graphics& g)
@@ -43,7 +44,7 @@ CompressorCurveGraph::ThresholdDragger::ThresholdDragger (int index)
 {
     setOpaque (false);
     setInterceptsMouseClicks (true, true);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
     intervalMs = 40;
     setTooltip ("Adjust the compressor threshold value");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -186,7 +187,7 @@ CompressorCurveGraph::CompressorCurveGraph()
     inputPoints.fillSpaced (xMin, xMax, CurveBuffer::linearSpacing);
     outputPoints.fillSpaced (yMin, yMax, CurveBuffer::linearSpacing);
     setOpaque (false);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
     setInterceptsMouseClicks (true, true);
 
     struct Row

@@ -1,6 +1,7 @@
 #include "CompressorGainMeter.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/effects/DirectCachedImage.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 CompressorGainMeter::CompressorGainMeter (float bottom, float top, bool fillFromTop)
@@ -10,7 +11,7 @@ CompressorGainMeter::CompressorGainMeter (float bottom, float top, bool fillFrom
       reciprocalRange (top > bottom ? 1.0f / (top - bottom) : 0.0f)
 {
     setOpaque (false);
-    setBufferedToImage (true);
+    DirectCachedImage::bufferToImage (*this);
 }
 
 void CompressorGainMeter::setValue (float newValueDb)

@@ -6,6 +6,7 @@
 
 #include <bandeon/BandeonProcessor.h>
 #include <core/ApproximatelyEqual.h>
+#include <gui/effects/SoftwareRendererTarget.h>
 #include <gui/graphs/XYGraph.h>
 
 #include <cmath>
@@ -142,8 +143,8 @@ void InputLevelMeter::paint (juce::Graphics& g)
         const int from = juce::jlimit (0, image.getHeight(), (int) std::floor ((float) firstRow * perRow) - 1);
         const int to = juce::jlimit (from, image.getHeight(), (int) std::ceil ((float) (firstRow + rows) * perRow) + 1);
         if (to > from)
-            g.drawImageTransformed (image.getClippedImage ({ 0, from, image.getWidth(), to - from }),
-                                    juce::AffineTransform::translation (0.0f, (float) from).followedBy (toBar));
+            SoftwareRendererTarget::drawImage (g, image.getClippedImage ({ 0, from, image.getWidth(), to - from }),
+                                               juce::AffineTransform::translation (0.0f, (float) from).followedBy (toBar));
     };
 
     drawRows (stripeImage, levelRow, height - levelRow);

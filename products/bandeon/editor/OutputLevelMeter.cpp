@@ -1,6 +1,7 @@
 #include "OutputLevelMeter.h"
 
 #include <core/ApproximatelyEqual.h>
+#include <gui/effects/SoftwareRendererTarget.h>
 #include <gui/lookandfeel/LookAndFeel_KR.h>
 
 OutputLevelMeter::OutputLevelMeter (LevelMeterData* record, float bottomDb, float topDb)
@@ -60,6 +61,6 @@ void OutputLevelMeter::drawSegment (juce::Rectangle<int> area, bool highlighted,
     const auto& image = getStripes (highlighted, g.getInternalContext().getPhysicalPixelScaleFactor());
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (area);
-    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) getWidth() / (float) image.getWidth(),
-                                                                 (float) getHeight() / (float) image.getHeight()));
+    SoftwareRendererTarget::drawImage (g, image, juce::AffineTransform::scale ((float) getWidth() / (float) image.getWidth(),
+                                                                            (float) getHeight() / (float) image.getHeight()));
 }
