@@ -144,6 +144,7 @@ void LocalTooltipWindow::forget (juce::uint32 now, juce::Point<float> position)
 
 void LocalTooltipWindow::timerCallback()
 {
+    pollOnVBlank.noteTick();
     auto* c = environment.componentUnderMouse();
     // The pointer over none of this program's windows, no tip and no
     // component being watched: nothing the position could change, and

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gui/mixins/TimerOnVBlank.h>
+
 #include <functional>
 #include <memory>
 
@@ -94,6 +96,8 @@ private:
     juce::String tipText;
     juce::TextLayout textLayout;
     Environment environment;
+    // The poll's ticks ride the window's vertical blanks where they can.
+    TimerOnVBlank pollOnVBlank { *this, *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LocalTooltipWindow)
 };

@@ -55,7 +55,17 @@ void TimerOnVBlank::onVBlank()
         return;
     if (heldInterval > 0 && timer.getTimerInterval() != heldInterval)
         heldInterval = 0; // the owner set an interval of its own
-    const int period = heldInterval > 0 ? heldPeriod : timer.getTimerInterval();
+    if (heldInterval > 0)
+    {
+        // The blank a tick was held back for: it comes now, less than half a
+        // frame after it was due (its own timer would bring it a little later
+        // still, on a wake-up of its own).
+        timer.startTimer (heldPeriod);
+        heldInterval = 0;
+        timer.timerCallback();
+        return;
+    }
+    const int period = timer.getTimerInterval();
     const int frame = getFrameMs();
     if (frame <= 2 || period < 2 * frame || period % frame != 0)
         return;
@@ -72,7 +82,7 @@ void TimerOnVBlank::onVBlank()
         timer.startTimer (period);
         timer.timerCallback();
     }
-    else if (heldInterval == 0)
+    else
     {
         heldPeriod = period;
         heldInterval = (int) std::ceil (remaining) + frame / 2;

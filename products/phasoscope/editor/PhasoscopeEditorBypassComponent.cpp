@@ -29,6 +29,7 @@ void PhasoscopeEditor::BypassComponent::setUnitSize (int newUnit)
 
 void PhasoscopeEditor::BypassComponent::timerCallback()
 {
+    blinkOnVBlank.noteTick();
     if (! isShowing())
         return;
     blink = ! blink;

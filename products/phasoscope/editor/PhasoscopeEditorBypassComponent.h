@@ -2,6 +2,8 @@
 
 #include "PhasoscopeEditor.h"
 
+#include <gui/mixins/TimerOnVBlank.h>
+
 /** The "PAUSED" tag; its marker blinks at 2 Hz. Ignores clicks. */
 class PhasoscopeEditor::BypassComponent : public juce::Component,
                                           public juce::Timer
@@ -22,4 +24,6 @@ public:
 private:
     int unitSize = 0;
     bool blink = false;
+    // The blink's ticks ride the window's vertical blanks where they can.
+    TimerOnVBlank blinkOnVBlank { *this, *this };
 };

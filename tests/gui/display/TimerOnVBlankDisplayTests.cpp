@@ -1,7 +1,7 @@
 // A timer laid onto the window's vertical blanks: started a few milliseconds
 // off the blanks, its ticks come to fall in the same wake-ups as the blanks
-// and keep their period; a period that is no whole number of frames is left
-// where it was.
+// and keep their period (a tick due late in a frame in the next blank's); a
+// period that is no whole number of frames is left where it was.
 #include <gui/mixins/TimerOnVBlank.h>
 
 #include <common/MessagePump.h>
@@ -85,6 +85,10 @@ struct Case
     bool aligned; // whether the helper is attached
     Ticks ticks;
     const char* why;
+    double startAfterBlank = 0.5; // in frames
+    // The first tick is held back from where it falls, late in a frame, to
+    // the next blank, and comes in that blank's wake-up.
+    bool firstTickHeldToABlank = false;
 };
 
 class TimerOnVBlankDisplay : public ::testing::TestWithParam<Case>
@@ -112,7 +116,7 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
         if (started)
             return;
         started = true;
-        const double until = nowMs() + 0.5 * frame;
+        const double until = nowMs() + c.startAfterBlank * frame;
         while (nowMs() < until)
         {
         }
@@ -131,6 +135,9 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
     // (Without the helper a third is rarely reached: JUCE starts a timer's
     // count at its timer thread's last wake-up, often a blank, but the ticks
     // then drift off the blanks as these slip.)
+    if (c.firstTickHeldToABlank)
+        EXPECT_LT (window.distanceToBlank (window.ticks[0]), 2.5) << c.why << " (frame " << frame << " ms)";
+
     int onBlanks = 0;
     juce::String distances;
     for (int i = 2; i < wanted; ++i)
@@ -153,5 +160,6 @@ INSTANTIATE_TEST_SUITE_P (
     TimerOnVBlankDisplay,
     ::testing::Values (Case { 4, true, Ticks::onBlanks, "four frames: moved onto the blanks" },
                        Case { 12, true, Ticks::onBlanks, "twelve frames: moved onto the blanks" },
-                       Case { 0, true, Ticks::anywhere, "four and a half frames: no whole number, left alone" }));
+                       Case { 0, true, Ticks::anywhere, "four and a half frames: no whole number, left alone" },
+                       Case { 4, true, Ticks::onBlanks, "four frames, due late in a frame: held back to the next blank", 0.8, true }));
 } // namespace
