@@ -67,7 +67,7 @@ void TimerOnVBlank::onVBlank()
     }
     const int period = timer.getTimerInterval();
     const int frame = getFrameMs();
-    if (frame <= 2 || period < 2 * frame || period % frame != 0)
+    if (frame <= 2 || period < frame || period % frame != 0)
         return;
 
     // Within half a millisecond the tick comes in this blank's wake-up or in

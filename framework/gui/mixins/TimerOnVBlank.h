@@ -12,8 +12,8 @@
     before the next blank is moved onto a blank: brought forward to this one
     when it is due within half a frame, else held back to the next one. Each
     tick thus moves by at most half a frame and the timer keeps its period;
-    only periods that are a whole number of frames, at least two, are moved
-    (a shorter or uneven one would change the number of ticks a second). The
+    only periods that are a whole number of frames are moved (a shorter or
+    uneven one would change the number of ticks a second). The
     owner calls noteTick() from its timer callback, which also follows the
     component to the peer it is on now (a stand-alone window makes its peer
     again when its title bar changes); the timer's interval reads

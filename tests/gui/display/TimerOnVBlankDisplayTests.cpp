@@ -158,7 +158,8 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
 INSTANTIATE_TEST_SUITE_P (
     Periods,
     TimerOnVBlankDisplay,
-    ::testing::Values (Case { 4, true, Ticks::onBlanks, "four frames: moved onto the blanks" },
+    ::testing::Values (Case { 1, true, Ticks::onBlanks, "one frame: moved onto the blanks" },
+                       Case { 4, true, Ticks::onBlanks, "four frames: moved onto the blanks" },
                        Case { 12, true, Ticks::onBlanks, "twelve frames: moved onto the blanks" },
                        Case { 0, true, Ticks::anywhere, "four and a half frames: no whole number, left alone" },
                        Case { 4, true, Ticks::onBlanks, "four frames, due late in a frame: held back to the next blank", 0.8, true }));
