@@ -350,37 +350,16 @@ void bandeonEditorAboveEmpty (benchmark::State& state)
     const std::function<double()> audioCpu = [&audio] { return audio.cpuSeconds(); };
     constexpr double seconds = 1.5;
 
-    // Alternating rounds, so that a change in the machine's load falls on both.
-    ShowingFigures empty, shown;
-    int runs = 0;
-    for (auto _ : state)
-    {
+    measureAboveEmpty (
+        state, 800, 500,
+        [&fixture]
         {
-            juce::Component window;
-            window.setSize (800, 500);
-            BenchOnScreen onScreen (window);
-            empty.add (ShowingFigures::measure (seconds, true, audioCpu));
-        }
-        {
-            BandeonEditor editor (fixture.processor);
-            editor.setSize (800, 500);
-            BenchOnScreen onScreen (editor);
-            shown.add (ShowingFigures::measure (seconds, true, audioCpu));
-        }
-        ++runs;
-    }
+            auto editor = std::make_unique<BandeonEditor> (fixture.processor);
+            editor->setSize (800, 500);
+            return editor;
+        },
+        seconds, audioCpu);
     audio.stop();
-    empty.divide (juce::jmax (1, runs));
-    shown.divide (juce::jmax (1, runs));
-    state.counters["empty_core_fraction"] = empty.total();
-    state.counters["editor_core_fraction"] = shown.total();
-    state.counters["above_empty"] = shown.total() - empty.total();
-    state.counters["above_empty_process"] = shown.process - empty.process;
-    state.counters["above_empty_x_server"] = shown.xServer - empty.xServer;
-    state.counters["above_empty_message_thread"] = shown.messageThread - empty.messageThread;
-    state.counters["editor_x_per_s"] = shown.xRequestsPerSecond;
-    state.counters["empty_wakeups_per_s"] = empty.wakeUpsPerSecond;
-    state.counters["editor_wakeups_per_s"] = shown.wakeUpsPerSecond;
     state.SetLabel ((modeLabel (state) + (withAudio ? " (target above_empty <= 0.025)" : "")).toStdString());
 }
 } // namespace

@@ -210,35 +210,9 @@ void bassoriaEditorOpenCoreShare (benchmark::State& state)
     if (audio != nullptr)
         audioCpu = [&audio] { return audio->cpuSeconds(); };
 
-    // Alternating rounds, so that a change in the machine's load falls on both.
-    ShowingFigures empty, shown;
-    int runs = 0;
-    for (auto _ : state)
-    {
-        {
-            juce::Component window;
-            window.setSize (1150, 430);
-            BenchOnScreen onScreen (window);
-            empty.add (ShowingFigures::measure (seconds, true, audioCpu));
-        }
-        {
-            BassoriaEditor editor (processor);
-            BenchOnScreen onScreen (editor);
-            shown.add (ShowingFigures::measure (seconds, true, audioCpu));
-        }
-        ++runs;
-    }
+    measureAboveEmpty (
+        state, 1150, 430, [&processor] { return std::make_unique<BassoriaEditor> (processor); }, seconds, audioCpu);
     audio.reset();
-    empty.divide (juce::jmax (1, runs));
-    shown.divide (juce::jmax (1, runs));
-
-    state.counters["empty_core_fraction"] = empty.total();
-    state.counters["editor_core_fraction"] = shown.total();
-    state.counters["above_empty"] = shown.total() - empty.total();
-    state.counters["above_empty_process"] = shown.process - empty.process;
-    state.counters["above_empty_x_server"] = shown.xServer - empty.xServer;
-    state.counters["empty_x_per_s"] = empty.xRequestsPerSecond;
-    state.counters["editor_x_per_s"] = shown.xRequestsPerSecond;
     state.SetLabel (playing ? "a held note, LFOs, envelope and gate on (target above_empty <= 0.02)" : "idle");
 }
 } // namespace

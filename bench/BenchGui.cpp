@@ -259,3 +259,37 @@ BenchOnScreen::~BenchOnScreen()
 {
     component.removeFromDesktop();
 }
+
+void measureAboveEmpty (benchmark::State& state, int width, int height, const std::function<std::unique_ptr<juce::Component>()>& makeShown,
+                        double seconds, const std::function<double()>& audioCpuSeconds)
+{
+    ShowingFigures empty, shown;
+    int runs = 0;
+    for (auto _ : state)
+    {
+        {
+            juce::Component window;
+            window.setSize (width, height);
+            BenchOnScreen onScreen (window);
+            empty.add (ShowingFigures::measure (seconds, true, audioCpuSeconds));
+        }
+        {
+            auto component = makeShown();
+            BenchOnScreen onScreen (*component);
+            shown.add (ShowingFigures::measure (seconds, true, audioCpuSeconds));
+        }
+        ++runs;
+    }
+    empty.divide (juce::jmax (1, runs));
+    shown.divide (juce::jmax (1, runs));
+    state.counters["empty_core_fraction"] = empty.total();
+    state.counters["editor_core_fraction"] = shown.total();
+    state.counters["above_empty"] = shown.total() - empty.total();
+    state.counters["above_empty_process"] = shown.process - empty.process;
+    state.counters["above_empty_message_thread"] = shown.messageThread - empty.messageThread;
+    state.counters["above_empty_x_server"] = shown.xServer - empty.xServer;
+    state.counters["empty_x_per_s"] = empty.xRequestsPerSecond;
+    state.counters["editor_x_per_s"] = shown.xRequestsPerSecond;
+    state.counters["empty_wakeups_per_s"] = empty.wakeUpsPerSecond;
+    state.counters["editor_wakeups_per_s"] = shown.wakeUpsPerSecond;
+}

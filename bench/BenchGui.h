@@ -3,7 +3,10 @@
 #include <atomic>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <thread>
+
+#include <benchmark/benchmark.h>
 
 namespace juce
 {
@@ -109,3 +112,14 @@ struct BenchOnScreen
 
     juce::Component& component;
 };
+
+/** A window's cost against an empty one, measured as a host's loop runs them:
+    in alternating rounds (so that a change in the machine's load falls on
+    both), per iteration of the benchmark an empty component of the given size
+    and then what makeShown makes, each on the desktop for the given seconds
+    of the blocking loop (ShowingFigures, less the audio thread that
+    audioCpuSeconds tells). Sets the counters: the empty window's and the
+    shown one's core fractions, above_empty (process and X server) and its
+    parts, X requests and wake-ups per second. */
+void measureAboveEmpty (benchmark::State& state, int width, int height, const std::function<std::unique_ptr<juce::Component>()>& makeShown,
+                        double seconds, const std::function<double()>& audioCpuSeconds);
