@@ -142,7 +142,7 @@ void bandeonEditorRefreshTickWithNoise (benchmark::State& state)
         fixture.repaintArea (area);
     }
     // One tick per refresh interval (10 or 20 ms, by the analyser's frame rate).
-    const int interval = spectrum->getTimerInterval();
+    const int interval = spectrum->getRefreshInterval();
     state.counters["core_fraction"] = benchmark::Counter ((double) state.iterations() * interval * 0.001,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["interval_ms"] = interval;
@@ -175,7 +175,7 @@ void bandeonEditorShowingLoad (benchmark::State& state)
         audio.stop();
         state.counters["core_fraction"] = load.coreFraction;
     }
-    state.counters["refresh_interval_ms"] = spectrum->getTimerInterval();
+    state.counters["refresh_interval_ms"] = spectrum->getRefreshInterval();
     state.SetLabel (modeLabel (state).toStdString());
     fixture.editor->removeFromDesktop();
 }

@@ -40,6 +40,12 @@ void TimerOnVBlank::noteTick()
     }
 }
 
+int TimerOnVBlank::getInterval() const noexcept
+{
+    const int interval = timer.getTimerInterval();
+    return heldInterval > 0 && interval == heldInterval ? heldPeriod : interval;
+}
+
 int TimerOnVBlank::getFrameMs() const
 {
     // The period the peer's own blank timer runs at (startTimerHz of the

@@ -29,6 +29,10 @@ public:
     /** To be called on each tick of the timer. */
     void noteTick();
 
+    /** The timer's interval as the owner set it: while a tick is held back,
+        the period it keeps, not the interval the tick was held with. */
+    int getInterval() const noexcept;
+
 private:
     void onVBlank() override;
     int getFrameMs() const;

@@ -124,6 +124,10 @@ public:
     /** The refresh's idle interval in milliseconds. */
     static constexpr int idleIntervalMs = 120;
 
+    /** The refresh's interval in milliseconds (10, 20 or the idle one), also
+        while a tick is held back for the next vertical blank. */
+    int getRefreshInterval() const noexcept { return timerOnVBlank.getInterval(); }
+
     /** Replaces the wall clock of the meters' ballistics and holds (tests). */
     std::function<juce::int64()> wallClock;
 

@@ -291,7 +291,7 @@ TEST (BandeonSpectrumEditorOnDisplay, NoisePlayingPaintsCurveAndMetersAtBothScal
         NoisePlayer noise (f.processor);
         noise.playWhileDispatching (1500);
 
-        EXPECT_EQ (f.spectrum().getTimerInterval(), 10) << "its own timer polls fast while showing";
+        EXPECT_EQ (f.spectrum().getRefreshInterval(), 10) << "its own timer polls fast while showing";
         ASSERT_GT (f.spectrum().getSeries (0).numPoints, 100) << row.name << ": the noise reached the curve";
 
         const auto image = krtest::paintToImage (*f.window, 1.0f);

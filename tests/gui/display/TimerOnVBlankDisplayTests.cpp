@@ -111,10 +111,15 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
     // a timer started inside a timer callback counts from that callback's
     // wake-up, and so would start on the blank.
     bool started = false;
+    int misread = 0; // blanks at which the interval did not read the period
     window.onBlank = [&]
     {
         if (started)
+        {
+            if (window.aligner != nullptr && window.isTimerRunning() && window.aligner->getInterval() != period)
+                ++misread;
             return;
+        }
         started = true;
         const double until = nowMs() + c.startAfterBlank * frame;
         while (nowMs() < until)
@@ -135,6 +140,8 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
     // (Without the helper a third is rarely reached: JUCE starts a timer's
     // count at its timer thread's last wake-up, often a blank, but the ticks
     // then drift off the blanks as these slip.)
+    EXPECT_EQ (misread, 0) << c.why << ": the interval reads the period, also while a tick is held back";
+
     if (c.firstTickHeldToABlank)
         EXPECT_LT (window.distanceToBlank (window.ticks[0]), 2.5) << c.why << " (frame " << frame << " ms)";
 
