@@ -46,11 +46,11 @@ int TimerOnVBlank::getInterval() const noexcept
     return heldInterval > 0 && interval == heldInterval ? heldPeriod : interval;
 }
 
-int TimerOnVBlank::getFrameMs() const
+int TimerOnVBlank::getFrameMs (const juce::Component& component)
 {
     // The period the peer's own blank timer runs at (startTimerHz of the
     // display's rate, 100 Hz when the display names none).
-    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (owner.getScreenBounds());
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (component.getScreenBounds());
     const int hz = display != nullptr ? juce::roundToInt (display->verticalFrequencyHz.value_or (0.0)) : 0;
     return 1000 / (hz > 0 ? hz : 100);
 }
@@ -72,7 +72,7 @@ void TimerOnVBlank::onVBlank()
         return;
     }
     const int period = timer.getTimerInterval();
-    const int frame = getFrameMs();
+    const int frame = getFrameMs (owner);
     if (frame <= 2 || period < frame || period % frame != 0)
         return;
 

@@ -33,9 +33,13 @@ public:
         the period it keeps, not the interval the tick was held with. */
     int getInterval() const noexcept;
 
+    /** The period, in whole milliseconds, of the blank timer of the window a
+        component shows in: JUCE's peer runs it at the display's rate, 100 Hz
+        when the display names none. */
+    static int getFrameMs (const juce::Component& component);
+
 private:
     void onVBlank() override;
-    int getFrameMs() const;
     void followPeer();
 
     juce::Component& owner;

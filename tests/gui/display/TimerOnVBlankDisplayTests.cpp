@@ -102,7 +102,10 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
     ASSERT_TRUE (krtest::pumpMessagesUntil ([&] { return window.blanks.size() >= 20; })) << "no vertical blanks";
     const double frame = window.frameMs();
     ASSERT_GE (frame, 4.0);
-    const int frameMs = juce::roundToInt (frame);
+    // Whole frames of the blank timer's own period: the blanks seen may come
+    // late on a loaded machine, and their median gap with them.
+    const int frameMs = TimerOnVBlank::getFrameMs (window);
+    ASSERT_NEAR (frame, frameMs, 0.5 * frameMs);
     const int period = c.frames > 0 ? c.frames * frameMs : 4 * frameMs + frameMs / 2;
     if (c.aligned)
         window.aligner = std::make_unique<TimerOnVBlank> (window, window);
