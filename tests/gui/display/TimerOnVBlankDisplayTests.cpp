@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -81,6 +82,7 @@ enum class Ticks
 
 struct Case
 {
+    const char* name;
     int frames;   // period in frames (0: a period half a frame longer than 4 frames)
     bool aligned; // whether the helper is attached
     Ticks ticks;
@@ -168,9 +170,11 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
 INSTANTIATE_TEST_SUITE_P (
     Periods,
     TimerOnVBlankDisplay,
-    ::testing::Values (Case { 1, true, Ticks::onBlanks, "one frame: moved onto the blanks" },
-                       Case { 4, true, Ticks::onBlanks, "four frames: moved onto the blanks" },
-                       Case { 12, true, Ticks::onBlanks, "twelve frames: moved onto the blanks" },
-                       Case { 0, true, Ticks::anywhere, "four and a half frames: no whole number, left alone" },
-                       Case { 4, true, Ticks::onBlanks, "four frames, due late in a frame: held back to the next blank", 0.8, true }));
+    ::testing::Values (Case { "OneFrame", 1, true, Ticks::onBlanks, "one frame: moved onto the blanks" },
+                       Case { "FourFrames", 4, true, Ticks::onBlanks, "four frames: moved onto the blanks" },
+                       Case { "TwelveFrames", 12, true, Ticks::onBlanks, "twelve frames: moved onto the blanks" },
+                       Case { "FourAndAHalfFrames", 0, true, Ticks::anywhere, "four and a half frames: no whole number, left alone" },
+                       Case { "FourFramesDueLateInAFrame", 4, true, Ticks::onBlanks,
+                              "four frames, due late in a frame: held back to the next blank", 0.8, true }),
+    [] (const ::testing::TestParamInfo<Case>& info) { return std::string (info.param.name); });
 } // namespace
