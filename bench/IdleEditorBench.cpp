@@ -25,11 +25,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 
-#include <sys/resource.h>
 
 namespace
 {
@@ -48,61 +46,11 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 
 namespace
 {
-double processCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-/** The loop for the given seconds (runBenchDispatchLoop); the process's CPU
-    time over the wall time. */
+/** The process's CPU share of a core over the given seconds of the loop. */
 double processShareOfACore (double seconds, bool blocking = true)
 {
-    const double c0 = processCpuSeconds();
-    const double w0 = juce::Time::getMillisecondCounterHiRes();
-    runBenchDispatchLoop (seconds, blocking);
-    const double wall = (juce::Time::getMillisecondCounterHiRes() - w0) * 0.001;
-    return wall > 0.0 ? (processCpuSeconds() - c0) / wall : 0.0;
+    return ShowingFigures::measure (seconds, blocking).process;
 }
-
-long blockingWaitsSoFar()
-{
-    rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
-    return usage.ru_nvcsw;
-}
-
-/** CPU share, X requests and wake-ups per second over a stretch of the loop. */
-struct IdleFigures
-{
-    double coreShare = 0.0, xRequestsPerSecond = 0.0, wakeUpsPerSecond = 0.0;
-
-    static IdleFigures measure (double seconds)
-    {
-        const auto x0 = benchXRequestsSoFar();
-        const auto w0 = blockingWaitsSoFar();
-        IdleFigures f;
-        f.coreShare = processShareOfACore (seconds);
-        f.xRequestsPerSecond = (double) (benchXRequestsSoFar() - x0) / seconds;
-        f.wakeUpsPerSecond = (double) (blockingWaitsSoFar() - w0) / seconds;
-        return f;
-    }
-
-    void add (const IdleFigures& o)
-    {
-        coreShare += o.coreShare;
-        xRequestsPerSecond += o.xRequestsPerSecond;
-        wakeUpsPerSecond += o.wakeUpsPerSecond;
-    }
-
-    void divide (int n)
-    {
-        coreShare /= n;
-        xRequestsPerSecond /= n;
-        wakeUpsPerSecond /= n;
-    }
-};
 
 /** A product processor whose editor is an empty component of the size of
     the product's own. */
@@ -188,25 +136,25 @@ void idleStandaloneAboveEmpty (benchmark::State& state)
     ensureBenchGui();
     // Alternating rounds, so that a change in the machine's load falls on both.
     const double seconds = 2.0;
-    IdleFigures empty, editor;
+    ShowingFigures empty, editor;
     int runs = 0;
     for (auto _ : state)
     {
         {
             StandaloneOnScreen s ([] { return new WithEmptyEditor<Processor>(); });
-            empty.add (IdleFigures::measure (seconds));
+            empty.add (ShowingFigures::measure (seconds, true));
         }
         {
             StandaloneOnScreen s ([] { return new Processor(); });
-            editor.add (IdleFigures::measure (seconds));
+            editor.add (ShowingFigures::measure (seconds, true));
         }
         ++runs;
     }
     empty.divide (juce::jmax (1, runs));
     editor.divide (juce::jmax (1, runs));
-    state.counters["empty_core_fraction"] = empty.coreShare;
-    state.counters["editor_core_fraction"] = editor.coreShare;
-    state.counters["above_empty"] = editor.coreShare - empty.coreShare;
+    state.counters["empty_core_fraction"] = empty.process;
+    state.counters["editor_core_fraction"] = editor.process;
+    state.counters["above_empty"] = editor.process - empty.process;
     state.counters["empty_x_per_s"] = empty.xRequestsPerSecond;
     state.counters["editor_x_per_s"] = editor.xRequestsPerSecond;
     state.counters["empty_wakeups_per_s"] = empty.wakeUpsPerSecond;
