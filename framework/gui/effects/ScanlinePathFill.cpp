@@ -5,30 +5,177 @@
 #include <cmath>
 #include <cstdlib>
 
-void ScanlinePathFill::setPath (const juce::Path& path, const juce::AffineTransform& transform)
+namespace
+{
+// Walks an edge's steps inside the rows from..to (in 1/256 of a row) as the
+// renderer's edge table cuts them: each spans at most a pixel sideways and
+// stays in one row; its x is the edge's at the step's middle, in 1/256 of a
+// pixel, not yet limited.
+template <typename Edge, typename Visit>
+inline void stepEdge (const Edge& e, int from, int to, Visit&& visit)
+{
+    int y1 = std::max (e.top, from);
+    const int y2 = std::min (e.bottom, to);
+    if (y1 >= y2)
+        return;
+    const int startY = e.direction < 0 ? e.top : e.bottom;
+    const double startX = 256.0f * e.x1;
+    const double multiplier = (e.x2 - e.x1) / (e.y2 - e.y1);
+    const int stepSize = juce::jlimit (1, 256, 256 / (1 + (int) std::abs (multiplier)));
+    do
+    {
+        const int step = std::min ({ stepSize, y2 - y1, 256 - (y1 & 255) });
+        visit (juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY)), y1 >> 8, e.direction * step);
+        y1 += step;
+    }
+    while (y1 < y2);
+}
+
+// A step's x is the edge's, give or take a rounding: an edge this far past a
+// limit has every step on that side of it.
+constexpr float sideMargin = 2.0f;
+
+// The pixel column of an x in 1/256 of a pixel, rounded down (no call to
+// floor), kept to where an int holds it.
+inline int columnOf (float x) noexcept
+{
+    const float column = juce::jlimit (-16777216.0f, 16777216.0f, x * (1.0f / 256.0f));
+    const int truncated = (int) column;
+    return truncated - (column < (float) truncated ? 1 : 0);
+}
+} // namespace
+
+void ScanlinePathFill::Edges::flatten (const juce::Path& path, const juce::AffineTransform& transform)
 {
     edges.clear();
     top = std::numeric_limits<float>::max();
     bottom = std::numeric_limits<float>::lowest();
-    left = std::numeric_limits<float>::max();
     juce::PathFlatteningIterator iterator (path, transform);
     while (iterator.next())
     {
-        edges.push_back ({ iterator.x1, iterator.y1, iterator.x2, iterator.y2 });
         top = std::min (top, std::min (iterator.y1, iterator.y2));
         bottom = std::max (bottom, std::max (iterator.y1, iterator.y2));
-        left = std::min (left, std::min (iterator.x1, iterator.x2));
+        const int y1 = juce::roundToInt (iterator.y1 * 256.0f);
+        const int y2 = juce::roundToInt (iterator.y2 * 256.0f);
+        if (y1 == y2)
+            continue;
+        const float left = 256.0f * std::min (iterator.x1, iterator.x2), right = 256.0f * std::max (iterator.x1, iterator.x2);
+        edges.push_back ({ iterator.x1, iterator.y1, iterator.x2, iterator.y2, std::min (y1, y2), std::max (y1, y2), y1 < y2 ? -1 : 1, left, right,
+                           columnOf (left - sideMargin), columnOf (right + sideMargin) });
     }
+}
+
+void ScanlinePathFill::Edges::startAreas (int fromColumn, int toColumn, int imageHeight)
+{
+    const int columns = std::max (0, toColumn - fromColumn + 1);
+    columnBase = fromColumn;
+
+    // By last column, counted: those left of the columns first, those right of them last.
+    const auto key = [fromColumn, toColumn] (const Edge& e) { return juce::jlimit (fromColumn - 1, toColumn + 1, e.lastColumn) - (fromColumn - 1); };
+    columnStarts.assign ((size_t) columns + 3, 0);
+    for (const auto& e : edges)
+        ++columnStarts[(size_t) key (e) + 1];
+    for (size_t i = 1; i < columnStarts.size(); ++i)
+        columnStarts[i] += columnStarts[i - 1];
+    byLastColumn.resize (edges.size());
+    for (size_t i = 0; i < edges.size(); ++i)
+        byLastColumn[(size_t) columnStarts[(size_t) key (edges[i])]++] = (int) i;
+
+    // Each column's edges.
+    columnStarts.assign ((size_t) columns + 1, 0);
+    for (const auto& e : edges)
+        for (int c = std::max (e.firstColumn, fromColumn), last = std::min (e.lastColumn, toColumn); c <= last; ++c)
+            ++columnStarts[(size_t) (c - fromColumn) + 1];
+    for (size_t i = 1; i < columnStarts.size(); ++i)
+        columnStarts[i] += columnStarts[i - 1];
+    columnEdges.resize ((size_t) columnStarts.back());
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (int c = std::max (edges[i].firstColumn, fromColumn), last = std::min (edges[i].lastColumn, toColumn); c <= last; ++c)
+            columnEdges[(size_t) columnStarts[(size_t) (c - fromColumn)]++] = (int) i;
+    // Each column's start is now the next one's: shift back.
+    for (size_t i = columnStarts.size() - 1; i > 0; --i)
+        columnStarts[i] = columnStarts[i - 1];
+    columnStarts[0] = 0;
+
+    visited.assign (edges.size(), 0);
+    visit = 0;
+    leftWinding.assign ((size_t) std::max (0, imageHeight), 0);
+    nextLeft = 0;
+}
+
+void ScanlinePathFill::Edges::addEdgesLeftOf (int column, int imageHeight)
+{
+    // Every step of such an edge adds its winding at the column's left side:
+    // all its steps in a row add the part of the row the edge spans.
+    const int end = imageHeight * 256;
+    for (; nextLeft < byLastColumn.size(); ++nextLeft)
+    {
+        const auto& e = edges[(size_t) byLastColumn[nextLeft]];
+        if (e.lastColumn >= column)
+            break;
+        for (int y = std::max (e.top, 0), y2 = std::min (e.bottom, end); y < y2;)
+        {
+            const int rowEnd = std::min (y2, (y & ~255) + 256);
+            leftWinding[(size_t) (y >> 8)] += e.direction * (rowEnd - y);
+            y = rowEnd;
+        }
+    }
+}
+
+template <typename Callback>
+void ScanlinePathFill::Edges::forEdgesReaching (int from, int to, Callback&& callback)
+{
+    ++visit;
+    const int columns = (int) columnStarts.size() - 1;
+    for (int c = std::max (from, columnBase), last = std::min (to, columnBase + columns - 1); c <= last; ++c)
+        for (int i = columnStarts[(size_t) (c - columnBase)], end = columnStarts[(size_t) (c - columnBase) + 1]; i < end; ++i)
+        {
+            const auto index = (size_t) columnEdges[(size_t) i];
+            if (visited[index] == visit)
+                continue;
+            visited[index] = visit;
+            // Filed only up to its last column, it is not wholly left of `from`.
+            callback (edges[index]);
+        }
+}
+
+void ScanlinePathFill::orderAreas (const juce::RectangleList<int>& areas, juce::Rectangle<int> limits)
+{
+    orderedAreas.clear();
+    for (const auto& r : areas)
+        if (const auto cut = r.getIntersection (limits); ! cut.isEmpty())
+            orderedAreas.push_back (cut);
+    std::sort (orderedAreas.begin(), orderedAreas.end(), [] (const auto& a, const auto& b) { return a.getX() < b.getX(); });
+}
+
+void ScanlinePathFill::setPath (const juce::Path& path, const juce::AffineTransform& transform)
+{
+    shape.flatten (path, transform);
 }
 
 void ScanlinePathFill::fill (juce::Image::BitmapData& pixels, juce::Rectangle<int> area, const juce::PixelARGB* rowColours)
 {
-    area = area.getIntersection ({ pixels.width, pixels.height });
-    area = area.withTop (std::max (area.getY(), (int) std::floor (top)));
-    area = area.withBottom (std::min (area.getBottom(), (int) std::ceil (bottom) + 1));
-    if (area.isEmpty() || edges.empty() || pixels.pixelFormat != juce::Image::ARGB)
-        return;
+    fill (pixels, juce::RectangleList<int> (area), rowColours);
+}
 
+void ScanlinePathFill::fill (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& areas, const juce::PixelARGB* rowColours)
+{
+    if (shape.edges.empty() || pixels.pixelFormat != juce::Image::ARGB)
+        return;
+    const int firstRow = (int) std::floor (shape.top), endRow = (int) std::ceil (shape.bottom) + 1;
+    orderAreas (areas, juce::Rectangle<int> (pixels.width, pixels.height).getIntersection ({ 0, firstRow, pixels.width, endRow - firstRow }));
+    if (orderedAreas.empty())
+        return;
+    shape.startAreas (0, pixels.width - 1, pixels.height);
+    for (const auto& area : orderedAreas)
+    {
+        shape.addEdgesLeftOf (area.getX(), pixels.height);
+        fillArea (pixels, area, rowColours);
+    }
+}
+
+void ScanlinePathFill::fillArea (juce::Image::BitmapData& pixels, juce::Rectangle<int> area, const juce::PixelARGB* rowColours)
+{
     const int width = area.getWidth(), height = area.getHeight();
     // One spare cell per row: steps right of the area land there and are never read.
     const int stride = width + 1;
@@ -45,44 +192,30 @@ void ScanlinePathFill::fill (juce::Image::BitmapData& pixels, juce::Rectangle<in
     const int topLimit = area.getY() * 256, bottomLimit = area.getBottom() * 256;
     const int leftLimit = area.getX() * 256, rightLimit = area.getRight() * 256;
 
-    for (const auto& e : edges)
-    {
-        int y1 = juce::roundToInt (e.y1 * 256.0f);
-        int y2 = juce::roundToInt (e.y2 * 256.0f);
-        if (y1 == y2)
-            continue;
-        const int startY = y1;
-        int direction = -1;
-        if (y1 > y2)
+    // The edges wholly left of the area were summed per row; those wholly
+    // right of it would only reach the spare cells.
+    shape.forEdgesReaching (area.getX(), area.getRight() - 1,
+                            [&] (const Edge& e)
+                            {
+                                stepEdge (e, topLimit, bottomLimit,
+                                          [&] (int x, int y, int winding)
+                                          {
+                                              x = std::max (x, leftLimit);
+                                              const int row = y - area.getY();
+                                              const int column = x >= rightLimit ? width : (x >> 8) - area.getX();
+                                              const auto cell = (size_t) (row * stride + column);
+                                              cover[cell] += winding;
+                                              weighted[cell] += winding * (x >= rightLimit ? 0 : (x & 255));
+                                              touched[(size_t) (row * words + column / 32)] |= 1u << (column % 32);
+                                          });
+                            });
+    // Their steps would all have landed on the area's left side, at x 0 in its first pixel.
+    for (int row = 0; row < height; ++row)
+        if (const int winding = shape.leftWinding[(size_t) (area.getY() + row)]; winding != 0)
         {
-            std::swap (y1, y2);
-            direction = 1;
+            cover[(size_t) (row * stride)] += winding;
+            touched[(size_t) (row * words)] |= 1u;
         }
-        y1 = std::max (y1, topLimit);
-        y2 = std::min (y2, bottomLimit);
-        if (y1 >= y2)
-            continue;
-
-        // Each step spans at most a pixel sideways and stays in one row; its
-        // x is the edge's at the step's middle, in 1/256 of a pixel.
-        const double startX = 256.0f * e.x1;
-        const double multiplier = (e.x2 - e.x1) / (e.y2 - e.y1);
-        const int stepSize = juce::jlimit (1, 256, 256 / (1 + (int) std::abs (multiplier)));
-        do
-        {
-            const int step = std::min ({ stepSize, y2 - y1, 256 - (y1 & 255) });
-            int x = juce::roundToInt (startX + multiplier * ((y1 + (step >> 1)) - startY));
-            x = std::max (x, leftLimit);
-            const int row = y1 / 256 - area.getY();
-            const int column = x >= rightLimit ? width : (x >> 8) - area.getX();
-            const auto cell = (size_t) (row * stride + column);
-            cover[cell] += direction * step;
-            weighted[cell] += direction * step * (x >= rightLimit ? 0 : (x & 255));
-            touched[(size_t) (row * words + column / 32)] |= 1u << (column % 32);
-            y1 += step;
-        }
-        while (y1 < y2);
-    }
 
     for (int row = 0; row < height; ++row)
     {

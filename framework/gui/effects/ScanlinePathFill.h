@@ -25,9 +25,12 @@ public:
         until the next call. */
     void setPath (const juce::Path& path, const juce::AffineTransform& transform);
 
-    /** Blends the path into the pixels inside the area (in the image's pixels,
-        cut to the image), each pixel in its row's colour scaled by the path's
-        coverage. rowColours holds one premultiplied colour per image row. */
+    /** Blends the path into the pixels inside each of the areas (in the
+        image's pixels, cut to the image; they do not overlap), each pixel in
+        its row's colour scaled by the path's coverage. rowColours holds one
+        premultiplied colour per image row. Edges wholly left of an area add
+        only their winding there, edges wholly right of it nothing. */
+    void fill (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& areas, const juce::PixelARGB* rowColours);
     void fill (juce::Image::BitmapData& pixels, juce::Rectangle<int> area, const juce::PixelARGB* rowColours);
 
     /** Blends the device rectangle, whole pixels, into the pixels inside the
@@ -53,17 +56,54 @@ public:
                                 const juce::AffineTransform& transform, juce::PixelARGB colour);
 
 private:
+    // An edge as the renderer steps it: its ends, its rows in 1/256 (rounded
+    // as the renderer rounds them, top < bottom), the winding it adds going
+    // down, 256 times its least and greatest x, and the columns its steps can
+    // land in (a rounding's margin wider).
     struct Edge
     {
         float x1, y1, x2, y2;
+        int top, bottom, direction;
+        float left, right;
+        int firstColumn, lastColumn;
     };
-    std::vector<Edge> edges;
-    float top = 0.0f, bottom = 0.0f, left = 0.0f;
+
+    // A flattened path, with what finds the edges near an area quickly: the
+    // edges by their last column, and per column the edges that reach it.
+    // Areas are taken from left to right: each edge wholly left of the
+    // current area has its winding per image row summed once.
+    struct Edges
+    {
+        std::vector<Edge> edges;
+        float top = 0.0f, bottom = 0.0f;
+        std::vector<int> byLastColumn, columnStarts, columnEdges;
+        int columnBase = 0;
+        std::vector<juce::uint32> visited;
+        juce::uint32 visit = 0;
+        std::vector<int> leftWinding;
+        size_t nextLeft = 0;
+
+        void flatten (const juce::Path& path, const juce::AffineTransform& transform);
+        // Orders and files the edges for areas in the columns from..to.
+        void startAreas (int fromColumn, int toColumn, int imageHeight);
+        // Adds the edges whose every step lands left of the column.
+        void addEdgesLeftOf (int column, int imageHeight);
+        // Calls back once with each edge that is not wholly left of the
+        // column `from` and can have steps in the columns from..to.
+        template <typename Callback>
+        void forEdgesReaching (int from, int to, Callback&& callback);
+    };
+
+    Edges shape;
+    std::vector<juce::Rectangle<int>> orderedAreas;
     // Per pixel of the area being filled: the winding the steps in it add
     // (in 1/256 of a row) and that winding weighted by the steps' sub-pixel x.
     // All zero between fills, as is the mask of the cells with steps.
     std::vector<int> cover, weighted;
     std::vector<juce::uint32> touched;
 
+    void fillArea (juce::Image::BitmapData& pixels, juce::Rectangle<int> area, const juce::PixelARGB* rowColours);
+    // The areas cut to the limits, in the order of their left sides.
+    void orderAreas (const juce::RectangleList<int>& areas, juce::Rectangle<int> limits);
     static void blendRun (juce::uint32* pixels, int count, juce::PixelARGB colour, int level) noexcept;
 };

@@ -497,8 +497,7 @@ bool BandeonSpectrumEditor::paintFadingAreas (juce::Graphics& g, const juce::Rec
         {
             curveFill.setPath (s.path, toDevice);
             juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
-            for (const auto& r : area)
-                curveFill.fill (pixels, r, rows);
+            curveFill.fill (pixels, area, rows);
         }
         else
         {
