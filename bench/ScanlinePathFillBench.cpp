@@ -60,37 +60,27 @@ void outlineThroughAreas (benchmark::State& state)
     }
 }
 
-void fillAreaByArea (benchmark::State& state)
+// range(0) = 0: all the areas in one call; 1: one call per area, each of
+// which files all the edges again.
+void fillThroughAreas (benchmark::State& state)
 {
     Scene scene;
     std::vector<juce::PixelARGB> rows ((size_t) height, juce::Colour (0x40d8e0c0).getPixelARGB());
     ScanlinePathFill filler;
     const auto curve = noisyCurve (true);
+    const bool oneCallEach = state.range (0) != 0;
     for (auto _ : state)
     {
         juce::Image::BitmapData pixels (scene.image, juce::Image::BitmapData::readWrite);
         filler.setPath (curve, {});
-        filler.fill (pixels, scene.areas, rows.data());
-    }
-}
-
-// The same areas filled by one call each: every call files all the edges.
-void fillEachAreaByItself (benchmark::State& state)
-{
-    Scene scene;
-    std::vector<juce::PixelARGB> rows ((size_t) height, juce::Colour (0x40d8e0c0).getPixelARGB());
-    ScanlinePathFill filler;
-    const auto curve = noisyCurve (true);
-    for (auto _ : state)
-    {
-        juce::Image::BitmapData pixels (scene.image, juce::Image::BitmapData::readWrite);
-        filler.setPath (curve, {});
-        for (const auto& r : scene.areas)
-            filler.fill (pixels, r, rows.data());
+        if (oneCallEach)
+            for (const auto& r : scene.areas)
+                filler.fill (pixels, r, rows.data());
+        else
+            filler.fill (pixels, scene.areas, rows.data());
     }
 }
 } // namespace
 
 BENCHMARK (outlineThroughAreas)->Unit (benchmark::kMicrosecond);
-BENCHMARK (fillAreaByArea)->Unit (benchmark::kMicrosecond);
-BENCHMARK (fillEachAreaByItself)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fillThroughAreas)->ArgName ("oneCallEach")->DenseRange (0, 1)->Unit (benchmark::kMicrosecond);
