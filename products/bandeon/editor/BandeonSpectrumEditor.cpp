@@ -1134,6 +1134,20 @@ void BandeonSpectrumEditor::repaintStripGroups()
     for (int runs = 0; runs <= k; ++runs)
         stripGroupCost[at (runs, 0)] = 0;
 
+    // The rows a run over strips i .. j - 1 covers, for every run, once.
+    stripRunRows.resize ((size_t) (n * n));
+    for (int j = 1; j <= n; ++j)
+    {
+        juce::Range<int> rows;
+        for (int i = j - 1; i >= 0; --i)
+        {
+            const auto& r = changed[(size_t) i];
+            if (! r.isEmpty())
+                rows = rows.isEmpty() ? r : rows.getUnionWith (r);
+            stripRunRows[(size_t) ((j - 1) * n + i)] = rows.getLength();
+        }
+    }
+
     for (int runs = 0; runs <= k; ++runs)
         for (int j = 1; j <= n; ++j)
         {
@@ -1149,16 +1163,13 @@ void BandeonSpectrumEditor::repaintStripGroups()
                 continue;
 
             // Or a run over strips i .. j - 1.
-            juce::Range<int> rows;
+            const int* runRows = stripRunRows.data() + (j - 1) * n;
             for (int i = j - 1; i >= 0; --i)
             {
-                const auto& r = changed[(size_t) i];
-                if (! r.isEmpty())
-                    rows = rows.isEmpty() ? r : rows.getUnionWith (r);
                 const auto before = stripGroupCost[at (runs - 1, i)];
                 if (before >= infinite)
                     continue;
-                const auto area = (juce::int64) (j - i) * rows.getLength();
+                const auto area = (juce::int64) (j - i) * runRows[i];
                 if (before + area < cost)
                 {
                     cost = before + area;

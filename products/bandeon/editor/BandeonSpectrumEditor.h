@@ -255,7 +255,7 @@ private:
     static constexpr int maxCurveRepaintAreas = 6;
     std::vector<juce::Range<int>> curveStrips, newCurveStrips, changedCurveStrips;
     std::vector<juce::int64> stripGroupCost;
-    std::vector<int> stripGroupStart;
+    std::vector<int> stripGroupStart, stripRunRows;
     bool curveStripsValid = false;
 
     // With trails: per strip, the rows that the glow layer lit at any paint
