@@ -248,14 +248,14 @@ void runBenchDispatchLoop (double seconds, bool blocking)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
 
-BenchOnScreen::BenchOnScreen (juce::Component& c) : component (c)
+BenchOnScreen::BenchOnScreen (juce::Component& c, int settleMs) : component (c)
 {
     component.setTopLeftPosition (20, 20);
     component.setVisible (true);
     component.addToDesktop (0);
     juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
         component.getScreenBounds().getBottomRight().toFloat() + juce::Point<float> (40.0f, 40.0f));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
 }
 
 BenchOnScreen::~BenchOnScreen()

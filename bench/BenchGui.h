@@ -103,11 +103,11 @@ struct ShowingFigures
 };
 
 /** A component on the desktop at (20, 20), the pointer away from it; its
-    opening steps (first paints, fades) run before anything is measured.
-    Taken off the desktop when destroyed. */
+    opening steps (first paints, fades) run for settleMs before anything is
+    measured. Taken off the desktop when destroyed. */
 struct BenchOnScreen
 {
-    explicit BenchOnScreen (juce::Component& c);
+    explicit BenchOnScreen (juce::Component& c, int settleMs = 600);
     ~BenchOnScreen();
 
     juce::Component& component;

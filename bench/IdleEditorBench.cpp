@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 
 namespace
@@ -95,20 +96,16 @@ struct IdleWindow
     {
         window.setSize (content.getWidth(), content.getHeight());
         window.addAndMakeVisible (content);
-        window.setTopLeftPosition (20, 20);
-        window.setVisible (true);
-        window.addToDesktop (0);
-        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
-            window.getScreenBounds().getBottomRight().toFloat() + juce::Point<float> (40.0f, 40.0f));
         // First paints, fades, the editor's opening steps.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+        onScreen.emplace (window, 1500);
     }
     ~IdleWindow()
     {
+        onScreen.reset();
         window.removeAllChildren();
-        window.removeFromDesktop();
     }
     juce::Component window;
+    std::optional<BenchOnScreen> onScreen;
 };
 
 void idleLoopAlone (benchmark::State& state)
