@@ -60,7 +60,7 @@ void ScanlinePathFill::Edges::flatten (const juce::Path& path, const juce::Affin
         if (y1 == y2)
             continue;
         const float left = 256.0f * std::min (iterator.x1, iterator.x2), right = 256.0f * std::max (iterator.x1, iterator.x2);
-        edges.push_back ({ iterator.x1, iterator.y1, iterator.x2, iterator.y2, std::min (y1, y2), std::max (y1, y2), y1 < y2 ? -1 : 1, left, right,
+        edges.push_back ({ iterator.x1, iterator.y1, iterator.x2, iterator.y2, std::min (y1, y2), std::max (y1, y2), y1 < y2 ? -1 : 1,
                            columnOf (left - sideMargin), columnOf (right + sideMargin) });
     }
 }

@@ -58,13 +58,12 @@ public:
 private:
     // An edge as the renderer steps it: its ends, its rows in 1/256 (rounded
     // as the renderer rounds them, top < bottom), the winding it adds going
-    // down, 256 times its least and greatest x, and the columns its steps can
-    // land in (a rounding's margin wider).
+    // down, and the columns its steps can land in (a rounding's margin wider
+    // than its ends).
     struct Edge
     {
         float x1, y1, x2, y2;
         int top, bottom, direction;
-        float left, right;
         int firstColumn, lastColumn;
     };
 
