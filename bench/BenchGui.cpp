@@ -195,10 +195,7 @@ ShowingFigures ShowingFigures::measure (double seconds, bool blocking, const std
     const auto v0 = processBlockingWaits();
     const double t0 = threadCpuSeconds();
     const double w0 = benchNowMs();
-    timespec m0 {}; clock_gettime (CLOCK_MONOTONIC, &m0);
     runBenchDispatchLoop (seconds, blocking);
-    timespec m1 {}; clock_gettime (CLOCK_MONOTONIC, &m1);
-    if (std::getenv ("KR_MARKS")) fprintf (stderr, "MARK %ld.%09ld %ld.%09ld\n", (long) m0.tv_sec, m0.tv_nsec, (long) m1.tv_sec, m1.tv_nsec);
     const double wall = (benchNowMs() - w0) * 0.001;
     const double audioUsed = audioCpu() - a0;
 
