@@ -13,8 +13,9 @@
 //   bandeonEditorLoopOverhead is what the hand-run loop costs without a
 //   window;
 // - the same in a window as a host runs it, against an empty window of its
-//   size, with the X server's CPU counted (bandeonEditorAboveEmpty). Run
-//   under a display (tests/gui/display/run-with-display.sh) to
+//   size, with the X server's CPU counted (bandeonEditorAboveEmpty), and
+//   what a plain window repainting a few pixels at the same rate costs the
+//   same way (bandeonRepaintFloorAboveEmpty). Run under a display (tests/gui/display/run-with-display.sh) to
 //   include the real painting; without one the peer paints nothing.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -362,6 +363,49 @@ void bandeonEditorAboveEmpty (benchmark::State& state)
     audio.stop();
     state.SetLabel ((modeLabel (state) + (withAudio ? " (target above_empty <= 0.025)" : "")).toStdString());
 }
+
+// What any window pays for repainting at the editor's frame rate, whatever it
+// draws: a plain window of the editor's size that repaints range(0) small
+// rectangles (19 x 3 pixels, a makeup meter's change) on each analyser frame
+// (1024 samples at 48 kHz, about 47 a second), against the same empty window,
+// with noise playing as above. The editor's above_empty less this figure is
+// what its own drawing and refresh cost.
+void bandeonRepaintFloorAboveEmpty (benchmark::State& state)
+{
+    struct Repainting : juce::Component, private juce::Timer
+    {
+        explicit Repainting (int count) : rectangles (count)
+        {
+            setOpaque (true);
+            startTimer (juce::roundToInt (1000.0 * 1024.0 / sampleRate));
+        }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour::greyLevel ((float) (frame % 64) / 64.0f)); }
+        void timerCallback() override
+        {
+            ++frame;
+            for (int i = 0; i < rectangles; ++i)
+                repaint (100 + 60 * i, 200 + (frame & 1), 19, 3);
+        }
+        int rectangles = 1, frame = 0;
+    };
+
+    Fixture fixture;
+    fixture.editor.reset();
+    RealTimeAudio audio ([&fixture] { fixture.play (blockSize); }, 1000.0 * blockSize / sampleRate, true);
+    const std::function<double()> audioCpu = [&audio] { return audio.cpuSeconds(); };
+    const int rectangles = (int) state.range (0);
+    measureAboveEmpty (
+        state, 800, 500,
+        [rectangles]
+        {
+            auto window = std::make_unique<Repainting> (rectangles);
+            window->setSize (800, 500);
+            return window;
+        },
+        1.5, audioCpu);
+    audio.stop();
+    state.SetLabel ("a plain window repainting small rectangles 47 times a second, noise playing");
+}
 } // namespace
 
 BENCHMARK (bandeonEditorOpen)->Unit (benchmark::kMillisecond);
@@ -384,3 +428,4 @@ void showingLoadArguments (benchmark::internal::Benchmark* b)
 BENCHMARK (bandeonEditorShowingLoad)->Apply (showingLoadArguments)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorRepaintArea)->Apply (showingLoadArguments)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (bandeonEditorAboveEmpty)->Apply (showingLoadArguments)->Iterations (6)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (bandeonRepaintFloorAboveEmpty)->ArgName ("rectangles")->Arg (1)->Arg (6)->Iterations (6)->Unit (benchmark::kMillisecond)->UseRealTime();
