@@ -22,15 +22,7 @@ juce::Array<juce::AudioProcessorParameter*> parametersOf (juce::AudioProcessor* 
 // The compile time of this library in local time, seconds set to 0.
 juce::Time compileTime()
 {
-    const juce::StringArray date = juce::StringArray::fromTokens (__DATE__, " ", "");
-    const juce::StringArray time = juce::StringArray::fromTokens (__TIME__, ":", "");
-    const juce::StringArray months { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-
-    if (date.size() < 3 || time.size() < 2)
-        return {};
-
-    return juce::Time (date[2].getIntValue(), juce::jmax (0, months.indexOf (date[0])), date[1].getIntValue(),
-                       time[0].getIntValue(), time[1].getIntValue(), 0, 0, true);
+    return PluginState::timeFromCompilerText (__DATE__, __TIME__);
 }
 
 // A name buffer may have been cut inside a multi-byte character; the text ends
@@ -59,6 +51,27 @@ juce::SpinLock clipboardLock;
 int clipboardUsers = 0;
 PluginState::ProgramClipboard* clipboardInstance = nullptr;
 } // namespace
+
+juce::Time PluginState::timeFromCompilerText (const juce::String& date, const juce::String& time)
+{
+    // "Mmm dd yyyy", the day padded with a space below 10 ("Jan  1 2027"), and
+    // "hh:mm:ss"; empty tokens between the spaces are dropped.
+    auto dateParts = juce::StringArray::fromTokens (date, " ", "");
+    dateParts.removeEmptyStrings();
+    const auto timeParts = juce::StringArray::fromTokens (time, ":", "");
+    const juce::StringArray months { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+
+    if (dateParts.size() != 3 || timeParts.size() < 2)
+        return {};
+
+    const int month = months.indexOf (dateParts[0]);
+    const int day = dateParts[1].getIntValue(), year = dateParts[2].getIntValue();
+    const int hours = timeParts[0].getIntValue(), minutes = timeParts[1].getIntValue();
+    if (month < 0 || day < 1 || day > 31 || year < 1970 || hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
+        return {};
+
+    return juce::Time (year, month, day, hours, minutes, 0, 0, true);
+}
 
 //==============================================================================
 void PluginState::ProgramClipboard::copyFrom (PluginState& state)

@@ -250,6 +250,10 @@ public:
     juce::Time getFactoryBuildTime() const noexcept { return factoryBuildTime; }
     void setFactoryBuildTime (juce::Time buildTime) noexcept { factoryBuildTime = buildTime; }
 
+    /** A local time from the compiler's __DATE__ ("Jan  1 2027") and __TIME__
+        ("14:05:09") texts, seconds set to 0; time 0 when either cannot be read. */
+    static juce::Time timeFromCompilerText (const juce::String& date, const juce::String& time);
+
 private:
     enum class ReadResult
     {

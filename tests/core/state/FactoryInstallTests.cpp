@@ -109,6 +109,45 @@ TEST_F (StateFilesTest, ArchiveKeepsEditedFilesAndRestoresDeletedOnes)
     EXPECT_EQ (programs ("Lib2/Pads/c.xml").loadFileAsString(), programText ("c"));
 }
 
+// The compiler pads a day below 10 with a space ("Jan  1 2027"); a build made
+// on such a day must still know its date, or a newer build would count as
+// older than the version installed before it.
+TEST (FactoryBuildTime, ReadsTheCompilersDateAndTimeTexts)
+{
+    struct Case
+    {
+        const char* date;
+        const char* time;
+        int year, month, day, hours, minutes;
+    };
+    const Case cases[] = {
+        { "Jan  1 2027", "14:05:09", 2027, 0, 1, 14, 5 },
+        { "Sep  9 2026", "00:00:59", 2026, 8, 9, 0, 0 },
+        { "Dec 31 2026", "23:59:30", 2026, 11, 31, 23, 59 },
+        { "Feb 29 2028", "12:30:00", 2028, 1, 29, 12, 30 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto t = PluginState::timeFromCompilerText (c.date, c.time);
+        SCOPED_TRACE (c.date);
+        EXPECT_EQ (t.getYear(), c.year);
+        EXPECT_EQ (t.getMonth(), c.month);
+        EXPECT_EQ (t.getDayOfMonth(), c.day);
+        EXPECT_EQ (t.getHours(), c.hours);
+        EXPECT_EQ (t.getMinutes(), c.minutes);
+        EXPECT_EQ (t.getSeconds(), 0);
+    }
+
+    // Text that is no compiler date gives time 0: no installed version counts
+    // as older than that.
+    for (const auto& [date, time] : { std::pair { "Foo  1 2027", "14:05:09" }, { "Jan 1", "14:05:09" }, { "", "" },
+                                      { "Jan  1 2027", "25:00:00" }, { "Jan  0 2027", "14:05:09" } })
+    {
+        SCOPED_TRACE (juce::String (date) + " " + time);
+        EXPECT_EQ (PluginState::timeFromCompilerText (date, time).toMilliseconds(), 0);
+    }
+}
+
 TEST_F (StateFilesTest, InstallationRunsOncePerBuild)
 {
     const auto zip = makeArchive();
@@ -127,6 +166,7 @@ TEST_F (StateFilesTest, InstallationRunsOncePerBuild)
     ASSERT_TRUE (versionFile.existsAsFile());
     EXPECT_EQ (juce::Time::fromISO8601 (versionFile.loadFileAsString()), state->getFactoryBuildTime());
     EXPECT_EQ (state->getFactoryBuildTime().getSeconds(), 0);
+    EXPECT_GE (state->getFactoryBuildTime().getYear(), 2026) << "the build's own date, read as a date";
 
     EXPECT_EQ (state->installFactoryPresets(), -1) << "the same build installs once";
     EXPECT_EQ (state->installFactoryPresets (false), -1);
