@@ -41,6 +41,8 @@ struct BlankWindow : public juce::Component,
         ticks.push_back (nowMs());
         if (aligner != nullptr)
             aligner->noteTick();
+        if (afterTick)
+            afterTick();
     }
 
     /** The usual distance between two blanks, in milliseconds. */
@@ -55,6 +57,16 @@ struct BlankWindow : public juce::Component,
         return gaps[gaps.size() / 2];
     }
 
+    /** The last blank before a moment (0 when there is none). */
+    double blankBefore (double t) const
+    {
+        double last = 0.0;
+        for (auto b : blanks)
+            if (b < t)
+                last = std::max (last, b);
+        return last;
+    }
+
     /** How far a moment lies from the nearest blank. */
     double distanceToBlank (double t) const
     {
@@ -65,7 +77,7 @@ struct BlankWindow : public juce::Component,
     }
 
     std::vector<double> ticks, blanks;
-    std::function<void()> onBlank;
+    std::function<void()> onBlank, afterTick;
     juce::VBlankAttachment blankRecorder { this, [this] {
                                               blanks.push_back (nowMs());
                                               if (onBlank)
@@ -87,10 +99,10 @@ struct Case
     bool aligned; // whether the helper is attached
     Ticks ticks;
     const char* why;
-    double startAfterBlank = 0.5; // in frames
-    // The first tick is held back from where it falls, late in a frame, to
-    // the next blank, and comes in that blank's wake-up.
-    bool firstTickHeldToABlank = false;
+    // The timer first ticks late in a frame and then takes the period from
+    // that tick, so its second tick falls due late in a frame too: the helper
+    // holds it back to the next blank, and it comes in that blank's wake-up.
+    bool tickHeldToABlank = false;
 };
 
 class TimerOnVBlankDisplay : public ::testing::TestWithParam<Case>
@@ -126,7 +138,19 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
             return;
         }
         started = true;
-        const double until = nowMs() + c.startAfterBlank * frame;
+        if (c.tickHeldToABlank)
+        {
+            // A timer started here counts from this blank's wake-up: a first
+            // tick 0.8 frame after it, then the period from that tick.
+            window.afterTick = [&window, period]
+            {
+                window.afterTick = nullptr;
+                window.startTimer (period);
+            };
+            window.startTimer (juce::roundToInt (0.8 * frameMs));
+            return;
+        }
+        const double until = nowMs() + 0.5 * frame;
         while (nowMs() < until)
         {
         }
@@ -147,8 +171,17 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
     // then drift off the blanks as these slip.)
     EXPECT_EQ (misread, 0) << c.why << ": the interval reads the period, also while a tick is held back";
 
-    if (c.firstTickHeldToABlank)
-        EXPECT_LT (window.distanceToBlank (window.ticks[0]), 2.5) << c.why << " (frame " << frame << " ms)";
+    if (c.tickHeldToABlank)
+    {
+        // In the wake-up of the blank it was held for. Only when that blank
+        // came more than a millisecond late may the hold's own timer bring
+        // the tick first, with no blank since the one the hold began at.
+        const double held = window.ticks[1];
+        const double sinceBlank = held - window.blankBefore (held);
+        EXPECT_TRUE (window.distanceToBlank (held) < 0.5 || sinceBlank > frameMs + 1.0)
+            << c.why << ": the held tick came " << window.distanceToBlank (held) << " ms off a blank, " << sinceBlank
+            << " ms after the last one (frame " << frame << " ms)";
+    }
 
     int onBlanks = 0;
     juce::String distances;
@@ -175,6 +208,6 @@ INSTANTIATE_TEST_SUITE_P (
                        Case { "TwelveFrames", 12, true, Ticks::onBlanks, "twelve frames: moved onto the blanks" },
                        Case { "FourAndAHalfFrames", 0, true, Ticks::anywhere, "four and a half frames: no whole number, left alone" },
                        Case { "FourFramesDueLateInAFrame", 4, true, Ticks::onBlanks,
-                              "four frames, due late in a frame: held back to the next blank", 0.8, true }),
+                              "four frames, due late in a frame: held back to the next blank", true }),
     [] (const ::testing::TestParamInfo<Case>& info) { return std::string (info.param.name); });
 } // namespace
