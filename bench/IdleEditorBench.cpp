@@ -29,7 +29,6 @@
 #include <memory>
 #include <optional>
 
-
 namespace
 {
 /** What the stand-alone holder's createPluginFilter makes next. */

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -41,8 +42,9 @@ struct BlankWindow : public juce::Component,
         ticks.push_back (nowMs());
         if (aligner != nullptr)
             aligner->noteTick();
-        if (afterTick)
-            afterTick();
+        // Taken out before it runs: it may set the timer again.
+        if (auto once = std::exchange (afterNextTick, nullptr))
+            once();
     }
 
     /** The usual distance between two blanks, in milliseconds. */
@@ -77,7 +79,8 @@ struct BlankWindow : public juce::Component,
     }
 
     std::vector<double> ticks, blanks;
-    std::function<void()> onBlank, afterTick;
+    std::function<void()> onBlank;
+    std::function<void()> afterNextTick; // called once, after the next tick
     juce::VBlankAttachment blankRecorder { this, [this] {
                                               blanks.push_back (nowMs());
                                               if (onBlank)
@@ -142,11 +145,7 @@ TEST_P (TimerOnVBlankDisplay, TicksStartedOffTheBlanks)
         {
             // A timer started here counts from this blank's wake-up: a first
             // tick 0.8 frame after it, then the period from that tick.
-            window.afterTick = [&window, period]
-            {
-                window.afterTick = nullptr;
-                window.startTimer (period);
-            };
+            window.afterNextTick = [&window, period] { window.startTimer (period); };
             window.startTimer (juce::roundToInt (0.8 * frameMs));
             return;
         }
